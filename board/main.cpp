@@ -1,0 +1,2 @@
+// Placeholder until the referee lands.
+int main() { return 1; }

@@ -1,0 +1,1 @@
+// Stands in for an area that has no sources yet.
