@@ -1,0 +1,62 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The single source of lines for the line loop: lines typed at the console,
+// queued by the program itself (start-up script, events) and script lines.
+class ConsoleInput {
+ public:
+  // Rewrites a line in place; returns true when it changed something.
+  using AliasExpander = std::function<bool(std::string& line)>;
+  // Fills `lines` with the lines of the script file that `line` names and
+  // returns true; returns false when the line names no script file.
+  using ScriptExpander = std::function<bool(const std::string& line, std::vector<std::string>& lines)>;
+
+  static constexpr size_t kMaxTypedLine = 510;
+
+  ConsoleInput();
+  ~ConsoleInput();
+  ConsoleInput(const ConsoleInput&) = delete;
+  ConsoleInput& operator=(const ConsoleInput&) = delete;
+
+  static ConsoleInput& Instance();
+  static void Install(ConsoleInput* input);
+
+  // Starts the thread that reads standard input.
+  void StartConsoleThread();
+
+  void Enqueue(const std::string& line);
+  // Wakes a line loop that waits for input.
+  void Wake();
+  void PushFront(const std::vector<std::string>& lines);
+  bool PopFront();
+  // The next line for the line loop; waits, showing the prompt, while there is none.
+  std::string GetLine();
+
+  void SetAliasExpander(AliasExpander expander);
+  void SetScriptExpander(ScriptExpander expander);
+
+  // Splits a line at the first backslash-n outside quotes; returns the rest.
+  static bool SplitAtLineBreak(std::string& line, std::string& rest);
+
+ private:
+  void ReadConsole();
+  bool PopFrontLocked();
+  void PrepareCurrent(std::string line);
+  void ExpandScriptInCurrent();
+
+  std::mutex mutex_;
+  std::condition_variable wakeUp_;
+  bool signalled_ = false;
+  bool reading_ = true;
+  std::string current_;
+  std::deque<std::string> queue_;
+  AliasExpander aliasExpander_;
+  ScriptExpander scriptExpander_;
+  std::thread consoleThread_;
+};

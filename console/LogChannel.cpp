@@ -1,0 +1,26 @@
+#include "console/LogChannel.h"
+
+LogChannel::LogChannel(std::string absoluteName) : name_(std::move(absoluteName)) {
+  file_ = std::fopen(name_.c_str(), "w");
+}
+
+LogChannel::~LogChannel() { Close(); }
+
+void LogChannel::Write(const std::string& text) {
+  if (file_ && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+void LogChannel::Flush() {
+  if (file_) std::fflush(file_);
+}
+
+void LogChannel::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool LogChannel::ReopenForAppend() {
+  Close();
+  file_ = std::fopen(name_.c_str(), "a");
+  return file_ != nullptr;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+// One log file that receives a copy of everything printed.
+class LogChannel {
+ public:
+  // Creates or truncates the file.
+  explicit LogChannel(std::string absoluteName);
+  ~LogChannel();
+  LogChannel(const LogChannel&) = delete;
+  LogChannel& operator=(const LogChannel&) = delete;
+
+  const std::string& Name() const { return name_; }
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(const std::string& text);
+  void Flush();
+  // Closes the file; ReopenForAppend opens it again at its end.
+  void Close();
+  bool ReopenForAppend();
+
+ private:
+  std::string name_;
+  std::FILE* file_ = nullptr;
+};
