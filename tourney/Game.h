@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tourney/FileRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Tourney;
+
+enum class GameStatus : int32_t { NOTHING_DONE = 1, SPOOLED = 2, READY = 4 };
+
+enum class GameResult : int32_t {
+  UNKNOWN = 1,
+  WHITE_WIN = 2,
+  BLACK_WIN = 4,
+  DRAW = 8,
+  UNFINISHED = 17,
+  BOTH_LOSE = 32,
+};
+
+// "NOTHING DONE", "SPOOLED", "READY"; empty for any other value.
+const char* StatusText(GameStatus status);
+// Short result text: "1-0", "0-1", "1/2", "0-0" or " * ".
+const char* ResultText(GameResult result);
+// Quarter points the result gives to white and to black.
+int32_t WhitePointsOf(GameResult result);
+int32_t BlackPointsOf(GameResult result);
+// UNKNOWN and UNFINISHED: games that would have to be replayed.
+bool IsUnresolved(GameResult result);
+
+// One scheduled encounter between two tourney players.
+class Game : public FileRecord {
+public:
+  Game() = default;
+  Game(const Game&) = default;
+  Game& operator=(const Game&) = default;
+  ~Game() override;
+
+  std::string CmdLine;
+  std::string RunPrefix;
+  Tourney* Owner = nullptr;
+  uint32_t SpoolOrder = 0;
+  std::string PgnFile;
+  GameStatus Status = GameStatus::NOTHING_DONE;
+  int32_t BlackNumber = 0;
+  int32_t WhiteNumber = 0;
+  std::string BlackName = "BlackPlayer";
+  std::string WhiteName = "WhitePlayer";
+  GameResult Result = GameResult::UNKNOWN;
+  int32_t SubRound = 0;
+  int32_t Round = 0;
+  int32_t Number = 0;
+
+  bool Involves(int32_t playerNumber) const {
+    return WhiteNumber == playerNumber || BlackNumber == playerNumber;
+  }
+
+  // The one-line form of the game list.
+  void ListLine() const;
+  // The full display of the Game command.
+  void Display() const;
+
+  // The game record of the tourney file.
+  void WriteRecord(FileRecord& file) const;
+  bool ReadRecord(FileRecord& file);
+};
+
+// The condition set of ShowGames, RemoveGame and NextGame; every number 0
+// means no condition.
+struct GameFilter {
+  bool all = false;
+  int32_t number = 0;
+  int32_t player = 0;
+  int32_t white = 0;
+  int32_t black = 0;
+  int32_t round = 0;
+  int32_t subround = 0;
+  int32_t status = 0;  // a GameStatus value, 0 = none
+  int32_t result = 0;  // a GameResult value, 0 = none
+
+  bool Matches(const Game& game) const;
+
+  // Reads the filter options ("-all", "-pla", "-whi", "-bla", "-ro", "-sub",
+  // "-sta", "-res") from args[first..]; unknown words are reported and skipped.
+  static GameFilter FromArguments(const std::vector<std::string>& args, size_t first,
+                                  Tourney& tourney);
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "tourney/FileRecord.h"
+#include "tourney/Game.h"
+#include "tourney/Player.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ResultTable;
+class SwissPairer;
+class Runner;
+struct GameFilter;
+
+enum class TourneyType : int32_t { SWISS = 0, ROUND_ROBIN = 1, GAUNTLET = 2 };
+
+// "SWISS", "ROUND ROBIN", or "GAUNTLET" for any other value.
+const char* TypeText(TourneyType type);
+
+// One pairing of the round-robin schedule.
+struct RoundRobinPairing {
+  int32_t round = 0;
+  int32_t black = 0;
+  int32_t white = 0;
+};
+
+// The pairings of a round robin of n players, in creation order.
+std::vector<RoundRobinPairing> RoundRobinTable(int32_t n);
+
+// Deletes the objects the tourney owns; defined where their types are known.
+struct TourneyPartDeleter {
+  void operator()(ResultTable* table) const;
+  void operator()(SwissPairer* pairer) const;
+  void operator()(Runner* runner) const;
+};
+
+// The one current tournament: settings, players, games and the objects that
+// work on it. Shared by the interpreter and the Runner thread: hold Mutex()
+// while reading or changing it.
+class Tourney : public FileRecord {
+public:
+  explicit Tourney(const std::string& name);
+  ~Tourney() override;
+  Tourney(const Tourney&) = delete;
+  Tourney& operator=(const Tourney&) = delete;
+
+  std::recursive_mutex& Mutex() { return mutex_; }
+
+  // Owned objects (null only while their part of the program is missing).
+  ResultTable* Table() { return resultTable_.get(); }
+  SwissPairer* Pairer() { return swissPairer_.get(); }
+  Runner* GameRunner() { return runner_.get(); }
+
+  // ---- tourney record ----
+  int32_t GauntletPlayer = 1;
+  std::string Hashtables = "Hashtables, what are those?";
+  std::string Tablebases = "I don't know. Are they related to Excel sheets?";
+  int32_t MaxNameLength = 0;
+  int32_t State = 1;  // 0 no games, 1 games to play, 2 unresolved results, 3 complete
+  Game* CurrentGame = nullptr;
+  uint32_t SpoolCounter = 0;
+  std::string WhiteOptions;
+  std::string BlackOptions;
+  std::string PgnFile = "default.pgn";
+  bool Ponder = false;
+  std::string TimeControl;
+  int32_t Time = 300;
+  int32_t Inc = 0;
+  int32_t Mps = 40;
+  int32_t SubRounds = 1;
+  int32_t Rounds = 10;
+  std::string FilesPath;
+  std::vector<std::unique_ptr<Game>> Games;
+  int32_t CurrentRound = 1;
+  int32_t LastGameNumber = 0;
+  TourneyType Type = TourneyType::SWISS;
+  std::string Name;
+  std::vector<std::unique_ptr<Player>> Players;
+
+  // ---- tourney players ----
+  Player* FindByNumber(int32_t number);
+  const Player* FindByNumber(int32_t number) const;
+  // A non-zero number is returned as it is; otherwise the first player whose
+  // name begins with the word (case ignored). 0 (with a message) when none.
+  int32_t FindTourneyPlayer(const std::string& word);
+  // Like FindTourneyPlayer for names, without a message.
+  int32_t FindPlayerByNamePrefix(const std::string& word) const;
+  bool AddPlayerToTourney(const Player& listPlayer);
+  bool RemovePlayerFromTourney(int32_t number);
+  bool RemovePlayerFromTourney(const std::string& name);
+  void RenumberPlayer(int32_t oldNumber, int32_t newNumber);
+  // Name of the tourney player with that number, empty when none.
+  std::string PlayerName(int32_t number) const;
+  // Sets MaxNameLength to the longest player name, at most 20 (the width of
+  // the name columns of the tables and the game list).
+  void ComputeNameWidth();
+
+  // ---- games ----
+  bool AddGame(int32_t white, int32_t black, int32_t round, int32_t subround);
+  Game* FindGame(int32_t number);
+  // Position of the first game with that number, -1 when none.
+  int32_t GameIndexOf(int32_t number) const;
+  Game* GameAt(int32_t index);
+  const Game* GameAt(int32_t index) const;
+
+  // ---- tourney record operations ----
+  bool Reset();
+  // words[0] names the variable, words[1] (quotes removed) is the value.
+  bool SetTourneyVariable(const std::vector<std::string>& words);
+  // The value of a tourney variable as shown by ShowTourneyVariables; false
+  // when the name is no tourney variable.
+  bool GetTourneyVariable(const std::string& name, std::string& value) const;
+  void ShowTourneyVariables() const;
+
+  // ---- creation ----
+  bool CreateRRGames();
+  bool CreateGauntletGames(const std::string& word);
+  void AddPairGames(int32_t first, int32_t second, int32_t round);
+  void ClearGames();
+
+  // ---- scoring ----
+  bool RecalculateScores();
+  void UpdateState();
+  int32_t PlayerAtPlace(int32_t place) const;
+
+  // ---- tourney file ----
+  // An empty name means the SaveFile setting (FilesPath + "tourney.ini" when
+  // that is empty); a given name becomes the SaveFile setting.
+  bool Save(const std::string& name = "");
+  bool Load(const std::string& name = "");
+
+  // ---- maintenance ----
+  bool DeleteGamePgn(int32_t number);
+  bool RemoveGame(int32_t number);
+  bool RemoveGames(const GameFilter& filter);
+  bool ForfeitPlayer(int32_t number);
+
+private:
+  void CreateOwnedParts();
+  void SetDefaultTimeControl();
+  void RemovePlayersGames(int32_t number);
+  void RecomputeMaxNameLength();
+  void ComputeBuchholzAndSonnebornBerger();
+  void ComputeRanks();
+  void AdvanceSwissRound();
+  void ReSpoolGames();
+
+  std::recursive_mutex mutex_;
+  std::unique_ptr<ResultTable, TourneyPartDeleter> resultTable_;
+  std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
+  // Declared last so that its threads stop before anything else goes.
+  std::unique_ptr<Runner, TourneyPartDeleter> runner_;
+};
