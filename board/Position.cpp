@@ -1,0 +1,253 @@
+#include "board/Position.h"
+
+#include <sstream>
+
+#include "board/AttackTables.h"
+
+namespace board {
+
+namespace {
+
+// Random keys for hashing positions, fixed so keys are stable between runs.
+struct HashKeys {
+  uint64_t piece[16][64];
+  uint64_t castling[16];
+  uint64_t enPassantFile[8];
+  uint64_t blackToMove;
+
+  HashKeys() {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+      uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      return z ^ (z >> 31);
+    };
+    for (auto& row : piece)
+      for (auto& k : row) k = next();
+    for (auto& k : castling) k = next();
+    for (auto& k : enPassantFile) k = next();
+    blackToMove = next();
+  }
+};
+
+const HashKeys& Keys() {
+  static const HashKeys keys;
+  return keys;
+}
+
+constexpr char kPieceLetters[] = " PNBRQK";
+
+Piece PieceFromLetter(char c) {
+  const Color color = (c >= 'a' && c <= 'z') ? Color::Black : Color::White;
+  switch (c | 0x20) {
+    case 'p': return MakePiece(color, PieceType::Pawn);
+    case 'n': return MakePiece(color, PieceType::Knight);
+    case 'b': return MakePiece(color, PieceType::Bishop);
+    case 'r': return MakePiece(color, PieceType::Rook);
+    case 'q': return MakePiece(color, PieceType::Queen);
+    case 'k': return MakePiece(color, PieceType::King);
+    default: return kEmpty;
+  }
+}
+
+char LetterOf(Piece p) {
+  const char upper = kPieceLetters[static_cast<int>(TypeOf(p))];
+  return ColorOf(p) == Color::White ? upper : static_cast<char>(upper | 0x20);
+}
+
+// Castling rights that survive a move touching the given square.
+uint8_t RightsKeptAfterTouching(Square s) {
+  switch (s) {
+    case 0: return static_cast<uint8_t>(~kWhiteQueenside);
+    case 4: return static_cast<uint8_t>(~(kWhiteKingside | kWhiteQueenside));
+    case 7: return static_cast<uint8_t>(~kWhiteKingside);
+    case 56: return static_cast<uint8_t>(~kBlackQueenside);
+    case 60: return static_cast<uint8_t>(~(kBlackKingside | kBlackQueenside));
+    case 63: return static_cast<uint8_t>(~kBlackKingside);
+    default: return 0xFF;
+  }
+}
+
+}  // namespace
+
+Position Position::Start() { return *FromFen(kStartFen); }
+
+std::optional<Position> Position::FromFen(const std::string& fen) {
+  std::istringstream in(fen);
+  std::string placement, side, castling, enPassant;
+  int halfmove = 0, fullmove = 1;
+  if (!(in >> placement >> side)) return std::nullopt;
+  if (!(in >> castling)) castling = "-";
+  if (!(in >> enPassant)) enPassant = "-";
+  if (!(in >> halfmove)) halfmove = 0;
+  if (!(in >> fullmove)) fullmove = 1;
+
+  Position pos;
+  int file = 0, rank = 7;
+  for (char c : placement) {
+    if (c == '/') {
+      if (file != 8 || rank == 0) return std::nullopt;
+      file = 0;
+      --rank;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+      if (file > 8) return std::nullopt;
+    } else {
+      const Piece p = PieceFromLetter(c);
+      if (p == kEmpty || file > 7) return std::nullopt;
+      pos.Put(MakeSquare(file++, rank), p);
+    }
+  }
+  if (rank != 0 || file != 8) return std::nullopt;
+  if (pos.kings_[0] == kNoSquare || pos.kings_[1] == kNoSquare) return std::nullopt;
+  if (side != "w" && side != "b") return std::nullopt;
+  pos.side_ = side == "w" ? Color::White : Color::Black;
+  for (char c : castling) {
+    if (c == 'K') pos.castling_ |= kWhiteKingside;
+    if (c == 'Q') pos.castling_ |= kWhiteQueenside;
+    if (c == 'k') pos.castling_ |= kBlackKingside;
+    if (c == 'q') pos.castling_ |= kBlackQueenside;
+  }
+  if (enPassant.size() == 2) {
+    const Square ep = ParseSquare(enPassant[0], enPassant[1]);
+    if (ep == kNoSquare) return std::nullopt;
+    const Square pushedTo = ep + (pos.side_ == Color::White ? -8 : 8);
+    if (pos.EnemyPawnBeside(pushedTo, Opposite(pos.side_))) pos.enPassant_ = ep;
+  }
+  pos.halfmoveClock_ = halfmove;
+  pos.fullmoveNumber_ = fullmove < 1 ? 1 : fullmove;
+  pos.RecomputeKey();
+  return pos;
+}
+
+std::string Position::Fen() const {
+  std::string fen;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const Piece p = squares_[MakeSquare(file, rank)];
+      if (p == kEmpty) {
+        ++empty;
+        continue;
+      }
+      if (empty) fen += static_cast<char>('0' + empty);
+      empty = 0;
+      fen += LetterOf(p);
+    }
+    if (empty) fen += static_cast<char>('0' + empty);
+    if (rank) fen += '/';
+  }
+  fen += side_ == Color::White ? " w " : " b ";
+  if (!castling_) fen += '-';
+  if (castling_ & kWhiteKingside) fen += 'K';
+  if (castling_ & kWhiteQueenside) fen += 'Q';
+  if (castling_ & kBlackKingside) fen += 'k';
+  if (castling_ & kBlackQueenside) fen += 'q';
+  fen += ' ';
+  fen += enPassant_ == kNoSquare ? "-" : SquareName(enPassant_);
+  fen += ' ' + std::to_string(halfmoveClock_) + ' ' + std::to_string(fullmoveNumber_);
+  return fen;
+}
+
+bool Position::IsAttacked(Square s, Color by) const {
+  const AttackTables& t = AttackTables::Get();
+  const auto& knights = t.Knight(s);
+  const Piece knight = MakePiece(by, PieceType::Knight);
+  for (int i = 0; i < knights.count; ++i)
+    if (squares_[knights.squares[i]] == knight) return true;
+
+  const Piece pawn = MakePiece(by, PieceType::Pawn);
+  const int pawnRank = RankOf(s) + (by == Color::White ? -1 : 1);
+  if (pawnRank >= 0 && pawnRank < 8) {
+    if (FileOf(s) > 0 && squares_[MakeSquare(FileOf(s) - 1, pawnRank)] == pawn) return true;
+    if (FileOf(s) < 7 && squares_[MakeSquare(FileOf(s) + 1, pawnRank)] == pawn) return true;
+  }
+
+  const auto& kings = t.King(s);
+  const Piece king = MakePiece(by, PieceType::King);
+  for (int i = 0; i < kings.count; ++i)
+    if (squares_[kings.squares[i]] == king) return true;
+
+  const Piece queen = MakePiece(by, PieceType::Queen);
+  for (int d = 0; d < AttackTables::kDirections; ++d) {
+    const Piece slider = MakePiece(by, d < 4 ? PieceType::Rook : PieceType::Bishop);
+    const auto& ray = t.RayFrom(s, d);
+    for (int i = 0; i < ray.count; ++i) {
+      const Piece p = squares_[ray.squares[i]];
+      if (p == kEmpty) continue;
+      if (p == slider || p == queen) return true;
+      break;
+    }
+  }
+  return false;
+}
+
+void Position::MakeMove(const Move& move) {
+  const HashKeys& keys = Keys();
+  const Piece moving = squares_[move.from];
+  const Color mover = side_;
+
+  key_ ^= keys.castling[castling_];
+  if (enPassant_ != kNoSquare) key_ ^= keys.enPassantFile[FileOf(enPassant_)];
+  enPassant_ = kNoSquare;
+
+  ++halfmoveClock_;
+  if (TypeOf(moving) == PieceType::Pawn || move.IsCapture()) halfmoveClock_ = 0;
+
+  if (move.flags & Move::kEnPassant) Remove(move.to + (mover == Color::White ? -8 : 8));
+  if (squares_[move.to] != kEmpty) Remove(move.to);
+  Remove(move.from);
+  Put(move.to, move.promotion == PieceType::None ? moving : MakePiece(mover, move.promotion));
+
+  if (move.IsCastle()) {
+    const bool kingside = move.to > move.from;
+    const Square rookFrom = kingside ? move.from + 3 : move.from - 4;
+    const Square rookTo = kingside ? move.from + 1 : move.from - 1;
+    const Piece rook = squares_[rookFrom];
+    Remove(rookFrom);
+    Put(rookTo, rook);
+  }
+  castling_ &= RightsKeptAfterTouching(move.from) & RightsKeptAfterTouching(move.to);
+  key_ ^= keys.castling[castling_];
+
+  if ((move.flags & Move::kDoublePush) && EnemyPawnBeside(move.to, mover))
+    SetEnPassant((move.from + move.to) / 2);
+
+  if (mover == Color::Black) ++fullmoveNumber_;
+  side_ = Opposite(mover);
+  key_ ^= keys.blackToMove;
+}
+
+void Position::Put(Square s, Piece p) {
+  squares_[s] = p;
+  key_ ^= Keys().piece[p][s];
+  if (TypeOf(p) == PieceType::King) kings_[Index(ColorOf(p))] = s;
+}
+
+void Position::Remove(Square s) {
+  key_ ^= Keys().piece[squares_[s]][s];
+  squares_[s] = kEmpty;
+}
+
+void Position::SetEnPassant(Square s) {
+  enPassant_ = s;
+  key_ ^= Keys().enPassantFile[FileOf(s)];
+}
+
+bool Position::EnemyPawnBeside(Square to, Color mover) const {
+  const Piece enemyPawn = MakePiece(Opposite(mover), PieceType::Pawn);
+  return (FileOf(to) > 0 && squares_[to - 1] == enemyPawn) ||
+         (FileOf(to) < 7 && squares_[to + 1] == enemyPawn);
+}
+
+void Position::RecomputeKey() {
+  const HashKeys& keys = Keys();
+  key_ = keys.castling[castling_];
+  for (Square s = 0; s < 64; ++s)
+    if (squares_[s] != kEmpty) key_ ^= keys.piece[squares_[s]][s];
+  if (enPassant_ != kNoSquare) key_ ^= keys.enPassantFile[FileOf(enPassant_)];
+  if (side_ == Color::Black) key_ ^= keys.blackToMove;
+}
+
+}  // namespace board

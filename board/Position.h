@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "board/ChessTypes.h"
+#include "board/Move.h"
+
+namespace board {
+
+// A chess position: placement, side to move, castling rights, en-passant
+// square and move counters, with a hash key for spotting repetitions.
+// Moves are applied by copy (MakeMove returns nothing; callers copy first),
+// which keeps the position a plain value that is cheap to duplicate.
+class Position {
+ public:
+  static constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+  static Position Start();
+  // Parses a FEN record; nothing when it is malformed.
+  static std::optional<Position> FromFen(const std::string& fen);
+  std::string Fen() const;
+
+  Piece At(Square s) const { return squares_[s]; }
+  Color SideToMove() const { return side_; }
+  uint8_t Castling() const { return castling_; }
+  Square EnPassant() const { return enPassant_; }
+  int HalfmoveClock() const { return halfmoveClock_; }
+  int FullmoveNumber() const { return fullmoveNumber_; }
+  Square KingSquare(Color c) const { return kings_[Index(c)]; }
+  uint64_t Key() const { return key_; }
+
+  bool IsAttacked(Square s, Color by) const;
+  bool InCheck() const { return IsAttacked(KingSquare(side_), Opposite(side_)); }
+  // Applies a move known to be at least pseudo-legal in this position.
+  void MakeMove(const Move& move);
+
+ private:
+  void Put(Square s, Piece p);
+  void Remove(Square s);
+  void SetEnPassant(Square s);
+  void RecomputeKey();
+  // An en-passant square only matters (for repetition) when a capture there
+  // is possible, so it is kept only next to an enemy pawn.
+  bool EnemyPawnBeside(Square to, Color mover) const;
+
+  std::array<Piece, 64> squares_{};
+  std::array<Square, 2> kings_{kNoSquare, kNoSquare};
+  Color side_ = Color::White;
+  uint8_t castling_ = 0;
+  Square enPassant_ = kNoSquare;
+  int halfmoveClock_ = 0;
+  int fullmoveNumber_ = 1;
+  uint64_t key_ = 0;
+};
+
+}  // namespace board
