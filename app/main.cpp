@@ -1,1 +1,3 @@
-int main() { return 1; }
+#include "app/Program.h"
+
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -17,6 +17,8 @@ struct CommandCall {
   Tourney& tourney;
   PlayerList& players;
   Interpreter& interpreter;
+  bool quiet = false;   // the statement ends with a ";" token
+  bool failed = false;  // set by a handler whose evaluation failed
 };
 
 using CommandHandler = std::function<void(CommandCall&)>;

@@ -1,0 +1,7 @@
+#pragma once
+
+class CommandTable;
+
+// The commands whose whole behaviour lives in the dispatcher: eval, com,
+// dump, Quit, cd, sys, printl, sleep, AddLog and RemoveLog.
+void RegisterCoreCommands(CommandTable& table);

@@ -1,0 +1,50 @@
+#pragma once
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "console/ConsoleInput.h"
+#include "script/Statement.h"
+
+class Tourney;
+class PlayerList;
+
+// The program's main loop: takes lines from the console input, reads While
+// and If blocks whole, and executes statements.
+class Interpreter {
+ public:
+  // Longest top-level line the loop works on.
+  static constexpr size_t kMaxLoopLine = 259;
+
+  Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  ConsoleInput& Input() { return input_; }
+
+  void RunLoop(Tourney& tourney, PlayerList& players, const std::string& scriptFile);
+  // Carries out one statement (not the head of a block); false only when an
+  // evaluation inside it failed.
+  bool Execute(const Statement& statement, Tourney& tourney, PlayerList& players);
+  // Runs a block read into `list` (its head first).
+  bool ExecuteBlock(const std::vector<Statement>& list, size_t elsePosition, Tourney& tourney,
+                    PlayerList& players);
+
+  // Cleared by Quit; the loop ends before it reads the next line.
+  static std::atomic<bool> KeepRunning;
+
+  // The text after the command word, as typed.
+  static std::string RestOfLine(const std::string& text);
+  // Evaluates the tokens from the second on as a sequence of expressions.
+  static std::vector<std::string> EvaluateArguments(const Statement& statement);
+
+ private:
+  void RunOnePass(Tourney& tourney, PlayerList& players);
+  bool ReadBlock(std::vector<Statement>& list, size_t& elsePosition);
+  bool ExecuteAssignment(const Statement& statement, bool quiet);
+  bool RunCommand(const struct CommandRow& row, const Statement& statement, bool quiet, Tourney& tourney,
+                  PlayerList& players);
+  bool EvaluateOrRunShell(const Statement& statement, bool quiet);
+
+  ConsoleInput input_;
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Quorvix, installs the engines it needs and plays a short demo
+# tourney of real engines; the standings end up on the console and in
+# demo-run/table.htm.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh build
+rm -rf demo-run && mkdir -p demo-run
+cp build/quorvix build/quorvix-board build/*.gif demo-run/
+cp demo/*.tcf demo/*.plr demo-run/ 2>/dev/null || true
+cd demo-run
+./quorvix demo.tcf

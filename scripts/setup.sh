@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building, testing and the demo need (Debian packages).
+set -euo pipefail
+packages=(g++ cmake make libgtest-dev libbenchmark-dev fairymax phalanx stockfish pgn-extract)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+else
+  echo "Please install these packages (as root): apt-get install ${missing[*]}" >&2
+  exit 1
+fi
