@@ -1,0 +1,165 @@
+#include "tables/HtmlTableWriter.h"
+
+#include "app/Banner.h"
+#include "settings/Settings.h"
+#include "tables/GridRow.h"
+#include "tables/ResultTable.h"
+#include "tables/ScoreText.h"
+#include "tables/TableLayout.h"
+#include "tourney/Tourney.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kHomePage = "https://quorvix.example/";
+
+// Names and descriptions come from player files and settings; markup
+// characters in them are shown as text, not taken as part of the page.
+std::string HtmlText(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c; break;
+    }
+  }
+  return escaped;
+}
+
+std::string Cell(const std::string& content) {
+  return "        <td>" + content + "</td>\n";
+}
+
+std::string Centred(const std::string& text) {
+  return "<p align=\"center\">" + text + "</p>";
+}
+
+}  // namespace
+
+HtmlTableWriter::HtmlTableWriter(const Tourney& tourney, const ResultTable& options,
+                                 const TableLayout& layout)
+    : tourney_(tourney), options_(options), layout_(layout) {}
+
+std::string HtmlTableWriter::Write() const {
+  std::string page = Head() + Description();
+  if (tourney_.Type == TourneyType::GAUNTLET) page += GauntletScore();
+  page += "<table border=\"1\">\n";
+  page += HeadingCells();
+  GridRow grid(tourney_, options_, layout_);
+  for (const Player* player : layout_.Rows()) {
+    if (!player) continue;
+    if (tourney_.Type == TourneyType::GAUNTLET && player->Number == tourney_.GauntletPlayer) continue;
+    page += PlayerRow(*player, grid);
+  }
+  page += "</table>\n</font>\n";
+  return page + Footer();
+}
+
+std::string HtmlTableWriter::Head() const {
+  const std::string name = HtmlText(tourney_.Name);
+  return "<html>\n\n<head>\n"
+         "<meta http-equiv=\"Content-Type\"\ncontent=\"text/html; charset=iso-8859-1\">\n"
+         "<title>" + name + "</title>\n\n<body>\n"
+         "<p><font size=\"6\">" + name + "</font></p>";
+}
+
+std::string HtmlTableWriter::Description() const {
+  std::string text = "<p>Computer: " + HtmlText(Settings::Instance().Computer) + "<br>\n";
+  text += "Hashtables: " + HtmlText(tourney_.Hashtables) + "<br>\n";
+  text += "Tablebases: " + HtmlText(tourney_.Tablebases) + "<br>\n";
+  text += "Time control: " + std::to_string(tourney_.Time / 60) + " min ";
+  if (tourney_.Time % 60 != 0) text += std::to_string(tourney_.Time % 60) + " sec ";
+  if (tourney_.Inc != 0) text += "with " + std::to_string(tourney_.Inc) + " sec increment ";
+  text += "for ";
+  text += tourney_.Mps != 0 ? std::to_string(tourney_.Mps) + " moves<br>" : "the whole game.<br>";
+  text += std::string("Ponder: ") + (tourney_.Ponder ? "On" : "Off") + "</p>";
+  return text;
+}
+
+std::string HtmlTableWriter::GauntletScore() const {
+  const Player* gauntlet = tourney_.FindByNumber(tourney_.GauntletPlayer);
+  const int32_t points = gauntlet ? gauntlet->Points : 0;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                " playing %d %s against each other engine.\nScore: %d%s / %d (%d%%)</p>",
+                tourney_.Rounds, tourney_.Rounds < 2 ? "game" : "games", points / 4,
+                points % 4 >= 2 ? ".5" : "", gauntlet ? gauntlet->GamesPlayed : 0,
+                gauntlet ? gauntlet->Percentage : 0);
+  return "<p>" + (gauntlet ? HtmlText(gauntlet->Name) : std::string()) + text;
+}
+
+std::string HtmlTableWriter::HeadingCells() const {
+  std::string cells;
+  if (options_.Rank) cells += Cell("Rank");
+  if (options_.Number) cells += Cell("Number");
+  cells += Cell("Name");
+  if (options_.Grid) {
+    const int32_t columns = tourney_.Type == TourneyType::ROUND_ROBIN
+                                ? static_cast<int32_t>(tourney_.Players.size())
+                                : tourney_.Rounds;
+    for (int32_t column = 1; column <= columns; ++column) {
+      cells += Cell("<center>" + std::to_string(column) + "</center>");
+    }
+  }
+  if (options_.TotalPoints) cells += Cell("Points");
+  if (options_.Comparison) {
+    if (tourney_.Type == TourneyType::SWISS) cells += Cell("Buch");
+    cells += Cell("S-B");
+  }
+  return cells;
+}
+
+std::string HtmlTableWriter::PlayerRow(const Player& player, GridRow& grid) const {
+  const std::string mark = layout_.IsUncertain(player) ? "*" : "";
+  std::string row = "    <tr>\n";
+  if (options_.Rank) row += Cell(Centred(std::to_string(player.Rank) + "."));
+  if (options_.Number) row += Cell(Centred(std::to_string(player.Number) + "."));
+  row += Cell("<p align=\"left\">" + HtmlText(player.Name) + "</p>");
+  if (options_.Grid) {
+    grid.Load(player);
+    for (int32_t column = 1, columns = grid.Columns(); column <= columns; ++column) {
+      row += Cell(grid.Cell(column));
+    }
+  }
+  if (options_.TotalPoints) row += Cell(Centred(PointsText(player)));
+  if (options_.Comparison) {
+    if (tourney_.Type == TourneyType::SWISS) row += Cell(Centred(mark + ScoreText::Quarters(player.Buchholz)));
+    row += Cell(Centred(mark + ScoreText::Quarters(player.SonnebornBerger)));
+  }
+  if (options_.Bar) row += Cell(Centred(BarText(player)));
+  return row + "    </tr>\n";
+}
+
+std::string HtmlTableWriter::PointsText(const Player& player) const {
+  std::string text = (layout_.IsUncertain(player) ? "*" : "") + ScoreText::Points(player.Points);
+  if (options_.Games) text += " / " + std::to_string(player.GamesPlayed);
+  if (tourney_.Type == TourneyType::GAUNTLET) {
+    char percentage[16];
+    std::snprintf(percentage, sizeof percentage, " %3d%%", player.Percentage);
+    text += percentage;
+  }
+  return text;
+}
+
+std::string HtmlTableWriter::BarText(const Player& player) const {
+  if (options_.BarGraphic) {
+    const std::string dir = HtmlText(Settings::Instance().PicsDir);
+    return ScoreText::Bar(player.Points, {"<img src=\"" + dir + "break.gif\">",
+                                          "<img src=\"" + dir + "full.gif\">",
+                                          "<img src=\"" + dir + "half.gif\">"});
+  }
+  return ScoreText::Bar(player.Points, {"<font color=\"#0000FF\">|</font>",
+                                        "<font color=\"#FF0000\">#</font>",
+                                        "<font color=\"#FF0000\">\\</font>"});
+}
+
+std::string HtmlTableWriter::Footer() {
+  return std::string("<hr><p><font color=\"#000000\" size=\"2\">This tourney was arranged with </font>") +
+         "<a href=\"" + kHomePage + "\">" + "<font size=\"2\">" + kProductName + " " + kVersion +
+         "</font>" + "</a>" + "</p></body>\n</html>\n";
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+class GridRow;
+class Player;
+class ResultTable;
+class TableLayout;
+class Tourney;
+
+// The standings as a complete web page: the tourney's description, the
+// table and a footer.
+class HtmlTableWriter {
+public:
+  HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout);
+
+  std::string Write() const;
+
+private:
+  std::string Head() const;
+  std::string Description() const;
+  std::string GauntletScore() const;
+  std::string HeadingCells() const;
+  std::string PlayerRow(const Player& player, GridRow& grid) const;
+  std::string PointsText(const Player& player) const;
+  std::string BarText(const Player& player) const;
+  static std::string Footer();
+
+  const Tourney& tourney_;
+  const ResultTable& options_;
+  const TableLayout& layout_;
+};

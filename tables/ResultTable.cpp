@@ -1,0 +1,179 @@
+#include "tables/ResultTable.h"
+
+#include "console/Output.h"
+#include "settings/Settings.h"
+#include "tables/HtmlTableWriter.h"
+#include "tables/Pictures.h"
+#include "tables/TableLayout.h"
+#include "tables/TextTableWriter.h"
+#include "text/TextUtils.h"
+#include "tourney/Tourney.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kDefaultPage = "table.htm";
+constexpr const char* kConsoleName = "stdout";
+
+bool IsSwitchOn(const std::string& value) {
+  return TextToDouble(value) != 0 || StartsWithNoCase(value, "tr") || StartsWithNoCase(value, "on");
+}
+
+// The option word and its key agree over the length of the shorter of them.
+bool MatchesShort(const std::string& word, const char* key) {
+  return EqualNoCaseShorter(word, key);
+}
+
+bool BeginsWith(const std::string& word, const char* key) {
+  return StartsWithNoCase(word, key);
+}
+
+// The directory part of a path, with its trailing '/'; empty for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool WriteFile(std::FILE* file, const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+ResultTable::ResultTable(Tourney& tourney)
+    : Path(tourney.FilesPath + kDefaultPage), tourney_(tourney) {}
+
+bool ResultTable::WriteHtml() {
+  std::lock_guard lock(tourney_.Mutex());
+  HTML = true;
+  return WriteTable("");
+}
+
+bool ResultTable::WriteTable(const std::string& fileName) {
+  std::lock_guard lock(tourney_.Mutex());
+  const std::string name = fileName.empty() ? tourney_.FilesPath + kDefaultPage : fileName;
+  const bool toConsole = name == kConsoleName;
+  std::FILE* file = nullptr;
+  if (!toConsole) {
+    file = std::fopen(name.c_str(), "wb");
+    if (!file) {
+      Output::Instance().PrintConsole("Can't open file %s!\n", name.c_str());
+      return false;
+    }
+  }
+
+  tourney_.RecalculateScores();
+  if (tourney_.Type == TourneyType::GAUNTLET) Comparison = false;
+  if (AutoSort) {
+    tourney_.UpdateState();
+    Sort = tourney_.State == 2 || tourney_.State == 3;
+  }
+
+  AdjustRounds();
+  const TableLayout layout(tourney_, *this);
+  const std::string text = HTML ? HtmlTableWriter(tourney_, *this, layout).Write()
+                                : TextTableWriter(tourney_, *this, layout).Write();
+  if (toConsole) {
+    Output::Instance().PrintConsoleText(text);
+    return true;
+  }
+  if (!WriteFile(file, text)) {
+    Output::Instance().PrintConsole("Can't open file %s!\n", name.c_str());
+    return false;
+  }
+  // A page that refers to its pictures by bare names shows its bars only
+  // when they lie beside it.
+  if (HTML && Bar && BarGraphic && Settings::Instance().PicsDir.empty()) {
+    Pictures::WriteMissing(DirectoryOf(name));
+  }
+  return true;
+}
+
+void ResultTable::AdjustRounds() {
+  std::lock_guard lock(tourney_.Mutex());
+  const int32_t players = static_cast<int32_t>(tourney_.Players.size());
+  int32_t& rounds = tourney_.Rounds;
+  switch (tourney_.Type) {
+    case TourneyType::ROUND_ROBIN:
+      rounds = players % 2 == 1 ? players : std::max(players - 1, 0);
+      break;
+    case TourneyType::SWISS:
+      if (rounds > players / 2) {
+        rounds = players / 2;
+        Output::Instance().Print("Number of rounds adjusted to %d (maximum).\n", rounds);
+      } else if (rounds < 31 && (int64_t{1} << std::max(rounds, 0)) < players) {
+        while ((int64_t{1} << std::max(rounds, 0)) < players) ++rounds;
+        Output::Instance().Print("Number of rounds adjusted to %d (minimum).\n", rounds);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ResultTable::ApplyOptionArgument(const std::string& argument, bool tableCommand) {
+  if (argument.empty() || argument[0] != '-') return;
+  const bool off = argument.size() > 1 && (argument[1] == 'x' || argument[1] == 'X');
+  const std::string word = argument.substr(off ? 2 : 1);
+  const bool on = !off;
+  if (MatchesShort(word, "so")) Sort = on;
+  else if (MatchesShort(word, "nu")) Number = on;
+  else if (BeginsWith(word, "gridp")) GridPoints = on;
+  else if (MatchesShort(word, "gr")) Grid = on;
+  else if (MatchesShort(word, "co")) Comparison = on;
+  else if (MatchesShort(word, "ra")) Rank = on;
+  else if (tableCommand && BeginsWith(word, "barg")) BarGraphic = on;
+  else if (MatchesShort(word, "ba")) Bar = on;
+  else if (MatchesShort(word, "au")) AutoSort = on;
+  else if (MatchesShort(word, "ga")) Games = on;
+}
+
+bool* ResultTable::OptionNamed(const std::string& name) {
+  const std::pair<const char*, bool*> options[] = {
+      {"Games", &Games},           {"HTML", &HTML},       {"GridPoints", &GridPoints},
+      {"Grid", &Grid},             {"Number", &Number},   {"Sort", &Sort},
+      {"TotalPoints", &TotalPoints}, {"Comparison", &Comparison}, {"Buchholz", &Buchholz},
+      {"SB", &SB},                 {"Rank", &Rank},       {"Bar", &Bar},
+      {"BarGraphic", &BarGraphic}, {"AutoSort", &AutoSort},
+  };
+  for (const auto& [optionName, field] : options) {
+    if (EqualNoCase(name, optionName)) return field;
+  }
+  return nullptr;
+}
+
+bool ResultTable::SetVariable(const std::vector<std::string>& words) {
+  if (words.size() < 2) return false;
+  bool* option = OptionNamed(words[0]);
+  if (!option) return false;
+  *option = IsSwitchOn(Dequote(words[1], true));
+  return true;
+}
+
+void ResultTable::ShowVariables() const {
+  Output& output = Output::Instance();
+  output.Print("Quorvix Result table default values:\n");
+  output.Print("%s\n", std::string(75, '-').c_str());
+  auto row = [&output](const char* name, const std::string& value) {
+    output.Print("    %-15s     %-s\n", name, value.c_str());
+  };
+  auto flag = [](bool value) { return std::string(value ? "TRUE" : "FALSE"); };
+  row("Path", Path);
+  row("Games", flag(Games));
+  row("HTML", flag(HTML));
+  row("GridPoints", flag(GridPoints));
+  row("Grid", flag(Grid));
+  row("Number", flag(Number));
+  row("Sort", flag(Sort));
+  row("TotalPoints", flag(TotalPoints));
+  row("Comparison", flag(Comparison));
+  row("Buchholz", flag(Buchholz));
+  row("SB", flag(SB));
+  row("Rank", flag(Rank));
+  row("Bar", flag(Bar));
+  row("BarGraphic", flag(BarGraphic));
+  row("AutoSort", flag(AutoSort));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Tourney;
+
+// The standings table of one tourney: the options that decide its columns and
+// the writing of it as text or as an HTML page, to a file or the console.
+class ResultTable {
+public:
+  explicit ResultTable(Tourney& tourney);
+  ResultTable(const ResultTable&) = delete;
+  ResultTable& operator=(const ResultTable&) = delete;
+
+  bool Games = true;        // points cell adds " / " and the games played
+  bool HTML = true;         // HTML page instead of text
+  bool GridPoints = false;  // grid cells give points instead of one sign per game
+  bool Grid = true;
+  bool Number = true;
+  bool Sort = true;  // rank order, else player-number order
+  bool TotalPoints = true;
+  bool Comparison = true;  // tie-break columns
+  bool Buchholz = true;    // kept and listed only
+  bool SB = true;          // kept and listed only
+  bool Rank = true;
+  bool Bar = true;
+  bool BarGraphic = true;  // HTML bar drawn with pictures
+  bool AutoSort = true;    // Sort follows whether every game is READY
+  std::string Path;        // the default page when the table was created
+
+  // Writes the table to the file, to the console for "stdout", or to the
+  // tourney's default page (FilesPath + "table.htm") for an empty name.
+  bool WriteTable(const std::string& fileName);
+  // The page written after every collected game: HTML on, default file.
+  bool WriteHtml();
+
+  // Brings the tourney's Rounds into range for its type and player count.
+  void AdjustRounds();
+
+  // An option argument of the Table (tableCommand) or TextTable command:
+  // "-name" switches the option on, "-xname" off; unknown names are ignored.
+  void ApplyOptionArgument(const std::string& argument, bool tableCommand);
+
+  // Set: words[0] the variable name, words[1] the quoted value. True when the
+  // name is one of the table's options and it was set; prints nothing.
+  bool SetVariable(const std::vector<std::string>& words);
+  // Get: the table's variables and their values.
+  void ShowVariables() const;
+
+private:
+  bool* OptionNamed(const std::string& name);
+
+  Tourney& tourney_;
+};

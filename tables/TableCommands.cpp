@@ -1,0 +1,38 @@
+#include "tables/TableCommands.h"
+
+#include "console/CommandTable.h"
+#include "console/Output.h"
+#include "tables/ResultTable.h"
+#include "tourney/Tourney.h"
+
+namespace {
+
+// Table (html) and TextTable: option words change the table for good, the
+// last other word names the file.
+void WriteTableCommand(CommandCall& call, bool html) {
+  Tourney& tourney = call.tourney;
+  if (tourney.Players.empty()) {
+    Output::Instance().Print("No players in the tourney.\n");
+    return;
+  }
+  ResultTable* table = tourney.Table();
+  if (!table) return;
+  std::string fileName;
+  for (const std::string& argument : call.args) {
+    if (!argument.empty() && argument[0] == '-') {
+      table->ApplyOptionArgument(argument, html);
+    } else if (!argument.empty()) {
+      fileName = argument;
+    }
+  }
+  table->HTML = html;
+  if (fileName.empty() && !html) fileName = "stdout";
+  table->WriteTable(fileName);
+}
+
+}  // namespace
+
+void RegisterTableCommands(CommandTable& table) {
+  table.Register("Table", [](CommandCall& call) { WriteTableCommand(call, true); });
+  table.Register("TextTable", [](CommandCall& call) { WriteTableCommand(call, false); });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandTable;
+
+// The Table and TextTable commands.
+void RegisterTableCommands(CommandTable& table);

@@ -1,0 +1,102 @@
+#include "tables/TableLayout.h"
+
+#include "tables/ResultTable.h"
+#include "tables/ScoreText.h"
+#include "tourney/Tourney.h"
+
+#include <algorithm>
+
+using ScoreText::Digits;
+
+namespace {
+
+int32_t GridCellWidth(const Tourney& tourney, const ResultTable& options, int32_t players) {
+  switch (tourney.Type) {
+    case TourneyType::ROUND_ROBIN:
+      return options.GridPoints ? Digits(tourney.SubRounds) + 6 : tourney.SubRounds;
+    case TourneyType::SWISS:
+      if (tourney.SubRounds <= 1) return Digits(players) + 3;
+      return options.GridPoints ? Digits(tourney.SubRounds) + 6 : tourney.SubRounds + 3;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+TableLayout::TableLayout(Tourney& tourney, const ResultTable& options) {
+  FindUncertainPlayers(tourney);
+  ComputeWidths(tourney, options);
+  ComputeRows(tourney, options);
+}
+
+void TableLayout::ComputeWidths(Tourney& tourney, const ResultTable& options) {
+  const int32_t players = static_cast<int32_t>(tourney.Players.size());
+  int32_t longestName = 0;
+  int32_t mostPoints = 0;
+  int32_t mostGames = 0;
+  int32_t mostBuchholz = 0;
+  int32_t mostSB = 0;
+  for (const auto& player : tourney.Players) {
+    longestName = std::max(longestName, static_cast<int32_t>(player->Name.size()));
+    mostPoints = std::max(mostPoints, player->Points / 4);
+    mostGames = std::max(mostGames, player->GamesPlayed);
+    mostBuchholz = std::max(mostBuchholz, player->Buchholz / 4);
+    mostSB = std::max(mostSB, player->SonnebornBerger / 4);
+  }
+  longestName = std::min(longestName, 20);
+  // The game list lines its names up with the table.
+  tourney.MaxNameLength = longestName;
+
+  RankWidth = std::max(Digits(players), 4);
+  NumberWidth = std::max(Digits(players), 4);
+  NameWidth = std::max(longestName, 4);
+  GridWidth = GridCellWidth(tourney, options, players);
+  PointsWidth = Digits(mostPoints) + 3;
+  if (options.Games) PointsWidth += Digits(mostGames) + 3;
+  if (tourney.Type == TourneyType::GAUNTLET) PointsWidth += 6;
+  BuchholzWidth = std::max(Digits(mostBuchholz) + 3, 5);
+  SBWidth = std::max(Digits(mostSB) + 4, 5);
+}
+
+void TableLayout::ComputeRows(const Tourney& tourney, const ResultTable& options) {
+  const int32_t players = static_cast<int32_t>(tourney.Players.size());
+  rows_.assign(players, nullptr);
+  positionOfNumber_.assign(players + 1, 0);
+  for (int32_t place = 1; place <= players; ++place) {
+    const int32_t number = options.Sort ? tourney.PlayerAtPlace(place) : place;
+    const Player* player = tourney.FindByNumber(number);
+    rows_[place - 1] = player;
+    if (player && number >= 1 && number <= players && positionOfNumber_[number] == 0) {
+      positionOfNumber_[number] = place;
+    }
+  }
+}
+
+void TableLayout::FindUncertainPlayers(const Tourney& tourney) {
+  uncertainByNumber_.assign(tourney.Players.size() + 1, false);
+  for (const auto& player : tourney.Players) {
+    if (player->Number < 1 || player->Number >= static_cast<int32_t>(uncertainByNumber_.size())) {
+      continue;
+    }
+    for (int32_t index : player->GameIndices) {
+      const Game* game = tourney.GameAt(index);
+      if (game && game->Status == GameStatus::READY && IsUnresolved(game->Result)) {
+        uncertainByNumber_[player->Number] = true;
+        break;
+      }
+    }
+  }
+}
+
+int32_t TableLayout::RowPosition(int32_t playerNumber) const {
+  if (playerNumber < 1 || playerNumber >= static_cast<int32_t>(positionOfNumber_.size())) return 0;
+  return positionOfNumber_[playerNumber];
+}
+
+bool TableLayout::IsUncertain(const Player& player) const {
+  if (player.Number < 1 || player.Number >= static_cast<int32_t>(uncertainByNumber_.size())) {
+    return false;
+  }
+  return uncertainByNumber_[player.Number];
+}

@@ -1,0 +1,133 @@
+#include "tables/TextTableWriter.h"
+
+#include "tables/GridRow.h"
+#include "tables/ResultTable.h"
+#include "tables/ScoreText.h"
+#include "tables/TableLayout.h"
+#include "tourney/Tourney.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using ScoreText::PadLeft;
+using ScoreText::PadRight;
+
+TextTableWriter::TextTableWriter(const Tourney& tourney, const ResultTable& options,
+                                 const TableLayout& layout)
+    : tourney_(tourney), options_(options), layout_(layout) {}
+
+std::string TextTableWriter::Write() const {
+  std::string text;
+  if (tourney_.Type == TourneyType::GAUNTLET) text += GauntletScoreLine();
+  text += HeadingLine();
+  text += RuleLine();
+  GridRow grid(tourney_, options_, layout_);
+  for (const Player* player : layout_.Rows()) {
+    if (!player) continue;
+    if (tourney_.Type == TourneyType::GAUNTLET && player->Number == tourney_.GauntletPlayer) continue;
+    text += PlayerLine(*player, grid);
+  }
+  return text;
+}
+
+std::string TextTableWriter::GauntletScoreLine() const {
+  const Player* gauntlet = tourney_.FindByNumber(tourney_.GauntletPlayer);
+  const int32_t points = gauntlet ? gauntlet->Points : 0;
+  char line[128];
+  std::snprintf(line, sizeof line, " playing %d %s against each other engine. Score: %d%s",
+                tourney_.Rounds, tourney_.Rounds < 2 ? "game" : "games", points / 4,
+                points % 4 >= 2 ? ".5" : "");
+  char tail[64];
+  std::snprintf(tail, sizeof tail, " / %d (%d%%)\n\n", gauntlet ? gauntlet->GamesPlayed : 0,
+                gauntlet ? gauntlet->Percentage : 0);
+  return (gauntlet ? gauntlet->Name : std::string()) + line + tail;
+}
+
+std::string TextTableWriter::HeadingLine() const {
+  std::string line;
+  if (options_.Rank) line += PadRight("Rank", layout_.RankWidth) + "|";
+  if (options_.Number) line += PadRight("No", layout_.NumberWidth) + "|";
+  line += PadRight("Name", layout_.NameWidth) + "|";
+  if (options_.Grid) {
+    if (tourney_.Type == TourneyType::GAUNTLET) {
+      line += std::string(std::max(tourney_.Rounds, 0), ' ') + "|";
+    } else {
+      const int32_t columns = tourney_.Type == TourneyType::ROUND_ROBIN
+                                  ? static_cast<int32_t>(tourney_.Players.size())
+                                  : tourney_.Rounds;
+      for (int32_t column = 1; column <= columns; ++column) {
+        line += PadLeft(std::to_string(column), layout_.GridWidth) + "|";
+      }
+    }
+  }
+  if (options_.TotalPoints) line += PadRight("Pts", layout_.PointsWidth) + "|";
+  if (options_.Comparison) {
+    if (tourney_.Type == TourneyType::SWISS) line += PadRight("Buch", layout_.BuchholzWidth) + "|";
+    line += PadRight("S-B", layout_.SBWidth) + "|";
+  }
+  return line + "\n";
+}
+
+std::string TextTableWriter::RuleLine() const {
+  auto rule = [](int32_t width) { return std::string(std::max(width, 0), '-') + "|"; };
+  std::string line;
+  if (options_.Rank) line += rule(layout_.RankWidth);
+  if (options_.Number) line += rule(layout_.NumberWidth);
+  line += rule(layout_.NameWidth);
+  if (options_.Grid) {
+    if (tourney_.Type == TourneyType::GAUNTLET) {
+      line += rule(tourney_.Rounds);
+    } else {
+      const int32_t columns = tourney_.Type == TourneyType::ROUND_ROBIN
+                                  ? static_cast<int32_t>(tourney_.Players.size())
+                                  : tourney_.Rounds;
+      for (int32_t column = 1; column <= columns; ++column) line += rule(layout_.GridWidth);
+    }
+  }
+  if (options_.TotalPoints) line += rule(layout_.PointsWidth);
+  if (options_.Comparison) {
+    if (tourney_.Type == TourneyType::SWISS) line += rule(layout_.BuchholzWidth);
+    line += rule(layout_.SBWidth);
+  }
+  return line + "\n";
+}
+
+std::string TextTableWriter::PlayerLine(const Player& player, GridRow& grid) const {
+  const bool uncertain = layout_.IsUncertain(player);
+  std::string line;
+  if (options_.Rank) line += PadLeft(std::to_string(player.Rank), layout_.RankWidth - 1) + ".|";
+  if (options_.Number) line += PadLeft(std::to_string(player.Number), layout_.NumberWidth - 1) + ".|";
+  line += PadRight(player.Name, layout_.NameWidth) + "|";
+  if (options_.Grid) {
+    grid.Load(player);
+    if (tourney_.Type == TourneyType::GAUNTLET) {
+      for (int32_t round = 1; round <= tourney_.Rounds; ++round) line += PadLeft(grid.Cell(round), 1);
+      line += "|";
+    } else {
+      for (int32_t column = 1, columns = grid.Columns(); column <= columns; ++column) {
+        line += PadLeft(grid.Cell(column), layout_.GridWidth) + "|";
+      }
+    }
+  }
+  if (options_.TotalPoints) line += PadLeft(PointsCell(player), layout_.PointsWidth) + "|";
+  if (options_.Comparison) {
+    if (tourney_.Type == TourneyType::SWISS) {
+      line += PadLeft((uncertain ? "*" : "") + ScoreText::Quarters(player.Buchholz), layout_.BuchholzWidth) + "|";
+    }
+    line += PadLeft((uncertain ? "*" : " ") + ScoreText::QuartersTwoPlaces(player.SonnebornBerger),
+                    layout_.SBWidth) + "|";
+  }
+  if (options_.Bar) line += ScoreText::Bar(player.Points, {"|", "#", "\\"}) + " ";
+  return line + "\n";
+}
+
+std::string TextTableWriter::PointsCell(const Player& player) const {
+  std::string cell = (layout_.IsUncertain(player) ? "*" : " ") + ScoreText::Points(player.Points);
+  if (options_.Games) cell += " / " + std::to_string(player.GamesPlayed);
+  if (tourney_.Type == TourneyType::GAUNTLET) {
+    char percentage[16];
+    std::snprintf(percentage, sizeof percentage, " %3d%%", player.Percentage);
+    cell += percentage;
+  }
+  return cell;
+}
