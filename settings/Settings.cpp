@@ -1,12 +1,98 @@
 #include "settings/Settings.h"
 
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+
+#include "console/Output.h"
 #include "platform/Files.h"
+#include "script/Statement.h"
+#include "settings/SettingField.h"
+#include "text/TextUtils.h"
+#include "text/WordSplitter.h"
 
 namespace {
+
+const char* const kFileName = "Quorvix.ini";
+const std::size_t kBannerWidth = 79;
+const char* const kDashLine =
+    "---------------------------------------------------------------------------\n";
 
 Settings*& InstalledSettings() {
   static Settings* installed = nullptr;
   return installed;
+}
+
+struct Hooks {
+  Settings::VariableSetter tourneySetter;
+  Settings::VariableLister tourneyLister;
+  Settings::VariableSetter tableSetter;
+  Settings::VariableLister tableLister;
+};
+
+Hooks& CascadeHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+// A header or footer line of the settings file in the logs, padded with
+// dashes; its own line break gives the empty line after it.
+void LogBanner(const std::string& start) {
+  std::string line = start;
+  if (line.size() < kBannerWidth) line.append(kBannerWidth - line.size(), '-');
+  Output::Instance().PrintLog(line + "\n");
+}
+
+// An alias line of the file: "alias", the name, then the value taken raw.
+void ReadAliasLine(Settings& settings, const std::string& line) {
+  std::size_t position = NextWord(line);
+  if (position == std::string::npos) return;
+  std::string afterWord = line.substr(position);
+  std::size_t nameEnd = 0;
+  if (!afterWord.empty() && (afterWord[0] == '"' || afterWord[0] == '\'')) {
+    std::size_t close = afterWord.find(afterWord[0], 1);
+    while (close != std::string::npos && afterWord[close - 1] == '\\')
+      close = afterWord.find(afterWord[0], close + 1);
+    nameEnd = close == std::string::npos ? afterWord.size() : close + 1;
+  }
+  while (nameEnd < afterWord.size() && afterWord[nameEnd] != ' ' && afterWord[nameEnd] != '\t')
+    ++nameEnd;
+  std::string name = Dequote(afterWord.substr(0, nameEnd), true);
+  std::size_t valueStart = afterWord.find_first_not_of(" \t", nameEnd);
+  std::string value = valueStart == std::string::npos ? "" : afterWord.substr(valueStart);
+  if (!name.empty()) settings.AddAlias(name, value);
+}
+
+bool IsAliasLine(const std::string& line) {
+  Statement statement(line, true);
+  return statement.Count() > 0 && EqualNoCaseShorter(statement.Token(0), "alias");
+}
+
+void WriteKeyLine(std::ofstream& file, int width, const char* key, const std::string& value) {
+  char column[64];
+  std::snprintf(column, sizeof column, "     %-*s", width, key);
+  file << column << value << '\n';
+}
+
+// A name in an alias line: quoted only when a blank or a quote would cut it.
+std::string AliasNameForFile(const std::string& name) {
+  if (name.find_first_of(" \t\"'") == std::string::npos) return name;
+  return Quote(name, true);
+}
+
+// Alias values are taken raw; a line break in one would start a new line of
+// the file, so it is written as its escape (the input splits lines there too).
+std::string AliasValueForFile(const std::string& value) {
+  std::string text;
+  for (char c : value) {
+    if (c == '\n')
+      text += "\\n";
+    else if (c == '\r')
+      text += "\\r";
+    else
+      text += c;
+  }
+  return text;
 }
 
 }  // namespace
@@ -28,3 +114,191 @@ Settings& Settings::Instance() {
 }
 
 void Settings::Install(Settings* settings) { InstalledSettings() = settings; }
+
+void Settings::SetTourneyHooks(VariableSetter setter, VariableLister lister) {
+  CascadeHooks().tourneySetter = std::move(setter);
+  CascadeHooks().tourneyLister = std::move(lister);
+}
+
+void Settings::SetTableHooks(VariableSetter setter, VariableLister lister) {
+  CascadeHooks().tableSetter = std::move(setter);
+  CascadeHooks().tableLister = std::move(lister);
+}
+
+const char* Settings::DebugFilesText(DebugFiles mode) {
+  switch (mode) {
+    case ALWAYS:
+      return "ALWAYS";
+    case NEVER:
+      return "NEVER";
+    default:
+      return "AUTO";
+  }
+}
+
+bool Settings::Set(const WordSplitter& words) {
+  const SettingField* field = FindSettingField(words.Word(0));
+  if (field == nullptr) return false;
+  std::string value = Dequote(words.Word(1) + words.Rest(1), true);
+  return field->Assign(*this, value);
+}
+
+bool Settings::SetLine(const std::string& line) {
+  WordSplitter splitter = WordSplitter::Standard();
+  splitter.Split(line);
+  return Set(splitter);
+}
+
+bool Settings::SetAnywhere(const std::string& name, const std::string& value) {
+  std::string line = name + " " + Quote(value, true);
+  if (SetLine(line)) return true;
+  // The other owners get exactly two words: the name and the quoted value.
+  const std::vector<std::string> words{name, Quote(value, true)};
+  const Hooks& hooks = CascadeHooks();
+  if (hooks.tourneySetter && hooks.tourneySetter(words)) return true;
+  return hooks.tableSetter && hooks.tableSetter(words);
+}
+
+void Settings::ShowTourneyVariables() {
+  if (CascadeHooks().tourneyLister) CascadeHooks().tourneyLister();
+}
+
+void Settings::ShowTableVariables() {
+  if (CascadeHooks().tableLister) CascadeHooks().tableLister();
+}
+
+std::string Settings::FilePath() const { return ProgramDir + kFileName; }
+
+bool Settings::Read() { return Read(FilePath()); }
+
+bool Settings::Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  Output& output = Output::Instance();
+  LogBanner(std::string("--- ") + kFileName + ": ");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    output.PrintLog(line);
+    TrimLeft(line);
+    if (line.empty() || line[0] == '#') continue;
+    if (IsAliasLine(line)) {
+      ReadAliasLine(*this, line);
+      continue;
+    }
+    WordSplitter splitter = WordSplitter::Standard();
+    splitter.Split(line);
+    if (!Set(splitter)) ReadNumericSetting(*this, splitter);
+  }
+  LogBanner(std::string("--- END OF ") + kFileName + " ");
+  return true;
+}
+
+void Settings::Write() const { Write(FilePath()); }
+
+void Settings::Write(const std::string& path) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return;
+  for (const char* line :
+       {"#    Quorvix settings file.", "#", "#    This file is automatically generated by Quorvix.",
+        "#    You can edit the values of options in this file,",
+        "#    but if you do it when Quorvix is running, the changes", "#    will be overwritten.", "#",
+        "#    The character '#' denotes comment, ie. lines which start",
+        "#    with it are treated as comments.", "", "", "#    Command aliases"}) {
+    file << line << '\n';
+  }
+  for (const AliasEntry& alias : Aliases)
+    file << "     alias " << AliasNameForFile(alias.name) << " " << AliasValueForFile(alias.value)
+         << '\n';
+  file << '\n';
+
+  for (const SettingField& field : GeneralFields()) {
+    for (const char* comment : field.comments) {
+      if (comment != nullptr) file << comment << '\n';
+    }
+    WriteKeyLine(file, 23, field.key, field.FileText(*this));
+    file << '\n';
+  }
+  file << '\n';
+
+  file << "#    Default values. When a new object (for example tourney) is created,\n"
+       << "#    these values are used.\n\n"
+       << "#    First default values for Tourney.\n\n";
+  for (const SettingField& field : TourneyDefaultFields()) {
+    if (StartsWithNoCase(field.key, "TimeDefault")) continue;
+    WriteKeyLine(file, 37, field.key, field.FileText(*this));
+  }
+  file << "\n#    Result table\n";
+  for (const SettingField& field : TableDefaultFields())
+    WriteKeyLine(file, 35, field.key, field.FileText(*this));
+  file << "\n#    Time control\n";
+  for (const SettingField& field : TourneyDefaultFields()) {
+    if (StartsWithNoCase(field.key, "TimeDefault"))
+      WriteKeyLine(file, 34, field.key, field.FileText(*this));
+  }
+  file << '\n';
+}
+
+void Settings::ShowGeneral() const {
+  Output& output = Output::Instance();
+  output.Print("Quorvix General settings:\n");
+  output.PrintText(kDashLine);
+  const SettingField* scheduleInterval = FindSettingField("ScheduleInterval");
+  for (const SettingField& field : GeneralFields()) {
+    if (&field == scheduleInterval) continue;
+    output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
+    if (field.kind == SettingKind::DebugFiles)
+      output.Print("    %-17s     %-s\n", scheduleInterval->key,
+                   scheduleInterval->ShowText(*this).c_str());
+  }
+}
+
+void Settings::ShowTourneyDefaults() const {
+  Output& output = Output::Instance();
+  output.Print("Quorvix Tourney default values:\n");
+  output.PrintText(kDashLine);
+  const SettingField* ponder = FindSettingField("TourneyDefaultPonder");
+  for (const SettingField& field : TourneyDefaultFields()) {
+    if (&field != ponder) output.Print("    %-26s     %-s\n", field.key, field.ShowText(*this).c_str());
+  }
+  output.Print("    %-26s     %-s\n", ponder->key, ponder->ShowText(*this).c_str());
+}
+
+void Settings::ShowTableDefaults() const {
+  Output& output = Output::Instance();
+  output.Print("Quorvix Result table default values:\n");
+  output.PrintText(kDashLine);
+  for (const SettingField& field : TableDefaultFields())
+    output.Print("    %-23s     %-s\n", field.key, field.ShowText(*this).c_str());
+}
+
+bool Settings::AddAlias(const std::string& name, const std::string& value) {
+  std::string lowerName = name;
+  std::string lowerValue = value;
+  for (char& c : lowerName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lowerValue) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lowerValue.find(lowerName) != std::string::npos) {
+    Output::Instance().Print(
+        "Alias name can't be substring of its value, that leads to an infinite loop.\n");
+    return false;
+  }
+  for (AliasEntry& alias : Aliases) {
+    if (EqualNoCase(alias.name, name)) {
+      alias.value = value;
+      return true;
+    }
+  }
+  Aliases.push_back({name, value});
+  return true;
+}
+
+bool Settings::RemoveAlias(const std::string& name) {
+  if (name.empty()) return false;
+  for (auto it = Aliases.begin(); it != Aliases.end(); ++it) {
+    if (EqualNoCaseShorter(it->name, name)) {
+      Aliases.erase(it);
+      return true;
+    }
+  }
+  return false;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class WordSplitter;
+
 // One entry of the alias list: a name and the text that replaces it.
 struct AliasEntry {
   std::string name;
@@ -99,7 +101,7 @@ class Settings {
   // Sets one setting from a split line: word 0 the key, the value from word 1
   // to the end of the line (dequoted with escapes when quoted). False for an
   // unknown key or a value that does not fit.
-  bool Set(const std::vector<std::string>& words);
+  bool Set(const WordSplitter& words);
   // Same, for a line that is split here.
   bool SetLine(const std::string& line);
 
@@ -115,10 +117,12 @@ class Settings {
   void ShowTourneyDefaults() const;
   void ShowTableDefaults() const;
 
-  // Set and Get over settings, tourney and result table.
-  bool SetAnywhere(const std::vector<std::string>& words);
-  void ShowTourneyVariables() const;
-  void ShowTableVariables() const;
+  // The Set command's cascade: the settings, then the tourney's variables,
+  // then the result table's. True when one of them took the value.
+  bool SetAnywhere(const std::string& name, const std::string& value);
+  // The listings of the hooked owners (nothing when no hook is wired).
+  static void ShowTourneyVariables();
+  static void ShowTableVariables();
 
   // Defines or redefines an alias; refused (with a message) when the value
   // contains the name. True when defined.

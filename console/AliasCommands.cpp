@@ -1,0 +1,44 @@
+#include "console/AliasCommands.h"
+
+#include "console/Aliases.h"
+#include "console/CommandTable.h"
+#include "console/Output.h"
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+
+namespace {
+
+void AliasCommand(CommandCall& call) {
+  if (call.args.size() < 2 || EqualNoCase(call.args[0], "-all")) {
+    ListAliases();
+    return;
+  }
+  const std::string& name = call.args[0];
+  const std::string& value = call.args[1];
+  if (!Settings::Instance().AddAlias(name, value)) return;
+  Output& output = Output::Instance();
+  output.Print("Added alias: \n");
+  output.Print("    %s = %s\n", name.c_str(), value.c_str());
+}
+
+void UnaliasCommand(CommandCall& call) {
+  const std::string& name = call.args[0];
+  Output& output = Output::Instance();
+  Settings& settings = Settings::Instance();
+  if (EqualNoCase(name, "-all")) {
+    output.Print("Removed all aliases.\n");
+    settings.Aliases.clear();
+    return;
+  }
+  if (settings.RemoveAlias(name))
+    output.Print("Removed alias '%s'\n", name.c_str());
+  else
+    output.Print("Can't find alias '%s'\n", name.c_str());
+}
+
+}  // namespace
+
+void RegisterAliasCommands(CommandTable& table) {
+  table.Register("Alias", AliasCommand);
+  table.Register("Unalias", UnaliasCommand);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandTable;
+
+// Alias (no arguments or two) and Unalias (one argument).
+void RegisterAliasCommands(CommandTable& table);

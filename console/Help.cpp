@@ -1,0 +1,27 @@
+#include "console/Help.h"
+
+#include "console/HelpTopic.h"
+#include "console/Output.h"
+
+namespace {
+
+FunctionHelpHook& FunctionHelp() {
+  static FunctionHelpHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetFunctionHelpHook(FunctionHelpHook hook) { FunctionHelp() = std::move(hook); }
+
+void ShowHelp(const std::string& topic) {
+  if (!topic.empty() && FunctionHelp() && FunctionHelp()(topic)) return;
+  Output& output = Output::Instance();
+  for (const HelpTopic& entry : HelpTopics()) {
+    if (entry.Matches(topic)) {
+      output.PrintText(entry.Page());
+      return;
+    }
+  }
+  output.PrintText(HelpTopicList());
+}

@@ -1,0 +1,259 @@
+#include "console/HelpTopic.h"
+
+// The manual pages of the Help command, in the order the topics are tried:
+// the first topic whose short or long key matches wins.
+const std::vector<HelpTopic>& HelpTopics() {
+  static const std::vector<HelpTopic> topics{
+      {"adda", 4, "AddAllPlayers", "AddAllPlayers (adda) [-rank]",
+       "Adds every available player (see Available) to the tourney, in the order\n"
+       "of the player list. With the rank option (written \"/rank\", in quotes) the\n"
+       "players are added in order of falling rating instead; players without a\n"
+       "rating are left out. Players already in the tourney are not added twice.\n"},
+
+      {"addp", 4, "AddPlayer", "AddPlayer (addp) <player>",
+       "Adds one available player to the tourney. The player is given by its\n"
+       "number in the list of available players or by its name. A name must be\n"
+       "typed whole and with the same upper and lower case letters.\n"
+       "Example: AddPlayer 3\n"},
+
+      {"remp", 7, "RemoveP", "RemovePlayer (remp) <player>",
+       "Removes a player from the tourney (the player stays in the list of\n"
+       "available players). The player is given by its number in the tourney or\n"
+       "by its name; a name must be typed whole and with the same upper and lower\n"
+       "case letters. The numbers of the players after it move down by one.\n"},
+
+      {"avai", 4, "Available", "Available (avai) [<player>]",
+       "Shows the available players: those created with CreatePlayer or read\n"
+       "with ReadPlayers. Without an argument all of them are listed; with an\n"
+       "argument only the players whose names begin with it.\n"},
+
+      {"createp", 7, "CreatePlayer", "CreatePlayer (createp)",
+       "Creates a new player in the list of available players; it is not added to\n"
+       "the tourney (use AddPlayer for that). You are asked for:\n"
+       "    Name        the name of the player\n"
+       "    Dir         the directory of the engine's program file\n"
+       "    InitString  the engine's options (the quotes are added automatically)\n"
+       "    Options     extra WinBoard options, added last on the command line\n"
+       "    ProgramExe  the file name of the engine's program\n"},
+
+      {"delp", 4, "DeleteP", "DeletePlayer (delp) <player>",
+       "Deletes a player from the list of available players. The tourney keeps\n"
+       "its own copy: use RemovePlayer to take a player out of the tourney. The\n"
+       "player is given by number or by name; a name must be typed whole and with\n"
+       "the same upper and lower case letters.\n"},
+
+      {"forf", 4, "ForfeitPlayer", "ForfeitPlayer (forf) <player>",
+       "Forfeits a player: every game of the player that is not yet READY is\n"
+       "adjudicated as a win for the opponent. The player is given by number or\n"
+       "by name.\n"},
+
+      {"game", 4, "Game", "Game <number> [<command> <param>]",
+       "Shows one game, given by its number, or changes it.\n"
+       "    Game 12                  shows game 12\n"
+       "    Game 12 result <result>  sets the result, one of\n"
+       "        1-0 (white win) \n"
+       "        0-1 (black win)\n"
+       "        1/2-1/2 (draw)\n"
+       "        unfinished\n"
+       "    Game 12 status <status>  sets the status, one of\n"
+       "        0 (Nothing done)\n"
+       "        1 (Spooled)\n"
+       "        2 (Ready)\n"
+       "Setting the status to READY sets the result to UNKNOWN.\n"},
+
+      {"geta", 4, "GetAllResults", "GetAllResults (geta)",
+       "Gets the result of every SPOOLED game whose PGN file exists. Normally\n"
+       "this is not needed: the end of each game is seen in WinBoard's debug\n"
+       "file and its result is collected at once.\n"},
+
+      {"load", 4, "Load", "Load [<file_path>]",
+       "Loads a whole tourney from a tourney file: its variables, players, games\n"
+       "and schedule (the state of the runner is not stored). Without a file\n"
+       "name the file \"tourney.ini\" in the current directory is read.\n"
+       "A path with a '/' is written in quotes: Load \"games/t.ini\"\n"},
+
+      {"remg", 4, "RemoveG", "RemoveGame (remg) [-all] [options]",
+       "Removes games from the tourney: all of them with -all, or the games that\n"
+       "meet every condition given. The conditions are the options of ShowGames\n"
+       "(-sta, -res, -ro, -sub, -pla, -whi, -bla).\n"
+       "Example: RemoveGame -sta not -ro 3\n"},
+
+      {"resp", 4, "ReSpool", "ReSpool (resp)",
+       "Spools every SPOOLED game again, for example after their batch files\n"
+       "were deleted. The games get their new places in random order.\n"},
+
+      {"showp", 5, "ShowPlayers", "ShowPlayers (showp) [<number> | <name>]",
+       "Without an argument, lists the players of the tourney. With a number, or\n"
+       "with the beginning of a name, shows that player in detail: number, name,\n"
+       "program, options, init string, directory, rank, points, Buchholz and\n"
+       "Sonneborn-Berger.\n"},
+
+      {"spool", 5, "Spool", "Spool [<item> [<number>]]",
+       "Spools games: composes their WinBoard command lines and queues them for\n"
+       "the runner, which plays them in the order they were spooled.\n"
+       "    Spool              the next game\n"
+       "    Spool 7            game 7\n"
+       "    Spool -game 7      game 7 (without a number: the next game)\n"
+       "    Spool -round       the games of the next round\n"
+       "    Spool -round 3     the games of round 3\n"
+       "    Spool -player 2    all games of player 2 (a number or a name)\n"
+       "    Spool -all         all remaining games\n"},
+
+      {"read", 4, "ReadPlayers", "ReadPlayers (readp) <player-file_path>",
+       "Reads players from a player file into the list of available players.\n"
+       "Without a file name the players are taken from WinBoard's own\n"
+       "\"winboard.ini\", next to the WinBoard program.\n"
+       "A path with a '/' is written in quotes: ReadPlayers \"engines/all.txt\"\n"},
+
+      {"replay", 6, "Replay", "Replay",
+       "Spools again every READY game whose result is UNKNOWN, so that it is\n"
+       "played once more.\n"},
+
+      {"reset", 5, "Reset", "Reset",
+       "Clears the whole tourney, and sets the variable-values to defaults.\n"
+       "All players and games of the tourney are removed. When AutoSave is on,\n"
+       "the tourney is saved first.\n"},
+
+      {"save", 4, "Save", "Save [<file_path>]",
+       "Saves the whole tourney to a tourney file: its variables, players, games\n"
+       "and schedule (not the state of the runner). Without a file name the file\n"
+       "\"tourney.ini\" in the current directory is written.\n"},
+
+      {"writ", 4, "WritePlayers", "WritePlayers (wri) <player-file_path>",
+       "Writes the list of available players into a player file. An existing\n"
+       "file is overwritten.\n"
+       "This command must not be used with winboard.ini!\n"},
+
+      {"showg", 5, "ShowGames", "ShowGames (showg) [-all][options] ",
+       "Lists all games, or the games that meet every option given:\n"
+       "    -sta not|spo|rea          status NOTHING DONE, SPOOLED or READY\n"
+       "    -res unk|whi|dra|bla      result unknown, white win, draw, black win\n"
+       "    -ro <round>               round\n"
+       "    -sub <subround>           subround\n"
+       "    -pla <player>             games of the player (number or name)\n"
+       "    -whi <player>             games where the player has white\n"
+       "    -bla <player>             games where the player has black\n"
+       "Example: ShowGames -sta rea -pla 2\n"},
+
+      {"run", 3, "Run", "Run [[<start_date>] <start_time>]",
+       "Switches the runner on, which then plays the spooled games one after\n"
+       "another. Without an argument it starts at once; with a time it starts\n"
+       "then. The time is hh:mm:ss (minutes and seconds may be left out), the\n"
+       "date dd.mm.yyyy. Run c clears the start time.\n"
+       "Example: Run 24.12.2010 18:30\n"},
+
+      {"stop", 4, "Stop", "Stop [[<stop_date>] <stop_time>]",
+       "Switches the runner off, at once or at the given time (hh:mm:ss, minutes\n"
+       "and seconds may be left out) and date (dd.mm.yyyy). A game in progress is\n"
+       "still played to its end. Stop c clears the stop time.\n"},
+
+      {"get", 3, "Get", "Get <variable>",
+       "Shows the current value of <variable>. Type 'Get' to see a list\n"
+       "of available variable sets.\n"
+       "    Get all, Get general, Get tourney, Get res (or tab), Get dt, Get dr\n"},
+
+      {"set", 3, "Set", "Set <variable> <value>",
+       "Sets the value of a variable: a setting (see Get general, Get dt, Get dr),\n"
+       "a tourney variable (Get tourney) or a result table variable (Get res).\n"
+       "Settings are kept in \"Quorvix.ini\" when the program ends.\n"
+       "Examples: Set Rounds 9    Set fp \"games/\"    Set AutoSave on\n"},
+
+      {"tab", 3, "Table", "Table [-[x]<option>] ... [<html-file>]",
+       "Writes the result table as HTML, by default to \"table.htm\" in the files\n"
+       "directory of the tourney. An option with a leading - switches a setting\n"
+       "on, with -x off; the change stays for later tables. The options are:\n"
+       "    sort, number, grid, gridp (grid shows points), comparison, rank,\n"
+       "    bar, barg (bar as pictures), autosort, games\n"
+       "Example: Table -xgrid -barg \"results/table.htm\"\n"},
+
+      {"tex", 3, "TextTable", "TextTable (tex) [-[x]<option>] ... [<txt-file>]",
+       "Writes the result table as text, by default to the screen. An option\n"
+       "with a leading - switches a setting on, with -x off; the change stays for\n"
+       "later tables. The options are:\n"
+       "    sort, number, grid, gridp (grid shows points), comparison, rank,\n"
+       "    bar, autosort, games\n"
+       "Example: TextTable -xg standings.txt\n"},
+
+      {"vie", 3, "View", "View",
+       "Starts WinBoard as a PGN viewer on the tourney's PGN file, with move time\n"
+       "0, so that the last position of each game is shown.\n"},
+
+      {"createrr", 8, "CreateRRGames", "CreateRRGames (createrr)",
+       "Creates all games of a round-robin tourney. Add the players and set the\n"
+       "tourney variables (type, rounds, subrounds) first.\n"},
+
+      {"createg", 7, "CreateG", "CreateGauntletGames (createg)",
+       "Like CreateRRGames, but creates games for a Gauntlet-type tourney.\n"
+       "The argument names the player who meets all the others.\n"},
+
+      {"qui", 3, "Quit", "Quit (q)", "Do you really need help for this?\n"},
+
+      {"help", 4, "Help", "Help (h) <topic>",
+       "Currently available topics:\n"
+       "Quit\t\t\tCreateRRGames\tSet\t\t\t\tGet\n"
+       "Available\t\tShowGames\t\tSpool\t\t\tReSpool\n"
+       "Replay\t\t\tAddAllPlayers\tAddPlayer\t\tCreatePlayer\n"
+       "RemovePlayer\tDeletePlayer\tForfeitPlayer\tGame\n"
+       "Run\t\t\tStop\t\t\tLoad\t\t\tSave\n"
+       "Reset\t\t\tGetAllResults\tRemoveGame\t\tShowPlayers\n"
+       "ReadPlayers\tWritePlayers\tTable\t\t\tTextTable\n"
+       "View\n"},
+
+      {"createb", 7, "CreateBrackets", "CreateBrackets (createb) [-size <size>] [-down/-up]",
+       "Builds the score brackets of the current round of a swiss tourney and\n"
+       "shows them. -size sets the smallest bracket; -down and -up choose the\n"
+       "direction in which players float between brackets.\n"},
+
+      {"pair", 4, "Pair",
+       "Pair [<bracket>] [<player1> <player2>] [-size <size>] [-time <seconds>]\n"
+       "     [-down/-up]",
+       "Pairs the current round of a swiss tourney and creates its games.\n"
+       "    Pair                 pairs the whole round\n"
+       "    Pair 2               pairs bracket 2 only\n"
+       "    Pair 3 7             pairs players 3 and 7 with each other\n"
+       "    -size <size>         smallest bracket size\n"
+       "    -time <seconds>      time limit of the pairing search\n"
+       "    -down, -up           direction in which players may float\n"},
+
+      {"showb", 5, "ShowBrackets", "ShowBrackets (showb) [<bracket>]",
+       "Shows the score brackets of the current round of a swiss tourney.\n"},
+
+      {"unsp", 4, "UnSpool", "Unspool",
+       "Sets the status of every SPOOLED game back to NOTHING DONE, so that the\n"
+       "runner does not start them.\n"},
+
+      {"addg", 4, "AddGroup", "AddGroup <group>",
+       "Adds every available player whose group includes the given word to the\n"
+       "tourney, one by one. Several words may be given in quotes.\n"},
+
+      {"hou", 3, "Housekeep", "Housekeep (hou)",
+       "Runs the housekeeping tasks: halves the log file when it has grown too\n"
+       "large, saves the tourney when AutoSave is on and pairs the next swiss\n"
+       "round when AutoRun is on. The runner does this after every game, so it\n"
+       "is normally never needed by hand.\n"},
+
+      {"playe", 5, "Player", "Player <player> [<variable> <value>]",
+       "Shows the variables of an available player, or sets one of them. The\n"
+       "variables are name, directory, executable, init string, white options,\n"
+       "black options and group.\n"},
+
+      {"addl", 4, "AddLog", "AddLog <log_file>",
+       "Adds a log file. All output is written to every log file as well as to\n"
+       "the screen.\n"},
+
+      {"reml", 4, "RemoveLog", "RemoveLog (reml) <log_file>",
+       "Removes a log file that was added with AddLog.\n"},
+
+      {"ali", 3, "Alias", "Alias <alias_name> <alias_value>",
+       "Defines an alias: from now on the alias name is replaced by its value in\n"
+       "every command line. Alias alone lists all aliases. The name \"-All\" is\n"
+       "reserved. The aliases are kept in the settings file.\n"
+       "Example: Alias sg \"ShowGames -all\"\n"},
+
+      {"unali", 5, "Unalias", "Unalias <alias_name>",
+       "Removes an alias. The alias is replaced in the Unalias line itself as in\n"
+       "any other line, so write the name in quotes: Unalias \"sg\".\n"
+       "Unalias -All removes all aliases, the event aliases included.\n"},
+  };
+  return topics;
+}

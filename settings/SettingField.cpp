@@ -1,0 +1,217 @@
+#include "settings/SettingField.h"
+
+#include "text/TextUtils.h"
+#include "text/WordSplitter.h"
+
+namespace {
+
+SettingField TextField(const char* key, const char* shortKey, std::string Settings::*member,
+                       std::vector<const char*> comments = {}) {
+  return {key, shortKey, SettingKind::Text, member, nullptr, nullptr, std::move(comments)};
+}
+
+SettingField NumberField(const char* key, const char* shortKey, int Settings::*member,
+                         std::vector<const char*> comments = {}) {
+  return {key, shortKey, SettingKind::Number, nullptr, member, nullptr, std::move(comments)};
+}
+
+SettingField SwitchField(const char* key, const char* shortKey, bool Settings::*member,
+                         std::vector<const char*> comments = {}) {
+  return {key, shortKey, SettingKind::Switch, nullptr, nullptr, member, std::move(comments)};
+}
+
+// A switch is on for a non-zero number or a text beginning with "tr" or "on".
+bool SwitchValue(const std::string& value) {
+  return TextToInt(value) != 0 || StartsWithNoCase(value, "tr") || StartsWithNoCase(value, "on");
+}
+
+// Whether a text written raw after its key reads back as the same text.
+bool ReadsBackRaw(const std::string& value) {
+  if (value.empty()) return true;
+  if (value.find_first_of("\n\r") != std::string::npos) return false;
+  const std::string blanks = " \t";
+  if (blanks.find(value.front()) != std::string::npos) return false;
+  if (blanks.find(value.back()) != std::string::npos) return false;
+  return !IsQuoted(value);
+}
+
+}  // namespace
+
+bool SettingField::Matches(const std::string& typed) const {
+  if (kind == SettingKind::DebugFiles)
+    return StartsWithNoCase(typed, key) || StartsWithNoCase(typed, shortKey);
+  return EqualNoCase(typed, key) || EqualNoCase(typed, shortKey);
+}
+
+bool SettingField::Assign(Settings& settings, const std::string& value) const {
+  switch (kind) {
+    case SettingKind::Text:
+      settings.*text = value;
+      return true;
+    case SettingKind::Number:
+      settings.*number = TextToInt(value);
+      return true;
+    case SettingKind::Switch:
+      settings.*flag = SwitchValue(value);
+      return true;
+    case SettingKind::DebugFiles:
+      if (StartsWithNoCase(value, "AL")) {
+        settings.SaveDebugFiles = Settings::ALWAYS;
+      } else if (StartsWithNoCase(value, "AU")) {
+        settings.SaveDebugFiles = Settings::AUTO;
+      } else if (StartsWithNoCase(value, "N")) {
+        settings.SaveDebugFiles = Settings::NEVER;
+      } else {
+        return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+std::string SettingField::FileText(const Settings& settings) const {
+  switch (kind) {
+    case SettingKind::Text: {
+      const std::string& value = settings.*text;
+      return ReadsBackRaw(value) ? value : Quote(value, true);
+    }
+    case SettingKind::Number:
+      return std::to_string(settings.*number);
+    case SettingKind::Switch:
+      return settings.*flag ? "1" : "0";
+    case SettingKind::DebugFiles:
+      return std::to_string(static_cast<int>(settings.SaveDebugFiles));
+  }
+  return "";
+}
+
+std::string SettingField::ShowText(const Settings& settings) const {
+  switch (kind) {
+    case SettingKind::Text:
+      return settings.*text;
+    case SettingKind::Number:
+      return std::to_string(settings.*number);
+    case SettingKind::Switch:
+      return settings.*flag ? "TRUE" : "FALSE";
+    case SettingKind::DebugFiles:
+      return Settings::DebugFilesText(settings.SaveDebugFiles);
+  }
+  return "";
+}
+
+const std::vector<SettingField>& GeneralFields() {
+  static const std::vector<SettingField> fields = [] {
+    std::vector<SettingField> list{
+        TextField("WinboardPath", "wp", &Settings::WinboardPath, {"#    Path to Winboard.exe"}),
+        TextField("Computer", "co", &Settings::Computer, {"#    String describing your computer"}),
+        TextField("SaveFile", "sf", &Settings::SaveFile, {"#    Default savefile"}),
+        TextField("Extension", "ext", &Settings::Extension, {"#    Batch file extension"}),
+        TextField("PicsDir", "pd", &Settings::PicsDir, {"#    Pictures directory"}),
+        TextField("BatchDir", "bd", &Settings::BatchDir,
+                  {"#    Batch files directory. This directory will be searched for bat files if "
+                   "not found in current dir"}),
+        NumberField("LogFileSize", "lfs", &Settings::LogFileSize,
+                    {"#    Log file size. If Quorvix.log gets bigger than this limit, it will be "
+                     "halved."}),
+        NumberField("RunnerInterval", "ri", &Settings::RunnerInterval,
+                    {"#    Runner interval in milliseconds. Runner will see every N milliseconds "
+                     "if game is finished or another is ready to start."}),
+        NumberField("ScheduleInterval", "si", &Settings::ScheduleInterval,
+                    {"#    ScheduleInterval in milliseconds. Schedule will see every N "
+                     "milliseconds if runner state should be switched."}),
+        NumberField("SwissPairTimeout", "spt", &Settings::SwissPairTimeout,
+                    {"#    Swiss pairing timeout in seconds. Sometimes swiss pairing will end up "
+                     "into",
+                     "#    an almost infinite-running state, which will be automatically "
+                     "interrupted after N seconds."}),
+        NumberField("SwissMaxWeakSize", "smws", &Settings::SwissMaxWeakSize,
+                    {"#    Max bracket size when weak color preference is forced in swiss "
+                     "tourneys.",
+                     "#    Weak color preference means changing colors on each round."}),
+        NumberField("SwissMaxStrongSize", "smss", &Settings::SwissMaxStrongSize,
+                    {"#    Max bracket size when strong color preference is forced in swiss "
+                     "tourneys.",
+                     "#    Weak color preference means that difference of whites and blacks "
+                     "stays <= 2."}),
+        {"SaveDebugFiles", "sdf", SettingKind::DebugFiles, nullptr, nullptr, nullptr,
+         {"#    Debug files are saved 0: always, 1: automatically or 2: never"}},
+        NumberField("MaxBatchFileLines", "mbf", &Settings::MaxBatchFileLines,
+                    {"#    Maximum file size for batch files. Since batch files must be "
+                     "preprosessed",
+                     "#    it is wise to limit their size to some reasonable number to avoid "
+                     "program crashing."}),
+        SwitchField("EchoCommands", "ec", &Settings::EchoCommands,
+                    {"#    Echo commands. If you use aliases or variables and want to see how "
+                     "your",
+                     "#    commands really evaluate, turn this on."}),
+        SwitchField("AutoRun", "ar", &Settings::AutoRun,
+                    {"#    AutoRun. Spools games automatically and in swiss tourneys also pairs "
+                     "rounds ",
+                     "#    automatically until tourney is finished."}),
+        SwitchField("AutoSave", "as", &Settings::AutoSave,
+                    {"#    AutoSave. Tourney is automatically saved after every game, before "
+                     "quitting etc."}),
+    };
+    return list;
+  }();
+  return fields;
+}
+
+const std::vector<SettingField>& TourneyDefaultFields() {
+  static const std::vector<SettingField> fields{
+      TextField("TourneyDefaultHashtables", "dhash", &Settings::TourneyDefaultHashtables),
+      TextField("TourneyDefaultTablebases", "dtable", &Settings::TourneyDefaultTablebases),
+      TextField("TourneyDefaultName", "dname", &Settings::TourneyDefaultName),
+      TextField("TourneyDefaultWhiteOptions", "dwopt", &Settings::TourneyDefaultWhiteOptions),
+      TextField("TourneyDefaultBlackOptions", "dbopt", &Settings::TourneyDefaultBlackOptions),
+      TextField("TourneyDefaultPgnFile", "dpgn", &Settings::TourneyDefaultPgnFile),
+      TextField("TourneyDefaultFilesPath", "dfp", &Settings::TourneyDefaultFilesPath),
+      SwitchField("TourneyDefaultPonder", "dpond", &Settings::TourneyDefaultPonder),
+      NumberField("TourneyDefaultSubRounds", "dsub", &Settings::TourneyDefaultSubRounds),
+      NumberField("TourneyDefaultRounds", "drou", &Settings::TourneyDefaultRounds),
+      NumberField("TourneyDefaultType", "dtype", &Settings::TourneyDefaultType),
+      NumberField("TimeDefaultInc", "dinc", &Settings::TimeDefaultInc),
+      NumberField("TimeDefaultMps", "dmps", &Settings::TimeDefaultMps),
+      NumberField("TimeDefaultTime", "dtime", &Settings::TimeDefaultTime),
+  };
+  return fields;
+}
+
+const std::vector<SettingField>& TableDefaultFields() {
+  static const std::vector<SettingField> fields{
+      TextField("TableDefaultPath", "dpath", &Settings::TableDefaultPath),
+      SwitchField("TableDefaultGames", "dgam", &Settings::TableDefaultGames),
+      SwitchField("TableDefaultHTML", "dhtml", &Settings::TableDefaultHTML),
+      SwitchField("TableDefaultGridPoints", "dgridp", &Settings::TableDefaultGridPoints),
+      SwitchField("TableDefaultGrid", "dgrid", &Settings::TableDefaultGrid),
+      SwitchField("TableDefaultNumber", "dnum", &Settings::TableDefaultNumber),
+      SwitchField("TableDefaultSort", "dsort", &Settings::TableDefaultSort),
+      SwitchField("TableDefaultTotalPoints", "dtotal", &Settings::TableDefaultTotalPoints),
+      SwitchField("TableDefaultComparison", "dcompari", &Settings::TableDefaultComparison),
+      SwitchField("TableDefaultBuchholz", "dbuch", &Settings::TableDefaultBuchholz),
+      SwitchField("TableDefaultSB", "dsonne", &Settings::TableDefaultSB),
+      SwitchField("TableDefaultRank", "drank", &Settings::TableDefaultRank),
+      SwitchField("TableDefaultBar", "dbar", &Settings::TableDefaultBar),
+      SwitchField("TableDefaultBarGraphic", "dbarg", &Settings::TableDefaultBarGraphic),
+      SwitchField("TableDefaultAutoSort", "dautos", &Settings::TableDefaultAutoSort),
+  };
+  return fields;
+}
+
+const SettingField* FindSettingField(const std::string& typed) {
+  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()}) {
+    for (const SettingField& field : *group) {
+      if (field.Matches(typed)) return &field;
+    }
+  }
+  return nullptr;
+}
+
+bool ReadNumericSetting(Settings& settings, const WordSplitter& words) {
+  const SettingField* field = FindSettingField(words.Word(0));
+  if (field == nullptr || field->kind != SettingKind::DebugFiles) return false;
+  std::string value = TrimCopy(Dequote(words.Word(1) + words.Rest(1), true));
+  if (value.size() != 1 || value[0] < '0' || value[0] > '2') return false;
+  settings.SaveDebugFiles = static_cast<Settings::DebugFiles>(value[0] - '0');
+  return true;
+}

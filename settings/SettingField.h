@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/Settings.h"
+
+class WordSplitter;
+
+enum class SettingKind { Text, Number, Switch, DebugFiles };
+
+// One key of the settings: its names, its type and where its value lives.
+struct SettingField {
+  const char* key;
+  const char* shortKey;
+  SettingKind kind;
+  std::string Settings::*text;
+  int Settings::*number;
+  bool Settings::*flag;
+  // The comment lines written above the key in the settings file.
+  std::vector<const char*> comments;
+
+  // Whether a key typed by the user names this setting.
+  bool Matches(const std::string& typed) const;
+  // Converts and stores the value; false when it does not fit.
+  bool Assign(Settings& settings, const std::string& value) const;
+  // The value as written into the settings file.
+  std::string FileText(const Settings& settings) const;
+  // The value as shown by Get.
+  std::string ShowText(const Settings& settings) const;
+};
+
+// The keys in the order of their groups.
+const std::vector<SettingField>& GeneralFields();
+const std::vector<SettingField>& TourneyDefaultFields();
+const std::vector<SettingField>& TableDefaultFields();
+
+// The setting that a typed key names, or nullptr.
+const SettingField* FindSettingField(const std::string& typed);
+
+// The settings file holds SaveDebugFiles as its number (0, 1 or 2), which the
+// Set command refuses; this takes such a line when the file is read.
+bool ReadNumericSetting(Settings& settings, const WordSplitter& words);
