@@ -1,0 +1,116 @@
+#pragma once
+
+#include "tourney/Bracket.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Tourney;
+
+// Groups the players of a swiss round into a chain of brackets and pairs the
+// chain with a backtracking search bounded by a time limit.
+class SwissPairer {
+public:
+  // Bracket layouts of CreateBrackets.
+  enum BracketMode : int32_t { kUp = 1, kDown = 2, kOneBracket = 3 };
+  // How far PairFrom goes before it gives up on a bracket.
+  enum SearchMode : int32_t { kWithExtraFloats = 1, kPlain = 3, kFull = 5 };
+  // Results of the pairing steps; other values name the step that failed.
+  static constexpr int32_t kPaired = 0;
+  static constexpr int32_t kTimeout = 8;
+
+  explicit SwissPairer(Tourney& tourney);
+  SwissPairer(const SwissPairer&) = delete;
+  SwissPairer& operator=(const SwissPairer&) = delete;
+  virtual ~SwissPairer();
+
+  int32_t WeakSize = 10;    // bracket size up to which mild colour wishes are kept
+  int32_t StrongSize = 16;  // bracket size up to which strong colour wishes are kept
+  int32_t TimeLimit = 5;    // seconds per pairing attempt
+
+  // ---- brackets ----
+  // size is a score window in quarter points; mode a BracketMode.
+  bool CreateBrackets(int32_t size, int32_t mode);
+  void ShowBrackets() const;
+  void Display(const Bracket& bracket) const;
+  Bracket* FindBracket(int32_t number) const;
+  Bracket* FirstBracket() const { return first_; }
+  size_t ChainLength() const;
+
+  // ---- search ----
+  bool CanPair(Bracket& bracket, int32_t a, int32_t b);
+  bool Search(Bracket& bracket, size_t start);
+  bool PairBracket(Bracket& bracket);
+  bool ImproveColours(Bracket& bracket);
+  void Unpair(Bracket& bracket);
+  void Float(Bracket& bracket, int32_t k);
+  void Unfloat(Bracket& bracket);
+  bool SelectFloaters(Bracket& bracket, int32_t k);
+  int32_t PairHere(Bracket& bracket, int32_t mode, int32_t f);
+  int32_t FloatAndPair(Bracket& bracket, int32_t mode, int32_t f);
+  int32_t PairFrom(Bracket& bracket, int32_t mode, int32_t f);
+  // Pairs the whole chain within the time limit.
+  bool Pair(int32_t strong, int32_t weak);
+
+  // ---- games ----
+  void CommitBracket(Bracket& bracket);
+  void Commit();
+
+  // Starts a pairing attempt: the clock, the time-out flag, the step count and
+  // the index of who has met whom.
+  void ResetTime();
+  bool TimedOut() const { return timedOut_; }
+  int32_t Steps() const { return steps_; }
+
+  // Whether the two players have a READY game together (a player has always
+  // met himself); answered from the index made by the last pairing step.
+  bool HaveMet(int32_t a, int32_t b) const;
+
+  // The colour alternation used when both players of a pair wish alike; one
+  // flag for the whole program run.
+  static bool ColourAlternation();
+  static void SetColourAlternation(bool value);
+
+  Tourney& Owner() { return tourney_; }
+
+private:
+  void DestroyBrackets();
+  Bracket& NewBracket();
+  void ChainBrackets(const std::vector<Bracket*>& chain);
+  void FillScoreWindows(const std::vector<int32_t>& candidates, int32_t size, int32_t mode,
+                        std::vector<Bracket*>& chain);
+  bool HasUnpairableEntry(const Bracket& bracket, int32_t& position) const;
+  bool CanMeetInside(const Bracket& bracket, size_t entry) const;
+  void PushUnpairableEntriesDown(std::vector<Bracket*>& chain);
+  void MergeUnpairableLastBracket(std::vector<Bracket*>& chain);
+
+  bool PairTopPlayer(Bracket& bracket);
+  bool PairReceivedPlayer(Bracket& bracket, int32_t entry, size_t i);
+  bool PairLastTwo(Bracket& bracket);
+  bool SwapPairs(Bracket& bracket, int32_t a, int32_t b, const std::vector<int32_t>& entryOf);
+  void Join(Bracket& bracket, int32_t a, int32_t b);
+
+  bool IsFloatCandidate(const Bracket& bracket, size_t entry) const;
+  void UndoFloats(Bracket& bracket);
+  bool AdvanceFloaters(Bracket& bracket, size_t k);
+  int32_t MergeAndPair(Bracket& bracket);
+
+  // A time step of the search: true when the limit has been reached.
+  bool TimeStep();
+  bool TimeReached();
+
+  void IndexMeetings();
+
+  Tourney& tourney_;
+  Bracket* first_ = nullptr;
+  double startTime_ = 0;
+  bool timedOut_ = false;
+  int32_t steps_ = 0;
+  std::vector<std::unique_ptr<Bracket>> brackets_;
+
+  // Row a holds bit b when players a and b have met.
+  std::vector<uint64_t> met_;
+  size_t metRowWords_ = 0;
+  int32_t metPlayers_ = 0;
+};
