@@ -5,6 +5,7 @@
 #include "console/CoreCommands.h"
 #include "settings/SettingsCommands.h"
 #include "tables/TableCommands.h"
+#include "tourney/SwissCommands.h"
 #include "tourney/TourneyCommands.h"
 
 void RegisterCommands(CommandTable& table) {
@@ -13,6 +14,7 @@ void RegisterCommands(CommandTable& table) {
   RegisterSettingsCommands(table);
   RegisterAliasCommands(table);
   RegisterTourneyCommands(table);
+  RegisterSwissCommands(table);
 }
 
 void WireHooks() {

@@ -1,0 +1,114 @@
+#include "tourney/SwissCommands.h"
+
+#include "console/CommandTable.h"
+#include "console/Output.h"
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+#include "tourney/SwissPairer.h"
+#include "tourney/SwissRound.h"
+#include "tourney/Tourney.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The options of Pair; words that are no option are ignored.
+struct PairOptions {
+  bool any = false;
+  bool down = false;
+  bool up = false;
+  int32_t size = 0;
+  int32_t time = 0;
+  int32_t weak = Settings::Instance().SwissMaxWeakSize;
+  int32_t strong = Settings::Instance().SwissMaxStrongSize;
+
+  void Read(const Args& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+      const std::string& word = args[i];
+      if (EqualNoCase(word, "-down")) {
+        down = any = true;
+        continue;
+      }
+      if (EqualNoCase(word, "-up")) {
+        up = any = true;
+        continue;
+      }
+      int32_t* value = ValueFor(word);
+      if (!value || i + 1 >= args.size()) continue;
+      *value = TextToInt(args[++i]);
+      any = true;
+    }
+  }
+
+  int32_t* ValueFor(const std::string& word) {
+    if (StartsWithNoCase(word, "-si")) return &size;
+    if (StartsWithNoCase(word, "-ti")) return &time;
+    if (StartsWithNoCase(word, "-we")) return &weak;
+    if (StartsWithNoCase(word, "-st")) return &strong;
+    return nullptr;
+  }
+};
+
+bool IsManualPairing(const Args& args) {
+  return args.size() == 2 && !args[0].starts_with('-') && !args[1].starts_with('-');
+}
+
+void Pair(CommandCall& call) {
+  Tourney& tourney = call.tourney;
+  const Args& args = call.args;
+  Output& out = Output::Instance();
+  if (tourney.Type != TourneyType::SWISS) {
+    out.Print("This command has only effect on swiss tourneys. Try CreateRRGames or "
+              "CreateGauntletGames instead.\n");
+    return;
+  }
+  if (tourney.Players.size() % 2 != 0) {
+    out.Print("In swiss tourneys total number of players must be even.\n");
+    return;
+  }
+  SwissRound round(tourney);
+  if (args.size() == 1 && IsNumber(args[0])) {
+    round.PairBracketNumber(TextToInt(args[0]));
+    return;
+  }
+  if (IsManualPairing(args)) {
+    round.PairPlayers(args[0], args[1]);
+    return;
+  }
+  PairOptions options;
+  options.Read(args);
+  if (!options.any) {
+    round.PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
+    return;
+  }
+  if (!options.down && !options.up) options.down = options.up = true;
+  round.PairRound(options.time, false, options.down, options.up, options.size, options.strong,
+                  options.weak);
+}
+
+void CreateBrackets(CommandCall& call) {
+  SwissPairer* pairer = call.tourney.Pairer();
+  if (!pairer) return;
+  pairer->CreateBrackets(0, SwissPairer::kDown);
+  pairer->ShowBrackets();
+}
+
+void ShowBrackets(CommandCall& call) {
+  SwissPairer* pairer = call.tourney.Pairer();
+  if (call.tourney.Type != TourneyType::SWISS) {
+    Output::Instance().Print("Tourney type not SWISS.");
+    return;
+  }
+  if (pairer) pairer->ShowBrackets();
+}
+
+}  // namespace
+
+void RegisterSwissCommands(CommandTable& table) {
+  table.Register("Pair", Pair);
+  table.Register("CreateBrackets", CreateBrackets);
+  table.Register("ShowBrackets", ShowBrackets);
+}

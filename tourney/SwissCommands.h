@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandTable;
+
+// The swiss commands: Pair, CreateBrackets and ShowBrackets.
+void RegisterSwissCommands(CommandTable& table);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Tourney;
+class SwissPairer;
+
+// The round driver of a swiss tourney: checks that a round may be paired,
+// tries bracket layouts until the pairer finds a pairing, moves the current
+// round on, and pairs two players by hand. Keeps no state of its own.
+class SwissRound {
+public:
+  explicit SwissRound(Tourney& tourney);
+
+  // automatic tries ever wider score windows down and up, then one bracket;
+  // otherwise down and/or up with the window 2 * size.
+  bool PairRound(int32_t time, bool automatic, bool down, bool up, int32_t size, int32_t strong,
+                 int32_t weak);
+  // Pairs and commits the bracket with that number of the current chain.
+  bool PairBracketNumber(int32_t number);
+  // The first round (from 1) in which some player lacks a game; 0 when none.
+  int32_t UpdateCurrentRound();
+  // Closes a finished round: events, round advance, AutoRun pairing.
+  void SwissRoundEnd();
+  // Pairs two players, each given by number or by the beginning of the name.
+  bool PairPlayers(const std::string& firstWord, const std::string& secondWord);
+
+  // The arguments PairRound gets when the round is paired without options.
+  static constexpr int32_t kDefaultStrong = 16;
+  static constexpr int32_t kDefaultWeak = 10;
+
+private:
+  bool EarlierRoundsFinished() const;
+  bool TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t weak, bool& created);
+  bool PairAutomatically(int32_t strong, int32_t weak);
+  bool PairByWindows(bool down, bool up, int32_t size, int32_t strong, int32_t weak);
+  bool BracketStillFree(int32_t number) const;
+
+  Tourney& tourney_;
+};
