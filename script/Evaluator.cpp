@@ -1,0 +1,309 @@
+#include "script/Evaluator.h"
+
+#include <string>
+#include <vector>
+
+#include "console/Output.h"
+#include "script/FunctionCall.h"
+#include "script/SymbolTable.h"
+#include "text/TextUtils.h"
+
+namespace {
+
+struct Item {
+  std::string text;
+  int kind;
+};
+
+bool IsOneOf(const std::string& t, std::initializer_list<const char*> words) {
+  for (const char* word : words)
+    if (t == word) return true;
+  return false;
+}
+
+std::string ConcatenateStrings(const std::string& a, const std::string& b) {
+  return Quote(Dequote(a, true) + Dequote(b, true), true);
+}
+
+// Phase 1: turns the tokens from position into postfix order.
+bool ToPostfix(const Statement& st, std::size_t& position, int& kind, std::vector<Item>& output) {
+  std::vector<std::string> operators;
+  bool lastWasOperand = false;
+  bool stoppedAtComma = false;
+  const std::size_t count = st.Count();
+  auto popToOutput = [&] {
+    output.push_back({operators.back(), kKindOperator});
+    operators.pop_back();
+  };
+  auto addOperand = [&](const std::string& text, int operandKind) {
+    output.push_back({text, operandKind});
+    lastWasOperand = true;
+    if (kind == kKindUndecided) kind = operandKind;
+  };
+  while (position < count) {
+    const std::string t = st.Token(position);
+    if (t == ",") {
+      stoppedAtComma = true;
+      break;
+    }
+    if (t == "-" && !lastWasOperand) {
+      operators.push_back("~");
+    } else if (t == "+" || t == "-") {
+      while (!operators.empty() && operators.back() != "(") popToOutput();
+      operators.push_back(t);
+      lastWasOperand = false;
+    } else if (t == "*" || t == "/") {
+      while (!operators.empty() && !IsOneOf(operators.back(), {"+", "-", "("})) popToOutput();
+      operators.push_back(t);
+      lastWasOperand = false;
+    } else if (t == "(") {
+      operators.push_back(t);
+      lastWasOperand = false;
+    } else if (t == ")") {
+      lastWasOperand = true;
+      while (!operators.empty() && operators.back() != "(") popToOutput();
+      if (operators.empty()) break;  // the ")" of an enclosing construct
+      operators.pop_back();
+    } else if (IsNumber(t)) {
+      if (lastWasOperand) break;
+      addOperand(t, kKindNumber);
+    } else if (t[0] == '"' || t[0] == '\'') {
+      if (lastWasOperand) break;
+      addOperand(t, kKindString);
+    } else {
+      if (lastWasOperand) break;
+      Variable call;
+      if (!CallFunction(call, st, position)) return false;
+      addOperand(call.text, IsNumber(call.text) ? kKindNumber : kKindString);
+    }
+    if (position < count) ++position;
+  }
+  if (stoppedAtComma) {
+    while (!operators.empty()) {
+      if (operators.size() == 1 && operators.back() == "(") {
+        operators.pop_back();
+        break;
+      }
+      popToOutput();
+    }
+  }
+  while (!operators.empty()) popToOutput();
+  return true;
+}
+
+bool ApplyUnaryMinus(std::vector<Item>& stack) {
+  if (stack.empty()) return false;
+  Item x = stack.back();
+  stack.pop_back();
+  if (x.kind == kKindString)
+    stack.push_back({Quote("-" + Dequote(x.text, true), true), kKindString});
+  else
+    stack.push_back({FormatNumber(-TextToDouble(x.text)), kKindNumber});
+  return true;
+}
+
+bool ApplyBinary(std::vector<Item>& stack, const std::string& op, int kind) {
+  if (stack.size() < 2) return false;
+  Item b = stack.back();
+  stack.pop_back();
+  Item a = stack.back();
+  stack.pop_back();
+  if (!IsOneOf(op, {"+", "-", "*", "/"})) return false;  // an unbalanced "(" has no value
+  if (kind == kKindString) {
+    if (op != "+") {
+      Output::Instance().PrintConsole("Undefined string operator '%s'.\n", op.c_str());
+      return false;
+    }
+    stack.push_back({ConcatenateStrings(a.text, b.text), kKindString});
+    return true;
+  }
+  double x = TextToDouble(a.text);
+  double y = TextToDouble(b.text);
+  double value = 0;
+  if (op == "+") value = x + y;
+  else if (op == "-") value = x - y;
+  else if (op == "*") value = x * y;
+  else value = x / (y == 0 ? 1.0 : y);
+  stack.push_back({FormatNumber(value), kKindNumber});
+  return true;
+}
+
+// Phase 2 of Evaluate: the postfix list with a value stack.
+bool EvaluatePostfix(const std::vector<Item>& postfix, int kind, std::string& value) {
+  std::vector<Item> stack;
+  for (const Item& item : postfix) {
+    if (item.kind != kKindOperator) {
+      stack.push_back(item);
+    } else if (item.text == "~") {
+      if (!ApplyUnaryMinus(stack)) return false;
+    } else if (!ApplyBinary(stack, item.text, kind)) {
+      return false;
+    }
+  }
+  if (stack.empty()) return false;
+  value = stack.back().text;
+  return true;
+}
+
+bool IsComparison(const std::string& t) { return IsOneOf(t, {"<", "<=", ">", ">=", "==", "!="}); }
+
+bool ConditionToPostfix(const Statement& st, std::size_t& position, std::vector<Item>& output) {
+  std::vector<std::string> operators;
+  bool lastWasOperand = false;
+  const std::size_t count = st.Count();
+  auto popToOutput = [&] {
+    output.push_back({operators.back(), kKindOperator});
+    operators.pop_back();
+  };
+  while (position < count) {
+    const std::string t = st.Token(position);
+    if (t == "||" || t == "&&") {
+      while (!operators.empty() && operators.back() != "(") popToOutput();
+      operators.push_back(t);
+      lastWasOperand = false;
+    } else if (IsComparison(t)) {
+      while (!operators.empty() && !IsOneOf(operators.back(), {"||", "&&", "("})) popToOutput();
+      operators.push_back(t);
+      lastWasOperand = false;
+    } else if (t == "(") {
+      operators.push_back(t);
+      lastWasOperand = false;
+    } else if (t == ")") {
+      lastWasOperand = true;
+      while (!operators.empty() && operators.back() != "(") popToOutput();
+      if (operators.empty()) break;
+      operators.pop_back();
+    } else {
+      if (lastWasOperand) break;
+      lastWasOperand = true;
+      Variable value;
+      if (!Evaluate(value, st, position, kKindUndecided)) return false;
+      output.push_back({value.text, value.isNumber ? kKindNumber : kKindString});
+      continue;  // position is already on the next token
+    }
+    ++position;
+  }
+  while (!operators.empty()) popToOutput();
+  return true;
+}
+
+bool Compare(const std::string& op, const Item& a, const Item& b, bool& truth) {
+  if (op == "&&" || op == "||") {
+    if (a.kind != kKindTruth || b.kind != kKindTruth) return false;
+    bool x = a.text == "true", y = b.text == "true";
+    truth = op == "&&" ? (x && y) : (x || y);
+    return true;
+  }
+  if (op == "==" || op == "!=") {
+    bool equal;
+    if (a.kind == kKindNumber && b.kind == kKindNumber)
+      equal = TextToDouble(a.text) == TextToDouble(b.text);
+    else if (a.kind == kKindString && b.kind == kKindString)
+      equal = a.text == b.text;
+    else
+      return false;
+    truth = op == "==" ? equal : !equal;
+    return true;
+  }
+  if (a.kind != kKindNumber || b.kind != kKindNumber) return false;
+  double x = TextToDouble(a.text), y = TextToDouble(b.text);
+  if (op == "<") truth = x < y;
+  else if (op == "<=") truth = x <= y;
+  else if (op == ">") truth = x > y;
+  else truth = x >= y;
+  return true;
+}
+
+bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
+  std::vector<Item> stack;
+  for (const Item& item : postfix) {
+    if (item.kind != kKindOperator) {
+      stack.push_back(item);
+      continue;
+    }
+    // An operator without operands, or an unbalanced "(", fails silently.
+    if (stack.size() < 2 || item.text == "(") return false;
+    Item b = stack.back();
+    stack.pop_back();
+    Item a = stack.back();
+    stack.pop_back();
+    bool result = false;
+    if (!Compare(item.text, a, b, result)) {
+      Output::Instance().PrintConsole("Type mismatch.\n");
+      return false;
+    }
+    stack.push_back({result ? "true" : "false", kKindTruth});
+  }
+  if (stack.empty()) return false;
+  truth = stack.back().text == "true";
+  return true;
+}
+
+void ShowAssigned(const std::string& name, bool quiet) {
+  if (!quiet)
+    Output::Instance().PrintConsole("%s = %s\n", name.c_str(), SymbolTable::Current().GetAsString(name).c_str());
+}
+
+}  // namespace
+
+bool Evaluate(Variable& result, const Statement& st, std::size_t& position, int forcedKind) {
+  int kind = forcedKind >= 0 ? forcedKind : kKindUndecided;
+  std::vector<Item> postfix;
+  if (!ToPostfix(st, position, kind, postfix)) return false;
+  std::string value;
+  if (!EvaluatePostfix(postfix, kind, value)) return false;
+  result.text = value;
+  result.number = TextToDouble(value);
+  result.isNumber = IsNumber(value);
+  return true;
+}
+
+bool EvaluateCondition(bool& truth, const Statement& st, std::size_t& position) {
+  std::vector<Item> postfix;
+  if (!ConditionToPostfix(st, position, postfix)) return false;
+  return EvaluateConditionPostfix(postfix, truth);
+}
+
+bool Assign(const Statement& st, bool quiet) {
+  const std::string name = st.Token(0);
+  const std::string op = st.Token(1);
+  SymbolTable& table = SymbolTable::Current();
+  std::size_t position = 2;
+  Variable value;
+  if (op == "=") {
+    if (!Evaluate(value, st, position, kKindUndecided)) return false;
+    if (value.isNumber)
+      table.SetNumber(name, value.number, false);
+    else
+      table.SetString(name, value.text, false);
+    ShowAssigned(name, quiet);
+    return true;
+  }
+  if (!IsOneOf(op, {"+=", "-=", "*=", "/="})) {
+    Output::Instance().PrintConsole("Unknown operator %s.\n", op.c_str());
+    return false;
+  }
+  if (table.IsNumberVariable(name)) {
+    if (!Evaluate(value, st, position, kKindNumber)) return false;
+    double current = 0;
+    table.GetNumber(name, current);
+    double right = TextToDouble(value.text);
+    if (op == "+=") current += right;
+    else if (op == "-=") current -= right;
+    else if (op == "*=") current *= right;
+    else current /= (right == 0 ? 1.0 : right);
+    table.SetNumber(name, current, false);
+    ShowAssigned(name, quiet);
+    return true;
+  }
+  if (op != "+=") {
+    Output::Instance().PrintConsole("Undefined assignment operator '%s' for strings.\n", op.c_str());
+    return false;
+  }
+  if (!Evaluate(value, st, position, kKindString)) return false;
+  std::string old;
+  table.GetString(name, old);
+  table.SetString(name, ConcatenateStrings(old, value.text), false);
+  ShowAssigned(name, quiet);
+  return true;
+}

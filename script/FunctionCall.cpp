@@ -1,0 +1,253 @@
+#include "script/FunctionCall.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "console/BlockReader.h"
+#include "console/ControlBlocks.h"
+#include "console/Output.h"
+#include "script/BuiltinFunctions.h"
+#include "script/Evaluator.h"
+#include "script/ScriptFiles.h"
+#include "script/ScriptHooks.h"
+#include "script/SymbolTable.h"
+#include "text/TextUtils.h"
+
+namespace {
+
+constexpr std::size_t kMaxFunctionLine = 511;
+constexpr std::size_t kMaxHelpLine = 1999;
+
+int g_depth = 0;
+// Set when the depth limit was hit: every running body stops until the
+// outermost call has returned.
+bool g_unwinding = false;
+
+// One table per nesting depth, reused from call to call: a writer on another
+// thread that still holds a left table is redirected, never left dangling.
+SymbolTable& ScopeTable(int depth) {
+  static std::vector<std::unique_ptr<SymbolTable>> tables;
+  while (static_cast<int>(tables.size()) <= depth) tables.push_back(std::make_unique<SymbolTable>());
+  return *tables[depth];
+}
+
+// Enters a fresh variable scope; leaving it (also by an exception such as a
+// ParseError from a body) copies the globals back and restores the caller's table.
+class FunctionScope {
+public:
+  FunctionScope() : caller_(SymbolTable::Current()) {
+    ++g_depth;
+    SymbolTable::EnterScope(ScopeTable(g_depth));
+  }
+  ~FunctionScope() {
+    SymbolTable::LeaveScope(caller_);
+    if (--g_depth == 0) g_unwinding = false;
+  }
+  FunctionScope(const FunctionScope&) = delete;
+  FunctionScope& operator=(const FunctionScope&) = delete;
+
+private:
+  SymbolTable& caller_;
+};
+
+bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::string>& args) {
+  while (position < st.Count()) {
+    const std::string token = st.Token(position);
+    if (token == ")" || token == ";") break;
+    if (token == ",") {
+      ++position;
+      continue;
+    }
+    const std::size_t before = position;
+    Variable value;
+    if (!Evaluate(value, st, position, kKindUndecided)) {
+      Output::Instance().PrintConsole("Invalid end of function argument list.\n");
+      return false;
+    }
+    args.push_back(value.text);
+    if (position == before) break;
+  }
+  if (!args.empty() && args.back() == "\";\"") args.pop_back();
+  return true;
+}
+
+// The lines of a function body after the header, with the reading rules of
+// the body: '#' lines skipped, trimmed, empty lines skipped, % expanded.
+class BodyLines {
+public:
+  explicit BodyLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool Next(std::string& line) {
+    while (next_ < lines_.size()) {
+      std::string candidate = lines_[next_++];
+      if (!candidate.empty() && candidate[0] == '#') continue;
+      Trim(candidate);
+      if (candidate.empty()) continue;
+      ScriptHooks::ExpandLine(candidate);
+      line = candidate;
+      return true;
+    }
+    return false;
+  }
+
+private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 1;  // line 0 is the header
+};
+
+bool ExecuteInBody(const Statement& statement) {
+  if (g_unwinding) return false;
+  return ScriptHooks::Execute(statement);
+}
+
+void RunBlock(std::vector<Statement>& list, BlockKind kind, BodyLines& body) {
+  std::size_t elsePosition = 0;
+  auto nextLine = [&body](std::string& line, BlockKind) {
+    if (!body.Next(line)) return false;
+    Output::Instance().PrintLog(line);
+    return true;
+  };
+  // A block the file leaves open is not run.
+  if (!BlockReader::Read(list, kind, nextLine, elsePosition)) return;
+  ControlBlocks blocks(list, ExecuteInBody);
+  if (kind == BlockKind::While)
+    blocks.ExecuteWhile(0, list.size());
+  else
+    blocks.ExecuteIf(0, list.size(), elsePosition);
+}
+
+void RunBody(BodyLines& body) {
+  std::string line;
+  while (!g_unwinding && body.Next(line)) {
+    Statement statement(line, false);
+    const std::string keyword = BlockReader::Keyword(statement);
+    if (keyword == "while" || keyword == "if") {
+      std::vector<Statement> list{statement};
+      RunBlock(list, keyword == "while" ? BlockKind::While : BlockKind::If, body);
+      continue;
+    }
+    statement.SubstituteVariables(false);
+    ExecuteInBody(statement);
+  }
+}
+
+// Steps 9 and 10 of a call: the header's result variable and parameters.
+bool BindParameters(const Statement& header, const std::string& word, const std::vector<std::string>& args,
+                    std::string& resultName) {
+  if (header.Count() < 4) {
+    Output::Instance().PrintConsole("Not enough arguments in function header.\n");
+    return false;
+  }
+  std::size_t listStart = 2;
+  if (header.Token(2) == "=") {
+    if (header.Count() < 6) {
+      Output::Instance().PrintConsole("Not enough arguments in function header.\n");
+      return false;
+    }
+    resultName = header.Token(1);
+    listStart = 4;
+  }
+  if (header.Token(listStart) != "(") {
+    Output::Instance().PrintConsole("No function argument list specified.\n");
+    return false;
+  }
+  SymbolTable& table = SymbolTable::Current();
+  std::size_t next = 0;
+  for (std::size_t i = listStart + 1;; ++i) {
+    const std::string name = header.Token(i);
+    if (name == ")") break;
+    if (name == ",") continue;
+    if (next >= args.size()) {
+      Output::Instance().PrintConsole("Not enough arguments for function %s\n", word.c_str());
+      return false;
+    }
+    const std::string& arg = args[next++];
+    if (IsNumber(arg))
+      table.SetNumber(name, TextToDouble(arg), false);
+    else
+      table.SetString(name, arg, false);
+  }
+  return true;
+}
+
+void SetResultText(Variable& result, const std::string& text) {
+  result = Variable();
+  result.text = text;
+  result.number = TextToDouble(text);
+  result.isNumber = IsNumber(text);
+}
+
+enum class CallOutcome { Failed, NotAFunction, Called };
+
+CallOutcome CallUserFunction(Variable& result, const std::string& word, const std::string& path,
+                             const std::vector<std::string>& args) {
+  std::vector<std::string> lines;
+  if (!ReadLinePieces(path, kMaxFunctionLine, SIZE_MAX, lines)) return CallOutcome::Failed;
+  std::string headerLine = lines.empty() ? std::string() : lines[0];
+  ScriptHooks::ExpandLine(headerLine);
+  Statement header(headerLine, false);
+  if (!EqualNoCase(header.Token(0), "function")) return CallOutcome::NotAFunction;
+  if (g_depth >= kMaxFunctionDepth) {
+    if (!g_unwinding)
+      Output::Instance().PrintConsole("Function %s calls nested more than %d deep; stopped.\n", word.c_str(),
+                                      kMaxFunctionDepth);
+    g_unwinding = true;
+    return CallOutcome::Failed;
+  }
+  FunctionScope scope;
+  std::string resultName;
+  if (!BindParameters(header, word, args, resultName)) return CallOutcome::Failed;
+  BodyLines body(std::move(lines));
+  RunBody(body);
+  SetResultText(result, resultName.empty() ? std::string() : SymbolTable::Current().GetAsString(resultName));
+  return CallOutcome::Called;
+}
+
+}  // namespace
+
+bool CallFunction(Variable& result, const Statement& st, std::size_t& position) {
+  const std::size_t wordPosition = position;
+  const std::string word = st.Token(position);
+  ++position;
+  std::vector<std::string> args;
+  if (!ReadArguments(st, position, args)) return false;
+  if (CallBuiltin(result, word, args)) return true;
+  std::string path = word;
+  if (!FindScriptFile(path)) {
+    SetResultText(result, Quote(word, false));
+    position = wordPosition;
+    return true;
+  }
+  switch (CallUserFunction(result, word, path, args)) {
+    case CallOutcome::Failed:
+      return false;
+    case CallOutcome::NotAFunction:
+      // A file that is no function file makes the word a string, as if not found.
+      SetResultText(result, Quote(word, false));
+      position = wordPosition;
+      return true;
+    case CallOutcome::Called:
+      break;
+  }
+  return true;
+}
+
+bool ShowFunctionHelp(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!ReadLinePieces(path, kMaxHelpLine, SIZE_MAX, lines) || lines.empty()) return false;
+  if (!StartsWithNoCase(lines[0], "function")) return false;
+  for (std::size_t i = 1; i < lines.size() && !lines[i].empty() && lines[i][0] == '#'; ++i)
+    Output::Instance().Print("%s\n", lines[i].c_str());
+  return true;
+}
+
+bool UserFunctionHelp(const std::string& name, std::vector<std::string>& lines) {
+  std::string path = name;
+  if (!FindScriptFile(path)) return false;
+  std::vector<std::string> fileLines;
+  if (!ReadLinePieces(path, kMaxHelpLine, SIZE_MAX, fileLines) || fileLines.empty()) return false;
+  if (!StartsWithNoCase(fileLines[0], "function")) return false;
+  lines.clear();
+  for (std::size_t i = 1; i < fileLines.size() && !fileLines[i].empty() && fileLines[i][0] == '#'; ++i)
+    lines.push_back(fileLines[i]);
+  return true;
+}

@@ -1,0 +1,93 @@
+#include "script/ScriptFiles.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Files.h"
+#include "script/ScriptHooks.h"
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+
+namespace {
+
+constexpr std::size_t kMaxScriptLine = 2046;
+constexpr std::size_t kMaxFirstLine = 199;
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+}  // namespace
+
+bool ReadLinePieces(const std::string& path, std::size_t maxLength, std::size_t maxLines,
+                    std::vector<std::string>& lines) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::string line;
+  while (lines.size() < maxLines && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) {
+      lines.push_back(line);
+      continue;
+    }
+    for (std::size_t start = 0; start < line.size() && lines.size() < maxLines; start += maxLength)
+      lines.push_back(line.substr(start, maxLength));
+  }
+  return true;
+}
+
+bool IsFunctionFile(const std::string& path) {
+  std::vector<std::string> first;
+  if (!ReadLinePieces(path, kMaxFirstLine, 1, first) || first.empty()) return false;
+  return StartsWithNoCase(first[0], "function");
+}
+
+bool FindScriptFile(std::string& name) {
+  if (name.empty()) return false;
+  const Settings& settings = Settings::Instance();
+  const std::string extension = "." + settings.Extension;
+  const std::string filesPath = ScriptHooks::TourneyFilesPath();
+  std::vector<std::string> candidates = {name, name + extension};
+  const std::string current = Files::CurrentDirectory();
+  if (!current.empty()) {
+    candidates.push_back(JoinPath(current, name));
+    candidates.push_back(JoinPath(current, name + extension));
+  }
+  // An empty directory setting is skipped: joined with '/' it would name the root directory.
+  if (!settings.BatchDir.empty()) {
+    candidates.push_back(JoinPath(settings.BatchDir, name));
+    candidates.push_back(JoinPath(settings.BatchDir, name + extension));
+  }
+  candidates.push_back(filesPath + name);
+  if (!filesPath.empty()) candidates.push_back(JoinPath(filesPath, name + extension));
+  candidates.push_back(settings.ProgramDir + name);
+  candidates.push_back(settings.ProgramDir + name + extension);
+  for (const std::string& candidate : candidates) {
+    if (IsFile(candidate)) {
+      name = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines) {
+  if (line.empty()) return false;
+  std::string name = line.substr(0, line.find_first_of(" \t"));
+  if (name.empty() || !FindScriptFile(name)) return false;
+  std::vector<std::string> first;
+  if (!ReadLinePieces(name, kMaxFirstLine, 1, first)) return false;
+  if (!first.empty() && StartsWithNoCase(first[0], "function")) return false;
+  const int maxLines = Settings::Instance().MaxBatchFileLines;
+  std::vector<std::string> fileLines;
+  if (!ReadLinePieces(name, kMaxScriptLine, maxLines > 0 ? static_cast<std::size_t>(maxLines) : 0, fileLines))
+    return false;
+  lines = std::move(fileLines);
+  return true;
+}
