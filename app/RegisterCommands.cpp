@@ -4,6 +4,7 @@
 #include "console/AliasCommands.h"
 #include "console/CoreCommands.h"
 #include "settings/SettingsCommands.h"
+#include "running/RunningCommands.h"
 #include "tables/TableCommands.h"
 #include "tourney/SwissCommands.h"
 #include "tourney/TourneyCommands.h"
@@ -15,6 +16,7 @@ void RegisterCommands(CommandTable& table) {
   RegisterAliasCommands(table);
   RegisterTourneyCommands(table);
   RegisterSwissCommands(table);
+  RegisterRunningCommands(table);
 }
 
 void WireHooks() {

@@ -136,6 +136,8 @@ public:
   bool DeleteGamePgn(int32_t number);
   bool RemoveGame(int32_t number);
   bool RemoveGames(const GameFilter& filter);
+  // Removes every game (with the messages of RemoveGame for each).
+  void RemoveAllGames();
   bool ForfeitPlayer(int32_t number);
 
 private:

@@ -1,0 +1,113 @@
+#include "tourney/PlayerFile.h"
+
+#include "console/Output.h"
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+#include "tourney/FileRecord.h"
+#include "tourney/PlayerList.h"
+#include "tourney/WinboardIni.h"
+
+std::string PlayerFile::WinboardIniBeside(const std::string& programPath) {
+  const size_t separator = programPath.find_last_of("/\\");
+  if (separator == std::string::npos) return std::string();
+  return programPath.substr(0, separator + 1) + "winboard.ini";
+}
+
+bool PlayerFile::Write(const PlayerList& list, const std::string& path) {
+  FileRecord file;
+  if (!file.OpenWrite(path)) return false;
+  file.WriteLine("PLAYER_FILE");
+  for (const auto& player : list.Players) {
+    file.WriteLine("PLAYER");
+    file.WriteLine("Name:");
+    file.WriteLine(player->Name);
+    file.WriteLine("WhiteOptions:");
+    file.WriteLine(player->WhiteOptions);
+    file.WriteLine("BlackOptions:");
+    file.WriteLine(player->BlackOptions);
+    file.WriteLine("ProgramExe:");
+    file.WriteLine(player->ProgramExe);
+    file.WriteLine("Group:");
+    file.WriteLine(player->Group);
+    file.WriteLine("InitString:");
+    file.WriteLine(player->InitString);
+    file.WriteLine("Dir:");
+    file.WriteLine(player->Dir);
+    file.WriteLine("END_PLAYER");
+    file.WriteLine("");
+  }
+  return file.Close();
+}
+
+bool PlayerFile::Read(PlayerList& list, const std::string& path) {
+  std::string tried = path;
+  Output& out = Output::Instance();
+  if (tried.empty()) {
+    tried = WinboardIniBeside(Settings::Instance().WinboardPath);
+    if (tried.empty()) return false;
+    out.Print("Because no player file was specified, file\n");
+    out.Print("'%s' is tried.\n", tried.c_str());
+  }
+  FileRecord file;
+  if (!file.OpenRead(tried)) {
+    out.Print("Error opening file '%s'\n", tried.c_str());
+    return false;
+  }
+  std::string first;
+  file.ReadLine(first);
+  if (first.compare(0, 11, "PLAYER_FILE") != 0) {
+    file.Close();
+    return WinboardIni::Import(list, tried);
+  }
+  while (ReadRecord(list, file)) {
+  }
+  return true;
+}
+
+namespace {
+
+std::string ValueLine(FileRecord& file) {
+  std::string value;
+  file.ReadLine(value);
+  TrimRight(value);
+  return value;
+}
+
+}  // namespace
+
+bool PlayerFile::ReadRecord(PlayerList& list, FileRecord& file) {
+  std::string line;
+  bool found = false;
+  while (file.ReadLine(line)) {
+    if (line.compare(0, 6, "PLAYER") == 0) {
+      found = true;
+      break;
+    }
+  }
+  if (!found || line.compare(0, 10, "END_PLAYER") == 0) return false;
+  std::string name, white, black, program, group, init, dir;
+  bool usable = false;
+  while (file.ReadLine(line)) {
+    if (StartsWithNoCase(line, "name")) {
+      name = ValueLine(file);
+    } else if (StartsWithNoCase(line, "whi")) {
+      white = ValueLine(file);
+    } else if (StartsWithNoCase(line, "bla")) {
+      black = ValueLine(file);
+    } else if (StartsWithNoCase(line, "program")) {
+      program = ValueLine(file);
+      usable = true;
+    } else if (StartsWithNoCase(line, "group")) {
+      group = ValueLine(file);
+      usable = true;
+    } else if (StartsWithNoCase(line, "init")) {
+      init = ValueLine(file);
+    } else if (StartsWithNoCase(line, "dir")) {
+      dir = ValueLine(file);
+    }
+    if (line.compare(0, 10, "END_PLAYER") == 0) break;
+  }
+  if (!usable) return false;
+  list.CreatePlayer(name, dir, init, white, black, program, group, 0);
+  return true;
+}

@@ -1,0 +1,477 @@
+#include "tourney/Tourney.h"
+
+#include "console/Output.h"
+#include "platform/Files.h"
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// Owned parts. Each is created and deleted here once its area provides it.
+// ---------------------------------------------------------------------------
+#if __has_include("tables/ResultTable.h")
+#include "tables/ResultTable.h"
+#define QUORVIX_HAVE_RESULT_TABLE 1
+#endif
+#if __has_include("tourney/SwissPairer.h")
+#include "tourney/SwissPairer.h"
+#define QUORVIX_HAVE_SWISS_PAIRER 1
+#endif
+#if __has_include("running/Runner.h")
+#include "running/Runner.h"
+#define QUORVIX_HAVE_RUNNER 1
+#endif
+
+void TourneyPartDeleter::operator()([[maybe_unused]] ResultTable* table) const {
+#ifdef QUORVIX_HAVE_RESULT_TABLE
+  delete table;
+#endif
+}
+
+void TourneyPartDeleter::operator()([[maybe_unused]] SwissPairer* pairer) const {
+#ifdef QUORVIX_HAVE_SWISS_PAIRER
+  delete pairer;
+#endif
+}
+
+void TourneyPartDeleter::operator()([[maybe_unused]] Runner* runner) const {
+#ifdef QUORVIX_HAVE_RUNNER
+  delete runner;
+#endif
+}
+
+void Tourney::CreateOwnedParts() {
+  // OWNED PARTS: the result table, the swiss pairer and the Runner are
+  // created here (ResultTable(Tourney&), SwissPairer(Tourney&), Runner(Tourney&))
+  // as soon as their headers exist.
+}
+
+// ---------------------------------------------------------------------------
+
+const char* TypeText(TourneyType type) {
+  switch (type) {
+    case TourneyType::SWISS: return "SWISS";
+    case TourneyType::ROUND_ROBIN: return "ROUND ROBIN";
+    default: return "GAUNTLET";
+  }
+}
+
+Tourney::Tourney(const std::string& name)
+    : Name(name.empty() ? std::string("My Own Winboard Tourney") : name) {
+  SetDefaultTimeControl();
+  Ponder = Settings::Instance().TourneyDefaultPonder;
+  CreateOwnedParts();
+}
+
+Tourney::~Tourney() {
+  // The Runner's threads read the tourney: stop them before anything goes.
+  runner_.reset();
+  swissPairer_.reset();
+  resultTable_.reset();
+}
+
+void Tourney::SetDefaultTimeControl() {
+  const Settings& settings = Settings::Instance();
+  Time = settings.TimeDefaultTime;
+  Inc = settings.TimeDefaultInc;
+  Mps = settings.TimeDefaultMps;
+}
+
+bool Tourney::Reset() {
+  const Settings& settings = Settings::Instance();
+  Ponder = settings.TourneyDefaultPonder;
+  LastGameNumber = 0;
+  CurrentRound = 1;
+  SubRounds = settings.TourneyDefaultSubRounds;
+  Rounds = settings.TourneyDefaultRounds;
+  GauntletPlayer = 1;
+  State = 1;
+  Type = static_cast<TourneyType>(settings.TourneyDefaultType);
+  Hashtables = settings.TourneyDefaultHashtables;
+  Tablebases = settings.TourneyDefaultTablebases;
+  PgnFile = settings.TourneyDefaultPgnFile;
+  FilesPath = settings.TourneyDefaultFilesPath;
+  Name = settings.TourneyDefaultName;
+  WhiteOptions = settings.TourneyDefaultWhiteOptions;
+  BlackOptions = settings.TourneyDefaultBlackOptions;
+  SetDefaultTimeControl();
+  // The game the Runner pointed at is gone with the list.
+  CurrentGame = nullptr;
+  Games.clear();
+  Players.clear();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Tourney variables (Set and Get)
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool IsSwitchOn(const std::string& value) {
+  return TextToDouble(value) != 0.0 || StartsWithNoCase(value, "tr") ||
+         StartsWithNoCase(value, "on");
+}
+
+bool IsWord(const std::string& word, const char* longName, const char* shortName) {
+  return EqualNoCase(word, longName) || EqualNoCase(word, shortName);
+}
+
+}  // namespace
+
+bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::string& variable = words[0];
+  const std::string value = words.size() > 1 ? Dequote(words[1], true) : std::string();
+  if (IsWord(variable, "Hashtables", "hash")) {
+    Hashtables = value;
+  } else if (IsWord(variable, "Tablebases", "tableb")) {
+    Tablebases = value;
+  } else if (EqualNoCase(variable, "Name")) {
+    Name = value;
+  } else if (IsWord(variable, "WhiteOptions", "wopt")) {
+    WhiteOptions = value;
+  } else if (IsWord(variable, "BlackOptions", "bopt")) {
+    BlackOptions = value;
+  } else if (IsWord(variable, "PgnFile", "pgn")) {
+    PgnFile = value;
+  } else if (IsWord(variable, "FilesPath", "fp")) {
+    FilesPath = value;
+  } else if (IsWord(variable, "Ponder", "pond")) {
+    Ponder = IsSwitchOn(value);
+  } else if (IsWord(variable, "SubRounds", "sub")) {
+    SubRounds = TextToInt(value);
+  } else if (IsWord(variable, "Rounds", "rou")) {
+    Rounds = TextToInt(value);
+  } else if (StartsWithNoCase(variable, "time")) {
+    Time = TextToInt(value);
+  } else if (StartsWithNoCase(variable, "inc")) {
+    Inc = TextToInt(value);
+  } else if (StartsWithNoCase(variable, "mps")) {
+    Mps = TextToInt(value);
+  } else if (StartsWithNoCase(variable, "Type")) {
+    if (StartsWithNoCase(value, "G")) {
+      Type = TourneyType::GAUNTLET;
+    } else if (StartsWithNoCase(value, "R")) {
+      Type = TourneyType::ROUND_ROBIN;
+    } else if (StartsWithNoCase(value, "S")) {
+      Type = TourneyType::SWISS;
+    } else {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Tourney::GetTourneyVariable(const std::string& name, std::string& value) const {
+  if (IsWord(name, "Hashtables", "hash")) {
+    value = Hashtables;
+  } else if (IsWord(name, "Tablebases", "tableb")) {
+    value = Tablebases;
+  } else if (EqualNoCase(name, "Name")) {
+    value = Name;
+  } else if (IsWord(name, "WhiteOptions", "wopt")) {
+    value = WhiteOptions;
+  } else if (IsWord(name, "BlackOptions", "bopt")) {
+    value = BlackOptions;
+  } else if (IsWord(name, "PgnFile", "pgn")) {
+    value = PgnFile;
+  } else if (IsWord(name, "FilesPath", "fp")) {
+    value = FilesPath;
+  } else if (IsWord(name, "Ponder", "pond")) {
+    value = Ponder ? "TRUE" : "FALSE";
+  } else if (IsWord(name, "SubRounds", "sub")) {
+    value = std::to_string(SubRounds);
+  } else if (IsWord(name, "Rounds", "rou")) {
+    value = std::to_string(Rounds);
+  } else if (StartsWithNoCase(name, "time")) {
+    value = std::to_string(Time);
+  } else if (StartsWithNoCase(name, "inc")) {
+    value = std::to_string(Inc);
+  } else if (StartsWithNoCase(name, "mps")) {
+    value = std::to_string(Mps);
+  } else if (StartsWithNoCase(name, "Type")) {
+    value = TypeText(Type);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Tourney::ShowTourneyVariables() const {
+  Output& out = Output::Instance();
+  out.Print("Quorvix Tourney related variables:\n");
+  out.Print("%s\n", std::string(75, '-').c_str());
+  auto row = [&out](const char* label, const std::string& value) {
+    out.Print("    %-15s     %-s\n", label, value.c_str());
+  };
+  row("Hashtables", Hashtables);
+  row("Tablebases", Tablebases);
+  row("Name", Name);
+  row("WhiteOptions", WhiteOptions);
+  row("BlackOptions", BlackOptions);
+  row("PgnFile", PgnFile);
+  row("FilesPath", FilesPath);
+  row("SubRounds", std::to_string(SubRounds));
+  row("Rounds", std::to_string(Rounds));
+  row("Type", TypeText(Type));
+  row("Inc", std::to_string(Inc));
+  row("Mps", std::to_string(Mps));
+  row("Time", std::to_string(Time));
+  row("Ponder", Ponder ? "TRUE" : "FALSE");
+}
+
+// ---------------------------------------------------------------------------
+// Tourney players
+// ---------------------------------------------------------------------------
+
+Player* Tourney::FindByNumber(int32_t number) {
+  return const_cast<Player*>(static_cast<const Tourney*>(this)->FindByNumber(number));
+}
+
+const Player* Tourney::FindByNumber(int32_t number) const {
+  // Numbers are positions, so the direct look is nearly always right.
+  if (number >= 1 && static_cast<size_t>(number) <= Players.size() &&
+      Players[number - 1]->Number == number) {
+    return Players[number - 1].get();
+  }
+  for (const auto& player : Players) {
+    if (player->Number == number) return player.get();
+  }
+  return nullptr;
+}
+
+int32_t Tourney::FindPlayerByNamePrefix(const std::string& word) const {
+  for (const auto& player : Players) {
+    if (StartsWithNoCase(player->Name, word)) return player->Number;
+  }
+  return 0;
+}
+
+int32_t Tourney::FindTourneyPlayer(const std::string& word) {
+  const int32_t number = TextToInt(word);
+  if (number != 0) return number;
+  const int32_t found = FindPlayerByNamePrefix(word);
+  if (found == 0) Output::Instance().Print("Can't find player %s.\n", word.c_str());
+  return found;
+}
+
+std::string Tourney::PlayerName(int32_t number) const {
+  const Player* player = FindByNumber(number);
+  return player == nullptr ? std::string() : player->Name;
+}
+
+bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
+  for (const auto& player : Players) {
+    if (player->Name == listPlayer.Name) {
+      Output::Instance().Print("A player named '%s' already exists in tourney!\n",
+                               listPlayer.Name.c_str());
+      return false;
+    }
+  }
+  auto copy = std::make_unique<Player>(listPlayer);
+  copy->Owner = this;
+  copy->Number = static_cast<int32_t>(Players.size()) + 1;
+  copy->GameIndices.clear();
+  copy->RebuildOpponentIndex();
+  const std::string name = copy->Name;
+  Players.push_back(std::move(copy));
+  MaxNameLength = std::max(MaxNameLength, static_cast<int32_t>(name.size()));
+  Output::Instance().Print("Player %s added to tourney.\n", name.c_str());
+  return true;
+}
+
+void Tourney::RecomputeMaxNameLength() {
+  int32_t longest = 4;
+  for (const auto& player : Players) {
+    longest = std::max(longest, static_cast<int32_t>(player->Name.size()));
+  }
+  MaxNameLength = longest;
+}
+
+void Tourney::ComputeNameWidth() {
+  int32_t longest = 0;
+  for (const auto& player : Players) {
+    longest = std::max(longest, static_cast<int32_t>(player->Name.size()));
+  }
+  MaxNameLength = std::min(longest, 20);
+}
+
+bool Tourney::RemovePlayerFromTourney(int32_t number) {
+  auto found = std::find_if(Players.begin(), Players.end(),
+                            [number](const auto& player) { return player->Number == number; });
+  if (found == Players.end()) return false;
+  const size_t position = static_cast<size_t>(found - Players.begin());
+  RenumberPlayer(number, 0);
+  Players.erase(Players.begin() + static_cast<std::ptrdiff_t>(position));
+  RemovePlayersGames(0);
+  RecomputeMaxNameLength();
+  for (size_t i = position; i < Players.size(); ++i) {
+    const int32_t old = Players[i]->Number;
+    RenumberPlayer(old, old - 1);
+  }
+  ReSpoolGames();
+  return true;
+}
+
+bool Tourney::RemovePlayerFromTourney(const std::string& name) {
+  for (const auto& player : Players) {
+    if (player->Name == name) return RemovePlayerFromTourney(player->Number);
+  }
+  return false;
+}
+
+void Tourney::RemovePlayersGames(int32_t number) {
+  for (int32_t i = static_cast<int32_t>(Games.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int32_t>(Games.size())) continue;
+    const Game& game = *Games[i];
+    if (game.WhiteNumber == number || game.BlackNumber == number) RemoveGame(game.Number);
+  }
+}
+
+void Tourney::RenumberPlayer(int32_t oldNumber, int32_t newNumber) {
+  for (auto& player : Players) {
+    if (player->Number == oldNumber) player->Number = newNumber;
+    player->RenameOpponent(oldNumber, newNumber);
+  }
+  for (auto& game : Games) {
+    if (game->WhiteNumber == oldNumber) game->WhiteNumber = newNumber;
+    if (game->BlackNumber == oldNumber) game->BlackNumber = newNumber;
+  }
+}
+
+void Tourney::ReSpoolGames() {
+  // RESPOOL: spooled games get new command lines through the spooler's
+  // ReSpool once the running area provides it.
+}
+
+// ---------------------------------------------------------------------------
+// Games
+// ---------------------------------------------------------------------------
+
+bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subround) {
+  auto game = std::make_unique<Game>();
+  game->WhiteNumber = white;
+  game->BlackNumber = black;
+  game->Round = round;
+  game->SubRound = subround;
+  game->Owner = this;
+  if (const Player* player = FindByNumber(white)) game->WhiteName = player->Name;
+  if (const Player* player = FindByNumber(black)) game->BlackName = player->Name;
+  game->Number = ++LastGameNumber;
+  Output::Instance().Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
+                           black, game->BlackName.c_str());
+  Games.push_back(std::move(game));
+  const int32_t position = static_cast<int32_t>(Games.size()) - 1;
+  if (Player* player = FindByNumber(white)) player->RecordGame(position);
+  if (Player* player = FindByNumber(black)) player->RecordGame(position);
+  return true;
+}
+
+Game* Tourney::FindGame(int32_t number) {
+  const int32_t index = GameIndexOf(number);
+  return index < 0 ? nullptr : Games[index].get();
+}
+
+int32_t Tourney::GameIndexOf(int32_t number) const {
+  for (size_t i = 0; i < Games.size(); ++i) {
+    if (Games[i]->Number == number) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+Game* Tourney::GameAt(int32_t index) {
+  return const_cast<Game*>(static_cast<const Tourney*>(this)->GameAt(index));
+}
+
+const Game* Tourney::GameAt(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= Games.size()) return nullptr;
+  return Games[index].get();
+}
+
+// ---------------------------------------------------------------------------
+// Game maintenance
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The file is deleted with the file-system call, so no name can change what
+// happens.
+void DeletePgnOf(Game& game) {
+  if (!game.PgnFile.empty() && Files::IsReadable(game.PgnFile)) Files::Remove(game.PgnFile);
+  game.PgnFile.clear();
+}
+
+}  // namespace
+
+bool Tourney::DeleteGamePgn(int32_t number) {
+  Game* game = FindGame(number);
+  if (game == nullptr) return false;
+  DeletePgnOf(*game);
+  return true;
+}
+
+bool Tourney::RemoveGame(int32_t number) {
+  DeleteGamePgn(number);
+  const int32_t index = GameIndexOf(number);
+  if (index < 0) return false;
+  Output& out = Output::Instance();
+  out.Print("Removing game %d...", number);
+  for (auto& player : Players) player->ForgetGame(index);
+  if (CurrentGame == Games[index].get()) CurrentGame = nullptr;
+  Games.erase(Games.begin() + index);
+  out.Print("removed.\n");
+  return true;
+}
+
+bool Tourney::RemoveGames(const GameFilter& filter) {
+  for (const auto& game : Games) {
+    const bool matches = filter.number != 0 ? game->Number == filter.number
+                                            : filter.Matches(*game);
+    if (matches) return RemoveGame(game->Number);
+  }
+  return false;
+}
+
+void Tourney::RemoveAllGames() {
+  // Same effect and messages as removing the first game until none is left,
+  // without shifting every player's game positions once per game.
+  Output& out = Output::Instance();
+  for (const auto& game : Games) DeletePgnOf(*game);
+  for (const auto& game : Games) {
+    out.Print("Removing game %d...", game->Number);
+    out.Print("removed.\n");
+  }
+  CurrentGame = nullptr;
+  Games.clear();
+  for (auto& player : Players) {
+    player->GameIndices.clear();
+    player->RebuildOpponentIndex();
+  }
+}
+
+bool Tourney::ForfeitPlayer(int32_t number) {
+  const Player* player = FindByNumber(number);
+  if (player == nullptr) {
+    Output::Instance().Print("Can't find a player by number %d!\n", number);
+    return false;
+  }
+  for (auto& game : Games) {
+    if (game->Status == GameStatus::READY) continue;
+    if (game->BlackNumber == number) {
+      game->Result = GameResult::WHITE_WIN;
+    } else if (game->WhiteNumber == number) {
+      game->Result = GameResult::BLACK_WIN;
+    } else {
+      continue;
+    }
+    game->Status = GameStatus::READY;
+    DeletePgnOf(*game);
+  }
+  Output::Instance().Print("All games of player %s adjudicated as win for the opponent.\n",
+                           player->Name.c_str());
+  return true;
+}

@@ -1,0 +1,178 @@
+// Standings of the tourney: points, tie-breaks, ranks and completion state.
+#include "tourney/Tourney.h"
+
+#include <vector>
+
+namespace {
+
+// Positions of the players by number; -1 for numbers that name nobody.
+std::vector<int32_t> PositionsByNumber(const std::vector<std::unique_ptr<Player>>& players) {
+  std::vector<int32_t> positions(players.size() + 1, -1);
+  for (size_t i = 0; i < players.size(); ++i) {
+    const int32_t number = players[i]->Number;
+    if (number >= 1 && static_cast<size_t>(number) <= players.size()) {
+      positions[number] = static_cast<int32_t>(i);
+    }
+  }
+  return positions;
+}
+
+int32_t PositionOf(const std::vector<int32_t>& positions, int32_t number) {
+  if (number < 1 || static_cast<size_t>(number) >= positions.size()) return -1;
+  return positions[number];
+}
+
+bool IsDecisiveOrDraw(GameResult result) {
+  return result == GameResult::WHITE_WIN || result == GameResult::BLACK_WIN ||
+         result == GameResult::DRAW;
+}
+
+}  // namespace
+
+bool Tourney::RecalculateScores() {
+  for (auto& player : Players) player->ResetScores();
+  const std::vector<int32_t> positions = PositionsByNumber(Players);
+  for (const auto& game : Games) {
+    if (game->Status != GameStatus::READY) continue;
+    const int32_t white = PositionOf(positions, game->WhiteNumber);
+    const int32_t black = PositionOf(positions, game->BlackNumber);
+    if (white >= 0) {
+      ++Players[white]->GamesPlayed;
+      Players[white]->AddPoints(WhitePointsOf(game->Result));
+    }
+    if (black >= 0) {
+      ++Players[black]->GamesPlayed;
+      Players[black]->AddPoints(BlackPointsOf(game->Result));
+    }
+  }
+  for (auto& player : Players) {
+    player->Percentage =
+        player->GamesPlayed > 0 ? (player->Points * 100 / 4) / player->GamesPlayed : 50;
+  }
+  if (Type != TourneyType::GAUNTLET) ComputeBuchholzAndSonnebornBerger();
+  ComputeRanks();
+  if (Type == TourneyType::SWISS) AdvanceSwissRound();
+  return true;
+}
+
+void Tourney::ComputeBuchholzAndSonnebornBerger() {
+  // One pass over the games fills a table of what each player scored against
+  // each opponent; one pass over the pairs then adds the tie-breaks.
+  const size_t count = Players.size();
+  const std::vector<int32_t> positions = PositionsByNumber(Players);
+  std::vector<int32_t> scored(count * count, 0);
+  std::vector<char> counted(count * count, 0);
+  for (const auto& game : Games) {
+    if (game->Status != GameStatus::READY || !IsDecisiveOrDraw(game->Result)) continue;
+    const int32_t white = PositionOf(positions, game->WhiteNumber);
+    const int32_t black = PositionOf(positions, game->BlackNumber);
+    if (white < 0 || black < 0 || white == black) continue;
+    const size_t whiteRow = static_cast<size_t>(white) * count + static_cast<size_t>(black);
+    const size_t blackRow = static_cast<size_t>(black) * count + static_cast<size_t>(white);
+    scored[whiteRow] += WhitePointsOf(game->Result);
+    scored[blackRow] += BlackPointsOf(game->Result);
+    counted[whiteRow] = 1;
+    counted[blackRow] = 1;
+  }
+  for (size_t p = 0; p < count; ++p) {
+    Player& player = *Players[p];
+    for (size_t q = 0; q < count; ++q) {
+      if (!counted[p * count + q]) continue;
+      const int32_t opponentPoints = Players[q]->Points;
+      player.Buchholz += opponentPoints;
+      player.SonnebornBerger += scored[p * count + q] * opponentPoints / 4;
+    }
+  }
+}
+
+namespace {
+
+bool IsBetterInSwiss(const Player& q, const Player& p) {
+  if (q.Points != p.Points) return q.Points > p.Points;
+  if (q.Buchholz != p.Buchholz) return q.Buchholz > p.Buchholz;
+  if (q.SonnebornBerger != p.SonnebornBerger) return q.SonnebornBerger > p.SonnebornBerger;
+  return q.Number < p.Number;
+}
+
+bool IsBetterInRoundRobin(const Player& q, const Player& p) {
+  if (q.Points != p.Points) return q.Points > p.Points;
+  return q.SonnebornBerger > p.SonnebornBerger;
+}
+
+bool IsBetterInGauntlet(const Player& q, const Player& p) {
+  if (q.Percentage != p.Percentage) return q.Percentage > p.Percentage;
+  return q.Number < p.Number;
+}
+
+}  // namespace
+
+void Tourney::ComputeRanks() {
+  for (auto& player : Players) {
+    int32_t better = 0;
+    if (Type == TourneyType::GAUNTLET) {
+      if (player->Number == GauntletPlayer) {
+        player->Rank = static_cast<int32_t>(Players.size());
+        continue;
+      }
+      for (const auto& other : Players) {
+        if (other.get() == player.get() || other->Number == GauntletPlayer) continue;
+        if (IsBetterInGauntlet(*other, *player)) ++better;
+      }
+    } else {
+      for (const auto& other : Players) {
+        if (other.get() == player.get()) continue;
+        const bool isBetter = Type == TourneyType::SWISS ? IsBetterInSwiss(*other, *player)
+                                                         : IsBetterInRoundRobin(*other, *player);
+        if (isBetter) ++better;
+      }
+    }
+    player->Rank = 1 + better;
+  }
+}
+
+void Tourney::AdvanceSwissRound() {
+  for (const auto& player : Players) {
+    if (!player->HasGameInRound(CurrentRound, true)) return;
+  }
+  if (CurrentRound < Rounds) ++CurrentRound;
+}
+
+void Tourney::UpdateState() {
+  if (Games.empty()) {
+    State = 0;
+    return;
+  }
+  bool unplayed = false;
+  bool unresolved = false;
+  for (const auto& game : Games) {
+    if (game->Status != GameStatus::READY) {
+      unplayed = true;
+    } else if (IsUnresolved(game->Result)) {
+      unresolved = true;
+    }
+  }
+  State = unplayed ? 1 : (unresolved ? 2 : 3);
+}
+
+int32_t Tourney::PlayerAtPlace(int32_t place) const {
+  int32_t rank = 0;
+  for (const auto& player : Players) {
+    if (player->Rank <= place && player->Rank > rank) rank = player->Rank;
+  }
+  int32_t sharing = 0;
+  int32_t only = 0;
+  for (const auto& player : Players) {
+    if (player->Rank == rank) {
+      ++sharing;
+      only = player->Number;
+    }
+  }
+  if (sharing == 1) return only;
+  int32_t current = rank;
+  for (const auto& player : Players) {
+    if (player->Rank != rank) continue;
+    if (current == place) return player->Number;
+    ++current;
+  }
+  return 0;
+}
