@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// Watches the board's debug file for its end-of-game line ("gameends" at the
+// start of a line, case ignored), reading on from where the last look ended.
+// The first five lines of the file never count.
+class DebugFileWatcher {
+public:
+  enum class Outcome { CannotOpen, NotYet, GameEnded };
+
+  // Lines are read in pieces of at most this many characters; each piece
+  // counts as a line.
+  static constexpr int kPieceLength = 254;
+  static constexpr int kDroppedLines = 5;
+
+  // Starts over at the beginning of the file.
+  void Reset() { position_ = 0; }
+  long Position() const { return position_; }
+
+  // One look at the file. The remembered position only moves past complete
+  // lines, so a line the board is still writing is read again whole next
+  // time, and the five dropped lines are counted only once they are all there.
+  Outcome Check(const std::string& path);
+
+private:
+  long position_ = 0;
+};

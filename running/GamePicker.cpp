@@ -1,0 +1,47 @@
+#include "running/GamePicker.h"
+
+#include "running/SpoolMaintenance.h"
+#include "running/Spooler.h"
+#include "settings/Settings.h"
+#include "running/SwissSteps.h"
+#include "tourney/Tourney.h"
+
+namespace GamePicker {
+
+namespace {
+
+Game* FirstInQueue(Tourney& tourney) {
+  Game* first = nullptr;
+  for (auto& game : tourney.Games) {
+    if (game->Status != GameStatus::SPOOLED) continue;
+    if (first == nullptr || game->SpoolOrder < first->SpoolOrder) first = game.get();
+  }
+  return first;
+}
+
+// Spools something new for AutoRun; false when nothing could be spooled.
+bool SpoolMore(Tourney& tourney) {
+  if (Spooler::SpoolGame(tourney, 0)) return true;
+  if (tourney.Type != TourneyType::SWISS) return false;
+  if (SwissSteps::PairCurrentRound(tourney)) return Spooler::SpoolGame(tourney, 0);
+  return SpoolMaintenance::Replay(tourney);
+}
+
+}  // namespace
+
+Game* PickNextGame(Tourney& tourney) {
+  while (true) {
+    if (Game* game = FirstInQueue(tourney)) {
+      tourney.CurrentGame = game;
+      return game;
+    }
+    tourney.CurrentGame = nullptr;
+    if (!Settings::Instance().AutoRun) return nullptr;
+    if (!SpoolMore(tourney)) {
+      Settings::Instance().AutoRun = false;
+      return nullptr;
+    }
+  }
+}
+
+}  // namespace GamePicker

@@ -1,0 +1,12 @@
+#pragma once
+
+class Tourney;
+
+namespace GameSimulator {
+
+// Gives every SPOOLED game a random result (white wins 40%, draws 10%, black
+// wins 50%) without playing it, then runs housekeeping. The caller holds the
+// tourney's mutex.
+void SimulateSpooledGames(Tourney& tourney);
+
+}  // namespace GameSimulator

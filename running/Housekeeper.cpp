@@ -1,0 +1,16 @@
+#include "running/Housekeeper.h"
+
+#include "console/Output.h"
+#include "settings/Settings.h"
+#include "running/SwissSteps.h"
+#include "tourney/Tourney.h"
+
+namespace Housekeeper {
+
+void Housekeep(Tourney& tourney) {
+  Output::Instance().CheckLogSize(Output::kHousekeepingSizeLimit);
+  if (Settings::Instance().AutoSave) tourney.Save();
+  SwissSteps::CloseFinishedRound(tourney);
+}
+
+}  // namespace Housekeeper

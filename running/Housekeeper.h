@@ -1,0 +1,12 @@
+#pragma once
+
+class Tourney;
+
+namespace Housekeeper {
+
+// The chores between games: keeps the main log small, saves the tourney with
+// AutoSave and closes a finished swiss round. The caller holds the tourney's
+// mutex.
+void Housekeep(Tourney& tourney);
+
+}  // namespace Housekeeper

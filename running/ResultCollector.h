@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tourney/Game.h"
+
+class Tourney;
+
+// Result collection: reads a finished game's result from its own PGN file,
+// appends the game to the tourney's PGN file with the tourney's tags, marks
+// it READY and rewrites the HTML table. The caller holds the tourney's mutex.
+namespace ResultCollector {
+
+// Lines are handled in pieces of at most this many characters.
+constexpr int kPieceLength = 254;
+
+// False (nothing changed) when there is no such game or its PGN file cannot
+// be opened.
+bool CollectResult(Tourney& tourney, int32_t gameNumber);
+
+// The result tag of a PGN file: UNKNOWN without one, UNFINISHED for a result
+// text other than the three decisive forms.
+GameResult ScanResult(const std::string& pgnPath);
+
+// Appends the game file to the tourney PGN file with the Event, Round,
+// Number, White and Black tags rewritten. False when either file cannot be
+// opened or the copy could not be written completely.
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game);
+
+// The banner text of a collected game's result: "1 - 0", "0 - 1", ...
+const char* BannerResultText(GameResult result);
+
+}  // namespace ResultCollector

@@ -1,0 +1,80 @@
+#include "running/RunningCommands.h"
+
+#include <mutex>
+
+#include "console/CommandTable.h"
+#include "console/Output.h"
+#include "platform/Clock.h"
+#include "running/GameSimulator.h"
+#include "running/Housekeeper.h"
+#include "running/Runner.h"
+#include "running/ScheduleTime.h"
+#include "running/SpoolMaintenance.h"
+#include "running/Spooler.h"
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+#include "tourney/Tourney.h"
+
+namespace {
+
+bool AsksToClear(const std::vector<std::string>& args) {
+  return !args.empty() && !args[0].empty() && (args[0][0] == 'c' || args[0][0] == 'C');
+}
+
+// Run and Stop: no argument switches at once, "c..." clears the time, one or
+// two arguments set it.
+void SwitchCommand(CommandCall& call, bool on) {
+  Runner* runner = call.tourney.GameRunner();
+  if (runner == nullptr) return;
+  const auto& args = call.args;
+  if (args.empty()) {
+    on ? runner->SwitchOn() : runner->SwitchOff();
+    return;
+  }
+  Schedule& schedule = runner->GetSchedule();
+  if (AsksToClear(args)) {
+    if (on) {
+      schedule.SetStartTime(0);
+      Output::Instance().Print("Runner start time cleared.\n");
+    } else {
+      schedule.SetStopTime(0);
+      Output::Instance().Print("Runner stop time cleared.\n");
+    }
+    return;
+  }
+  if (args.size() > 2) {
+    Output::Instance().Print("Too many arguments, max 2 expexted.\n");
+    return;
+  }
+  std::time_t when = 0;
+  if (!ScheduleTime::FromArguments(args, Clock::Now(), when)) return;
+  on ? schedule.SetStartTime(when) : schedule.SetStopTime(when);
+}
+
+void View(CommandCall& call) {
+  std::string pgnFile;
+  {
+    std::lock_guard<std::recursive_mutex> lock(call.tourney.Mutex());
+    pgnFile = call.tourney.PgnFile;
+  }
+  // The viewer runs until it is closed; the tourney is not held meanwhile.
+  Output::Instance().RunCommand(
+      Format("%s /ncp /td 0 %s", Settings::Instance().WinboardPath.c_str(), pgnFile.c_str()));
+}
+
+}  // namespace
+
+void RegisterRunningCommands(CommandTable& table) {
+  table.Register("Spool", [](CommandCall& call) { Spooler::SpoolCommand(call.tourney, call.args); });
+  table.Register("Run", [](CommandCall& call) { SwitchCommand(call, true); });
+  table.Register("Stop", [](CommandCall& call) { SwitchCommand(call, false); });
+  table.Register("Housekeep", [](CommandCall& call) { Housekeeper::Housekeep(call.tourney); });
+  table.Register("UnSpool", [](CommandCall& call) { SpoolMaintenance::UnSpool(call.tourney); });
+  table.Register("Replay", [](CommandCall& call) { SpoolMaintenance::Replay(call.tourney); });
+  table.Register("ReSpool", [](CommandCall& call) { SpoolMaintenance::ReSpool(call.tourney); });
+  table.Register("GetAllResults",
+                 [](CommandCall& call) { SpoolMaintenance::GetAllResults(call.tourney); });
+  table.Register("simulatespooledgames",
+                 [](CommandCall& call) { GameSimulator::SimulateSpooledGames(call.tourney); });
+  table.Register("View", View);
+}

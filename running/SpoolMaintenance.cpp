@@ -1,0 +1,62 @@
+#include "running/SpoolMaintenance.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "console/Output.h"
+#include "running/ResultCollector.h"
+#include "running/Spooler.h"
+#include "tourney/Tourney.h"
+
+namespace SpoolMaintenance {
+
+namespace {
+
+std::vector<int32_t> NumbersWithStatus(const Tourney& tourney, GameStatus status) {
+  std::vector<int32_t> numbers;
+  for (const auto& game : tourney.Games)
+    if (game->Status == status) numbers.push_back(game->Number);
+  return numbers;
+}
+
+}  // namespace
+
+bool GetAllResults(Tourney& tourney) {
+  for (auto& game : tourney.Games) {
+    if (game->Status != GameStatus::SPOOLED || game.get() == tourney.CurrentGame) continue;
+    ResultCollector::CollectResult(tourney, game->Number);
+  }
+  tourney.UpdateState();
+  return true;
+}
+
+bool UnSpool(Tourney& tourney) {
+  GetAllResults(tourney);
+  for (auto& game : tourney.Games) {
+    if (game->Status != GameStatus::SPOOLED) continue;
+    game->Status = GameStatus::NOTHING_DONE;
+    tourney.DeleteGamePgn(game->Number);
+    Output::Instance().Print("Game %d %s - %s unspooled.\n", game->Number, game->WhiteName.c_str(),
+                             game->BlackName.c_str());
+  }
+  return true;
+}
+
+bool Replay(Tourney& tourney) {
+  bool spooled = false;
+  for (auto& game : tourney.Games) {
+    if (game->Status != GameStatus::READY || !IsUnresolved(game->Result)) continue;
+    game->Status = GameStatus::NOTHING_DONE;
+    spooled = Spooler::SpoolGame(tourney, game->Number) || spooled;
+  }
+  return spooled;
+}
+
+bool ReSpool(Tourney& tourney) {
+  GetAllResults(tourney);
+  for (int32_t number : NumbersWithStatus(tourney, GameStatus::SPOOLED))
+    Spooler::SpoolGame(tourney, number);
+  return true;
+}
+
+}  // namespace SpoolMaintenance

@@ -1,0 +1,24 @@
+#pragma once
+
+class Tourney;
+
+// Taking spooled games back, replaying games without a result, respooling
+// and pulling in results that are already on disk. The caller holds the
+// tourney's mutex.
+namespace SpoolMaintenance {
+
+// Collects every SPOOLED game whose PGN file is there, then updates the
+// tourney's completion state. The game the Runner is playing is left to the
+// Runner, which collects it when the board reports the end of the game (its
+// file may still be being written).
+bool GetAllResults(Tourney& tourney);
+// Every SPOOLED game goes back to NOTHING_DONE (after GetAllResults).
+bool UnSpool(Tourney& tourney);
+// READY games with an UNKNOWN or UNFINISHED result are spooled again; true
+// when at least one was.
+bool Replay(Tourney& tourney);
+// Every SPOOLED game is spooled again (after GetAllResults): new command
+// line, new place at the end of the queue.
+bool ReSpool(Tourney& tourney);
+
+}  // namespace SpoolMaintenance

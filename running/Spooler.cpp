@@ -1,0 +1,216 @@
+#include "running/Spooler.h"
+
+#include "console/Output.h"
+#include "platform/Files.h"
+#include "script/Events.h"
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+#include "tourney/Game.h"
+#include "tourney/Player.h"
+#include "tourney/Tourney.h"
+
+namespace Spooler {
+
+namespace {
+
+bool HasBlank(const std::string& text) { return text.find(' ') != std::string::npos; }
+
+// Lowest round among the NOTHING_DONE games; the first such game in list
+// order wins a tie. nullptr when there is none.
+Game* FirstWaitingGameOfLowestRound(Tourney& tourney) {
+  Game* best = nullptr;
+  for (auto& game : tourney.Games) {
+    if (game->Status != GameStatus::NOTHING_DONE) continue;
+    if (best == nullptr || game->Round < best->Round) best = game.get();
+  }
+  return best;
+}
+
+Game* FirstUnfinishedGameWithNumber(Tourney& tourney, int32_t number) {
+  for (auto& game : tourney.Games)
+    if (game->Number == number && game->Status != GameStatus::READY) return game.get();
+  return nullptr;
+}
+
+void AppendEngine(std::string& line, const Player* player, const char* dirOption,
+                  const char* programOption, bool white) {
+  const std::string dir = player != nullptr ? player->Dir : std::string();
+  const std::string program = player != nullptr ? player->ProgramExe : std::string();
+  const std::string init = player != nullptr ? player->InitString : std::string();
+  std::string options;
+  if (player != nullptr) options = white ? player->WhiteOptions : player->BlackOptions;
+
+  if (!dir.empty()) {
+    line += dirOption;
+    line += HasBlank(dir) ? "\"" + dir + "\" " : dir + " ";
+  }
+  line += programOption;
+  if (!init.empty()) line += "'";
+  line += HasBlank(program) ? "\"" + program + "\"" : program;
+  if (!init.empty()) line += " " + init + "'";
+  line += " ";
+  if (!options.empty()) line += options + " ";
+}
+
+
+}  // namespace
+
+std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber) {
+  return tourney.FilesPath + "g" + std::to_string(gameNumber) + ".PGN";
+}
+
+std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath,
+                               const std::string& pgnPath, const Player* white,
+                               const Player* black) {
+  std::string line;
+  line += HasBlank(winboardPath) ? "@\"" + winboardPath + "\" " : "@" + winboardPath + " ";
+  line += tourney.Ponder ? " /ponder " : " /xponder ";
+  line += "/cp /mg 1 /sgf=" + pgnPath + " /tc " + std::to_string(tourney.Time / 60);
+  if (tourney.Time % 60 != 0) line += Format(":%02d", tourney.Time % 60);
+  line += tourney.Mps != 0 ? std::string(" /inc -1 ") : " /inc " + std::to_string(tourney.Inc) + " ";
+  line += "/mps " + std::to_string(tourney.Mps) + " ";
+  line += "/clock /thinking /xlegal ";
+  if (!tourney.WhiteOptions.empty()) line += tourney.WhiteOptions + " ";
+  if (!tourney.BlackOptions.empty()) line += tourney.BlackOptions + " ";
+  AppendEngine(line, white, "/fd=", "/fcp=", true);
+  AppendEngine(line, black, "/sd=", "/scp=", false);
+  line += " /debug /xexit /xpopup /autoflag ";
+  return line;
+}
+
+bool SpoolGame(Tourney& tourney, int32_t number) {
+  if (number == 0) {
+    Game* next = FirstWaitingGameOfLowestRound(tourney);
+    if (next == nullptr) {
+      Output::Instance().Print("All games are either ready or spooled!\n");
+      return false;
+    }
+    number = next->Number;
+  }
+  Game* game = FirstUnfinishedGameWithNumber(tourney, number);
+  if (game == nullptr) return false;
+
+  game->PgnFile = PgnPathFor(tourney, number);
+  game->CmdLine.clear();
+  game->RunPrefix.clear();
+  // An old file of the same name would be taken for this game's result.
+  if (Files::IsReadable(game->PgnFile)) Files::Remove(game->PgnFile);
+
+  game->CmdLine = ComposeCommandLine(tourney, Settings::Instance().WinboardPath, game->PgnFile,
+                                     tourney.FindByNumber(game->WhiteNumber),
+                                     tourney.FindByNumber(game->BlackNumber));
+  game->Status = GameStatus::SPOOLED;
+  Output::Instance().Print("Game %d spooled.\n", number);
+  game->SpoolOrder = tourney.SpoolCounter++;
+  RaiseSpoolGameEvent(number);
+  return true;
+}
+
+bool SpoolRound(Tourney& tourney, int32_t round) {
+  if (round == 0) {
+    Game* next = FirstWaitingGameOfLowestRound(tourney);
+    if (next == nullptr) {
+      Output::Instance().Print("All games are either spooled or ready!\n");
+      return false;
+    }
+    round = next->Round;
+  }
+  // Numbers first: the list does not change here, but this keeps the loop
+  // independent of what spooling does to a game.
+  std::vector<int32_t> numbers;
+  for (auto& game : tourney.Games)
+    if (game->Round == round && game->Status != GameStatus::READY) numbers.push_back(game->Number);
+  bool spooled = false;
+  for (int32_t number : numbers) spooled = SpoolGame(tourney, number) || spooled;
+  return spooled;
+}
+
+bool SpoolAll(Tourney& tourney) {
+  bool spooled = false;
+  if (tourney.Type == TourneyType::ROUND_ROBIN) {
+    for (int32_t round = 1; round <= tourney.Rounds; ++round)
+      spooled = SpoolRound(tourney, round) || spooled;
+    return spooled;
+  }
+  std::vector<int32_t> numbers;
+  for (auto& game : tourney.Games)
+    if (game->Status == GameStatus::NOTHING_DONE) numbers.push_back(game->Number);
+  for (int32_t number : numbers) spooled = SpoolGame(tourney, number) || spooled;
+  return spooled;
+}
+
+bool SpoolPlayer(Tourney& tourney, int32_t playerNumber) {
+  if (tourney.FindByNumber(playerNumber) == nullptr) {
+    Output::Instance().Print("Player number %d does not exist in this tourney!\n", playerNumber);
+    return false;
+  }
+  std::vector<int32_t> numbers;
+  for (auto& game : tourney.Games)
+    if (game->Status == GameStatus::NOTHING_DONE && game->Involves(playerNumber))
+      numbers.push_back(game->Number);
+  bool spooled = false;
+  for (int32_t number : numbers) spooled = SpoolGame(tourney, number) || spooled;
+  if (numbers.empty())
+    Output::Instance().Print("All games of player %d are already either spooled or ready!\n",
+                             playerNumber);
+  return spooled;
+}
+
+namespace {
+
+bool IsOption(const std::string& word, const char* option) {
+  return EqualNoCaseN(word, option, 2) && word.size() >= 2;
+}
+
+void SpoolPlayerArgument(Tourney& tourney, const std::vector<std::string>& args) {
+  if (args.size() < 2) {
+    Output::Instance().Print("You must specify player.\n");
+    return;
+  }
+  int32_t number = TextToInt(args[1]);
+  if (number == 0) number = tourney.FindTourneyPlayer(args[1]);
+  if (number == 0) {
+    Output::Instance().Print("Can't find player '%s'.\n", args[1].c_str());
+    return;
+  }
+  SpoolPlayer(tourney, number);
+}
+
+int32_t OptionalNumber(const std::vector<std::string>& args) {
+  return args.size() >= 2 ? TextToInt(args[1]) : 0;
+}
+
+}  // namespace
+
+void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args) {
+  const std::string& path = Settings::Instance().WinboardPath;
+  if (!Files::IsReadable(path)) {
+    Output::Instance().Print("Your Winboard path is incorrect; I can't open file\n");
+    Output::Instance().Print(
+        "'%s'. There's no use spooling games with incorrect winboard path.\n", path.c_str());
+    return;
+  }
+  if (args.empty()) {
+    Output::Instance().Print("Spooling the next game.\n");
+    SpoolGame(tourney, 0);
+    return;
+  }
+  const std::string& first = args[0];
+  if (IsOption(first, "-n")) {
+    SpoolGame(tourney, 0);
+  } else if (IsOption(first, "-a")) {
+    SpoolAll(tourney);
+  } else if (IsOption(first, "-r")) {
+    SpoolRound(tourney, OptionalNumber(args));
+  } else if (IsOption(first, "-g")) {
+    SpoolGame(tourney, OptionalNumber(args));
+  } else if (IsOption(first, "-p")) {
+    SpoolPlayerArgument(tourney, args);
+  } else if (TextToInt(first) != 0) {
+    SpoolGame(tourney, TextToInt(first));
+  } else {
+    Output::Instance().Print("I just don't know what you mean by '%s'.\n", first.c_str());
+  }
+}
+
+}  // namespace Spooler

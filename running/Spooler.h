@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Game;
+class Player;
+class Tourney;
+
+// Spooling: a game gets its PGN file name and its board command line, becomes
+// SPOOLED and goes to the end of the Runner's queue. The caller holds the
+// tourney's mutex (the Spool command runs under it; the Runner takes it).
+namespace Spooler {
+
+// Spools the game with that number (0: the next NOTHING_DONE game of the
+// lowest round). True when a game was spooled.
+bool SpoolGame(Tourney& tourney, int32_t number);
+// Spools every game of a round that is not READY (0: the lowest round that
+// still has a NOTHING_DONE game). True when a game was spooled.
+bool SpoolRound(Tourney& tourney, int32_t round);
+bool SpoolAll(Tourney& tourney);
+bool SpoolPlayer(Tourney& tourney, int32_t playerNumber);
+
+// The game's PGN path: FilesPath + "g" + number + ".PGN".
+std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber);
+// The complete board command line of a game whose PGN file is pgnPath.
+// A missing player (nullptr) contributes empty fields.
+std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath,
+                               const std::string& pgnPath, const Player* white,
+                               const Player* black);
+
+// The Spool command with its evaluated arguments.
+void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args);
+
+}  // namespace Spooler
