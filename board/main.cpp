@@ -1,1 +1,18 @@
-int main() { return 0; }
+// quorvix-board: the headless referee Quorvix starts once per game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "board/BoardRun.h"
+#include "board/CommandLine.h"
+#include "board/GameViewer.h"
+#include "board/SignalSetup.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  board::BoardOptions options = board::CommandLine::Parse(args);
+  if (options.viewOnly) return board::GameViewer::Show(options.files, std::cout);
+  board::SignalSetup::IgnoreBrokenPipes();
+  board::BoardRun run(std::move(options), args);
+  return run.Execute();
+}

@@ -1,0 +1,76 @@
+#include "board/BoardRun.h"
+
+#include <utility>
+
+#include "board/PgnWriter.h"
+#include "board/ProgramLocator.h"
+#include "board/ShellWords.h"
+#include "board/SystemTime.h"
+
+namespace board {
+
+namespace {
+
+std::string Describe(const EngineSetup& engine) {
+  return (engine.command.empty() ? "(none)" : engine.command) + (engine.uci ? " [UCI]" : " [CECP]") +
+         (engine.directory.empty() ? "" : " in " + engine.directory);
+}
+
+}  // namespace
+
+BoardRun::BoardRun(BoardOptions options, std::vector<std::string> args, const std::string& debugPath)
+    : options_(std::move(options)), args_(std::move(args)), log_(debugPath) {}
+
+int BoardRun::Execute() {
+  settings_ = SettingsFromOptions();
+  WriteHeader(settings_);
+  Referee referee(options_, settings_, log_);
+  outcome_ = referee.Play();
+  stats_ = referee.Stats();
+  referee.DismissEngines(outcome_);
+  WritePgn(referee);
+  // Quorvix takes this line as the end of the game, so it comes last.
+  log_.Line("GameEnds(" + outcome_.ResultText() + ", " + outcome_.reason + ")");
+  log_.Flush();
+  referee.EndEngines();
+  return 0;
+}
+
+GameSettings BoardRun::SettingsFromOptions() {
+  GameSettings settings;
+  settings.ponder = options_.ponder;
+  settings.showThinking = options_.showThinking;
+  if (auto tc = TimeControl::Parse(options_.timeControl, options_.increment, options_.movesPerSession))
+    settings.timeControl = *tc;
+  else
+    options_.ignored.push_back("time control /tc " + options_.timeControl + " /inc " + options_.increment +
+                               " /mps " + options_.movesPerSession + " is not valid; playing 5 minutes");
+  return settings;
+}
+
+void BoardRun::WriteHeader(const GameSettings& settings) {
+  log_.Line(std::string("quorvix-board ") + kVersion + ": headless chess referee of Quorvix");
+  log_.Line("Started " + SystemTime::Timestamp() + " in " + ProgramLocator::Absolute("."));
+  log_.Line("Command line: " + ShellWords::Join(args_));
+  log_.Line("First engine (white): " + Describe(options_.first));
+  log_.Line("Second engine (black): " + Describe(options_.second));
+  log_.Line("Time control: " + settings.timeControl.LevelCommand() +
+            (options_.autoflag ? ", flag falls count" : ", flag falls do not count"));
+  log_.Line("PGN file: " + (options_.pgnPath.empty() ? std::string("(none)") : options_.pgnPath));
+  for (const std::string& option : options_.ignored) log_.Line("Not acted on: " + option);
+  for (const std::string& file : options_.files) log_.Line("Not acted on (no game is loaded in play mode): " + file);
+  log_.Flush();
+}
+
+void BoardRun::WritePgn(const Referee& referee) {
+  if (options_.pgnPath.empty()) return;
+  PgnHeader header;
+  header.date = SystemTime::PgnDate();
+  header.white = referee.PlayerName(Color::White);
+  header.black = referee.PlayerName(Color::Black);
+  header.timeControl = settings_.timeControl.PgnValue();
+  const std::string text = PgnWriter::Format(header, referee.Game(), outcome_);
+  if (!PgnWriter::Save(options_.pgnPath, text)) log_.Line("Could not write the PGN file " + options_.pgnPath);
+}
+
+}  // namespace board

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/BoardOptions.h"
+#include "board/DebugLog.h"
+#include "board/GameOutcome.h"
+#include "board/Referee.h"
+
+namespace board {
+
+// One run of the board in play mode: the debug file's header, the game, the
+// PGN file, and the debug file's last line, in that order.
+class BoardRun {
+ public:
+  static constexpr const char* kDebugFile = "winboard.debug";
+  static constexpr const char* kVersion = "1.0";
+
+  // `debugPath` empty: no debug file (benchmarks).
+  BoardRun(BoardOptions options, std::vector<std::string> args, const std::string& debugPath = kDebugFile);
+
+  // Plays the game and writes the files; the exit status of the program.
+  int Execute();
+  const RefereeStats& Stats() const { return stats_; }
+  const GameOutcome& Outcome() const { return outcome_; }
+
+ private:
+  void WriteHeader(const GameSettings& settings);
+  void WritePgn(const Referee& referee);
+  GameSettings SettingsFromOptions();
+
+  BoardOptions options_;
+  std::vector<std::string> args_;
+  DebugLog log_;
+  GameSettings settings_;
+  GameOutcome outcome_;
+  RefereeStats stats_;
+};
+
+}  // namespace board

@@ -1,0 +1,167 @@
+#include "board/CecpEngine.h"
+
+#include <set>
+
+#include "board/MoveNotation.h"
+
+namespace board {
+
+namespace {
+
+constexpr int64_t kSecond = 1000000;
+// A version 1 engine says nothing to "protover"; this long we wait for
+// features (some engines take seconds to start on a busy machine).
+constexpr int64_t kFeatureWait = 5 * kSecond;
+// An engine that asked for time with done=0, or owes us a pong.
+constexpr int64_t kSlowStartWait = 10 * kSecond;
+
+// Features the board understands or that need nothing from it.
+const std::set<std::string> kAcceptedFeatures = {
+    "ping", "setboard", "playother", "san", "usermove", "time", "draw", "sigint", "sigterm", "reuse",
+    "analyze", "myname", "variants", "colors", "ics", "name", "pause", "nps", "debug", "memory",
+    "smp", "egt", "option", "exclude", "setscore", "highlight", "done"};
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+std::string LastWord(const std::string& text) {
+  const size_t end = text.find_last_not_of(" \t");
+  if (end == std::string::npos) return "";
+  const size_t start = text.find_last_of(" \t:", end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+std::string Centiseconds(int64_t micros) { return std::to_string(micros / 10000); }
+
+}  // namespace
+
+void CecpEngine::Greet(int64_t nowMicros) {
+  Send("xboard");
+  Send("protover 2");
+  SetPhase(Phase::Starting, nowMicros + kFeatureWait);
+}
+
+void CecpEngine::OnDeadline(int64_t nowMicros) {
+  if (!featuresDone_) {
+    Note(features_.empty() ? "no features: a version 1 engine" : "features not finished in time");
+    FinishFeatures(nowMicros);
+  } else {
+    Note("no answer to ping");
+    SetPhase(Phase::Failed);
+  }
+}
+
+void CecpEngine::FinishFeatures(int64_t nowMicros) {
+  featuresDone_ = true;
+  Send("new");
+  Send(settings_.timeControl.LevelCommand());
+  Send(settings_.showThinking ? "post" : "nopost");
+  Send(settings_.ponder ? "hard" : "easy");
+  Send("computer");
+  if (Feature("ping", false)) {
+    Send("ping 1");
+    SetPhase(Phase::Starting, nowMicros + kSlowStartWait);
+  } else {
+    SetPhase(Phase::Ready);
+  }
+}
+
+bool CecpEngine::Feature(const std::string& name, bool fallback) const {
+  const auto it = features_.find(name);
+  return it == features_.end() ? fallback : it->second == "1";
+}
+
+void CecpEngine::AnswerFeatures(const std::string& line, int64_t nowMicros) {
+  size_t i = 7;  // after "feature"
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const size_t eq = line.find('=', i);
+    if (eq == std::string::npos) break;
+    const std::string name = line.substr(i, eq - i);
+    std::string value;
+    i = eq + 1;
+    if (i < line.size() && line[i] == '"') {
+      const size_t close = line.find('"', i + 1);
+      value = line.substr(i + 1, (close == std::string::npos ? line.size() : close) - i - 1);
+      i = close == std::string::npos ? line.size() : close + 1;
+    } else {
+      const size_t end = line.find(' ', i);
+      value = line.substr(i, (end == std::string::npos ? line.size() : end) - i);
+      i = end == std::string::npos ? line.size() : end;
+    }
+    const bool accepted = kAcceptedFeatures.count(name) > 0;
+    Send((accepted ? "accepted " : "rejected ") + name);
+    if (!accepted) continue;
+    features_[name] = value;
+    if (name == "myname") ownName_ = value;
+    if (name == "done" && !featuresDone_) {
+      if (value == "1")
+        FinishFeatures(nowMicros);
+      else
+        SetPhase(Phase::Starting, nowMicros + kSlowStartWait);
+    }
+  }
+}
+
+std::optional<EngineMessage> CecpEngine::Interpret(const std::string& line, int64_t nowMicros) {
+  using Kind = EngineMessage::Kind;
+  if (StartsWith(line, "feature ")) {
+    AnswerFeatures(line, nowMicros);
+    return std::nullopt;
+  }
+  if (StartsWith(line, "pong ")) {
+    if (featuresDone_ && CurrentPhase() == Phase::Starting) SetPhase(Phase::Ready);
+    return std::nullopt;
+  }
+  if (StartsWith(line, "move ")) return EngineMessage{Kind::Move, LastWord(line)};
+  if (StartsWith(line, "My move is")) return EngineMessage{Kind::Move, LastWord(line)};
+  if (line == "resign" || StartsWith(line, "resign ")) return EngineMessage{Kind::Resign, ""};
+  if (StartsWith(line, "offer draw")) return EngineMessage{Kind::DrawOffer, ""};
+  if (StartsWith(line, "Illegal move")) {
+    // Only a refusal of the move we sent counts; some engines answer
+    // commands they do not know with "Illegal move" too.
+    const std::string refused = LastWord(line);
+    if (!lastRelayed_.empty() && refused == lastRelayed_) return EngineMessage{Kind::RefusesMove, refused};
+    return std::nullopt;
+  }
+  return ResultClaim(line);
+}
+
+std::optional<EngineMessage> CecpEngine::ResultClaim(const std::string& line) const {
+  using Result = GameOutcome::Result;
+  std::string reason;
+  const size_t open = line.find('{');
+  if (open != std::string::npos) reason = line.substr(open + 1, line.find('}', open) - open - 1);
+  const std::string first = line.substr(0, line.find(' '));
+  Result claimed;
+  if (first == "1-0") claimed = Result::WhiteWins;
+  else if (first == "0-1") claimed = Result::BlackWins;
+  else if (first == "1/2-1/2") claimed = Result::Draw;
+  else return std::nullopt;
+  return EngineMessage{EngineMessage::Kind::Claim, reason, claimed};
+}
+
+void CecpEngine::StartThinking(const GameRecord& game, const ChessClock& clock, Color own) {
+  if (Feature("time", true)) {
+    Send("time " + Centiseconds(clock.RemainingMicros(own)));
+    Send("otim " + Centiseconds(clock.RemainingMicros(Opposite(own))));
+  }
+  // At our turn the last move, if any, is the opponent's: relay it. With
+  // none we move first and are told to go.
+  if (game.Plies() == 0) {
+    Send("go");
+    return;
+  }
+  const Move& last = game.Moves().back();
+  lastRelayed_ = Feature("san", false) ? game.SanMoves().back() : last.Coordinate();
+  Send(Feature("usermove", false) ? "usermove " + lastRelayed_ : lastRelayed_);
+}
+
+void CecpEngine::TellDrawOffer() {
+  if (Feature("draw", true)) Send("draw");
+}
+
+void CecpEngine::TellResult(const GameOutcome& outcome) {
+  Send("result " + outcome.ResultText() + " {" + outcome.reason + "}");
+}
+
+}  // namespace board

@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+
+#include "board/Engine.h"
+
+namespace board {
+
+// An engine speaking CECP (the xboard protocol, versions 1 and 2).
+// We never send signals: we ask for sigint=0 by accepting it and send no
+// interrupts otherwise, since the board never makes an engine ponder-stop
+// or analyse.
+class CecpEngine : public Engine {
+ public:
+  using Engine::Engine;
+
+  void OnDeadline(int64_t nowMicros) override;
+  void StartThinking(const GameRecord& game, const ChessClock& clock, Color own) override;
+  void TellDrawOffer() override;
+  void TellResult(const GameOutcome& outcome) override;
+
+ protected:
+  void Greet(int64_t nowMicros) override;
+  std::optional<EngineMessage> Interpret(const std::string& line, int64_t nowMicros) override;
+
+ private:
+  void AnswerFeatures(const std::string& line, int64_t nowMicros);
+  void FinishFeatures(int64_t nowMicros);
+  bool Feature(const std::string& name, bool fallback) const;
+  std::optional<EngineMessage> ResultClaim(const std::string& line) const;
+
+  std::map<std::string, std::string> features_;
+  bool featuresDone_ = false;
+  std::string lastRelayed_;
+};
+
+}  // namespace board

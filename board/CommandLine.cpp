@@ -1,0 +1,104 @@
+#include "board/CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <set>
+
+namespace board {
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// Options that take a value; the ones the board uses and a few it knows
+// only so that their value is not mistaken for a file name.
+const std::set<std::string> kValueOptions = {
+    "tc", "timecontrol", "inc", "timeincrement", "mps", "movespersession", "sgf", "savegamefile",
+    "fcp", "firstchessprogram", "scp", "secondchessprogram", "fd", "firstdirectory", "sd",
+    "seconddirectory", "lgf", "loadgamefile", "mg", "matchgames", "td", "timedelay", "fn", "sn",
+    "firstnickname", "secondnickname", "lgi", "loadgameindex", "debugfile", "nameoffirst"};
+
+const std::set<std::string> kBooleanOptions = {
+    "ponder", "cp", "ncp", "clock", "thinking", "showthinking", "legal", "testlegality", "debug",
+    "debugmode", "exit", "popup", "autoflag", "autocallflag", "fuci", "suci", "firstisuci",
+    "secondisuci", "pondernextmove", "popupexitmessage", "popupmovemessages"};
+
+std::optional<bool> BooleanText(const std::string& text) {
+  const std::string t = Lower(text);
+  if (t == "true" || t == "1" || t == "yes" || t == "on") return true;
+  if (t == "false" || t == "0" || t == "no" || t == "off") return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+BoardOptions CommandLine::Parse(const std::vector<std::string>& args) {
+  BoardOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!LooksLikeOption(arg)) {
+      options.files.push_back(arg);
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    const std::string name = Lower(arg.substr(1, eq == std::string::npos ? std::string::npos : eq - 1));
+    const bool hasValue = eq != std::string::npos;
+    if (kValueOptions.count(name)) {
+      std::string value;
+      if (hasValue)
+        value = arg.substr(eq + 1);
+      else if (i + 1 < args.size())
+        value = args[++i];
+      if (!SetValue(options, name, value)) options.ignored.push_back(arg + (hasValue ? "" : " " + value));
+      continue;
+    }
+    const bool negated = !kBooleanOptions.count(name) && name.size() > 1 && name[0] == 'x' &&
+                         kBooleanOptions.count(name.substr(1));
+    const std::string flag = negated ? name.substr(1) : name;
+    std::optional<bool> value = !negated;
+    if (hasValue) value = BooleanText(arg.substr(eq + 1));
+    if (!kBooleanOptions.count(flag) || !value || !SetBoolean(options, flag, *value))
+      options.ignored.push_back(arg);
+  }
+  return options;
+}
+
+bool CommandLine::LooksLikeOption(const std::string& arg) {
+  if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return false;
+  // "/home/x.pgn" is a path: an option name is letters and digits only.
+  const size_t end = std::min(arg.find('='), arg.size());
+  return std::all_of(arg.begin() + 1, arg.begin() + static_cast<long>(end),
+                     [](unsigned char c) { return std::isalnum(c); });
+}
+
+bool CommandLine::SetBoolean(BoardOptions& options, const std::string& name, bool value) {
+  if (name == "ponder" || name == "pondernextmove") options.ponder = value;
+  else if (name == "thinking" || name == "showthinking") options.showThinking = value;
+  else if (name == "autoflag" || name == "autocallflag") options.autoflag = value;
+  else if (name == "ncp") options.viewOnly = value;
+  else if (name == "cp") options.viewOnly = !value;
+  else if (name == "fuci" || name == "firstisuci") options.first.uci = value;
+  else if (name == "suci" || name == "secondisuci") options.second.uci = value;
+  else return false;  // known, but nothing for a headless referee to do
+  return true;
+}
+
+bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const std::string& value) {
+  if (name == "tc" || name == "timecontrol") options.timeControl = value;
+  else if (name == "inc" || name == "timeincrement") options.increment = value;
+  else if (name == "mps" || name == "movespersession") options.movesPerSession = value;
+  else if (name == "sgf" || name == "savegamefile") options.pgnPath = value;
+  else if (name == "fcp" || name == "firstchessprogram") options.first.command = value;
+  else if (name == "scp" || name == "secondchessprogram") options.second.command = value;
+  else if (name == "fd" || name == "firstdirectory") options.first.directory = value;
+  else if (name == "sd" || name == "seconddirectory") options.second.directory = value;
+  else if (name == "lgf" || name == "loadgamefile") options.files.push_back(value);
+  else return false;
+  return true;
+}
+
+}  // namespace board

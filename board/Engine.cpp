@@ -1,0 +1,103 @@
+#include "board/Engine.h"
+
+#include <utility>
+
+#include "board/CecpEngine.h"
+#include "board/ProgramLocator.h"
+#include "board/ShellWords.h"
+#include "board/UciEngine.h"
+
+namespace board {
+
+Engine::Engine(std::string label, EngineSetup setup, GameSettings settings, DebugLog& log)
+    : settings_(std::move(settings)), label_(std::move(label)), setup_(std::move(setup)), log_(log) {}
+
+std::unique_ptr<Engine> Engine::Create(std::string label, const EngineSetup& setup, const GameSettings& settings,
+                                       DebugLog& log) {
+  if (setup.uci) return std::make_unique<UciEngine>(std::move(label), setup, settings, log);
+  return std::make_unique<CecpEngine>(std::move(label), setup, settings, log);
+}
+
+bool Engine::Launch(int64_t nowMicros) {
+  std::vector<std::string> words = ShellWords::Split(setup_.command);
+  if (words.empty()) {
+    Note("no program given");
+    SetPhase(Phase::Failed);
+    return false;
+  }
+  const std::string directory = setup_.directory.empty() ? "" : ProgramLocator::Absolute(setup_.directory);
+  const std::string program = ProgramLocator::Locate(words.front(), directory);
+  words.erase(words.begin());
+  Note("starting " + ShellWords::Join({program}) + (words.empty() ? "" : " " + ShellWords::Join(words)) +
+       (directory.empty() ? "" : " in " + directory));
+  if (!process_.Start(program, words, directory)) {
+    Note("could not be started");
+    SetPhase(Phase::Failed);
+    return false;
+  }
+  Greet(nowMicros);
+  return true;
+}
+
+std::string Engine::Name() const {
+  if (!ownName_.empty()) return ownName_;
+  const std::vector<std::string> words = ShellWords::Split(setup_.command);
+  if (words.empty()) return label_;
+  const std::string& program = words.front();
+  const size_t slash = program.rfind('/');
+  return slash == std::string::npos ? program : program.substr(slash + 1);
+}
+
+bool Engine::ReadOutput(std::vector<EngineMessage>& messages, int64_t nowMicros) {
+  char buffer[8192];
+  long n;
+  while ((n = process_.Read(buffer, sizeof buffer)) > 0) {
+    lines_.Append(buffer, static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < sizeof buffer) break;
+  }
+  auto handle = [&](const std::string& line) {
+    LogTraffic('<', line);
+    if (auto message = Interpret(line, nowMicros)) messages.push_back(std::move(*message));
+  };
+  while (auto line = lines_.NextLine()) handle(*line);
+  if (n != 0) return true;
+  if (auto rest = lines_.Rest()) handle(*rest);
+  return false;
+}
+
+bool Engine::Flush() {
+  if (outgoing_.empty()) return true;
+  const bool written = process_.Write(outgoing_);
+  outgoing_.clear();
+  return written;
+}
+
+void Engine::Quit() {
+  Send("quit");
+  Flush();
+  process_.CloseInput();
+}
+
+void Engine::Send(const std::string& line) {
+  LogTraffic('>', line);
+  outgoing_ += line;
+  outgoing_ += '\n';
+}
+
+void Engine::SetPhase(Phase phase, int64_t deadline) {
+  phase_ = phase;
+  phaseDeadline_ = deadline;
+}
+
+void Engine::Note(const std::string& text) { log_.Line("-" + label_ + std::string(label_.size() < 6 ? 6 - label_.size() : 0, ' ') + ": " + text); }
+
+void Engine::LogTraffic(char direction, const std::string& text) {
+  std::string line(1, direction);
+  line += label_;
+  if (label_.size() < 6) line.append(6 - label_.size(), ' ');
+  line += ": ";
+  line += text;
+  log_.Line(line);
+}
+
+}  // namespace board

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardOptions.h"
+#include "board/ChessClock.h"
+#include "board/ChildProcess.h"
+#include "board/DebugLog.h"
+#include "board/EngineMessage.h"
+#include "board/GameRecord.h"
+#include "board/LineBuffer.h"
+#include "board/TimeControl.h"
+
+namespace board {
+
+// What every engine is told about the game before it starts.
+struct GameSettings {
+  TimeControl timeControl;
+  bool ponder = false;
+  bool showThinking = false;
+};
+
+// One engine program and the conversation with it. The protocol classes
+// say what to send and what the answers mean; this class owns the process,
+// buffers what goes out until the referee next waits, logs the traffic and
+// cuts the output into lines.
+class Engine {
+ public:
+  enum class Phase { Starting, Ready, Failed };
+
+  // `label` names the engine in the debug file: "first" or "second".
+  Engine(std::string label, EngineSetup setup, GameSettings settings, DebugLog& log);
+  virtual ~Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static std::unique_ptr<Engine> Create(std::string label, const EngineSetup& setup, const GameSettings& settings,
+                                        DebugLog& log);
+
+  // Starts the program and greets it; false when it could not be started.
+  bool Launch(int64_t nowMicros);
+  Phase CurrentPhase() const { return phase_; }
+  // When the current start-up step gives up waiting.
+  int64_t PhaseDeadline() const { return phaseDeadline_; }
+  // Called once the deadline has passed while starting.
+  virtual void OnDeadline(int64_t nowMicros) = 0;
+
+  // The engine's own name, else its program's name.
+  std::string Name() const;
+  int OutputFd() const { return process_.OutputFd(); }
+  // Reads what the engine wrote; each whole line is logged and interpreted.
+  // False once its output has ended (it exited or crashed).
+  bool ReadOutput(std::vector<EngineMessage>& messages, int64_t nowMicros);
+  // Sends what was queued; false when the engine no longer listens.
+  bool Flush();
+
+  // Asks the engine to move in the current position of `game`; `own` is the
+  // colour it plays.
+  virtual void StartThinking(const GameRecord& game, const ChessClock& clock, Color own) = 0;
+  // Its opponent offers a draw.
+  virtual void TellDrawOffer() {}
+  virtual void TellResult(const GameOutcome& outcome) = 0;
+  // Says goodbye and closes its input; EndProcess then waits for it.
+  void Quit();
+  void EndProcess(int timeoutMs) { process_.EndWithin(timeoutMs); }
+
+ protected:
+  virtual std::optional<EngineMessage> Interpret(const std::string& line, int64_t nowMicros) = 0;
+  virtual void Greet(int64_t nowMicros) = 0;
+  void Send(const std::string& line);
+  void SetPhase(Phase phase, int64_t deadline = 0);
+  void Note(const std::string& text);
+
+  const GameSettings settings_;
+  std::string ownName_;
+
+ private:
+  void LogTraffic(char direction, const std::string& text);
+
+  std::string label_;
+  EngineSetup setup_;
+  DebugLog& log_;
+  ChildProcess process_;
+  LineBuffer lines_;
+  std::string outgoing_;
+  Phase phase_ = Phase::Starting;
+  int64_t phaseDeadline_ = 0;
+};
+
+}  // namespace board

@@ -1,0 +1,201 @@
+#include "board/Referee.h"
+
+#include <algorithm>
+
+#include "board/PipePoller.h"
+#include "board/RuleJudge.h"
+#include "board/SystemTime.h"
+
+namespace board {
+
+namespace {
+
+constexpr Color kColors[] = {Color::White, Color::Black};
+
+}  // namespace
+
+Referee::Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log)
+    : autoflag_(options.autoflag), log_(log), clock_(settings.timeControl) {
+  engines_[0] = Engine::Create("first", options.first, settings, log);
+  engines_[1] = Engine::Create("second", options.second, settings, log);
+}
+
+GameOutcome Referee::Play() {
+  if (auto failed = StartEngines()) return *failed;
+  const int64_t start = SystemTime::NowMicros();
+  stats_ = {};
+  std::optional<GameOutcome> outcome;
+  while (!(outcome = PlayTurn())) {
+  }
+  stats_.gameMicros = SystemTime::NowMicros() - start;
+  stats_.plies = game_.Plies();
+  return *outcome;
+}
+
+std::optional<GameOutcome> Referee::StartEngines() {
+  const int64_t now = SystemTime::NowMicros();
+  for (int i = 0; i < 2; ++i) gone_[i] = !engines_[i]->Launch(now);
+
+  auto starting = [this](int i) { return !gone_[i] && engines_[i]->CurrentPhase() == Engine::Phase::Starting; };
+  while (starting(0) || starting(1)) {
+    int64_t deadline = INT64_MAX;
+    for (int i = 0; i < 2; ++i)
+      if (starting(i)) deadline = std::min(deadline, engines_[i]->PhaseDeadline());
+    std::vector<Heard> ignored;
+    int64_t heardAt = 0;
+    Listen(deadline, ignored, heardAt);
+    for (int i = 0; i < 2; ++i)
+      if (starting(i) && heardAt >= engines_[i]->PhaseDeadline()) engines_[i]->OnDeadline(heardAt);
+  }
+
+  std::array<bool, 2> failed{};
+  for (int i = 0; i < 2; ++i) failed[i] = gone_[i] || engines_[i]->CurrentPhase() != Engine::Phase::Ready;
+  if (failed[0] && failed[1]) return GameOutcome{GameOutcome::Result::Unfinished, "Both engines failed to start"};
+  for (Color side : kColors)
+    if (failed[Index(side)])
+      return GameOutcome::Loss(side, ColorName(side) + "'s engine failed to start",
+                               GameOutcome::Termination::Abandoned);
+  return std::nullopt;
+}
+
+std::optional<GameOutcome> Referee::PlayTurn() {
+  if (auto lost = LostEngine()) return lost;
+  const Color side = game_.Current().SideToMove();
+  engines_[Index(side)]->StartThinking(game_, clock_, side);
+
+  const int64_t start = SystemTime::NowMicros();
+  const int64_t allowed = std::max<int64_t>(clock_.RemainingMicros(side), 0);
+  const int64_t deadline = start + allowed + (autoflag_ ? kFlagMarginMicros : kHangGraceMicros);
+  for (;;) {
+    std::vector<Heard> heard;
+    int64_t heardAt = 0;
+    if (!Listen(deadline, heard, heardAt)) {
+      if (autoflag_) return TimeForfeit(side);
+      return GameOutcome::Loss(side, ColorName(side) + "'s engine does not move", GameOutcome::Termination::Abandoned);
+    }
+    for (const Heard& h : heard) {
+      if (h.message.kind == EngineMessage::Kind::Move && h.from == side) {
+        const int64_t used = heardAt - start;
+        if (autoflag_ && used > clock_.RemainingMicros(side) + kFlagMarginMicros) return TimeForfeit(side);
+        clock_.Charge(side, used);
+        return ApplyMove(side, h.message.text);
+      }
+      if (auto outcome = Handle(h)) return outcome;
+    }
+    if (auto lost = LostEngine()) return lost;
+  }
+}
+
+std::optional<GameOutcome> Referee::ApplyMove(Color side, const std::string& text) {
+  const std::optional<Move> move = game_.Find(text);
+  if (!move)
+    return GameOutcome::Loss(side, ColorName(side) + " makes an illegal move: " + text,
+                             GameOutcome::Termination::RulesInfraction);
+  game_.Play(*move);
+  if (drawOffer_ && game_.Plies() >= drawOffer_->validUntilPly) drawOffer_.reset();
+  return RuleJudge::Judge(game_);
+}
+
+std::optional<GameOutcome> Referee::Handle(const Heard& heard) {
+  const Color by = heard.from;
+  switch (heard.message.kind) {
+    case EngineMessage::Kind::Move:
+      log_.Line("-referee: ignoring a move out of turn from " + ColorName(by));
+      return std::nullopt;
+    case EngineMessage::Kind::Resign:
+      return GameOutcome::Loss(by, ColorName(by) + " resigns");
+    case EngineMessage::Kind::Claim:
+      return HandleClaim(by, heard.message.claimed);
+    case EngineMessage::Kind::DrawOffer:
+      return HandleDrawOffer(by);
+    case EngineMessage::Kind::RefusesMove:
+      return GameOutcome::Loss(by, ColorName(by) + " refuses the legal move " + heard.message.text,
+                               GameOutcome::Termination::RulesInfraction);
+  }
+  return std::nullopt;
+}
+
+std::optional<GameOutcome> Referee::HandleClaim(Color by, GameOutcome::Result claimed) {
+  using Result = GameOutcome::Result;
+  // A claim of one's own loss is a resignation. Every end by rule has been
+  // judged the moment it arose, so any other claim that reaches us is false.
+  const Result ownLoss = by == Color::White ? Result::BlackWins : Result::WhiteWins;
+  if (claimed == ownLoss) return GameOutcome::Loss(by, ColorName(by) + " resigns");
+  const std::string what = claimed == Result::Draw ? "draw" : "win";
+  return GameOutcome::Loss(by, "False " + what + " claim by " + ColorName(by),
+                           GameOutcome::Termination::RulesInfraction);
+}
+
+std::optional<GameOutcome> Referee::HandleDrawOffer(Color by) {
+  // A draw is agreed when both sides offer it within one exchange of moves:
+  // an offer stands until the offerer's opponent has made its next move.
+  if (drawOffer_ && drawOffer_->by != by) return GameOutcome::Drawn("Draw agreed");
+  const bool offeredOnOwnTurn = game_.Current().SideToMove() == by;
+  drawOffer_ = DrawOffer{by, game_.Plies() + (offeredOnOwnTurn ? 2 : 1)};
+  engines_[Index(Opposite(by))]->TellDrawOffer();
+  return std::nullopt;
+}
+
+std::optional<GameOutcome> Referee::LostEngine() const {
+  for (Color side : kColors)
+    if (gone_[Index(side)])
+      return GameOutcome::Loss(side, ColorName(side) + "'s engine crashed", GameOutcome::Termination::Abandoned);
+  return std::nullopt;
+}
+
+GameOutcome Referee::TimeForfeit(Color side) const {
+  const Color opponent = Opposite(side);
+  if (!RuleJudge::CanMate(game_.Current(), opponent))
+    return GameOutcome::Drawn(ColorName(side) + " ran out of time and " + ColorName(opponent) + " cannot mate",
+                              GameOutcome::Termination::TimeForfeit);
+  return GameOutcome::Loss(side, ColorName(side) + " loses on time", GameOutcome::Termination::TimeForfeit);
+}
+
+bool Referee::Listen(int64_t deadline, std::vector<Heard>& heard, int64_t& heardAt) {
+  std::vector<int> fds(2, -1);
+  bool lostWhileWriting = false;
+  for (int i = 0; i < 2; ++i) {
+    if (!gone_[i] && !engines_[i]->Flush()) gone_[i] = lostWhileWriting = true;
+    if (!gone_[i]) fds[i] = engines_[i]->OutputFd();
+  }
+  log_.Flush();
+  if (lostWhileWriting) {
+    heardAt = SystemTime::NowMicros();
+    return true;  // news enough: the caller sees the lost engine
+  }
+  const int64_t before = SystemTime::NowMicros();
+  const int64_t left = deadline - before;
+  const int timeoutMs = left <= 0 ? 0 : static_cast<int>(std::min<int64_t>((left + 999) / 1000, INT32_MAX));
+  const std::vector<bool> ready = PipePoller::Wait(fds, timeoutMs);
+  heardAt = SystemTime::NowMicros();
+  stats_.waitMicros += heardAt - before;
+
+  bool any = false;
+  std::vector<EngineMessage> messages;
+  for (int i = 0; i < 2; ++i) {
+    if (!ready[i]) continue;
+    any = true;
+    messages.clear();
+    if (!engines_[i]->ReadOutput(messages, heardAt)) {
+      gone_[i] = true;
+      log_.Line(std::string("-referee: the ") + (i == 0 ? "first" : "second") + " engine's output ended");
+    }
+    for (EngineMessage& m : messages) heard.push_back({kColors[i], std::move(m)});
+  }
+  return any || heardAt < deadline;
+}
+
+void Referee::DismissEngines(const GameOutcome& outcome) {
+  for (int i = 0; i < 2; ++i) {
+    if (gone_[i]) continue;
+    engines_[i]->TellResult(outcome);
+    engines_[i]->Quit();
+  }
+  log_.Flush();
+}
+
+void Referee::EndEngines() {
+  for (auto& engine : engines_) engine->EndProcess(500);
+}
+
+}  // namespace board

@@ -1,0 +1,82 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardOptions.h"
+#include "board/ChessClock.h"
+#include "board/DebugLog.h"
+#include "board/Engine.h"
+#include "board/GameOutcome.h"
+#include "board/GameRecord.h"
+
+namespace board {
+
+// Where the board's own time goes in a game, for the benchmark.
+struct RefereeStats {
+  int plies = 0;
+  int64_t gameMicros = 0;  // from the first move request to the game's end
+  int64_t waitMicros = 0;  // of which waiting for the engines
+  int64_t OwnMicros() const { return gameMicros - waitMicros; }
+};
+
+// Plays one game between two engines: starts them, asks each in turn for
+// a move under the clock, judges every move and message by the rules, and
+// decides the result. The first engine plays white.
+class Referee {
+ public:
+  // A side whose clock is this far past zero when it moves loses on time;
+  // the margin absorbs pipe and scheduling latency.
+  static constexpr int64_t kFlagMarginMicros = 50 * 1000;
+  // Without flagging, an engine silent this long past its time is given up.
+  static constexpr int64_t kHangGraceMicros = 30 * 1000 * 1000;
+
+  Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log);
+
+  // Starts the engines and plays until the game ends.
+  GameOutcome Play();
+  // Tells the engines still there how the game ended and asks them to quit.
+  void DismissEngines(const GameOutcome& outcome);
+  // Gives the engines a moment to exit, then kills those that did not.
+  void EndEngines();
+
+  std::string PlayerName(Color side) const { return engines_[Index(side)]->Name(); }
+  const GameRecord& Game() const { return game_; }
+  const RefereeStats& Stats() const { return stats_; }
+
+ private:
+  struct Heard {
+    Color from;
+    EngineMessage message;
+  };
+  struct DrawOffer {
+    Color by;
+    int validUntilPly;
+  };
+
+  std::optional<GameOutcome> StartEngines();
+  std::optional<GameOutcome> PlayTurn();
+  std::optional<GameOutcome> ApplyMove(Color side, const std::string& text);
+  std::optional<GameOutcome> Handle(const Heard& heard);
+  std::optional<GameOutcome> HandleDrawOffer(Color by);
+  std::optional<GameOutcome> HandleClaim(Color by, GameOutcome::Result claimed);
+  std::optional<GameOutcome> LostEngine() const;
+  GameOutcome TimeForfeit(Color side) const;
+  // Sends what is queued, logs, then waits for output until `deadline`.
+  // False when the deadline passed with nothing heard; `heardAt` is when
+  // the wait ended.
+  bool Listen(int64_t deadline, std::vector<Heard>& heard, int64_t& heardAt);
+
+  const bool autoflag_;
+  DebugLog& log_;
+  GameRecord game_;
+  ChessClock clock_;
+  std::array<std::unique_ptr<Engine>, 2> engines_;
+  std::array<bool, 2> gone_{false, false};
+  std::optional<DrawOffer> drawOffer_;
+  RefereeStats stats_;
+};
+
+}  // namespace board

@@ -1,0 +1,58 @@
+#include "board/TimeControl.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace board {
+
+namespace {
+
+std::optional<double> Number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// Seconds with up to three decimals and no trailing zeros: "2", "0.5".
+std::string SecondsText(int64_t ms) {
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<TimeControl> TimeControl::Parse(const std::string& tc, const std::string& inc, const std::string& mps) {
+  TimeControl control;
+  const size_t colon = tc.find(':');
+  const auto minutes = Number(colon == std::string::npos ? tc : tc.substr(0, colon));
+  const auto seconds = colon == std::string::npos ? std::optional<double>(0) : Number(tc.substr(colon + 1));
+  const auto increment = Number(inc.empty() ? "0" : inc);
+  const auto moves = Number(mps.empty() ? "0" : mps);
+  if (!minutes || !seconds || !increment || !moves || *minutes < 0 || *seconds < 0 || *moves < 0) return std::nullopt;
+  control.baseMs = std::llround((*minutes * 60 + *seconds) * 1000);
+  control.incrementMs = *increment > 0 ? std::llround(*increment * 1000) : 0;
+  control.movesPerSession = static_cast<int>(*moves);
+  return control;
+}
+
+std::string TimeControl::LevelCommand() const {
+  const int64_t baseSeconds = baseMs / 1000;
+  std::string base = std::to_string(baseSeconds / 60);
+  if (baseSeconds % 60) base += ":" + std::to_string(100 + baseSeconds % 60).substr(1);
+  return "level " + std::to_string(movesPerSession) + " " + base + " " + SecondsText(incrementMs);
+}
+
+std::string TimeControl::PgnValue() const {
+  const std::string base = SecondsText(baseMs);
+  if (movesPerSession > 0) return std::to_string(movesPerSession) + "/" + base;
+  return incrementMs > 0 ? base + "+" + SecondsText(incrementMs) : base;
+}
+
+}  // namespace board

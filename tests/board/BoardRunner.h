@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Runs the built board program in a fresh temporary directory, as Quorvix
+// does, and collects what it left behind.
+class BoardRunner {
+ public:
+  struct Outcome {
+    int exitStatus = -1;
+    std::string pgn;    // the PGN file named by /sgf
+    std::string debug;  // winboard.debug
+    std::string output; // standard output
+    double seconds = 0;
+  };
+
+  BoardRunner();
+  ~BoardRunner();
+
+  const std::string& Directory() const { return dir_; }
+  // Runs the board with `arguments` appended as they are (already a shell
+  // text) and the PGN file "games/game.pgn".
+  Outcome Play(const std::string& arguments);
+  // Runs the board with exactly these arguments, e.g. for view mode.
+  Outcome Run(const std::string& arguments);
+
+  static std::string TestEngine(const std::string& modeAndArgs);
+  static std::string ReadFile(const std::string& path);
+
+ private:
+  std::string dir_;
+};

@@ -1,0 +1,184 @@
+// quorvix-test-engine: a small chess engine for testing the board. It plays
+// random legal moves over CECP or UCI, and can misbehave on purpose at its
+// third move: play an illegal move, crash, hang, resign or claim a false win.
+//
+// Usage: quorvix-test-engine MODE [SEED] [SCRIPT]
+//   MODE   cecp, cecp1 (no features: protocol version 1), san (moves in
+//          SAN), uci, illegal, crash, hang, resign, falseclaim, draw
+//          (offers a draw at every move)
+//   SEED   seed of the random choices (default 1)
+//   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/GameRecord.h"
+#include "board/MoveNotation.h"
+
+namespace {
+
+using board::GameRecord;
+using board::Move;
+
+class TestEngine {
+ public:
+  TestEngine(std::string mode, uint64_t seed, std::vector<std::string> script)
+      : mode_(std::move(mode)), seed_(seed), script_(std::move(script)) {}
+
+  int Run() {
+    for (std::string line; std::getline(std::cin, line);) {
+      if (hanging_) continue;  // a hung engine hears nothing, not even quit
+      if (line == "quit") return 0;
+      if (mode_ == "uci")
+        Uci(line);
+      else
+        Cecp(line);
+    }
+    return 0;
+  }
+
+ private:
+  void Say(const std::string& text) { std::cout << text << std::endl; }
+
+  void Cecp(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    if (command == "protover") {
+      if (mode_ == "cecp1") return;
+      Say("feature myname=\"Quorvix Test " + mode_ + "\" usermove=1 ping=1 setboard=1 sigint=0" +
+          (mode_ == "san" ? " san=1" : "") + " done=1");
+    } else if (command == "ping") {
+      std::string n;
+      in >> n;
+      Say("pong " + n);
+    } else if (command == "new") {
+      game_ = GameRecord();
+      forced_ = false;
+      engineIsWhite_ = false;
+    } else if (command == "force") {
+      forced_ = true;
+    } else if (command == "go") {
+      forced_ = false;
+      engineIsWhite_ = game_.Current().SideToMove() == board::Color::White;
+      MoveNow();
+    } else if (command == "usermove" || (mode_ == "cecp1" && game_.Find(command))) {
+      std::string text = command == "usermove" ? "" : command;
+      if (text.empty()) in >> text;
+      const auto move = game_.Find(text);
+      if (!move) {
+        Say("Illegal move: " + text);
+        return;
+      }
+      game_.Play(*move);
+      const bool ourTurn = (game_.Current().SideToMove() == board::Color::White) == engineIsWhite_;
+      if (!forced_ && ourTurn) MoveNow();
+    }
+  }
+
+  void Uci(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    if (command == "uci") {
+      Say("id name Quorvix Test uci");
+      Say("id author Quorvix");
+      Say("uciok");
+    } else if (command == "isready") {
+      Say("readyok");
+    } else if (command == "position") {
+      game_ = GameRecord();
+      for (std::string word; in >> word;) {
+        if (word == "startpos" || word == "moves") continue;
+        if (auto move = game_.Find(word)) game_.Play(*move);
+      }
+    } else if (command == "go") {
+      Say("bestmove " + ChooseMove().Coordinate());
+    }
+  }
+
+  void MoveNow() {
+    ++movesMade_;
+    if (movesMade_ == 3 && Misbehave()) return;
+    if (mode_ == "draw") Say("offer draw");
+    const Move move = ChooseMove();
+    const std::string text = mode_ == "san" ? board::MoveNotation::ToSan(game_.Current(), game_.LegalMoves(), move)
+                                            : move.Coordinate();
+    game_.Play(move);
+    Say("move " + text);
+  }
+
+  // True when the engine did its wrong instead of moving.
+  bool Misbehave() {
+    if (mode_ == "illegal") {
+      Say("move " + IllegalMove());
+    } else if (mode_ == "crash") {
+      std::_Exit(3);
+    } else if (mode_ == "hang") {
+      hanging_ = true;
+    } else if (mode_ == "resign") {
+      Say("resign");
+    } else if (mode_ == "falseclaim") {
+      Say(engineIsWhite_ ? "1-0 {White mates}" : "0-1 {Black mates}");
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // A move of one of our own pieces that the rules do not allow.
+  std::string IllegalMove() const {
+    const board::Position& pos = game_.Current();
+    for (int from = 0; from < 64; ++from) {
+      if (pos.At(from) == board::kEmpty || board::ColorOf(pos.At(from)) != pos.SideToMove()) continue;
+      for (int to = 0; to < 64; ++to) {
+        if (to == from) continue;
+        Move m;
+        m.from = static_cast<uint8_t>(from);
+        m.to = static_cast<uint8_t>(to);
+        if (!game_.Find(m.Coordinate())) return m.Coordinate();
+      }
+    }
+    return "a1a1";
+  }
+
+  Move ChooseMove() {
+    const size_t ply = static_cast<size_t>(game_.Plies());
+    const size_t ownIndex = ply / 2;
+    if (ownIndex < script_.size())
+      if (auto scripted = game_.Find(script_[ownIndex])) return *scripted;
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull + seed_;
+    const auto& legal = game_.LegalMoves();
+    return legal[(state_ >> 33) % legal.size()];
+  }
+
+  std::string mode_;
+  uint64_t seed_;
+  uint64_t state_ = 0;
+  std::vector<std::string> script_;
+  GameRecord game_;
+  bool forced_ = false;
+  bool engineIsWhite_ = false;
+  bool hanging_ = false;
+  int movesMade_ = 0;
+};
+
+std::vector<std::string> SplitScript(const std::string& text) {
+  std::vector<std::string> moves;
+  std::istringstream in(text);
+  for (std::string move; std::getline(in, move, ',');)
+    if (!move.empty()) moves.push_back(move);
+  return moves;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "cecp";
+  const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  const std::vector<std::string> script = argc > 3 ? SplitScript(argv[3]) : std::vector<std::string>{};
+  return TestEngine(mode, seed, script).Run();
+}
