@@ -1,5 +1,6 @@
 #include "running/RunnerTiming.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,11 +17,17 @@ double ReadScale() {
   return value;
 }
 
+std::atomic<double>& Factor() {
+  static std::atomic<double> factor{ReadScale()};
+  return factor;
+}
+
 }  // namespace
 
-double Scale() {
-  static const double scale = ReadScale();
-  return scale;
+double Scale() { return Factor().load(); }
+
+void SetScale(double scale) {
+  if (scale > 0.0) Factor().store(scale);
 }
 
 int64_t Scaled(int64_t milliseconds) {

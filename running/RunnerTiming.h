@@ -15,7 +15,9 @@ constexpr int64_t kScheduleMinimum = 1000;
 
 // The wait in milliseconds after the time scale is applied.
 int64_t Scaled(int64_t milliseconds);
-// The factor itself (read once).
+// The factor itself (read once from the environment).
 double Scale();
+// Replaces the factor (unit tests of the Runner).
+void SetScale(double scale);
 
 }  // namespace RunnerTiming

@@ -1,15 +1,18 @@
 #include "running/SwissSteps.h"
 
-#include "tourney/SwissPairer.h"
+#include "tourney/SwissRound.h"
 #include "tourney/Tourney.h"
 
 namespace SwissSteps {
 
 bool PairCurrentRound(Tourney& tourney) {
-  (void)tourney;
-  return false;
+  return SwissRound(tourney).PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong,
+                                       SwissRound::kDefaultWeak);
 }
 
-void CloseFinishedRound(Tourney& tourney) { (void)tourney; }
+void CloseFinishedRound(Tourney& tourney) {
+  // The round end itself looks at the tourney type.
+  SwissRound(tourney).SwissRoundEnd();
+}
 
 }  // namespace SwissSteps

@@ -1,0 +1,63 @@
+#!/bin/sh
+# A stand-in board for the Runner's tests. It takes the board command line,
+# writes the game file named by /sgf= and "winboard.debug" in the current
+# directory, and exits. The white engine's program name picks what happens:
+#   win, loss, draw, star   a game with that result
+#   nopgn                   no game file, but the end-of-game line
+#   nodebug                 nothing at all
+#   latedebug               the debug file appears after FAKE_BOARD_DELAY seconds
+#   garbage                 binary junk in both files, then the end-of-game line
+#   hang                    five debug lines, then waits FAKE_BOARD_DELAY seconds
+# Every command line is appended to "board-calls.txt".
+
+pgn=""
+mode="win"
+black="black"
+for arg in "$@"; do
+  case "$arg" in
+    /sgf=*) pgn="${arg#/sgf=}" ;;
+    /fcp=*) mode="${arg#/fcp=}" ;;
+    /scp=*) black="${arg#/scp=}" ;;
+  esac
+done
+echo "$*" >> board-calls.txt
+delay="${FAKE_BOARD_DELAY:-1}"
+
+debug_head() {
+  printf 'fake board debug\nline 2\nline 3\nline 4\nline 5\n' > winboard.debug
+}
+
+write_game() {
+  cat > "$pgn" <<GAME
+[Event "Board match"]
+[Site "here"]
+[Date "2024.01.01"]
+[Round "-"]
+[White "$mode"]
+[Black "$black"]
+[WhiteElo "2100"]
+[Result "$1"]
+
+1. e4 e5 2. Nf3 Nc6 $1
+GAME
+}
+
+end_line() {
+  printf 'GameEnds 1 "done"\nafter the end\n' >> winboard.debug
+}
+
+case "$mode" in
+  win) write_game "1-0"; debug_head; end_line ;;
+  loss) write_game "0-1"; debug_head; end_line ;;
+  draw) write_game "1/2-1/2"; debug_head; end_line ;;
+  star) write_game "*"; debug_head; end_line ;;
+  nopgn) debug_head; end_line ;;
+  nodebug) ;;
+  latedebug) sleep "$delay"; write_game "1-0"; debug_head; end_line ;;
+  garbage)
+    head -c 3000 /dev/urandom > "$pgn"
+    head -c 3000 /dev/urandom > winboard.debug
+    printf '\n1\n2\n3\n4\n5\ngameends\n' >> winboard.debug ;;
+  hang) debug_head; sleep "$delay" ;;
+esac
+exit 0

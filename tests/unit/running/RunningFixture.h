@@ -1,0 +1,98 @@
+#pragma once
+// Shared set-up of the game running tests: a fresh directory, a tourney with
+// players, and the messages printed meanwhile (through a log file).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/Output.h"
+#include "settings/Settings.h"
+#include "tourney/Player.h"
+#include "tourney/Tourney.h"
+
+class RunningFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvix-running-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    Settings& settings = Settings::Instance();
+    savedSettings_ = {settings.WinboardPath, settings.RunnerInterval, settings.AutoRun,
+                      settings.AutoSave, settings.SaveDebugFiles};
+    settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
+    settings.AutoRun = false;
+    settings.AutoSave = false;
+    tourney_ = std::make_unique<Tourney>("Tourney");
+    tourney_->FilesPath = dir_ + "/";
+    tourney_->PgnFile = Path("tourney.pgn");
+    tourney_->Name = "Test Cup";
+    tourney_->Time = 300;
+    tourney_->Inc = 0;
+    tourney_->Mps = 0;
+    tourney_->Ponder = false;
+    logPath_ = Path("messages.log");
+    Output::Instance().AddLog(logPath_);
+  }
+
+  void TearDown() override {
+    Output::Instance().RemoveLog(logPath_);
+    tourney_.reset();
+    Settings& settings = Settings::Instance();
+    settings.WinboardPath = savedSettings_.winboardPath;
+    settings.RunnerInterval = savedSettings_.runnerInterval;
+    settings.AutoRun = savedSettings_.autoRun;
+    settings.AutoSave = savedSettings_.autoSave;
+    settings.SaveDebugFiles = savedSettings_.saveDebugFiles;
+    std::error_code ec;
+    std::filesystem::current_path("/tmp", ec);
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // Adds a player whose program name is `program` (the fake board's mode for
+  // a white player).
+  void AddPlayer(const std::string& name, const std::string& program, const std::string& dir = "",
+                 const std::string& init = "") {
+    Player player;
+    player.Name = name;
+    player.ProgramExe = program;
+    player.Dir = dir;
+    player.InitString = init;
+    tourney_->AddPlayerToTourney(player);
+  }
+
+  Game& GameNumber(int number) { return *tourney_->FindGame(number); }
+
+  // Everything printed since the test began.
+  std::string Messages() const { return ReadFile(logPath_); }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  static bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+  std::string dir_;
+  std::string logPath_;
+  std::unique_ptr<Tourney> tourney_;
+
+private:
+  struct SavedSettings {
+    std::string winboardPath;
+    int runnerInterval;
+    bool autoRun;
+    bool autoSave;
+    Settings::DebugFiles saveDebugFiles;
+  } savedSettings_;
+};

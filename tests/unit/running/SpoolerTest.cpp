@@ -1,0 +1,190 @@
+// Spooling: the composed board command line, which game is spooled, the
+// queue order and the Spool command's answers.
+#include "RunningFixture.h"
+#include "running/Spooler.h"
+#include "script/SymbolTable.h"
+
+namespace {
+
+struct LineCase {
+  const char* name;
+  const char* winboard;
+  bool ponder;
+  int time, inc, mps;
+  const char* tourneyWhite;
+  const char* tourneyBlack;
+  const char* whiteDir;
+  const char* whiteProgram;
+  const char* whiteInit;
+  const char* blackDir;
+  const char* blackProgram;
+  const char* blackInit;
+  const char* expected;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineTest, ComposesThePiecesInOrder) {
+  const LineCase& c = GetParam();
+  Tourney tourney("t");
+  tourney.Ponder = c.ponder;
+  tourney.Time = c.time;
+  tourney.Inc = c.inc;
+  tourney.Mps = c.mps;
+  tourney.WhiteOptions = c.tourneyWhite;
+  tourney.BlackOptions = c.tourneyBlack;
+  Player white, black;
+  white.Dir = c.whiteDir;
+  white.ProgramExe = c.whiteProgram;
+  white.InitString = c.whiteInit;
+  white.WhiteOptions = "/wonly";
+  white.BlackOptions = "/never-as-white";
+  black.Dir = c.blackDir;
+  black.ProgramExe = c.blackProgram;
+  black.InitString = c.blackInit;
+  EXPECT_EQ(Spooler::ComposeCommandLine(tourney, c.winboard, "d:\\t\\g12.PGN", &white, &black),
+            c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CommandLineTest,
+    ::testing::Values(
+        LineCase{"DocumentedExample", "c:\\wb\\winboard.exe", false, 300, 0, 0, "", "", "c:\\e\\a",
+                 "a.exe", "", "c:\\e b", "b.exe", "-x",
+                 "@c:\\wb\\winboard.exe  /xponder /cp /mg 1 /sgf=d:\\t\\g12.PGN /tc 5 /inc 0 "
+                 "/mps 0 /clock /thinking /xlegal /fd=c:\\e\\a /fcp=a.exe /wonly "
+                 "/sd=\"c:\\e b\" /scp='b.exe -x'  /debug /xexit /xpopup /autoflag "},
+        LineCase{"SecondsMovesAndBlanks", "/opt/my board", true, 59, 7, 40, "/tw", "/tb", "",
+                 "my prog", "", "", "prog.exe", "-hash 32",
+                 "@\"/opt/my board\"  /ponder /cp /mg 1 /sgf=d:\\t\\g12.PGN /tc 0:59 /inc -1 "
+                 "/mps 40 /clock /thinking /xlegal /tw /tb /fcp=\"my prog\" /wonly "
+                 "/scp='prog.exe -hash 32'  /debug /xexit /xpopup /autoflag "},
+        LineCase{"MinutesAndSeconds", "b", false, 90, 2, 0, "", "", "", "w", "", "", "x", "",
+                 "@b  /xponder /cp /mg 1 /sgf=d:\\t\\g12.PGN /tc 1:30 /inc 2 /mps 0 "
+                 "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SpoolerTest : public RunningFixture {
+protected:
+  void SetUp() override {
+    RunningFixture::SetUp();
+    AddPlayer("Alpha", "win");
+    AddPlayer("Beta", "draw");
+    AddPlayer("Gamma", "loss");
+    // Game list order is not round order: game 1 is round 2.
+    tourney_->AddGame(1, 2, 2, 1);
+    tourney_->AddGame(2, 3, 1, 1);
+    tourney_->AddGame(3, 1, 1, 1);
+    tourney_->AddGame(1, 3, 3, 1);
+  }
+};
+
+TEST_F(SpoolerTest, NextGameIsTheFirstOfTheLowestRoundAndGetsItsFileAndQueuePlace) {
+  WriteFile(Path("g2.PGN"), "stale game of an earlier run");
+  tourney_->SpoolCounter = 7;
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 0));
+  const Game& game = GameNumber(2);
+  EXPECT_EQ(game.Status, GameStatus::SPOOLED);
+  EXPECT_EQ(game.PgnFile, Path("g2.PGN"));
+  EXPECT_EQ(game.SpoolOrder, 7u);
+  EXPECT_EQ(tourney_->SpoolCounter, 8u);
+  EXPECT_NE(game.CmdLine.find("/sgf=" + Path("g2.PGN") + " "), std::string::npos);
+  EXPECT_FALSE(FileExists(Path("g2.PGN"))) << "an old game file must not pass for the result";
+  EXPECT_NE(Messages().find("Game 2 spooled.\n"), std::string::npos);
+  double number = 0;
+  ASSERT_TRUE(SymbolTable::Current().GetNumber("$SpoolGNumber", number));
+  EXPECT_EQ(number, 2);
+
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 0));
+  EXPECT_EQ(GameNumber(3).Status, GameStatus::SPOOLED);
+}
+
+TEST_F(SpoolerTest, SpoolingAgainMovesTheGameToTheEndOfTheQueueButReadyGamesStay) {
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 4));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1));
+  EXPECT_GT(GameNumber(1).SpoolOrder, GameNumber(4).SpoolOrder);
+
+  GameNumber(3).Status = GameStatus::READY;
+  const std::string before = Messages();
+  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 3));
+  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 99));
+  EXPECT_EQ(Messages(), before) << "a READY or missing game is passed over silently";
+  EXPECT_EQ(GameNumber(3).Status, GameStatus::READY);
+}
+
+TEST_F(SpoolerTest, RoundsPlayersAndAll) {
+  EXPECT_TRUE(Spooler::SpoolRound(*tourney_, 0));
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED);
+  EXPECT_EQ(GameNumber(3).Status, GameStatus::SPOOLED);
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::NOTHING_DONE);
+
+  EXPECT_FALSE(Spooler::SpoolPlayer(*tourney_, 9));
+  EXPECT_NE(Messages().find("Player number 9 does not exist in this tourney!\n"), std::string::npos);
+  EXPECT_TRUE(Spooler::SpoolPlayer(*tourney_, 2));  // only game 1 is left for Beta
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
+  EXPECT_FALSE(Spooler::SpoolPlayer(*tourney_, 2));
+  EXPECT_NE(Messages().find("All games of player 2 are already either spooled or ready!\n"),
+            std::string::npos);
+
+  tourney_->Type = TourneyType::GAUNTLET;
+  EXPECT_TRUE(Spooler::SpoolAll(*tourney_));
+  EXPECT_EQ(GameNumber(4).Status, GameStatus::SPOOLED);
+  EXPECT_FALSE(Spooler::SpoolAll(*tourney_));
+  EXPECT_FALSE(Spooler::SpoolRound(*tourney_, 0));
+  EXPECT_NE(Messages().find("All games are either spooled or ready!\n"), std::string::npos);
+}
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<int> spooled;  // game numbers SPOOLED afterwards
+  const char* message;       // printed (empty: no check)
+};
+
+class SpoolCommandTest : public SpoolerTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(SpoolCommandTest, Answers) {
+  const CommandCase& c = GetParam();
+  Spooler::SpoolCommand(*tourney_, c.args);
+  for (int number = 1; number <= 4; ++number) {
+    bool expected = std::find(c.spooled.begin(), c.spooled.end(), number) != c.spooled.end();
+    EXPECT_EQ(GameNumber(number).Status == GameStatus::SPOOLED, expected) << "game " << number;
+  }
+  EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SpoolCommandTest,
+    ::testing::Values(
+        CommandCase{"None", {}, {2}, "Spooling the next game.\nGame 2 spooled.\n"},
+        CommandCase{"Next", {"-next"}, {2}, "Game 2 spooled.\n"},
+        CommandCase{"All", {"-All"}, {1, 2, 3, 4}, "Game 4 spooled.\n"},
+        CommandCase{"RoundGiven", {"-r", "2"}, {1}, "Game 1 spooled.\n"},
+        CommandCase{"RoundLowest", {"-round"}, {2, 3}, "Game 3 spooled.\n"},
+        CommandCase{"GameGiven", {"-g", "4"}, {4}, "Game 4 spooled.\n"},
+        CommandCase{"BareNumber", {"3"}, {3}, "Game 3 spooled.\n"},
+        CommandCase{"PlayerByName", {"-p", "gam"}, {2, 3, 4}, "Game 4 spooled.\n"},
+        CommandCase{"PlayerMissing", {"-p"}, {}, "You must specify player.\n"},
+        CommandCase{"PlayerUnknown", {"-p", "zeta"}, {}, "Can't find player 'zeta'.\n"},
+        CommandCase{"Nonsense", {"xyz"}, {}, "I just don't know what you mean by 'xyz'.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpoolerTest, CommandRefusesAWrongBoardPath) {
+  Settings::Instance().WinboardPath = Path("no-such-board");
+  Spooler::SpoolCommand(*tourney_, {"-a"});
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::NOTHING_DONE);
+  EXPECT_NE(Messages().find("Your Winboard path is incorrect; I can't open file\n'" +
+                            Path("no-such-board") +
+                            "'. There's no use spooling games with incorrect winboard path.\n"),
+            std::string::npos);
+}
+
+TEST_F(SpoolerTest, NothingLeftToSpool) {
+  for (auto& game : tourney_->Games) game->Status = GameStatus::READY;
+  Spooler::SpoolCommand(*tourney_, {});
+  EXPECT_NE(Messages().find("Spooling the next game.\nAll games are either ready or spooled!\n"),
+            std::string::npos);
+}
+
+}  // namespace
