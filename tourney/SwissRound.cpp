@@ -12,7 +12,9 @@ const char* const kCannotCreate = "Can't create brackets. Maybe there are still 
 
 }  // namespace
 
-SwissRound::SwissRound(Tourney& tourney) : tourney_(tourney) {}
+SwissRound::SwissRound(Tourney& tourney) : tourney_(tourney), pairer_(tourney.Pairer()) {}
+
+SwissRound::SwissRound(Tourney& tourney, SwissPairer& pairer) : tourney_(tourney), pairer_(&pairer) {}
 
 bool SwissRound::EarlierRoundsFinished() const {
   for (const auto& game : tourney_.Games) {
@@ -24,7 +26,7 @@ bool SwissRound::EarlierRoundsFinished() const {
 
 // One bracket layout: created tells whether the brackets could be made at all.
 bool SwissRound::TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t weak, bool& created) {
-  SwissPairer& pairer = *tourney_.Pairer();
+  SwissPairer& pairer = *pairer_;
   created = pairer.CreateBrackets(size, mode);
   if (!created) {
     Output::Instance().Print("%s", kCannotCreate);
@@ -79,7 +81,7 @@ bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int
   }
   out.Print("Pairing swiss round %d... ", tourney_.CurrentRound);
   if (weak > strong) weak = strong;
-  SwissPairer* pairer = tourney_.Pairer();
+  SwissPairer* pairer = pairer_;
   if (!pairer) return false;
   pairer->TimeLimit = time > 0 ? time : Settings::Instance().SwissPairTimeout;
   if (!EarlierRoundsFinished()) {
@@ -94,7 +96,7 @@ bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int
 // Brackets live from one CreateBrackets to the next; refuse a bracket whose
 // players have been paired or removed since, so nobody gets two games.
 bool SwissRound::BracketStillFree(int32_t number) const {
-  const Bracket* bracket = tourney_.Pairer()->FindBracket(number);
+  const Bracket* bracket = pairer_->FindBracket(number);
   for (const BracketEntry& entry : bracket->Entries) {
     if (!entry.IsPresent()) continue;
     const Player* player = tourney_.FindByNumber(entry.PlayerNumber);
@@ -105,7 +107,7 @@ bool SwissRound::BracketStillFree(int32_t number) const {
 
 bool SwissRound::PairBracketNumber(int32_t number) {
   Output& out = Output::Instance();
-  SwissPairer* pairer = tourney_.Pairer();
+  SwissPairer* pairer = pairer_;
   Bracket* bracket = pairer ? pairer->FindBracket(number) : nullptr;
   if (!bracket) {
     out.Print("No bracket number %d found!\n", number);

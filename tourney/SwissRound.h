@@ -11,7 +11,9 @@ class SwissPairer;
 // round on, and pairs two players by hand. Keeps no state of its own.
 class SwissRound {
 public:
+  // Works with the tourney's own pairer.
   explicit SwissRound(Tourney& tourney);
+  SwissRound(Tourney& tourney, SwissPairer& pairer);
 
   // automatic tries ever wider score windows down and up, then one bracket;
   // otherwise down and/or up with the window 2 * size.
@@ -38,4 +40,5 @@ private:
   bool BracketStillFree(int32_t number) const;
 
   Tourney& tourney_;
+  SwissPairer* pairer_;  // none while the tourney has no pairer
 };

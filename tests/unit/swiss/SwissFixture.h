@@ -1,0 +1,59 @@
+#pragma once
+// A swiss tourney built in memory for the pairing tests.
+#include <gtest/gtest.h>
+
+#include "tourney/SwissPairer.h"
+#include "tourney/Tourney.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SwissFixture : public ::testing::Test {
+protected:
+  SwissFixture() { SwissPairer::SetColourAlternation(false); }
+
+  void AddPlayers(int count) {
+    for (int i = 1; i <= count; ++i) {
+      Player player;
+      player.Name = "P" + std::to_string(tourney.Players.size() + 1);
+      player.ProgramExe = "engine";
+      tourney.AddPlayerToTourney(player);
+    }
+  }
+
+  // A finished game of the given round.
+  void Play(int32_t white, int32_t black, GameResult result, int32_t round = 1) {
+    tourney.AddGame(white, black, round, 1);
+    Game& game = *tourney.Games.back();
+    game.Status = GameStatus::READY;
+    game.Result = result;
+  }
+
+  void SetPoints(const std::vector<int32_t>& points) {
+    for (size_t i = 0; i < points.size(); ++i) tourney.Players[i]->Points = points[i];
+  }
+
+  // The player numbers of each bracket along the chain.
+  std::vector<std::vector<int32_t>> ChainNumbers() const {
+    std::vector<std::vector<int32_t>> chain;
+    for (const Bracket* b = pairer.FirstBracket(); b; b = b->Next) {
+      std::vector<int32_t> numbers;
+      for (const BracketEntry& e : b->Entries) numbers.push_back(e.PlayerNumber);
+      chain.push_back(numbers);
+    }
+    return chain;
+  }
+
+  // (white, black) of the games of a round, in creation order.
+  std::vector<std::pair<int32_t, int32_t>> GamesOfRound(int32_t round) const {
+    std::vector<std::pair<int32_t, int32_t>> games;
+    for (const auto& g : tourney.Games)
+      if (g->Round == round) games.emplace_back(g->WhiteNumber, g->BlackNumber);
+    return games;
+  }
+
+  Tourney tourney{"Swiss"};
+  SwissPairer pairer{tourney};
+};
