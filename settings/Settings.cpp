@@ -186,6 +186,9 @@ bool Settings::Read(const std::string& path) {
       ReadAliasLine(*this, line);
       continue;
     }
+    // Blanks after an unquoted value are not part of it (Write quotes a value
+    // that ends with blanks).
+    TrimRight(line);
     WordSplitter splitter = WordSplitter::Standard();
     splitter.Split(line);
     if (!Set(splitter)) ReadNumericSetting(*this, splitter);

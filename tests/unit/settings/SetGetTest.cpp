@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/Settings.h"
+#include "settings/SettingsCommands.h"
+
+namespace {
+
+// Installs a fresh Settings and records what reaches the two other owners.
+class SetGetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings::Install(&settings_);
+    Settings::SetTourneyHooks(
+        [this](const std::vector<std::string>& words) {
+          calls_.push_back("tourney:" + words.at(0) + "=" + words.at(1));
+          return words[0] == "Rounds";
+        },
+        [] { std::printf("<tourney variables>\n"); });
+    Settings::SetTableHooks(
+        [this](const std::vector<std::string>& words) {
+          calls_.push_back("table:" + words.at(0) + "=" + words.at(1));
+          return words[0] == "Grid";
+        },
+        [] { std::printf("<table variables>\n"); });
+  }
+  void TearDown() override {
+    Settings::SetTourneyHooks(nullptr, nullptr);
+    Settings::SetTableHooks(nullptr, nullptr);
+    Settings::Install(nullptr);
+  }
+
+  std::string Run(const std::function<void()>& action) {
+    testing::internal::CaptureStdout();
+    action();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  Settings settings_;
+  std::vector<std::string> calls_;
+};
+
+}  // namespace
+
+TEST_F(SetGetTest, SettingsKeysAndValueConversions) {
+  struct Case {
+    std::string name, value;
+    bool accepted;
+    std::function<bool(const Settings&)> check;
+  };
+  const std::vector<Case> cases{
+      {"ec", "0", true, [](const Settings& s) { return !s.EchoCommands; }},
+      {"AUTOSAVE", "true", true, [](const Settings& s) { return s.AutoSave; }},
+      {"AutoSave", "yes", true, [](const Settings& s) { return !s.AutoSave; }},
+      {"ar", "On", true, [](const Settings& s) { return s.AutoRun; }},
+      {"ar", "2", true, [](const Settings& s) { return s.AutoRun; }},
+      {"ri", "  -42abc", true, [](const Settings& s) { return s.RunnerInterval == -42; }},
+      {"lfs", "abc", true, [](const Settings& s) { return s.LogFileSize == 0; }},
+      {"wp", "C:\\Program Files\\wb \"x\"", true,
+       [](const Settings& s) { return s.WinboardPath == "C:\\Program Files\\wb \"x\""; }},
+      {"SaveDebugFiles", "always", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::ALWAYS; }},
+      {"sdfWhatever", "N", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::NEVER; }},
+      {"SaveDebugFilesX", "au", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::AUTO; }},
+      {"dcompari", "0", true, [](const Settings& s) { return !s.TableDefaultComparison; }},
+      {"dtype", "2", true, [](const Settings& s) { return s.TourneyDefaultType == 2; }},
+      // Whole keys only, apart from SaveDebugFiles.
+      {"Computers", "x", false, [](const Settings& s) { return s.Computer == "A PC computer."; }},
+      {"SaveDebugFiles", "1", false, [](const Settings& s) { return s.SaveDebugFiles == Settings::AUTO; }},
+  };
+  for (const Case& c : cases) {
+    Settings fresh;
+    Settings::Install(&fresh);
+    EXPECT_EQ(fresh.SetAnywhere(c.name, c.value), c.accepted) << c.name << " " << c.value;
+    EXPECT_TRUE(c.check(fresh)) << c.name << " " << c.value;
+  }
+  Settings::Install(&settings_);
+}
+
+TEST_F(SetGetTest, SetCascadesAndReports) {
+  EXPECT_EQ(Run([] { SetCommand("ec", "0"); }), "Parameter ec set.\n");
+  EXPECT_TRUE(calls_.empty());
+
+  EXPECT_EQ(Run([] { SetCommand("Rounds", "my value"); }), "Parameter Rounds set.\n");
+  EXPECT_EQ(calls_, std::vector<std::string>{"tourney:Rounds=\"my value\""});
+
+  calls_.clear();
+  EXPECT_EQ(Run([] { SetCommand("Grid", "on"); }), "Parameter Grid set.\n");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"tourney:Grid=\"on\"", "table:Grid=\"on\""}));
+
+  calls_.clear();
+  EXPECT_EQ(Run([] { SetCommand("SaveDebugFiles", "1"); }),
+            "I just don't know what you mean by 'SaveDebugFiles'.\n");
+  EXPECT_EQ(calls_.size(), 2u);
+}
+
+TEST_F(SetGetTest, GetChoices) {
+  const std::string general = Run([this] { settings_.ShowGeneral(); });
+  const std::string tourneyDefaults = Run([this] { settings_.ShowTourneyDefaults(); });
+  const std::string tableDefaults = Run([this] { settings_.ShowTableDefaults(); });
+
+  EXPECT_EQ(Run([] { GetCommand("ALL"); }), general + "\n" + tourneyDefaults + "\n" + tableDefaults +
+                                                "\n<tourney variables>\n\n<table variables>\n");
+  EXPECT_EQ(Run([] { GetCommand("tou"); }), "<tourney variables>\n");
+  EXPECT_EQ(Run([] { GetCommand("gen"); }), general);
+  EXPECT_EQ(Run([] { GetCommand("res"); }), "<table variables>\n");
+  EXPECT_EQ(Run([] { GetCommand("Tab"); }), "<table variables>\n");
+  EXPECT_EQ(Run([] { GetCommand("dt"); }), tourneyDefaults);
+  EXPECT_EQ(Run([] { GetCommand("dr"); }), tableDefaults);
+  EXPECT_EQ(Run([] { GetCommand(""); }),
+            "I just don't know what you mean by ''.\n"
+            "Possible choises are:\n"
+            "    all       Shows all variables (won't fit in one screen)\n"
+            "    general   Shows general variables\n"
+            "    tourney   Shows Tourney-related variables\n"
+            "    res / tab Shows Result table related variables\n"
+            "    dt        Shows default settings for tourney variables\n"
+            "    dr        Shows default settings for result table variables\n");
+}
+
+TEST_F(SetGetTest, Listings) {
+  const std::string dashes(75, '-');
+  settings_.WinboardPath = "/wb";
+  settings_.SaveDebugFiles = Settings::NEVER;
+  EXPECT_EQ(Run([this] { settings_.ShowGeneral(); }),
+            "Quorvix General settings:\n" + dashes + "\n"
+            "    WinboardPath          /wb\n"
+            "    Computer              A PC computer.\n"
+            "    SaveFile              tourney.ini\n"
+            "    Extension             TCF\n"
+            "    PicsDir               \n"
+            "    BatchDir              \n"
+            "    LogFileSize           2097152\n"
+            "    RunnerInterval        2000\n"
+            "    SwissPairTimeout      5\n"
+            "    SwissMaxWeakSize      10\n"
+            "    SwissMaxStrongSize     16\n"
+            "    SaveDebugFiles        NEVER\n"
+            "    ScheduleInterval      2000\n"
+            "    MaxBatchFileLines     2048\n"
+            "    EchoCommands          TRUE\n"
+            "    AutoRun               FALSE\n"
+            "    AutoSave              FALSE\n");
+  const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(); });
+  EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
+                         "    TourneyDefaultPonder           FALSE\n"),
+            std::string::npos)
+      << tourney;
+  const std::string table = Run([this] { settings_.ShowTableDefaults(); });
+  EXPECT_EQ(table.substr(0, table.find('\n', 40) + 1),
+            "Quorvix Result table default values:\n" + dashes + "\n");
+  EXPECT_NE(table.find("    TableDefaultTotalPoints     TRUE\n"), std::string::npos) << table;
+}
