@@ -27,11 +27,13 @@ int BoardRun::Execute() {
   Referee referee(options_, settings_, log_);
   outcome_ = referee.Play();
   stats_ = referee.Stats();
+  const int64_t finishStart = SystemTime::NowMicros();
   referee.DismissEngines(outcome_);
   WritePgn(referee);
   // Quorvix takes this line as the end of the game, so it comes last.
   log_.Line("GameEnds(" + outcome_.ResultText() + ", " + outcome_.reason + ")");
   log_.Flush();
+  stats_.finishMicros = SystemTime::NowMicros() - finishStart;
   referee.EndEngines();
   return 0;
 }

@@ -19,7 +19,8 @@ struct RefereeStats {
   int plies = 0;
   int64_t gameMicros = 0;  // from the first move request to the game's end
   int64_t waitMicros = 0;  // of which waiting for the engines
-  int64_t OwnMicros() const { return gameMicros - waitMicros; }
+  int64_t finishMicros = 0;  // ending the game: telling the engines, writing the files
+  int64_t OwnMicros() const { return gameMicros - waitMicros + finishMicros; }
 };
 
 // Plays one game between two engines: starts them, asks each in turn for

@@ -8,6 +8,7 @@
 //          (offers a draw at every move)
 //   SEED   seed of the random choices (default 1)
 //   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -90,11 +91,19 @@ class TestEngine {
     } else if (command == "isready") {
       Say("readyok");
     } else if (command == "position") {
-      game_ = GameRecord();
-      for (std::string word; in >> word;) {
-        if (word == "startpos" || word == "moves") continue;
-        if (auto move = game_.Find(word)) game_.Play(*move);
+      std::vector<std::string> moves;
+      for (std::string word; in >> word;)
+        if (word != "startpos" && word != "moves") moves.push_back(word);
+      // Usually the game grew by a move or two: play only those.
+      const bool continues = moves.size() >= uciMoves_.size() &&
+                             std::equal(uciMoves_.begin(), uciMoves_.end(), moves.begin());
+      if (!continues) {
+        game_ = GameRecord();
+        uciMoves_.clear();
       }
+      for (size_t i = uciMoves_.size(); i < moves.size(); ++i)
+        if (auto move = game_.Find(moves[i])) game_.Play(*move);
+      uciMoves_ = std::move(moves);
     } else if (command == "go") {
       Say("bestmove " + ChooseMove().Coordinate());
     }
@@ -159,6 +168,7 @@ class TestEngine {
   uint64_t seed_;
   uint64_t state_ = 0;
   std::vector<std::string> script_;
+  std::vector<std::string> uciMoves_;
   GameRecord game_;
   bool forced_ = false;
   bool engineIsWhite_ = false;
