@@ -50,7 +50,20 @@ private:
   SymbolTable& caller_;
 };
 
-bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::string>& args) {
+int ParenBalance(const Statement& st, std::size_t from, std::size_t to) {
+  int balance = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    if (st.Token(i) == "(") ++balance;
+    else if (st.Token(i) == ")") --balance;
+  }
+  return balance;
+}
+
+// Reads the argument list; ownParen tells whether the call opened a "(" of
+// its own that the first argument left open at its ",", so that a ")" ending
+// the list is the call's own.
+bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::string>& args, bool& ownParen) {
+  ownParen = false;
   while (position < st.Count()) {
     const std::string token = st.Token(position);
     if (token == ")" || token == ";") break;
@@ -64,6 +77,8 @@ bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::
       Output::Instance().PrintConsole("Invalid end of function argument list.\n");
       return false;
     }
+    if (args.empty() && st.Token(before) == "(" && st.Token(position) == ",")
+      ownParen = ParenBalance(st, before, position) > 0;
     args.push_back(value.text);
     if (position == before) break;
   }
@@ -198,6 +213,8 @@ CallOutcome CallUserFunction(Variable& result, const std::string& word, const st
   if (!BindParameters(header, word, args, resultName)) return CallOutcome::Failed;
   BodyLines body(std::move(lines));
   RunBody(body);
+  // A call cut short by the depth limit fails, and so does every call around it.
+  if (g_unwinding) return CallOutcome::Failed;
   SetResultText(result, resultName.empty() ? std::string() : SymbolTable::Current().GetAsString(resultName));
   return CallOutcome::Called;
 }
@@ -209,7 +226,11 @@ bool CallFunction(Variable& result, const Statement& st, std::size_t& position) 
   const std::string word = st.Token(position);
   ++position;
   std::vector<std::string> args;
-  if (!ReadArguments(st, position, args)) return false;
+  bool ownParen = false;
+  if (!ReadArguments(st, position, args, ownParen)) return false;
+  // A ")" that is not the call's own belongs to an enclosing group: leave the
+  // position on the last argument token so that the evaluator meets it.
+  if (!ownParen && st.Token(position) == ")" && position > wordPosition) --position;
   if (CallBuiltin(result, word, args)) return true;
   std::string path = word;
   if (!FindScriptFile(path)) {

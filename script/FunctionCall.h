@@ -11,7 +11,10 @@
 // follows, offers the call to the built-in functions, then to a user function
 // file; a word that names neither is the string of its own name. On success
 // position is on the token that ended the argument list (the word itself for
-// a bare word). False when the call failed.
+// a bare word). When the list ends at a ")" that the call did not open (the
+// single-argument form, whose parentheses pair up inside the argument), that
+// ")" is left to the enclosing expression: position stays just before it.
+// False when the call failed.
 bool CallFunction(Variable& result, const Statement& st, std::size_t& position);
 
 // Prints the '#' lines that follow the header of a user function file; false
