@@ -94,6 +94,14 @@ bool FileRecord::ReadInt(unsigned& value) {
   return true;
 }
 
+bool FileRecord::ReadInt(long long& value) {
+  std::string line;
+  if (!ReadLine(line)) return false;
+  long long parsed = 0;
+  if (ParseLeadingInt(line, parsed)) value = parsed;
+  return true;
+}
+
 bool FileRecord::ReadBool(bool& value) {
   std::string line;
   if (!ReadLine(line)) return false;

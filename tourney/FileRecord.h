@@ -33,6 +33,7 @@ public:
   bool ReadLine(std::string& line);
   bool ReadInt(int& value);
   bool ReadInt(unsigned& value);
+  bool ReadInt(long long& value);
   bool ReadBool(bool& value);
   bool ReadText(std::string& text);
 

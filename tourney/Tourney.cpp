@@ -20,6 +20,7 @@
 #endif
 #if __has_include("running/Runner.h")
 #include "running/Runner.h"
+#include "running/SpoolMaintenance.h"
 #define QUORVIX_HAVE_RUNNER 1
 #endif
 
@@ -42,9 +43,19 @@ void TourneyPartDeleter::operator()([[maybe_unused]] Runner* runner) const {
 }
 
 void Tourney::CreateOwnedParts() {
-  // OWNED PARTS: the result table, the swiss pairer and the Runner are
-  // created here (ResultTable(Tourney&), SwissPairer(Tourney&), Runner(Tourney&))
-  // as soon as their headers exist.
+#ifdef QUORVIX_HAVE_RUNNER
+  try {
+    runner_.reset(new Runner(*this));
+  } catch (const std::exception&) {
+    Output::Instance().Print("Initializing runner failed!\n");
+  }
+#endif
+#ifdef QUORVIX_HAVE_RESULT_TABLE
+  resultTable_.reset(new ResultTable(*this));
+#endif
+#ifdef QUORVIX_HAVE_SWISS_PAIRER
+  swissPairer_.reset(new SwissPairer(*this));
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -344,8 +355,10 @@ void Tourney::RenumberPlayer(int32_t oldNumber, int32_t newNumber) {
 }
 
 void Tourney::ReSpoolGames() {
-  // RESPOOL: spooled games get new command lines through the spooler's
-  // ReSpool once the running area provides it.
+  // Spooled games get command lines with the new player numbers.
+#ifdef QUORVIX_HAVE_RUNNER
+  SpoolMaintenance::ReSpool(*this);
+#endif
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,11 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+#if __has_include("running/Runner.h")
+#include "running/Runner.h"
+#define QUORVIX_HAVE_RUNNER 1
+#endif
+
 namespace {
 
 const char* const kTourneyFileMark = "TOURNEY_FILE";
@@ -29,8 +34,8 @@ struct TourneyFileContent {
   int32_t LastGameNumber = 0;
   int32_t SubRounds = 1;
   int32_t Type = 0;
-  int32_t ScheduleStart = 0;
-  int32_t ScheduleStop = 0;
+  long long ScheduleStart = 0;
+  long long ScheduleStop = 0;
   bool RunnerRunning = false;
   std::string FilesPath;
   std::string Name;
@@ -102,11 +107,16 @@ bool Tourney::Save(const std::string& name) {
   const std::string temporary = path + ".saving";
   FileRecord file;
   if (!file.OpenWrite(temporary)) return false;
-  // SCHEDULE AND RUNNER: lines 10 to 12 carry the Schedule's start and stop
-  // times and the Runner's running flag once the running area provides them.
-  const int32_t scheduleStart = 0;
-  const int32_t scheduleStop = 0;
-  const int32_t runnerRunning = 0;
+  long long scheduleStart = 0;
+  long long scheduleStop = 0;
+  int32_t runnerRunning = 0;
+#ifdef QUORVIX_HAVE_RUNNER
+  if (Runner* runner = GameRunner()) {
+    scheduleStart = static_cast<long long>(runner->GetSchedule().StartTime());
+    scheduleStop = static_cast<long long>(runner->GetSchedule().StopTime());
+    runnerRunning = runner->IsRunning() ? 1 : 0;
+  }
+#endif
   file.WriteLine(kTourneyFileMark);
   file.WriteInt(GauntletPlayer);
   file.WriteInt(State);
@@ -177,8 +187,13 @@ bool Tourney::Load(const std::string& name) {
   LastGameNumber = content.LastGameNumber;
   SubRounds = content.SubRounds;
   Type = static_cast<TourneyType>(content.Type);
-  // SCHEDULE AND RUNNER: content.ScheduleStart and content.ScheduleStop go to
-  // the Schedule, content.RunnerRunning to the Runner's running flag.
+#ifdef QUORVIX_HAVE_RUNNER
+  if (Runner* runner = GameRunner()) {
+    runner->GetSchedule().RestoreTimes(static_cast<std::time_t>(content.ScheduleStart),
+                                       static_cast<std::time_t>(content.ScheduleStop));
+    runner->SetRunningFlag(content.RunnerRunning);
+  }
+#endif
   FilesPath = content.FilesPath;
   Name = content.Name;
   PgnFile = content.PgnFile;
