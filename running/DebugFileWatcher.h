@@ -9,9 +9,6 @@ class DebugFileWatcher {
 public:
   enum class Outcome { CannotOpen, NotYet, GameEnded };
 
-  // Lines are read in pieces of at most this many characters; each piece
-  // counts as a line.
-  static constexpr int kPieceLength = 254;
   static constexpr int kDroppedLines = 5;
 
   // Starts over at the beginning of the file.

@@ -6,6 +6,7 @@
 
 #include "console/Output.h"
 #include "platform/Files.h"
+#include "running/LinePieceReader.h"
 #include "tables/ResultTable.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
@@ -22,15 +23,6 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 FilePtr OpenFile(const std::string& path, const char* mode) {
   if (path.empty()) return nullptr;
   return FilePtr(std::fopen(path.c_str(), mode));
-}
-
-// Reads the next piece of a line (at most kPieceLength characters, with its
-// line break when the line ends within the piece).
-bool ReadPiece(std::FILE* file, std::string& piece) {
-  char buffer[kPieceLength + 1];
-  if (std::fgets(buffer, sizeof buffer, file) == nullptr) return false;
-  piece.assign(buffer);
-  return true;
 }
 
 bool StartsWith(const std::string& text, size_t at, const char* literal) {
@@ -67,22 +59,24 @@ std::string RewrittenTag(const Tourney& tourney, const Game& game, const std::st
 }  // namespace
 
 GameResult ScanResult(const std::string& pgnPath) {
-  FilePtr file = OpenFile(pgnPath, "r");
+  FilePtr file = OpenFile(pgnPath, "rb");
   if (!file) return GameResult::UNKNOWN;
+  LinePieceReader reader(file.get());
   std::string line;
-  while (ReadPiece(file.get(), line))
+  while (reader.Next(line))
     if (IsResultTag(line)) return ResultOfTag(line);
   return GameResult::UNKNOWN;
 }
 
 bool AppendToTourneyPgn(const Tourney& tourney, const Game& game) {
-  FilePtr source = OpenFile(game.PgnFile, "r");
+  FilePtr source = OpenFile(game.PgnFile, "rb");
   if (!source) return false;
-  std::FILE* target = tourney.PgnFile.empty() ? nullptr : std::fopen(tourney.PgnFile.c_str(), "a");
+  std::FILE* target = tourney.PgnFile.empty() ? nullptr : std::fopen(tourney.PgnFile.c_str(), "ab");
   if (target == nullptr) return false;
+  LinePieceReader reader(source.get());
   std::string line;
   bool written = true;
-  while (written && ReadPiece(source.get(), line)) {
+  while (written && reader.Next(line)) {
     const std::string out = RewrittenTag(tourney, game, line);
     written = std::fwrite(out.data(), 1, out.size(), target) == out.size();
   }

@@ -12,9 +12,6 @@ class Tourney;
 // it READY and rewrites the HTML table. The caller holds the tourney's mutex.
 namespace ResultCollector {
 
-// Lines are handled in pieces of at most this many characters.
-constexpr int kPieceLength = 254;
-
 // False (nothing changed) when there is no such game or its PGN file cannot
 // be opened.
 bool CollectResult(Tourney& tourney, int32_t gameNumber);

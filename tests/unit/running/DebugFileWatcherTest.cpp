@@ -1,0 +1,53 @@
+// The debug file watch: five lines dropped, the end line found, a file read
+// on from where the last look ended.
+#include "RunningFixture.h"
+#include "running/DebugFileWatcher.h"
+
+namespace {
+
+using Outcome = DebugFileWatcher::Outcome;
+
+class DebugFileWatcherTest : public RunningFixture {
+protected:
+  std::string File() const { return Path("winboard.debug"); }
+  void Append(const std::string& text) {
+    std::ofstream(File(), std::ios::app | std::ios::binary) << text;
+  }
+  DebugFileWatcher watcher_;
+};
+
+TEST_F(DebugFileWatcherTest, MissingFileCannotBeOpened) {
+  EXPECT_EQ(watcher_.Check(File()), Outcome::CannotOpen);
+}
+
+TEST_F(DebugFileWatcherTest, EndLineAmongTheFirstFiveDoesNotCount) {
+  Append("gameends early\n2\n3\n4\nGAMEENDS 5\n6\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  Append("GameEnds now\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
+}
+
+TEST_F(DebugFileWatcherTest, ReadsOnFromTheLastPositionAndWaitsForWholeLines) {
+  Append("1\n2\n3\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  EXPECT_EQ(watcher_.Position(), 0) << "the five lines are dropped only once they are there";
+  Append("4\n5\nmove 1\ngame");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  const long before = watcher_.Position();
+  EXPECT_EQ(before, static_cast<long>(std::string("1\n2\n3\n4\n5\nmove 1\n").size()));
+  Append("ends 1-0\n");  // the line the board was writing is read whole
+  EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
+}
+
+TEST_F(DebugFileWatcherTest, LongLinesCountInPiecesAndBinaryJunkIsHarmless) {
+  // A 600-character first line is three pieces, so two more lines complete the five.
+  Append(std::string(600, 'a') + "\n4\n5\n");
+  std::string junk(2000, '\0');
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 37) % 256);
+  Append(junk + "\nnot the end\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  Append("gameends\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Result collection: the result tag, the copy into the tourney PGN file with
+// the tourney's tags, and what happens when a file is missing or unwritable.
+#include "RunningFixture.h"
+#include "running/ResultCollector.h"
+#include "running/SpoolMaintenance.h"
+#include "running/Spooler.h"
+
+namespace {
+
+struct ScanCase {
+  const char* name;
+  const char* text;
+  GameResult expected;
+};
+
+class ScanTest : public RunningFixture, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(ScanTest, ReadsTheFirstResultTagAtItsFixedColumn) {
+  WriteFile(Path("g.PGN"), GetParam().text);
+  EXPECT_EQ(ResultCollector::ScanResult(Path("g.PGN")), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ScanTest,
+    ::testing::Values(
+        ScanCase{"WhiteWin", "[Event \"x\"]\n[Result \"1-0\"]\n", GameResult::WHITE_WIN},
+        ScanCase{"BlackWin", "[result \"0-1\"]\n", GameResult::BLACK_WIN},
+        ScanCase{"Draw", "[RESULT \"1/2-1/2\"]\n", GameResult::DRAW},
+        ScanCase{"Star", "[Result \"*\"]\n", GameResult::UNFINISHED},
+        ScanCase{"TwoBlanksShiftTheText", "[Result  \"1-0\"]\n", GameResult::UNFINISHED},
+        ScanCase{"FirstTagCounts", "[Result \"0-1\"]\n[Result \"1-0\"]\n", GameResult::BLACK_WIN},
+        ScanCase{"NoTag", "[Event \"x\"]\n1. e4 *\n", GameResult::UNKNOWN},
+        ScanCase{"ShortLines", "[\n[Res\n", GameResult::UNKNOWN},
+        ScanCase{"EmptyFile", "", GameResult::UNKNOWN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class CollectTest : public RunningFixture {
+protected:
+  void SetUp() override {
+    RunningFixture::SetUp();
+    AddPlayer("Alpha", "win");
+    AddPlayer("Beta", "draw");
+    tourney_->AddGame(1, 2, 3, 2);
+    Spooler::SpoolGame(*tourney_, 1);
+  }
+
+  static constexpr const char* kGame =
+      "[Event \"Board match\"]\n[Site \"here\"]\n[Round \"-\"]\n[Black \"b\"]\n[WhiteElo \"2100\"]\n"
+      "[White \"a\"]\n[BlackElo \"2000\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n";
+};
+
+TEST_F(CollectTest, AppendsTheGameWithTheTourneysTagsAndDeletesItsFile) {
+  WriteFile(tourney_->PgnFile, "[Event \"earlier\"]\n\n1. d4 *\n\n");
+  WriteFile(GameNumber(1).PgnFile, kGame);
+  tourney_->SubRounds = 2;
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+
+  EXPECT_EQ(ReadFile(tourney_->PgnFile),
+            "[Event \"earlier\"]\n\n1. d4 *\n\n"
+            "[Event \"Test Cup\"]\n[Site \"here\"]\n[Round \"3.2\"]\n[Black \"Beta\"]\n"
+            "[WhiteElo \"2100\"]\n[Number \"1\"]\n[White \"Alpha\"]\n[BlackElo \"2000\"]\n"
+            "[Result \"1-0\"]\n\n1. e4 e5 1-0\n");
+  const Game& game = GameNumber(1);
+  EXPECT_EQ(game.Status, GameStatus::READY);
+  EXPECT_EQ(game.Result, GameResult::WHITE_WIN);
+  EXPECT_TRUE(game.PgnFile.empty());
+  EXPECT_FALSE(FileExists(Path("g1.PGN")));
+  const std::string stars(54, '*');
+  EXPECT_NE(Messages().find("\n" + stars + "\nGame 1: Alpha - Beta : 1 - 0\n" + stars + "\n> "),
+            std::string::npos);
+}
+
+TEST_F(CollectTest, RoundWithoutSubroundAndLongLinesAndNoFinalLineBreak) {
+  const std::string longMoves(600, 'x');
+  WriteFile(GameNumber(1).PgnFile, "[Round \"?\"]\n" + longMoves + "\n[Result \"0-1\"]");
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(ReadFile(tourney_->PgnFile), "[Round \"3\"]\n" + longMoves + "\n[Result \"0-1\"]");
+  EXPECT_EQ(GameNumber(1).Result, GameResult::BLACK_WIN);
+}
+
+TEST_F(CollectTest, MissingGameFileChangesNothing) {
+  EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 42));
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
+  EXPECT_FALSE(FileExists(tourney_->PgnFile));
+}
+
+TEST_F(CollectTest, UnwritableTourneyFileKeepsTheGamesOwnFile) {
+  tourney_->PgnFile = Path("no-such-dir/tourney.pgn");
+  const std::string own = GameNumber(1).PgnFile;
+  WriteFile(own, kGame);
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_NE(Messages().find("Error copying pgn-file!\n"), std::string::npos);
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
+  EXPECT_EQ(ReadFile(own), kGame) << "the moves must survive a failed copy";
+  EXPECT_EQ(GameNumber(1).PgnFile, own);
+}
+
+TEST_F(CollectTest, GetAllResultsLeavesTheGameBeingPlayed) {
+  tourney_->AddGame(2, 1, 4, 1);
+  Spooler::SpoolGame(*tourney_, 2);
+  WriteFile(GameNumber(1).PgnFile, kGame);
+  WriteFile(GameNumber(2).PgnFile, kGame);
+  tourney_->CurrentGame = &GameNumber(2);
+  SpoolMaintenance::GetAllResults(*tourney_);
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED) << "its file may be half written";
+  EXPECT_EQ(tourney_->State, 1);
+}
+
+TEST_F(CollectTest, UnSpoolReplayAndReSpool) {
+  tourney_->AddGame(2, 1, 4, 1);
+  tourney_->AddGame(1, 2, 5, 1);
+  Spooler::SpoolGame(*tourney_, 2);
+  Spooler::SpoolGame(*tourney_, 3);
+  WriteFile(GameNumber(1).PgnFile, "[Result \"*\"]\n");  // finished, unfinished result
+
+  SpoolMaintenance::ReSpool(*tourney_);
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
+  EXPECT_EQ(GameNumber(1).Result, GameResult::UNFINISHED);
+  EXPECT_LT(GameNumber(2).SpoolOrder, GameNumber(3).SpoolOrder);
+  EXPECT_GT(GameNumber(2).SpoolOrder, 2u) << "respooled games go to the end of the queue";
+
+  SpoolMaintenance::UnSpool(*tourney_);
+  for (int number : {2, 3}) EXPECT_EQ(GameNumber(number).Status, GameStatus::NOTHING_DONE);
+  EXPECT_TRUE(GameNumber(3).PgnFile.empty());
+  EXPECT_NE(Messages().find("Game 3 Alpha - Beta unspooled.\n"), std::string::npos);
+
+  EXPECT_TRUE(SpoolMaintenance::Replay(*tourney_));
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::NOTHING_DONE);
+  EXPECT_FALSE(SpoolMaintenance::Replay(*tourney_));
+}
+
+}  // namespace
