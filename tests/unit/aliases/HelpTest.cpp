@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/Help.h"
+#include "console/HelpTopic.h"
+
+namespace {
+
+std::string HelpFor(const std::string& topic) {
+  testing::internal::CaptureStdout();
+  ShowHelp(topic);
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+TEST(Help, TopicSelection) {
+  const std::string list = HelpTopicList();
+  struct Case {
+    const char* topic;
+    const char* syntax;  // nullptr: the topic list
+  };
+  const std::vector<Case> cases{
+      {"", nullptr},
+      {"xyz", nullptr},
+      {"sp", nullptr},
+      {"spool", "Spool [<item> [<number>]]"},
+      {"Spoolall", "Spool [<item> [<number>]]"},
+      {"remp", "RemovePlayer (remp) <player>"},
+      {"rempx", nullptr},
+      {"RemovePlayer", nullptr},
+      {"removep", "RemovePlayer (remp) <player>"},
+      {"DeletePlayer", nullptr},
+      {"RemoveGame", nullptr},
+      {"readplayers", "ReadPlayers (readp) <player-file_path>"},
+      {"createg", "CreateGauntletGames (createg)"},
+      {"CreateRRGames", "CreateRRGames (createrr)"},
+      {"q", nullptr},
+      {"QUIT", "Quit (q)"},
+      {"unalias", "Unalias <alias_name>"},
+      {"ali", "Alias <alias_name> <alias_value>"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = HelpFor(c.topic);
+    if (c.syntax == nullptr)
+      EXPECT_EQ(shown, list) << c.topic;
+    else
+      EXPECT_EQ(FirstLine(shown), c.syntax) << c.topic;
+  }
+}
+
+TEST(Help, PagesAreUnderlinedAndComplete) {
+  const std::vector<HelpTopic>& topics = HelpTopics();
+  ASSERT_EQ(topics.size(), 42u);
+  for (const HelpTopic& topic : topics) {
+    const std::string page = topic.Page();
+    const std::string first = FirstLine(topic.syntax);
+    const std::string dashes = std::string(first.size(), '-') + "\n";
+    EXPECT_EQ(page.find(dashes), topic.syntax.size() + 1) << first;
+    EXPECT_GT(topic.text.size(), 20u) << first;
+    EXPECT_EQ(topic.text.back(), '\n') << first;
+  }
+  EXPECT_EQ(HelpFor("pair").substr(0, 92),
+            "Pair [<bracket>] [<player1> <player2>] [-size <size>] [-time <seconds>]\n"
+            "     [-down/-up]\n---");
+  EXPECT_EQ(HelpFor("qui"), "Quit (q)\n--------\nDo you really need help for this?\n");
+}
+
+TEST(Help, TopicList) {
+  const std::string list = HelpTopicList();
+  EXPECT_EQ(list.substr(0, list.find("CreatePlayer")),
+            "Available help topics:\n\n"
+            "AddAllPlayers     AddPlayer      AddGroup          RemovePlayer\n");
+  EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"),
+            std::string::npos);
+  EXPECT_EQ(list.substr(list.size() - 27), "\nAlias             Unalias\n");
+}
+
+TEST(Help, UserFunctionHelpComesFirst) {
+  SetFunctionHelpHook([](const std::string& topic) {
+    if (topic != "spool") return false;
+    std::printf("# my function\n");
+    return true;
+  });
+  EXPECT_EQ(HelpFor("spool"), "# my function\n");
+  EXPECT_EQ(FirstLine(HelpFor("set")), "Set <variable> <value>");
+  SetFunctionHelpHook(nullptr);
+}
