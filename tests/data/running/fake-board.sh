@@ -5,7 +5,8 @@
 #   win, loss, draw, star   a game with that result
 #   nopgn                   no game file, but the end-of-game line
 #   nodebug                 nothing at all
-#   latedebug               the debug file appears after FAKE_BOARD_DELAY seconds
+#   latedebug               the end-of-game line comes FAKE_BOARD_DELAY seconds
+#                           after the rest of the debug file
 #   garbage                 binary junk in both files, then the end-of-game line
 #   hang                    five debug lines, then waits FAKE_BOARD_DELAY seconds
 # Every command line is appended to "board-calls.txt".
@@ -53,7 +54,7 @@ case "$mode" in
   star) write_game "*"; debug_head; end_line ;;
   nopgn) debug_head; end_line ;;
   nodebug) ;;
-  latedebug) sleep "$delay"; write_game "1-0"; debug_head; end_line ;;
+  latedebug) debug_head; sleep "$delay"; write_game "1-0"; end_line ;;
   garbage)
     head -c 3000 /dev/urandom > "$pgn"
     head -c 3000 /dev/urandom > winboard.debug

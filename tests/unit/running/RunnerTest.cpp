@@ -1,0 +1,213 @@
+// The Runner end to end with the fake board of tests/data/running: games
+// played in queue order, results collected, and the boards that fail.
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "RunningFixture.h"
+#include "running/Runner.h"
+#include "running/RunnerTiming.h"
+#include "running/Spooler.h"
+#include "script/SymbolTable.h"
+
+namespace {
+
+// Set before any thread exists; the boards inherit it.
+const bool kBoardDelaySet = (setenv("FAKE_BOARD_DELAY", "1", 1), true);
+
+class RunnerTest : public RunningFixture {
+protected:
+  using Lock = std::lock_guard<std::recursive_mutex>;
+
+  void SetUp() override {
+    RunnerTiming::SetScale(0.01);
+    Settings::Instance().RunnerInterval = 100;
+    Settings::Instance().SaveDebugFiles = Settings::AUTO;
+    RunningFixture::SetUp();
+    runner_ = tourney_->GameRunner();
+    ASSERT_NE(runner_, nullptr);
+  }
+
+  void TearDown() override {
+    runner_->Stop();
+    RunningFixture::TearDown();
+  }
+
+  // Adds a game and spools it at once.
+  void SpoolNew(int white, int black) {
+    Lock lock(tourney_->Mutex());
+    tourney_->AddGame(white, black, 1, 1);
+    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber);
+  }
+
+  template <typename Condition>
+  bool WaitUntil(Condition condition, int seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      {
+        Lock lock(tourney_->Mutex());
+        if (condition()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  bool AllReady() {
+    for (auto& game : tourney_->Games)
+      if (game->Status != GameStatus::READY) return false;
+    return true;
+  }
+
+  bool IsIdleAfterAllGames() {
+    return AllReady() && runner_->CurrentPhase() != Runner::Phase::Watching &&
+           runner_->PlayingGameNumber() == 0;
+  }
+
+  std::string Variable(const char* name) { return SymbolTable::Current().GetAsString(name); }
+
+  Runner* runner_ = nullptr;
+};
+
+TEST_F(RunnerTest, PlaysTheQueueInSpoolOrderAndCollectsEveryGame) {
+  AddPlayer("Alpha", "win");
+  AddPlayer("Beta", "draw");
+  WriteFile(tourney_->PgnFile, "[Event \"kept\"]\n\n1. d4 *\n\n");
+  SpoolNew(1, 2);
+  SpoolNew(2, 1);
+  {
+    Lock lock(tourney_->Mutex());
+    Spooler::SpoolGame(*tourney_, 1);  // game 1 moves behind game 2
+  }
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
+  EXPECT_EQ(GameNumber(2).Result, GameResult::DRAW);
+  const std::string pgn = ReadFile(tourney_->PgnFile);
+  EXPECT_EQ(pgn.rfind("[Event \"kept\"]\n\n1. d4 *\n\n", 0), 0u) << "earlier games stay in front";
+  const size_t second = pgn.find("[Number \"2\"]\n[White \"Beta\"]");
+  const size_t first = pgn.find("[Number \"1\"]\n[White \"Alpha\"]");
+  ASSERT_NE(second, std::string::npos) << pgn;
+  ASSERT_NE(first, std::string::npos) << pgn;
+  EXPECT_LT(second, first);
+
+  const std::string calls = ReadFile(Path("board-calls.txt"));
+  EXPECT_LT(calls.find("/sgf=" + Path("g2.PGN")), calls.find("/sgf=" + Path("g1.PGN")));
+  const std::string messages = Messages();
+  const std::string stars(70, '*');
+  EXPECT_NE(messages.find("\n" + stars + "\nStarting game no. 2\nWhite: Beta                 Black: "
+                          "Alpha               \nBat: @"),
+            std::string::npos);
+  EXPECT_NE(messages.find("Game 1: Alpha - Beta : 1 - 0\n"), std::string::npos);
+  EXPECT_EQ(Variable("$GameENumber"), "1");
+  EXPECT_EQ(Variable("$GameEResult"), "1-0");
+  EXPECT_EQ(Variable("$GameEStatus"), "READY");
+  EXPECT_EQ(Variable("$GameBWhite"), "Alpha");
+  EXPECT_FALSE(FileExists(Path("QuorvixRunFile.bat")));
+  EXPECT_FALSE(FileExists(Path("g1.PGN")));
+  EXPECT_FALSE(FileExists(Path("g1.debug"))) << "AUTO keeps no debug file of a decisive game";
+  EXPECT_TRUE(runner_->IsRunning());
+}
+
+struct FailureCase {
+  const char* name;
+  const char* mode;
+  Settings::DebugFiles saveDebugFiles;
+  const char* message;
+  bool debugKept;
+};
+
+class BoardFailureTest : public RunnerTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(BoardFailureTest, GameGetsUnknownAndTheNextGameStillRuns) {
+  const FailureCase& c = GetParam();
+  Settings::Instance().SaveDebugFiles = c.saveDebugFiles;
+  AddPlayer("Broken", c.mode);
+  AddPlayer("Fine", "win");
+  WriteFile(tourney_->PgnFile, "[Event \"kept\"]\n\n");
+  SpoolNew(1, 2);
+  SpoolNew(2, 1);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::UNKNOWN);
+  EXPECT_EQ(GameNumber(2).Result, GameResult::WHITE_WIN);
+  EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages();
+  EXPECT_EQ(FileExists(Path("g1.debug")), c.debugKept);
+  EXPECT_EQ(ReadFile(tourney_->PgnFile).rfind("[Event \"kept\"]\n\n", 0), 0u);
+  EXPECT_TRUE(runner_->IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BoardFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingPgnFile", "nopgn", Settings::AUTO,
+                    "Game 1: Broken - Fine result not found, and therefore set to UNKNOWN.\n", true},
+        FailureCase{"NoDebugFile", "nodebug", Settings::NEVER,
+                    "Error running game. Stopping game and setting its result to UNKNOWN.\n"
+                    "Possible reasons for this problem is that you have deleted\n",
+                    false},
+        FailureCase{"GarbageFiles", "garbage", Settings::ALWAYS, "Game 1: Broken - Fine : *\n",
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, EndLineWrittenLaterIsFoundAndStoppingWaitsForTheGame) {
+  AddPlayer("Slow", "latedebug");
+  AddPlayer("Other", "win");
+  SpoolNew(1, 2);
+  SpoolNew(2, 1);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->CurrentPhase() == Runner::Phase::Watching; }));
+  runner_->SwitchOff();
+  EXPECT_NE(Messages().find("Runner stopped."), std::string::npos);
+  ASSERT_TRUE(WaitUntil([&] { return GameNumber(1).Status == GameStatus::READY; }));
+  ASSERT_TRUE(WaitUntil([&] { return runner_->CurrentPhase() == Runner::Phase::Idle; }));
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN) << "the game in progress is finished";
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED) << "and no other is started";
+}
+
+TEST_F(RunnerTest, AnExistingGameFileIsCollectedWithoutStartingTheBoard) {
+  AddPlayer("Alpha", "win");
+  AddPlayer("Beta", "win");
+  SpoolNew(1, 2);
+  WriteFile(Path("g1.PGN"), "[White \"x\"]\n[Result \"0-1\"]\n");
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::BLACK_WIN);
+  EXPECT_FALSE(FileExists(Path("board-calls.txt")));
+}
+
+TEST_F(RunnerTest, AutoRunSpoolsARoundRobinByItselfAndSwitchesOffAtTheEnd) {
+  AddPlayer("Alpha", "win");
+  AddPlayer("Beta", "loss");
+  {
+    Lock lock(tourney_->Mutex());
+    tourney_->Type = TourneyType::ROUND_ROBIN;
+    tourney_->AddGame(1, 2, 1, 1);
+    tourney_->AddGame(2, 1, 2, 1);
+    Settings::Instance().AutoRun = true;
+  }
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return AllReady() && !Settings::Instance().AutoRun; })) << Messages();
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
+  EXPECT_EQ(GameNumber(2).Result, GameResult::BLACK_WIN);  // Beta's program loses as white
+}
+
+TEST_F(RunnerTest, StopDuringAGameEndsPromptlyAndLeavesTheGameSpooled) {
+  AddPlayer("Hanging", "hang");
+  AddPlayer("Other", "win");
+  SpoolNew(1, 2);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->CurrentPhase() == Runner::Phase::Watching; }));
+  runner_->Stop();
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
+}
+
+}  // namespace
