@@ -1,0 +1,149 @@
+#include "TourneyFixture.h"
+
+#include "settings/Settings.h"
+
+class TourneyFileTest : public TourneyFixture {
+protected:
+  TourneyFileTest() : savedSaveFile_(Settings::Instance().SaveFile) {}
+  ~TourneyFileTest() override { Settings::Instance().SaveFile = savedSaveFile_; }
+
+  // Three players with standings, games in every state, awkward texts.
+  void BuildTourney() {
+    tourney.Type = TourneyType::ROUND_ROBIN;
+    AddPlayers(3);
+    tourney.Players[1]->Dir = "c:\\e\\a";
+    tourney.Players[1]->InitString = "say \"hi\"\tnow";
+    tourney.Players[2]->WhiteOptions = "line\nbreak 'q' \\";
+    tourney.Players[0]->Rating = 2500;
+    tourney.CreateRRGames();
+    tourney.Games[0]->Status = GameStatus::READY;
+    tourney.Games[0]->Result = GameResult::WHITE_WIN;
+    tourney.Games[1]->Status = GameStatus::SPOOLED;
+    tourney.Games[1]->CmdLine = "@board /sgf=g2.PGN";
+    tourney.Games[1]->PgnFile = "g2.PGN";
+    tourney.Games[1]->SpoolOrder = 7;
+    tourney.Name = "Cup \"2026\"";
+    tourney.CurrentRound = 2;
+    tourney.RecalculateScores();
+  }
+
+  std::string savedSaveFile_;
+  TempDir dir;
+};
+
+TEST_F(TourneyFileTest, SaveResetLoadGivesTheTourneyBack) {
+  BuildTourney();
+  const std::string path = dir.File("t.ini");
+  ASSERT_TRUE(tourney.Save(path));
+  const std::string text = dir.Read("t.ini");
+  EXPECT_EQ(text.rfind("TOURNEY_FILE\n1\n", 0), 0u);
+  size_t indexCount = 0;
+  for (const auto& player : tourney.Players) indexCount += player->GameIndices.size();
+  EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')),
+            24 + 16 * 3 + indexCount + 13 * 3);
+  EXPECT_NE(text.find("\n\"c:\\\\e\\\\a\"\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+
+  tourney.Reset();
+  ASSERT_TRUE(tourney.Load(path));
+  ASSERT_EQ(tourney.Players.size(), 3u);
+  ASSERT_EQ(tourney.Games.size(), 3u);
+  EXPECT_EQ(tourney.Name, "Cup \"2026\"");
+  EXPECT_EQ(tourney.Type, TourneyType::ROUND_ROBIN);
+  EXPECT_EQ(tourney.CurrentRound, 2);
+  EXPECT_EQ(tourney.LastGameNumber, 3);
+  EXPECT_EQ(tourney.Players[1]->Dir, "c:\\e\\a");
+  EXPECT_EQ(tourney.Players[1]->InitString, "say \"hi\"\tnow");
+  EXPECT_EQ(tourney.Players[2]->WhiteOptions, "line\nbreak 'q' \\");
+  EXPECT_EQ(tourney.Players[0]->Rating, 0);
+  EXPECT_EQ(tourney.Players[0]->Points, 4);
+  EXPECT_EQ(tourney.Players[0]->Owner, &tourney);
+  EXPECT_EQ(tourney.Games[1]->Owner, &tourney);
+  EXPECT_EQ(tourney.Games[0]->Result, GameResult::WHITE_WIN);
+  EXPECT_EQ(tourney.Games[1]->Status, GameStatus::SPOOLED);
+  EXPECT_EQ(tourney.Games[1]->CmdLine, "@board /sgf=g2.PGN");
+  EXPECT_EQ(tourney.Games[1]->SpoolOrder, 7u);
+  // The opponent index is rebuilt: the finished game counts as met.
+  const Game& finished = *tourney.Games[0];
+  EXPECT_TRUE(tourney.FindByNumber(finished.WhiteNumber)->HasMet(finished.BlackNumber));
+
+  // Saved again, the file is the same line for line.
+  ASSERT_TRUE(tourney.Save(dir.File("again.ini")));
+  EXPECT_EQ(dir.Read("again.ini"), text);
+}
+
+TEST_F(TourneyFileTest, FileNameFollowsTheSaveFileSetting) {
+  Settings::Instance().SaveFile = "";
+  tourney.FilesPath = dir.File("");
+  ASSERT_TRUE(tourney.Save());
+  EXPECT_EQ(Settings::Instance().SaveFile, dir.File("tourney.ini"));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("tourney.ini")));
+  ASSERT_TRUE(tourney.Save(dir.File("emergency.ini")));
+  EXPECT_EQ(Settings::Instance().SaveFile, dir.File("emergency.ini"));
+  tourney.Name = "changed";
+  ASSERT_TRUE(tourney.Save());
+  tourney.Name = "other";
+  ASSERT_TRUE(tourney.Load(dir.File("emergency.ini")));
+  EXPECT_EQ(tourney.Name, "changed");
+  EXPECT_FALSE(tourney.Save(dir.File("no/such/dir/t.ini")));
+}
+
+TEST_F(TourneyFileTest, DamagedFilesLeaveTheTourneyAlone) {
+  BuildTourney();
+  ASSERT_TRUE(tourney.Save(dir.File("good.ini")));
+  const std::string good = dir.Read("good.ini");
+  std::vector<std::string> lines;
+  std::stringstream stream(good);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  auto join = [](const std::vector<std::string>& part) {
+    std::string text;
+    for (const std::string& line : part) text += line + "\n";
+    return text;
+  };
+  std::vector<std::string> wrongCount = lines;
+  wrongCount[22] = "5";  // more players than the file holds
+  std::vector<std::string> badIndex = lines;
+  badIndex[24 + 15 + 1] = "99";  // first player's first game position
+  const struct {
+    const char* what;
+    std::string text;
+  } damaged[] = {
+      {"ends in the header", join({lines.begin(), lines.begin() + 12})},
+      {"ends inside a player", join({lines.begin(), lines.begin() + 30})},
+      {"ends inside a game", join({lines.begin(), lines.end() - 5})},
+      {"player count too high", join(wrongCount)},
+      {"game position out of range", join(badIndex)},
+      {"binary junk", std::string("TOURNEY_FILE\n\x01\xff\x00junk\n-7\n", 23)},
+  };
+
+  for (const auto& file : damaged) {
+    tourney.Name = "Kept";
+    dir.Write("bad.ini", file.text);
+    EXPECT_FALSE(tourney.Load(dir.File("bad.ini"))) << file.what;
+    EXPECT_EQ(tourney.Name, "Kept") << file.what;
+    EXPECT_EQ(tourney.Players.size(), 3u) << file.what;
+    EXPECT_EQ(tourney.Games.size(), 3u) << file.what;
+  }
+  dir.Write("other.ini", "PLAYER_FILE\n");
+  EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.Load(dir.File("other.ini"))); }),
+            "Not a tourney file.\n");
+  EXPECT_FALSE(tourney.Load(dir.File("missing.ini")));
+  EXPECT_EQ(tourney.Games.size(), 3u);
+}
+
+TEST_F(TourneyFileTest, WindowsLineEndsAndLongLinesLoad) {
+  BuildTourney();
+  tourney.Players[0]->InitString = std::string(30000, 'x');
+  ASSERT_TRUE(tourney.Save(dir.File("t.ini")));
+  std::string crlf;
+  for (char c : dir.Read("t.ini")) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  dir.Write("crlf.ini", crlf);
+  tourney.Reset();
+  ASSERT_TRUE(tourney.Load(dir.File("crlf.ini")));
+  EXPECT_EQ(tourney.Players[0]->InitString, std::string(30000, 'x'));
+  EXPECT_EQ(tourney.Players[1]->Dir, "c:\\e\\a");
+  EXPECT_EQ(tourney.Games.size(), 3u);
+}
