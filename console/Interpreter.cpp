@@ -7,6 +7,7 @@
 #include "console/ParseError.h"
 #include "platform/Process.h"
 #include "script/Evaluator.h"
+#include "script/SymbolTable.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"

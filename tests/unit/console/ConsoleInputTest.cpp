@@ -1,0 +1,85 @@
+#include "console/ConsoleInput.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+struct SplitCase {
+  const char* line;
+  const char* first;
+  const char* rest;  // nullptr: no split
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, SplitsAtTheFirstLineBreakOutsideQuotes) {
+  std::string line = GetParam().line;
+  std::string rest;
+  bool split = ConsoleInput::SplitAtLineBreak(line, rest);
+  EXPECT_EQ(line, GetParam().first);
+  EXPECT_EQ(split, GetParam().rest != nullptr);
+  if (split) {
+    EXPECT_EQ(rest, GetParam().rest);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SplitTest,
+                         ::testing::Values(SplitCase{"a\\nb", "a", "b"}, SplitCase{"a\\nb\\nc", "a", "b\\nc"},
+                                           SplitCase{"printl 'x\\ny'", "printl 'x\\ny'", nullptr},
+                                           SplitCase{"printl \"x\\\"\\ny\"", "printl \"x\\\"\\ny\"", nullptr},
+                                           SplitCase{"'a'\\nb", "'a'", "b"}, SplitCase{"plain", "plain", nullptr}));
+
+TEST(ConsoleInputTest, QueuedLinesComeOutInOrderAndSplitLinesInPlace) {
+  ConsoleInput input;
+  input.Enqueue("one\\ntwo");
+  input.Enqueue("three");
+  input.Enqueue("");
+  EXPECT_EQ(input.GetLine(), "one");
+  EXPECT_EQ(input.GetLine(), "two");
+  EXPECT_EQ(input.GetLine(), "three");
+}
+
+TEST(ConsoleInputTest, LiteralLinesAreNeitherSplitNorExpanded) {
+  ConsoleInput input;
+  input.SetAliasExpander([](std::string& line) {
+    if (line != "word") return false;
+    line = "expanded";
+    return true;
+  });
+  input.Enqueue("!word\\nmore");
+  input.Enqueue("word");
+  EXPECT_EQ(input.GetLine(), "!word\\nmore");
+  EXPECT_EQ(input.GetLine(), "expanded");
+}
+
+TEST(ConsoleInputTest, ScriptLinesReplaceTheNamingLineAheadOfQueuedLines) {
+  ConsoleInput input;
+  input.SetScriptExpander([](const std::string& line, std::vector<std::string>& lines) {
+    if (line.rfind("script", 0) != 0) return false;
+    lines = {"s1", "s2"};
+    return true;
+  });
+  input.Enqueue("script rest-ignored");
+  input.Enqueue("after");
+  EXPECT_EQ(input.GetLine(), "s1");
+  EXPECT_EQ(input.GetLine(), "s2");
+  EXPECT_EQ(input.GetLine(), "after");
+}
+
+TEST(ConsoleInputTest, WakeUpFromAnotherThreadIsNeverLost) {
+  ConsoleInput input;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 200; ++i) {
+    std::thread producer([&] {
+      input.Enqueue("line" + std::to_string(i));
+      input.Wake();
+    });
+    EXPECT_EQ(input.GetLine(), "line" + std::to_string(i));
+    producer.join();
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
