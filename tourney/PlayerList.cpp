@@ -8,11 +8,12 @@ PlayerList::PlayerList(Tourney& tourney) : tourney_(tourney) {}
 
 namespace {
 
-// Options of a second definition are added to the first one's unless equal.
+// Options of a second definition are added to the first one's unless equal;
+// an empty second value adds nothing (not even the separating blank).
 void MergeOptions(std::string& existing, const std::string& added) {
   if (existing.empty()) {
     existing = added;
-  } else if (added != existing) {
+  } else if (!added.empty() && added != existing) {
     existing += " " + added;
   }
 }

@@ -14,7 +14,7 @@ TEST_F(PlayersTest, CreatePlayerMergesOptionsOfTheSameName) {
   struct Case {
     std::string existing, added, merged;
   };
-  const Case cases[] = {{"/a", "/b", "/a /b"}, {"/a", "/a", "/a"}, {"", "/b", "/b"}, {"/a", "", "/a "}};
+  const Case cases[] = {{"/a", "/b", "/a /b"}, {"/a", "/a", "/a"}, {"", "/b", "/b"}, {"/a", "", "/a"}};
   for (const Case& c : cases) {
     PlayerList players(tourney);
     players.CreatePlayer("Crafty", "d1", "i1", c.existing, c.existing, "crafty", "g1", 0);

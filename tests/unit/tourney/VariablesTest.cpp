@@ -1,0 +1,114 @@
+#include "TourneyFixture.h"
+
+#include "settings/Settings.h"
+#include "text/TextUtils.h"
+
+using VariablesTest = TourneyFixture;
+
+namespace {
+
+// Set hands the value over quoted and escaped.
+bool Set(Tourney& tourney, const std::string& name, const std::string& value) {
+  return tourney.SetTourneyVariable({name, Quote(value, true)});
+}
+
+}  // namespace
+
+TEST_F(VariablesTest, SetByLongShortAndPrefixNames) {
+  EXPECT_TRUE(Set(tourney, "fp", "games/"));
+  EXPECT_EQ(tourney.FilesPath, "games/");
+  EXPECT_TRUE(Set(tourney, "NAME", "My \"big\" one"));
+  EXPECT_EQ(tourney.Name, "My \"big\" one");
+  EXPECT_TRUE(Set(tourney, "wopt", "/w"));
+  EXPECT_TRUE(Set(tourney, "BlackOptions", "/b"));
+  EXPECT_TRUE(Set(tourney, "hash", "64 MB"));
+  EXPECT_TRUE(Set(tourney, "tableb", "none"));
+  EXPECT_TRUE(Set(tourney, "pgn", "out.pgn"));
+  EXPECT_TRUE(Set(tourney, "sub", "2"));
+  EXPECT_TRUE(Set(tourney, "Rounds", "9x"));
+  EXPECT_TRUE(Set(tourney, "timecontrol", "300"));
+  EXPECT_TRUE(Set(tourney, "increment", "2"));
+  EXPECT_TRUE(Set(tourney, "MPS", "40"));
+  EXPECT_EQ(tourney.WhiteOptions, "/w");
+  EXPECT_EQ(tourney.BlackOptions, "/b");
+  EXPECT_EQ(tourney.Hashtables, "64 MB");
+  EXPECT_EQ(tourney.Tablebases, "none");
+  EXPECT_EQ(tourney.PgnFile, "out.pgn");
+  EXPECT_EQ(tourney.SubRounds, 2);
+  EXPECT_EQ(tourney.Rounds, 9);
+  EXPECT_EQ(tourney.Time, 300);
+  EXPECT_EQ(tourney.Inc, 2);
+  EXPECT_EQ(tourney.Mps, 40);
+  EXPECT_FALSE(Set(tourney, "nam", "x"));     // whole words only
+  EXPECT_FALSE(Set(tourney, "tim", "1"));     // prefix shorter than "time"
+  EXPECT_FALSE(Set(tourney, "unknown", "1"));
+  EXPECT_FALSE(tourney.SetTourneyVariable({}));
+}
+
+TEST_F(VariablesTest, TypeAndPonderValues) {
+  const struct {
+    const char* value;
+    bool set;
+    TourneyType type;
+  } types[] = {{"r", true, TourneyType::ROUND_ROBIN},
+               {"gauntlet", true, TourneyType::GAUNTLET},
+               {"x", false, TourneyType::GAUNTLET},
+               {"", false, TourneyType::GAUNTLET},
+               {"Swiss", true, TourneyType::SWISS}};
+  for (const auto& c : types) {
+    EXPECT_EQ(Set(tourney, "type", c.value), c.set) << c.value;
+    EXPECT_EQ(tourney.Type, c.type) << c.value;
+  }
+  const struct {
+    const char* value;
+    bool on;
+  } switches[] = {{"true", true}, {"on", true}, {"1", true}, {"yes", false}, {"0", false}, {"ON", true}};
+  for (const auto& c : switches) {
+    tourney.Ponder = !c.on;
+    EXPECT_TRUE(Set(tourney, "pond", c.value));
+    EXPECT_EQ(tourney.Ponder, c.on) << c.value;
+  }
+}
+
+TEST_F(VariablesTest, ShowListsEveryVariable) {
+  tourney.Type = TourneyType::ROUND_ROBIN;
+  const std::string printed = Printed([&] { tourney.ShowTourneyVariables(); });
+  EXPECT_EQ(printed.rfind("Quorvix Tourney related variables:\n" + std::string(75, '-') + "\n", 0), 0u);
+  EXPECT_NE(printed.find("    Type                ROUND ROBIN\n"), std::string::npos);
+  EXPECT_NE(printed.find("    Ponder              FALSE\n"), std::string::npos);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 16);
+}
+
+TEST_F(VariablesTest, ResetEmptiesTheTourneyAndTakesTheDefaults) {
+  AddPlayers(3);
+  tourney.CreateRRGames();
+  tourney.CurrentRound = 3;
+  tourney.Name = "Old";
+  tourney.Time = 1;
+  EXPECT_TRUE(tourney.Reset());
+  const Settings& settings = Settings::Instance();
+  EXPECT_TRUE(tourney.Players.empty());
+  EXPECT_TRUE(tourney.Games.empty());
+  EXPECT_EQ(tourney.CurrentRound, 1);
+  EXPECT_EQ(tourney.LastGameNumber, 0);
+  EXPECT_EQ(tourney.Name, settings.TourneyDefaultName);
+  EXPECT_EQ(tourney.Rounds, settings.TourneyDefaultRounds);
+  EXPECT_EQ(static_cast<int>(tourney.Type), settings.TourneyDefaultType);
+  EXPECT_EQ(tourney.Time, settings.TimeDefaultTime);
+  EXPECT_EQ(tourney.Hashtables, settings.TourneyDefaultHashtables);
+  AddPlayers(2);
+  tourney.AddGame(1, 2, 1, 1);
+  EXPECT_EQ(tourney.Games[0]->Number, 1);
+}
+
+TEST(TourneyConstructionTest, NameAndTypeText) {
+  Tourney unnamed("");
+  EXPECT_EQ(unnamed.Name, "My Own Winboard Tourney");
+  EXPECT_EQ(unnamed.Type, TourneyType::SWISS);
+  EXPECT_EQ(unnamed.Rounds, 10);
+  EXPECT_NE(unnamed.Table(), nullptr);
+  EXPECT_NE(unnamed.Pairer(), nullptr);
+  EXPECT_STREQ(TypeText(static_cast<TourneyType>(7)), "GAUNTLET");
+  EXPECT_STREQ(StatusText(static_cast<GameStatus>(3)), "");
+  EXPECT_STREQ(ResultText(GameResult::UNFINISHED), " * ");
+}
