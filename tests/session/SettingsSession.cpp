@@ -1,0 +1,81 @@
+// Sessions with the real program: the settings file, Set and Get, aliases,
+// help and built-in %-variables.
+#include <gtest/gtest.h>
+
+#include "Session.h"
+
+namespace {
+
+struct SettingsCase {
+  const char* name;
+  const char* input;
+  std::vector<std::string> contains;
+  std::vector<std::string> absent;
+};
+
+class SettingsSessionTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsSessionTest, PrintsWhatTheCommandsSay) {
+  const SettingsCase& c = GetParam();
+  Session session;
+  std::string out = session.Run(std::string("set ec off\n") + c.input + "\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  for (const auto& text : c.contains)
+    EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
+  for (const auto& text : c.absent)
+    EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsSessionTest,
+    ::testing::Values(
+        SettingsCase{"SetMessages", "set ar 1\nSet SaveDebugFiles 1\nset nosuchthing 3",
+                     {"Parameter ar set.\n", "I just don't know what you mean by 'SaveDebugFiles'.\n",
+                      "I just don't know what you mean by 'nosuchthing'.\n"},
+                     {}},
+        SettingsCase{"SetValueWithBlanks", "set co 'Two  blanks'\nget ge",
+                     {"    Computer              Two  blanks\n"}, {}},
+        SettingsCase{"TourneyVariablesThroughSet", "set Rounds 9\nprintl %Rounds",
+                     {"Parameter Rounds set.\n", "\n9\n"}, {}},
+        SettingsCase{"GetChoices", "get x", {"Possible choises are:\n"}, {}},
+        SettingsCase{"AliasDefineUseRemove",
+                     "alias zz 'printl hello'\nzz\nUnalias \"zz\"\nUnalias zz",
+                     {"Added alias: \n    zz = printl hello\n", "\nhello\n", "Removed alias 'zz'\n",
+                      "Can't find alias 'zz'\n"},
+                     {}},
+        SettingsCase{"AliasSelfReference", "alias ls 'LS -all'",
+                     {"Alias name can't be substring of its value, that leads to an infinite loop.\n"},
+                     {"Added alias"}},
+        SettingsCase{"AliasCycleStops", "alias aa bb\nalias \"bb\" \"aa\"\naa\nprintl alive",
+                     {"Alias expansion stopped", "\nalive\n"}, {}},
+        SettingsCase{"AliasListAndRemoveAll", "Unalias -all\nalias k v\nalias",
+                     {"Removed all aliases.\n", "    k = v\n"}, {"EventGameEnd ="}},
+        SettingsCase{"HelpList", "help", {"Available help topics:\n\nAddAllPlayers     AddPlayer"}, {}},
+        SettingsCase{"HelpTopic", "h Spoolall", {"Spool [<item> [<number>]]\n-------------------------\n"},
+                     {"Available help topics"}},
+        SettingsCase{"BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"\n2000\n", "\n100%% %%Rounds\n"}, {}}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsSession, FileIsWrittenAtFirstStartAndKeepsChanges) {
+  Session session;
+  session.Run("quit\n");
+  ASSERT_TRUE(session.Exists("Quorvix.ini"));
+  const std::string first = session.ReadFile("Quorvix.ini");
+  EXPECT_EQ(first.rfind("#    Quorvix settings file.\n", 0), 0u);
+  EXPECT_NE(first.find("     WinboardPath           " + session.Dir() + "/quorvix-board\n"), std::string::npos)
+      << first;
+
+  // Changes made after a cd still land in the program's directory.
+  session.Run("set ri 750\nset sdf never\nalias sg ShowGames\ncd /\nquit\n");
+  const std::string second = session.ReadFile("Quorvix.ini");
+  EXPECT_NE(second.find("     RunnerInterval         750\n"), std::string::npos);
+  EXPECT_NE(second.find("     alias sg ShowGames\n"), std::string::npos);
+
+  const std::string out = session.Run("get ge\nalias\nquit\n");
+  EXPECT_NE(out.find("    RunnerInterval        750\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("    SaveDebugFiles        NEVER\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("    sg = ShowGames\n"), std::string::npos) << out;
+  EXPECT_NE(session.ReadFile("Quorvix.log").find("--- END OF Quorvix.ini ---"), std::string::npos);
+}
+
+}  // namespace
