@@ -1,0 +1,145 @@
+// Sessions with the real program: script files, nesting, user functions,
+// built-in functions and events.
+#include <gtest/gtest.h>
+
+#include "Session.h"
+
+namespace {
+
+struct ScriptCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  const char* input;
+  std::vector<std::string> contains;
+  std::vector<std::string> absent;
+  std::vector<std::string> args = {};
+};
+
+// A text that begins with a line break also matches right after a prompt.
+bool Contains(const std::string& out, const std::string& text) {
+  if (out.find(text) != std::string::npos) return true;
+  return !text.empty() && text[0] == '\n' && out.find("> " + text.substr(1)) != std::string::npos;
+}
+
+class ScriptSessionTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptSessionTest, RunsScriptsAndFunctions) {
+  const ScriptCase& c = GetParam();
+  Session session;
+  for (const auto& [name, content] : c.files) session.WriteFile(name, content);
+  std::string out = session.Run(std::string("set ec off\n") + c.input + "\nquit\n", c.args);
+  ASSERT_FALSE(session.TimedOut()) << out;
+  for (const auto& text : c.contains) EXPECT_TRUE(Contains(out, text)) << "missing: " << text << "\n" << out;
+  for (const auto& text : c.absent) EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+}
+
+const std::pair<std::string, std::string> kTwice = {
+    "twice.TCF", "function $r = twice ( $x )\n# Doubles its argument.\n# Use twice(n).\n$r = $x * 2 ;\n"};
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptFiles, ScriptSessionTest,
+    ::testing::Values(
+        ScriptCase{"NamedScriptRunsAndRestIsIgnored",
+                   {{"hello.TCF", "printl from_script\nprintl second_line\n"}},
+                   "hello printl ignored_rest",
+                   {"from_script\n", "\nsecond_line\n"},
+                   {"ignored_rest"}},
+        ScriptCase{"ScriptsNestInPlace",
+                   {{"outer.TCF", "printl outer_1\ninner\nprintl outer_2\n"}, {"inner", "printl inner_1\n"}},
+                   "outer\nprintl typed_after",
+                   {"outer_1\ninner_1\n", "inner_1\nouter_2\n", "outer_2\n", "typed_after\n"},
+                   {}},
+        ScriptCase{"MaxBatchFileLinesCutsTheScript",
+                   {{"long.TCF", "printl l1\nprintl l2\nprintl l3\nprintl l4\n"}},
+                   "set mbf 2\nlong",
+                   {"\nl1\n", "\nl2\n"},
+                   {"l3", "l4"}},
+        ScriptCase{"SelfNamingScriptRunsAgain",
+                   {{"self.TCF", "$i += 1 ;\nprintl 'pass' + $i\nif $i >= 3\nsys rm self.TCF\nendif\nself\n"}},
+                   "self",
+                   {"pass1\n", "pass2\n", "pass3\n"},
+                   {"pass4"}},
+        ScriptCase{"CommandLineScriptRunsFirst",
+                   {{"start.TCF", "printl started_first\n"}},
+                   "printl typed",
+                   {"started_first\n"},
+                   {},
+                   {"/x", "start"}},
+        ScriptCase{"BlocksSpanScriptLines",
+                   {{"loop.TCF", "$i = 0 ;\nwhile $i < 2\n$i += 1 ;\nprintl 'round' + $i\nendwhile\n"}},
+                   "loop",
+                   {"round1\n", "round2\n"},
+                   {"round3"}},
+        ScriptCase{"AliasNamesAScript",
+                   {{"aliased.TCF", "printl via_alias\n"}},
+                   "alias go aliased\ngo",
+                   {"\nvia_alias\n"},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, ScriptSessionTest,
+    ::testing::Values(
+        ScriptCase{"FunctionFileIsCalledNotRun", {kTwice}, "twice(4)\ntwice(4) + 1\n$v = twice 3 ;\n$v",
+                   {"\n8\n", "\n10\n", "$v = 6\n"}, {"Doubles"}},
+        ScriptCase{"MissingArguments", {kTwice}, "twice\ntwice()",
+                   {"Not enough arguments for function twice\n", "Invalid end of function argument list.\n"}, {}},
+        ScriptCase{"RecursionWithBlocks",
+                   {{"fact", "function $r = fact ( $n )\nif $n <= 1\n$r = 1 ;\nelse\n$r = $n * fact($n - 1) ;\nendif\n"}},
+                   "fact(5)", {"\n120\n"}, {}},
+        ScriptCase{"ScopeKeepsLocalsInside",
+                   {{"setter", "function setter ( $a )\n$inner = $a ;\nprintl 'inside ' + $inner + $outer\n"}},
+                   "$outer = 1 ;\n$inner = 5 ;\nsetter(9) ;\n$inner",
+                   {"inside 9\n", "$inner = 5\n"}, {"inside 91"}},
+        ScriptCase{"ParseErrorInBodyRestoresTheCaller",
+                   {{"broken", "function $r = broken ( $x )\n$r = 1 ;\nwhile 1 < 2\nelse\nendwhile\n"}},
+                   "$outer = 3 ;\nbroken(1)\n$outer",
+                   {"$outer = 3\n"}, {}},
+        ScriptCase{"EndlessRecursionEnds",
+                   {{"forever", "function $r = forever ( $n )\n$r = forever($n + 1) ;\n"}},
+                   "$r = forever(1)\nprintl still_alive",
+                   {"Function forever calls nested more than 100 deep; stopped.\n", "\nstill_alive\n"}, {}},
+        ScriptCase{"HelpShowsFunctionLines", {kTwice}, "h twice",
+                   {"# Doubles its argument.\n# Use twice(n).\n"}, {"Available help topics"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Builtins, ScriptSessionTest,
+    ::testing::Values(
+        ScriptCase{"StringsAndNumbers", {},
+                   "$n = len('abc')\neval $n + 1\n$t = str(5)\neval $t + 1\n$p = TourneyGetPonder\n"
+                   "strf('<%5s>', 'ab')\nnumf('%.1f', 2.25) + 1\nstrf('%n%s', 'x')\n$m = num('12') ;\neval $m * 2",
+                   {"$n = 3\n", "\n4\n", "$t = \"5\"\n", "\n\"51\"\n", "$p = OFF\n",
+                    "\"<   ab>\"\n", "\n3.2\n", "\n\"x\"\n", "\n24\n"},
+                   {}},
+        ScriptCase{"EmptyTourney", {},
+                   "NextGame\nGameGetStatus(999)\nGameGetRound(999)\nPlayerGetName(1)\nTourneyGetRound()",
+                   {"-1\n\"\"\n0\n\"\"\n", "Invalid end of function argument list.\n"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const char* kPlayers =
+    "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nBeta\nProgramExe:\nwin\nEND_PLAYER\n\n";
+
+// A round robin of two players played by the stand-in board; event aliases
+// print the event variables, and the built-ins read the finished tourney.
+TEST(ScriptSessionEvents, EventsRunTheirAliasesWithTheirVariables) {
+  Session session;
+  session.WriteFile("players.txt", kPlayers);
+  const std::string board = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
+  std::string out = session.Run(
+      "set ec off\nreadp \"players.txt\"\nadda\nset Type r\nset Rounds 1\ncreaterr\n"
+      "set wp \"" + board + "\"\nset ri 100\n"
+      "alias EventSpoolGame \"printl 'spooled ' + $SpoolGNumber\"\n"
+      "alias EventGameBegin \"printl 'begin ' + $GameBWhite + '-' + $GameBBlack + ' #' + $GameBNumber\"\n"
+      "alias EventGameEnd \"printl 'end #' + $GameENumber + ' ' + $GameEResult + ' ' + $GameEStatus\"\n"
+      "spool\nrun\nsleep 5000\n"
+      "NextGame('-res', 'w', '-pla', 'alp')\nGameGetStatus(1)\nGameGetResult(1)\nPlayerGetPoints('alpha')\n"
+      "PlayerGetOpponents(1)\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  for (const char* text : {"\nspooled 1\n", "\nbegin Alpha-Beta #1\n", "\nend #1 ", "\n1\n",
+                           "\n\"READY\"\n", "\n\"WHITE_WIN\"\n", "+W02(1) \n"})
+    EXPECT_TRUE(Contains(out, text)) << "missing: " << text << "\n" << out;
+}
+
+}  // namespace
