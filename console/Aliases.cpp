@@ -29,11 +29,14 @@ std::size_t FindOutsideQuotes(const std::string& text, const std::string& lowerT
   return std::string::npos;
 }
 
-// Replaces the first alias name found in the text as a substring.
-bool ReplaceFirstAlias(std::string& text) {
+// Replaces the first alias name found in the text as a substring. Inside a
+// line of several words an alias with an empty value (the event aliases as
+// they start) is left alone: it would only delete the word, so that
+// "Alias EventGameEnd TextTable" could never be typed.
+bool ReplaceFirstAlias(std::string& text, bool skipEmptyValues) {
   const std::string lowerText = Lowered(text);
   for (const AliasEntry& alias : Settings::Instance().Aliases) {
-    if (alias.name.empty()) continue;
+    if (alias.name.empty() || (skipEmptyValues && alias.value.empty())) continue;
     std::size_t at = FindOutsideQuotes(text, lowerText, alias.name);
     if (at != std::string::npos) {
       text.replace(at, alias.name.size(), alias.value);
@@ -45,7 +48,7 @@ bool ReplaceFirstAlias(std::string& text) {
 
 bool ExpandToken(std::string& token, int& budget) {
   bool changed = false;
-  while (budget > 0 && ReplaceFirstAlias(token)) {
+  while (budget > 0 && ReplaceFirstAlias(token, true)) {
     --budget;
     changed = true;
   }
@@ -65,7 +68,7 @@ bool ExpandAliasesOnce(std::string& line, int& budget) {
   Statement statement(line);
   if (statement.Count() == 0) return false;
   if (statement.Count() == 1) {
-    if (!ReplaceFirstAlias(line)) return false;
+    if (!ReplaceFirstAlias(line, false)) return false;
     --budget;
     return true;
   }

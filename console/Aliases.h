@@ -11,7 +11,8 @@ constexpr int kMaxAliasReplacements = 256;
 // One expansion step on a line (one token: the first alias found outside
 // quotes is replaced as a substring; several tokens: each unquoted token is
 // expanded alone until it stays the same, and the line is rebuilt from the
-// tokens with single blanks). Returns whether the line changed.
+// tokens with single blanks; aliases with an empty value are not used there).
+// Returns whether the line changed.
 // `budget` counts down the replacements allowed; false when it runs out.
 bool ExpandAliasesOnce(std::string& line, int& budget);
 

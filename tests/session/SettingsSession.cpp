@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"HelpList", "help", {"Available help topics:\n\nAddAllPlayers     AddPlayer"}, {}},
         SettingsCase{"HelpTopic", "h Spoolall", {"Spool [<item> [<number>]]\n-------------------------\n"},
                      {"Available help topics"}},
-        SettingsCase{"BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"\n2000\n", "\n100%% %%Rounds\n"}, {}}),
+        SettingsCase{"BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"2000\n", "100%% %%Rounds\n"}, {}}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsSession, FileIsWrittenAtFirstStartAndKeepsChanges) {

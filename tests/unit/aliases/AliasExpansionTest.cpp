@@ -67,6 +67,8 @@ TEST_F(AliasTest, ExpansionRules) {
       {"printl   $a+1", "printl   $a+1"},         // nothing to expand: spacing kept
       {"a+sg", "a + ShowGames"},                 // tokens split off by the lexer
       {"!sg", "!sg"},
+      {"EventRoundEnd", ""},                        // an event with its empty alias runs nothing
+      {"alias EventRoundEnd TextTable", "alias EventRoundEnd TextTable"},  // empty value: no word lost
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Expand(c.line), c.expanded) << c.line;
