@@ -51,7 +51,15 @@ TEST_P(PerftTest, MatchesKnownLeafCount) {
   EXPECT_EQ(MoveGenerator::Perft(*pos, c.depth), c.nodes) << c.fen << " depth " << c.depth;
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownPositions, PerftTest, ::testing::ValuesIn(kCases));
+std::string CaseName(const ::testing::TestParamInfo<PerftCase>& info) {
+  const char* names[] = {"Start", "Kiwipete", "RookEndgame", "Promotions", "Checks", "Middlegame"};
+  const char* fens[] = {kCases[0].fen, kCases[5].fen, kCases[9].fen, kCases[14].fen, kCases[18].fen, kCases[22].fen};
+  for (int i = 0; i < 6; ++i)
+    if (std::string(info.param.fen) == fens[i]) return std::string(names[i]) + "Depth" + std::to_string(info.param.depth);
+  return "Case" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownPositions, PerftTest, ::testing::ValuesIn(kCases), CaseName);
 
 TEST(PositionFen, RoundTripsThroughFen) {
   for (const char* fen : {Position::kStartFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
