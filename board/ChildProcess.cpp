@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "board/SignalSetup.h"
 #include "board/SystemTime.h"
 
 namespace board {
@@ -37,7 +39,8 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   if (pid == 0) {
     dup2(input[0], STDIN_FILENO);
     dup2(output[1], STDOUT_FILENO);
-    signal(SIGPIPE, SIG_DFL);  // we ignore it; the engine should not inherit that
+    // The board's own dispositions are not the engine's business.
+    for (int s : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
     if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(127);
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -50,6 +53,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     return false;
   }
   pid_ = pid;
+  SignalSetup::RegisterChild(pid);
   toChild_ = input[1];
   fromChild_ = output[0];
   fcntl(fromChild_, F_SETFL, fcntl(fromChild_, F_GETFL) | O_NONBLOCK);
@@ -114,6 +118,7 @@ bool ChildProcess::Reap(bool wait) {
   int status = 0;
   const pid_t r = waitpid(pid_, &status, wait ? 0 : WNOHANG);
   if (r == pid_ || (r < 0 && errno == ECHILD)) {
+    SignalSetup::ForgetChild(pid_);
     pid_ = -1;
     return true;
   }

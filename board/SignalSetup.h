@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 
 namespace board {
 
@@ -8,6 +9,13 @@ class SignalSetup {
   // An engine that dies while we write to it must not kill the board: the
   // write fails instead and the engine loses.
   static void IgnoreBrokenPipes();
+  // When the board itself is told to end (SIGTERM, SIGINT, SIGHUP), it takes
+  // its engines along: not every engine ends when its input closes.
+  static void EndChildrenOnTermination();
+
+  // The engines to take along; ChildProcess keeps this list.
+  static void RegisterChild(pid_t pid);
+  static void ForgetChild(pid_t pid);
 };
 
 }  // namespace board
