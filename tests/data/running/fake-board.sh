@@ -22,6 +22,8 @@ for arg in "$@"; do
   esac
 done
 echo "$*" >> board-calls.txt
+# For timing: a copy of the run file keeps the moment the Runner wrote it.
+if [ -n "$FAKE_BOARD_KEEP_RUN_FILES" ]; then cp -p QuorvixRunFile.bat "$pgn.bat"; fi
 delay="${FAKE_BOARD_DELAY:-1}"
 
 debug_head() {
