@@ -12,6 +12,10 @@ namespace {
 
 constexpr Color kColors[] = {Color::White, Color::Black};
 
+bool IsOwnLoss(Color side, GameOutcome::Result result) {
+  return result == (side == Color::White ? GameOutcome::Result::BlackWins : GameOutcome::Result::WhiteWins);
+}
+
 }  // namespace
 
 Referee::Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log)
@@ -66,6 +70,9 @@ std::optional<GameOutcome> Referee::PlayTurn() {
   const int64_t start = SystemTime::NowMicros();
   const int64_t allowed = std::max<int64_t>(clock_.RemainingMicros(side), 0);
   const int64_t deadline = start + allowed + (autoflag_ ? kFlagMarginMicros : kHangGraceMicros);
+  // A result claimed by the side to move may be about the position its
+  // coming move makes, so it is judged after that move.
+  std::optional<GameOutcome::Result> claimBeforeMove;
   for (;;) {
     std::vector<Heard> heard;
     int64_t heardAt = 0;
@@ -74,11 +81,17 @@ std::optional<GameOutcome> Referee::PlayTurn() {
       return GameOutcome::Loss(side, ColorName(side) + "'s engine does not move", GameOutcome::Termination::Abandoned);
     }
     for (const Heard& h : heard) {
-      if (h.message.kind == EngineMessage::Kind::Move && h.from == side) {
+      if (h.from == side && h.message.kind == EngineMessage::Kind::Move) {
         const int64_t used = heardAt - start;
         if (autoflag_ && used > clock_.RemainingMicros(side) + kFlagMarginMicros) return TimeForfeit(side);
         clock_.Charge(side, used);
-        return ApplyMove(side, h.message.text);
+        const std::optional<GameOutcome> outcome = ApplyMove(side, h.message.text);
+        if (claimBeforeMove && !outcome) return HandleClaim(side, *claimBeforeMove);
+        return outcome;
+      }
+      if (h.from == side && h.message.kind == EngineMessage::Kind::Claim && !IsOwnLoss(side, h.message.claimed)) {
+        claimBeforeMove = h.message.claimed;
+        continue;
       }
       if (auto outcome = Handle(h)) return outcome;
     }
@@ -118,9 +131,8 @@ std::optional<GameOutcome> Referee::Handle(const Heard& heard) {
 std::optional<GameOutcome> Referee::HandleClaim(Color by, GameOutcome::Result claimed) {
   using Result = GameOutcome::Result;
   // A claim of one's own loss is a resignation. Every end by rule has been
-  // judged the moment it arose, so any other claim that reaches us is false.
-  const Result ownLoss = by == Color::White ? Result::BlackWins : Result::WhiteWins;
-  if (claimed == ownLoss) return GameOutcome::Loss(by, ColorName(by) + " resigns");
+  // judged the moment it arose, so any other claim judged here is false.
+  if (IsOwnLoss(by, claimed)) return GameOutcome::Loss(by, ColorName(by) + " resigns");
   const std::string what = claimed == Result::Draw ? "draw" : "win";
   return GameOutcome::Loss(by, "False " + what + " claim by " + ColorName(by),
                            GameOutcome::Termination::RulesInfraction);

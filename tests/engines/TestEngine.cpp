@@ -5,7 +5,8 @@
 // Usage: quorvix-test-engine MODE [SEED] [SCRIPT]
 //   MODE   cecp, cecp1 (no features: protocol version 1), san (moves in
 //          SAN), uci, illegal, crash, hang, resign, falseclaim, draw
-//          (offers a draw at every move)
+//          (offers a draw at every move), claimlast (claims a draw just
+//          before the last move of its script)
 //   SEED   seed of the random choices (default 1)
 //   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
 #include <algorithm>
@@ -113,6 +114,8 @@ class TestEngine {
     ++movesMade_;
     if (movesMade_ == 3 && Misbehave()) return;
     if (mode_ == "draw") Say("offer draw");
+    if (mode_ == "claimlast" && static_cast<size_t>(movesMade_) == script_.size())
+      Say("1/2-1/2 {Draw by repetition}");
     const Move move = ChooseMove();
     const std::string text = mode_ == "san" ? board::MoveNotation::ToSan(game_.Current(), game_.LegalMoves(), move)
                                             : move.Coordinate();
@@ -132,6 +135,7 @@ class TestEngine {
       Say("resign");
     } else if (mode_ == "falseclaim") {
       Say(engineIsWhite_ ? "1-0 {White mates}" : "0-1 {Black mates}");
+      return false;  // and moves on, as if its move mated
     } else {
       return false;
     }
