@@ -121,24 +121,28 @@ const char* kPlayers =
     "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
     "PLAYER\nName:\nBeta\nProgramExe:\nwin\nEND_PLAYER\n\n";
 
-// A round robin of two players played by the stand-in board; event aliases
-// print the event variables, and the built-ins read the finished tourney.
+// A round robin of two players played by the stand-in board. Event aliases
+// print the event variables; the end-of-game handler is a script that reads
+// the finished tourney through the built-ins and quits (typed lines would
+// otherwise all be queued before the first event).
 TEST(ScriptSessionEvents, EventsRunTheirAliasesWithTheirVariables) {
   Session session;
   session.WriteFile("players.txt", kPlayers);
+  session.WriteFile("endcheck.TCF",
+                    "printl 'end #' + $GameENumber + ' ' + $GameEResult + ' ' + $GameEStatus\n"
+                    "NextGame('-res', 'w', '-pla', 'alp')\nGameGetStatus(1)\nGameGetResult(1)\n"
+                    "PlayerGetPoints('alpha')\nPlayerGetOpponents(1)\nquit\n");
   const std::string board = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
   std::string out = session.Run(
       "set ec off\nreadp \"players.txt\"\nadda\nset Type r\nset Rounds 1\ncreaterr\n"
       "set wp \"" + board + "\"\nset ri 100\n"
       "alias EventSpoolGame \"printl 'spooled ' + $SpoolGNumber\"\n"
-      "alias EventGameBegin \"printl 'begin ' + $GameBWhite + '-' + $GameBBlack + ' #' + $GameBNumber\"\n"
-      "alias EventGameEnd \"printl 'end #' + $GameENumber + ' ' + $GameEResult + ' ' + $GameEStatus\"\n"
-      "spool\nrun\nsleep 5000\n"
-      "NextGame('-res', 'w', '-pla', 'alp')\nGameGetStatus(1)\nGameGetResult(1)\nPlayerGetPoints('alpha')\n"
-      "PlayerGetOpponents(1)\nquit\n");
+      // Names are bare words, so they are printed alone; the value splits into two lines.
+      "alias EventGameBegin \"printl $GameBBlack\\\\neval $GameBNumber + 10\"\n"
+      "alias EventGameEnd endcheck\nspool\nrun\n");
   ASSERT_FALSE(session.TimedOut()) << out;
-  for (const char* text : {"\nspooled 1\n", "\nbegin Alpha-Beta #1\n", "\nend #1 ", "\n1\n",
-                           "\n\"READY\"\n", "\n\"WHITE_WIN\"\n", "+W02(1) \n"})
+  for (const char* text : {"\nspooled 1\n", "\nBeta\n11\n", "\nend #1 ", "\n1\n\"READY\"\n\"WHITE_WIN\"\n1\n",
+                           "+W02(1) \n"})
     EXPECT_TRUE(Contains(out, text)) << "missing: " << text << "\n" << out;
 }
 
