@@ -1,12 +1,22 @@
 #include "app/RegisterCommands.h"
 
-#include "console/CommandTable.h"
+#include "app/TourneyHolder.h"
 #include "console/AliasCommands.h"
+#include "console/Aliases.h"
+#include "console/CommandTable.h"
+#include "console/ConsoleInput.h"
 #include "console/CoreCommands.h"
-#include "settings/SettingsCommands.h"
+#include "console/Help.h"
+#include "console/Interpreter.h"
 #include "running/RunningCommands.h"
+#include "script/FunctionCall.h"
+#include "script/ScriptFiles.h"
+#include "settings/Settings.h"
+#include "settings/SettingsCommands.h"
+#include "tables/ResultTable.h"
 #include "tables/TableCommands.h"
 #include "tourney/SwissCommands.h"
+#include "tourney/Tourney.h"
 #include "tourney/TourneyCommands.h"
 
 void RegisterCommands(CommandTable& table) {
@@ -20,4 +30,24 @@ void RegisterCommands(CommandTable& table) {
 }
 
 void WireHooks() {
+  Settings::SetTourneyHooks(
+      [](const std::vector<std::string>& words) {
+        return TourneyHolder::Instance().GetTourney().SetTourneyVariable(words);
+      },
+      [] { TourneyHolder::Instance().GetTourney().ShowTourneyVariables(); });
+  Settings::SetTableHooks(
+      [](const std::vector<std::string>& words) {
+        ResultTable* table = TourneyHolder::Instance().GetTourney().Table();
+        return table && table->SetVariable(words);
+      },
+      [] {
+        if (ResultTable* table = TourneyHolder::Instance().GetTourney().Table()) table->ShowVariables();
+      });
+  SetFunctionHelpHook([](const std::string& topic) {
+    std::string path = topic;
+    return FindScriptFile(path) && ShowFunctionHelp(path);
+  });
+  ConsoleInput& input = TourneyHolder::Instance().GetInterpreter().Input();
+  input.SetAliasExpander(ExpandAliases);
+  input.SetScriptExpander(ExpandScriptLine);
 }

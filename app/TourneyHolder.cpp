@@ -2,6 +2,7 @@
 
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
+#include "running/Runner.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
@@ -35,5 +36,5 @@ bool TourneyHolder::IsInstalled() { return installedHolder != nullptr; }
 void TourneyHolder::Install(TourneyHolder* holder) { installedHolder = holder; }
 
 void TourneyHolder::StopBackgroundActivity() {
-  // The Runner joins its threads in its destructor; the tourney owns it.
+  if (tourney_ && tourney_->GameRunner()) tourney_->GameRunner()->Stop();
 }

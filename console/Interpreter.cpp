@@ -3,26 +3,16 @@
 #include "console/BlockReader.h"
 #include "console/CommandTable.h"
 #include "console/ControlBlocks.h"
+#include "console/Help.h"
 #include "console/Output.h"
 #include "console/ParseError.h"
 #include "platform/Process.h"
+#include "script/BuiltinVariables.h"
 #include "script/Evaluator.h"
 #include "script/SymbolTable.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
-
-// Help and the built-in variables are wired in as they land.
-#if __has_include("console/Help.h")
-#include "console/Help.h"
-#else
-static void ShowHelp(const std::string&) {}
-#endif
-#if __has_include("script/BuiltinVariables.h")
-#include "script/BuiltinVariables.h"
-#else
-static void ExpandBuiltins(std::string&) {}
-#endif
 
 std::atomic<bool> Interpreter::KeepRunning{false};
 

@@ -10,7 +10,10 @@ struct CoreCase {
   const char* input;
   std::vector<std::string> contains;
   std::vector<std::string> absent;
+  std::vector<std::string> inLog = {};
 };
+
+void PrintTo(const CoreCase& c, std::ostream* os) { *os << c.name; }
 
 class CoreSessionTest : public ::testing::TestWithParam<CoreCase> {};
 
@@ -21,6 +24,8 @@ TEST_P(CoreSessionTest, PrintsWhatTheCommandsSay) {
   ASSERT_FALSE(session.TimedOut()) << out;
   for (const auto& text : c.contains) EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
   for (const auto& text : c.absent) EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+  std::string log = session.ReadFile("Quorvix.log");
+  for (const auto& text : c.inLog) EXPECT_NE(log.find(text), std::string::npos) << "not logged: " << text << "\n" << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,10 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         CoreCase{"InvalidEval", "eval ( 1 +", {"Invalid expression.\n"}, {}},
         CoreCase{"GetWithoutArgument", "get", {"get takes 1 arguments instead of given 0.\n"}, {}},
         CoreCase{"CommentLine", "# printl hidden", {}, {"hidden"}},
-        CoreCase{"StrayEndIf", "endif\nprintl after", {"\nafter\n"}, {"Syntax"}},
+        CoreCase{"StrayEndIf", "endif\nprintl after", {"after\n"}, {"Syntax"}},
         CoreCase{"ComEchoes", "com hello   world", {"hello   world\n"}, {}},
         CoreCase{"ShellCommand", "sys echo from-the-shell", {"from-the-shell\n"}, {}},
-        CoreCase{"SplitAtBackslashN", "printl one\\nprintl two", {"\none\n", "\ntwo\n"}, {}},
+        CoreCase{"SplitAtBackslashN", "printl one\\nprintl two", {"one\n", "two\n"}, {"\\n"}},
         CoreCase{"NoSplitInsideQuotes", "printl 'one\\ntwo'", {"one\ntwo\n"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -53,19 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Block stack:\n    While Else \n"}, {}},
         CoreCase{"IfElse", "if 1 > 2\nprintl yes\nelse\nprintl no\nendif", {"\nno\n"}, {"\nyes\n"}},
         CoreCase{"NestedIfKeepsGoing",
-                 "if 1 < 2\nif 2 < 3\nprintl inner\nendif\nprintl after-inner\nelse\nprintl outer-else\nendif",
-                 {"inner\n", "after-inner\n"}, {"outer-else"}},
+                 "if 1 < 2\nif 2 < 3\nprintl inner\nendif\nprintl afterinner\nelse\nprintl outerelse\nendif",
+                 {"inner\n", "afterinner\n"}, {"outerelse"}},
         CoreCase{"NestedWhile",
                  "$i = 0 ;\nwhile $i < 2\n$i += 1 ;\n$j = 0 ;\nwhile $j < 2\n$j += 1 ;\nprintl 'c' + $i + $j\n"
                  "endwhile\nprintl 'o' + $i\nendwhile",
                  {"c11\n", "c12\n", "o1\n", "c21\n", "c22\n", "o2\n"}, {"c13", "o3"}},
-        CoreCase{"EndAllClosesEverything", "if 1 < 2\nwhile 1 > 2\nif 1 < 2\nendall\nprintl done", {"\ndone\n"},
+        CoreCase{"EndAllClosesEverything", "if 1 < 2\nwhile 1 > 2\nif 1 < 2\nendall\nprintl done", {"done\n"},
                  {}},
         CoreCase{"FailureStopsBlock", "$i = 0 ;\nwhile $i < 3\n$i += 1 ;\neval ( 1 +\nprintl 'third' + $i\nendwhile",
                  {"Invalid expression.\n"}, {"third"}},
-        CoreCase{"ElseInWhile", "while 1 > 2\nelse\nprintl top-level", {"Syntax error: Else without matching If.\n",
-                 "\ntop-level\n"}, {}},
-        CoreCase{"EndWhileInIf", "if 1 < 2\nendwhile", {"Syntax error: EndWhile without matching While.\n"}, {}}),
+        CoreCase{"ElseInWhile", "while 1 > 2\nelse\nprintl toplevel", {"toplevel\n"}, {"Syntax"},
+                 {"Syntax error: Else without matching If.\n"}},
+        CoreCase{"EndWhileInIf", "if 1 < 2\nendwhile", {}, {"Syntax"},
+                 {"Syntax error: EndWhile without matching While.\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoreSession, StartsWithBannerAndEndsWithStatusOne) {
@@ -88,10 +94,11 @@ TEST(CoreSession, QuitWordsAndFirstScriptArgument) {
     EXPECT_FALSE(session.TimedOut()) << word;
   }
   Session session;
-  std::string out = session.Run("quit\n", {"/opt", "first.tcf", "second.tcf"});
-  std::string log = session.ReadFile("Quorvix.log");
-  EXPECT_NE(log.find("first.tcf"), std::string::npos);
-  EXPECT_EQ(log.find("second.tcf"), std::string::npos);
+  session.WriteFile("first.tcf", "printl from-first\nquit\n");
+  session.WriteFile("second.tcf", "printl from-second\nquit\n");
+  std::string out = session.Run("", {"/opt", "first.tcf", "second.tcf"});
+  EXPECT_NE(out.find("from-first"), std::string::npos) << out;
+  EXPECT_EQ(out.find("from-second"), std::string::npos) << out;
 }
 
 TEST(CoreSession, LogsAreTranscriptsAndCanBeAddedAndRemoved) {
