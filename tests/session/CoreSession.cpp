@@ -31,10 +31,10 @@ TEST_P(CoreSessionTest, PrintsWhatTheCommandsSay) {
 INSTANTIATE_TEST_SUITE_P(
     Dispatch, CoreSessionTest,
     ::testing::Values(
-        CoreCase{"QuotedArgument", "printl 'a b'", {"\na b\n"}, {"takes"}},
+        CoreCase{"QuotedArgument", "printl 'a b'", {"a b\n"}, {"takes"}},
         CoreCase{"ArgumentCount", "printl a b", {"printl takes 1 arguments instead of given 2.\n"}, {}},
-        CoreCase{"CommaEndsArguments", "printl first , second", {"\nfirst\n"}, {"second", "takes"}},
-        CoreCase{"BareArithmetic", "1 + 2", {"\n3\n"}, {}},
+        CoreCase{"CommaEndsArguments", "printl first , second", {"first\n"}, {"second", "takes"}},
+        CoreCase{"BareArithmetic", "1 + 2", {"3\n"}, {}},
         CoreCase{"AssignAndShow", "$x = 5\n$y = 7 ;\n$y", {"$x = 5\n", "$y = 7\n"}, {}},
         CoreCase{"QuietShow", "$x = 5 ;\n$x ;", {}, {"$x = 5"}},
         CoreCase{"UnknownOperator", "$x <= 5", {"Unknown operator <=.\n"}, {}},
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         CoreCase{"FalseWhileRunsNothing", "while 1 > 2\nprintl never\nendwhile", {}, {"never\n"}},
         CoreCase{"StackShowsOpenBlocks", "while 1 > 2\nif 1 < 2\nelse\nstack\nendall",
                  {"Block stack:\n    While Else \n"}, {}},
-        CoreCase{"IfElse", "if 1 > 2\nprintl yes\nelse\nprintl no\nendif", {"\nno\n"}, {"\nyes\n"}},
+        CoreCase{"IfElse", "if 1 > 2\nprintl yes\nelse\nprintl no\nendif", {"no\n"}, {"yes\n"}},
         CoreCase{"NestedIfKeepsGoing",
                  "if 1 < 2\nif 2 < 3\nprintl inner\nendif\nprintl afterinner\nelse\nprintl outerelse\nendif",
                  {"inner\n", "afterinner\n"}, {"outerelse"}},
