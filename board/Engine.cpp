@@ -89,15 +89,16 @@ void Engine::SetPhase(Phase phase, int64_t deadline) {
   phaseDeadline_ = deadline;
 }
 
-void Engine::Note(const std::string& text) { log_.Line("-" + label_ + std::string(label_.size() < 6 ? 6 - label_.size() : 0, ' ') + ": " + text); }
+void Engine::Note(const std::string& text) { log_.Line(Prefix('-') + text); }
 
-void Engine::LogTraffic(char direction, const std::string& text) {
-  std::string line(1, direction);
-  line += label_;
-  if (label_.size() < 6) line.append(6 - label_.size(), ' ');
-  line += ": ";
-  line += text;
-  log_.Line(line);
+void Engine::LogTraffic(char direction, const std::string& text) { log_.Line(Prefix(direction) + text); }
+
+std::string Engine::Prefix(char kind) const {
+  // ">first : ", "<second: ", "-first : "
+  std::string prefix(1, kind);
+  prefix += label_;
+  if (label_.size() < 6) prefix.append(6 - label_.size(), ' ');
+  return prefix + ": ";
 }
 
 }  // namespace board

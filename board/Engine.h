@@ -11,17 +11,10 @@
 #include "board/DebugLog.h"
 #include "board/EngineMessage.h"
 #include "board/GameRecord.h"
+#include "board/GameSettings.h"
 #include "board/LineBuffer.h"
-#include "board/TimeControl.h"
 
 namespace board {
-
-// What every engine is told about the game before it starts.
-struct GameSettings {
-  TimeControl timeControl;
-  bool ponder = false;
-  bool showThinking = false;
-};
 
 // One engine program and the conversation with it. The protocol classes
 // say what to send and what the answers mean; this class owns the process,
@@ -79,6 +72,7 @@ class Engine {
 
  private:
   void LogTraffic(char direction, const std::string& text);
+  std::string Prefix(char kind) const;
 
   std::string label_;
   EngineSetup setup_;

@@ -28,12 +28,6 @@ size_t SkipVariation(const std::string& text, size_t i) {
 
 }  // namespace
 
-std::string PgnGame::Tag(const std::string& name) const {
-  for (const auto& [tag, value] : tags)
-    if (tag == name) return value;
-  return "";
-}
-
 std::vector<PgnGame> PgnReader::Read(std::istream& in) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<PgnGame> games;
