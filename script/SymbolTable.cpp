@@ -174,5 +174,6 @@ void SymbolTable::Dump() {
 
 std::size_t SymbolTable::Size() {
   Lock lock;
+  if (!lock.Owns()) return 0;
   return Target().variables_.size();
 }
