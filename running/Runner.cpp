@@ -68,6 +68,10 @@ void Runner::Stop() {
 void Runner::SwitchOn() {
   running_.store(true);
   Output::Instance().Print("\n***************\nRunner started.\n***************\n> ");
+  {
+    std::lock_guard<std::mutex> lock(waitMutex_);
+    switchedOn_ = true;
+  }
   wake_.notify_all();
 }
 
@@ -81,9 +85,12 @@ bool Runner::QuitRequested() {
   return quit_;
 }
 
-bool Runner::Wait(int64_t ms) {
+bool Runner::Wait(int64_t ms, bool endOnSwitchOn) {
   std::unique_lock<std::mutex> lock(waitMutex_);
-  wake_.wait_for(lock, std::chrono::milliseconds(std::max<int64_t>(ms, 0)), [this] { return quit_; });
+  wake_.wait_for(lock, std::chrono::milliseconds(std::max<int64_t>(ms, 0)),
+                 [&] { return quit_ || (endOnSwitchOn && switchedOn_); });
+  // A switch-on seen now (or earlier, while busy) has done its job.
+  if (endOnSwitchOn) switchedOn_ = false;
   return !quit_;
 }
 
@@ -95,7 +102,7 @@ int64_t Runner::IntervalMs() {
 void Runner::Loop() {
   while (!QuitRequested()) {
     Pass();
-    if (!Wait(IntervalMs())) break;
+    if (!Wait(IntervalMs(), phase_.load() == Phase::Idle)) break;
   }
 }
 

@@ -72,8 +72,10 @@ private:
   void Pass();
   void ReadyPass();
   void WatchPass();
-  // Waits up to ms milliseconds; false when the Runner is to end.
-  bool Wait(int64_t ms);
+  // Waits up to ms milliseconds; false when the Runner is to end. The wait
+  // between passes also ends when the Runner is switched on, so it starts at
+  // once; the fixed waits of a game are never cut short.
+  bool Wait(int64_t ms, bool endOnSwitchOn = false);
   bool QuitRequested();
 
   bool DebugFileIsBusy(const std::string& filesPath);
@@ -99,6 +101,7 @@ private:
   std::mutex waitMutex_;
   std::condition_variable wake_;
   bool quit_ = false;
+  bool switchedOn_ = false;
 
   std::unique_ptr<Schedule> schedule_;
   std::thread thread_;

@@ -65,6 +65,7 @@ class ScheduleTest : public RunningFixture {};
 
 TEST_F(ScheduleTest, TimesFireOnceAndAreAnnounced) {
   Runner& runner = *tourney_->GameRunner();
+  runner.Stop();  // the clock is turned by hand here
   Schedule& schedule = runner.GetSchedule();
   ScheduleTime::Date date;
   ScheduleTime::ParseDate("14.12.2003", date);

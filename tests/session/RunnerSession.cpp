@@ -1,0 +1,79 @@
+// Sessions with the real program playing games through the fake board of
+// tests/data/running, with the Runner's fixed waits scaled down.
+#include <gtest/gtest.h>
+
+#include "Session.h"
+
+namespace {
+
+const std::string kBoard = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
+
+const char* const kPlayers =
+    "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nBeta\nProgramExe:\ndraw\nEND_PLAYER\n\n";
+
+// Two players in a round robin (two rounds: one game each way).
+const std::string kTourney = "set ec off\nset WinboardPath \"" + kBoard +
+                             "\"\nset RunnerInterval 100\nreadplayers players.ini\n"
+                             "set Type r\nset Rounds 2\nset SubRounds 2\n"
+                             "addplayer Alpha\naddplayer Beta\ncreaterrgames\n";
+
+struct RunnerCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> contains;
+  std::vector<std::string> absent;
+  std::vector<std::string> pgnContains;
+};
+
+class RunnerSessionTest : public ::testing::TestWithParam<RunnerCase> {};
+
+TEST_P(RunnerSessionTest, PlaysAndReports) {
+  const RunnerCase& c = GetParam();
+  Session session;
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
+  session.WriteFile("players.ini", kPlayers);
+  const std::string out = session.Run(kTourney + c.input + "\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  for (const auto& text : c.contains)
+    EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
+  for (const auto& text : c.absent)
+    EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+  const std::string pgn = session.Exists("default.pgn") ? session.ReadFile("default.pgn") : "";
+  for (const auto& text : c.pgnContains)
+    EXPECT_NE(pgn.find(text), std::string::npos) << "missing in the PGN file: " << text << "\n" << pgn;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, RunnerSessionTest,
+    ::testing::Values(
+        RunnerCase{"SpoolAllAndRun",
+                   "spool -a\nrun\nsleep 3000\nshowgames",
+                   {"Game 1 spooled.\n", "Game 2 spooled.\n", "Runner started.",
+                    "Starting game no. 1\nWhite: Alpha", "Game 1: Alpha - Beta : 1 - 0\n",
+                    "Game 2: Beta - Alpha : 1/2 - 1/2\n"},
+                   {"result not found"},
+                   {"[Round \"1.1\"]\n[Number \"1\"]\n[White \"Alpha\"]\n[Black \"Beta\"]",
+                    "[Number \"2\"]\n[White \"Beta\"]"}},
+        RunnerCase{"ScheduledStartAndStopCommands",
+                   "spool 1\nrun 31.02.2004 12:00\nstop c\nrun a b c\nsleep 2000",
+                   {"Start time set to Tue Mar  2 12:00:00 2004\n", "Runner stop time cleared.\n",
+                    "Too many arguments, max 2 expexted.\n", "Runner started.",
+                    "Game 1: Alpha - Beta : 1 - 0\n"},
+                   {},
+                   {"[Number \"1\"]"}},
+        RunnerCase{"AutoRunPlaysTheRoundRobin",
+                   "set AutoRun on\nrun\nsleep 3000\nget a",
+                   {"Game 1 spooled.\n", "Game 2 spooled.\n", "Game 2: Beta - Alpha : 1/2 - 1/2\n",
+                    "All games are either ready or spooled!\n"},
+                   {},
+                   {"[Number \"2\"]"}},
+        RunnerCase{"SimulateUnspoolAndView",
+                   "spool 1\nunspool\nspool 2\nsimulatespooledgames\nset WinboardPath echo\nview",
+                   {"Game 1 Alpha - Beta unspooled.\n", "Game    2.  2 Beta         -  1 Alpha        result: ",
+                    "/ncp /td 0 default.pgn\n"},
+                   {"Runner started."},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
