@@ -28,6 +28,10 @@ bool ColoursFit(int32_t pa, int32_t pb, int32_t level) {
 constexpr int32_t kClockInterval = 32;
 // SelectFloaters looks at the time every this many candidate steps.
 constexpr int32_t kFloaterTimeInterval = 100;
+// Bounds the memory of the failed-call table in very long searches.
+constexpr size_t kMaxRememberedFailures = 1 << 20;
+// Search calls of one PairBracket before failed states are remembered.
+constexpr int32_t kSearchCallsBeforeRemembering = 2048;
 
 }  // namespace
 
@@ -331,8 +335,36 @@ bool SwissPairer::PairReceivedPlayer(Bracket& bracket, int32_t e, size_t i) {
   return false;
 }
 
+size_t SwissPairer::WordsHash::operator()(const std::vector<uint64_t>& key) const {
+  uint64_t hash = 1469598103934665603ull;
+  for (uint64_t value : key) hash = (hash ^ value) * 1099511628211ull;
+  return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
+void SwissPairer::MakeSearchKey(const Bracket& bracket, size_t start, std::vector<uint64_t>& key) const {
+  key.assign(1 + (bracket.Entries.size() + 63) / 64, 0);
+  key[0] = start;
+  for (size_t i = 0; i < bracket.Entries.size(); ++i)
+    if (bracket.Entries[i].IsUnpaired()) key[1 + i / 64] |= uint64_t{1} << (i % 64);
+}
+
 bool SwissPairer::Search(Bracket& bracket, size_t start) {
   if (TimeStep()) return false;
+  // Most brackets pair at the first try; remembering pays only in long searches.
+  if (!RememberFailures || ++bracketSearchCalls_ < kSearchCallsBeforeRemembering)
+    return SearchFrom(bracket, start);
+  MakeSearchKey(bracket, start, searchKey_);
+  if (failedSearch_.contains(searchKey_)) return false;
+  if (SearchFrom(bracket, start)) return true;
+  if (!timedOut_ && failedSearch_.size() < kMaxRememberedFailures) {
+    // Search leaves the bracket as it found it, so the key is the same again.
+    MakeSearchKey(bracket, start, searchKey_);
+    failedSearch_.insert(searchKey_);
+  }
+  return false;
+}
+
+bool SwissPairer::SearchFrom(Bracket& bracket, size_t start) {
   for (size_t i = start;;) {
     const int32_t n = bracket.Unpaired;
     if (n == 2) return PairLastTwo(bracket);
@@ -351,6 +383,8 @@ bool SwissPairer::PairBracket(Bracket& bracket) {
   bracket.ColourLevel = 16;
   if (bracket.Unpaired <= StrongSize) bracket.ColourLevel = 8;
   if (bracket.Unpaired <= WeakSize) bracket.ColourLevel = 4;
+  failedSearch_.clear();
+  bracketSearchCalls_ = 0;
   if (!Search(bracket, 0)) return false;
   if (tourney_.CurrentRound >= 2)
     while (ImproveColours(bracket)) {
@@ -542,8 +576,25 @@ int32_t SwissPairer::MergeAndPair(Bracket& bracket) {
   return r == kTimeout ? kTimeout : 6;
 }
 
+size_t SwissPairer::KeyHash::operator()(const std::vector<int32_t>& key) const {
+  uint64_t hash = 1469598103934665603ull;
+  for (int32_t value : key) hash = (hash ^ static_cast<uint32_t>(value)) * 1099511628211ull;
+  return static_cast<size_t>(hash);
+}
+
 int32_t SwissPairer::PairFrom(Bracket& bracket, int32_t mode, int32_t f) {
   if (TimeStep()) return kTimeout;
+  std::vector<int32_t> key{bracket.Number, mode, f};
+  key.insert(key.end(), bracket.Received.begin(), bracket.Received.end());
+  if (!RememberFailures) return PairFromHere(bracket, mode, f);
+  if (auto known = failedPairFrom_.find(key); known != failedPairFrom_.end()) return known->second;
+  const int32_t r = PairFromHere(bracket, mode, f);
+  if (r != kPaired && r != kTimeout && !timedOut_ && failedPairFrom_.size() < kMaxRememberedFailures)
+    failedPairFrom_.emplace(std::move(key), r);
+  return r;
+}
+
+int32_t SwissPairer::PairFromHere(Bracket& bracket, int32_t mode, int32_t f) {
   if (!bracket.Next) return PairHere(bracket, mode, f);
 
   const bool odd = bracket.Unpaired % 2 != 0;
@@ -578,9 +629,11 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   StrongSize = strong;
   WeakSize = weak;
   ResetTime();
+  failedPairFrom_.clear();
   if (!first_) return false;
   const int32_t r = PairFrom(*first_, kFull, 0);
   if (r == kTimeout || (r != kPaired && timedOut_)) {
+    ++timeoutCount_;
     Output::Instance().Print("\n*********************\nTimeout!!!\n*********************\n\n");
     return false;
   }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Tourney;
@@ -28,6 +30,9 @@ public:
   int32_t WeakSize = 10;    // bracket size up to which mild colour wishes are kept
   int32_t StrongSize = 16;  // bracket size up to which strong colour wishes are kept
   int32_t TimeLimit = 5;    // seconds per pairing attempt
+  // Failed search steps are remembered within an attempt so that a repeated
+  // step answers at once; the pairings found are the same either way.
+  bool RememberFailures = true;
 
   // ---- brackets ----
   // size is a score window in quarter points; mode a BracketMode.
@@ -61,6 +66,8 @@ public:
   // the index of who has met whom.
   void ResetTime();
   bool TimedOut() const { return timedOut_; }
+  // Pairing attempts that ran out of time since the pairer was made.
+  int32_t TimeoutCount() const { return timeoutCount_; }
   int32_t Steps() const { return steps_; }
 
   // Whether the two players have a READY game together (a player has always
@@ -85,6 +92,7 @@ private:
   void PushUnpairableEntriesDown(std::vector<Bracket*>& chain);
   void MergeUnpairableLastBracket(std::vector<Bracket*>& chain);
 
+  bool SearchFrom(Bracket& bracket, size_t start);
   bool PairTopPlayer(Bracket& bracket);
   bool PairReceivedPlayer(Bracket& bracket, int32_t entry, size_t i);
   bool PairLastTwo(Bracket& bracket);
@@ -95,6 +103,7 @@ private:
   void UndoFloats(Bracket& bracket);
   bool AdvanceFloaters(Bracket& bracket, size_t k);
   int32_t MergeAndPair(Bracket& bracket);
+  int32_t PairFromHere(Bracket& bracket, int32_t mode, int32_t f);
 
   // A time step of the search: true when the limit has been reached.
   bool TimeStep();
@@ -107,7 +116,28 @@ private:
   double startTime_ = 0;
   bool timedOut_ = false;
   int32_t steps_ = 0;
+  int32_t timeoutCount_ = 0;
   std::vector<std::unique_ptr<Bracket>> brackets_;
+
+  // Failed PairFrom calls of the current attempt. PairFrom is only ever
+  // called on a bracket that holds its own players plus the players floated
+  // into it, with every bracket after it untouched, and it undoes everything
+  // when it fails; so the bracket, the mode, f and the received players (in
+  // their order) decide its result, and a repeated call may answer at once.
+  struct KeyHash {
+    size_t operator()(const std::vector<int32_t>& key) const;
+  };
+  std::unordered_map<std::vector<int32_t>, int32_t, KeyHash> failedPairFrom_;
+  // Failed Search calls of the current PairBracket: the players still
+  // without a partner and the start position decide what Search does, so a
+  // state reached again along another path fails at once.
+  struct WordsHash {
+    size_t operator()(const std::vector<uint64_t>& key) const;
+  };
+  std::unordered_set<std::vector<uint64_t>, WordsHash> failedSearch_;
+  void MakeSearchKey(const Bracket& bracket, size_t start, std::vector<uint64_t>& key) const;
+  std::vector<uint64_t> searchKey_;
+  int32_t bracketSearchCalls_ = 0;
 
   // Row a holds bit b when players a and b have met.
   std::vector<uint64_t> met_;

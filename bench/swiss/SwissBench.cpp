@@ -1,0 +1,146 @@
+// Plays simulated swiss tourneys: every round is paired by the automatic
+// round driver at the default time limit, then every game gets a random
+// result. Prints the pairing time of each round, the time-outs, and whether
+// any pairing was repeated or any player left without a game.
+//
+//   quorvix_swiss_bench [--forgetful] [seed [players rounds]...]
+// Without field sizes it plays 100 players over 9 rounds and 1000 players
+// over 11 rounds. --forgetful makes the pairer search without remembering
+// failed steps (for comparison: the pairings are the same).
+#include "platform/Clock.h"
+#include "settings/Settings.h"
+#include "tourney/SwissPairer.h"
+#include "tourney/SwissRound.h"
+#include "tourney/Tourney.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Field {
+  int players;
+  int rounds;
+};
+
+struct RoundFigures {
+  double milliseconds = 0;
+  int timeouts = 0;
+  bool paired = false;
+};
+
+// Checks the games of the round just paired: one game per player, no pair twice.
+bool CheckRound(const Tourney& tourney, int round, std::set<std::pair<int, int>>& met,
+                std::string& fault) {
+  std::vector<int> games(tourney.Players.size() + 1, 0);
+  for (const auto& game : tourney.Games) {
+    if (game->Round != round) continue;
+    ++games[game->WhiteNumber];
+    ++games[game->BlackNumber];
+    auto key = std::minmax(game->WhiteNumber, game->BlackNumber);
+    if (!met.insert({key.first, key.second}).second) {
+      fault = "repeated pairing " + std::to_string(key.first) + "-" + std::to_string(key.second);
+      return false;
+    }
+  }
+  for (size_t n = 1; n < games.size(); ++n) {
+    if (games[n] != 1) {
+      fault = "player " + std::to_string(n) + " has " + std::to_string(games[n]) + " games";
+      return false;
+    }
+  }
+  return true;
+}
+
+void PlayRound(Tourney& tourney, int round, std::mt19937& random) {
+  std::uniform_int_distribution<int> outcome(0, 9);
+  for (auto& game : tourney.Games) {
+    if (game->Round != round) continue;
+    const int r = outcome(random);
+    game->Status = GameStatus::READY;
+    game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+  }
+  tourney.RecalculateScores();
+}
+
+bool rememberFailures = true;
+
+bool PlayTourney(const Field& field, unsigned seed) {
+  Tourney tourney("Bench");
+  tourney.Type = TourneyType::SWISS;
+  tourney.SubRounds = 1;
+  tourney.Rounds = field.rounds;
+  tourney.CurrentRound = 1;
+  for (int i = 1; i <= field.players; ++i) {
+    Player player;
+    player.Name = "Engine" + std::to_string(i);
+    player.ProgramExe = "engine";
+    tourney.AddPlayerToTourney(player);
+  }
+  SwissPairer pairer(tourney);
+  pairer.RememberFailures = rememberFailures;
+  SwissRound driver(tourney, pairer);
+  std::mt19937 random(seed);
+  std::set<std::pair<int, int>> met;
+  std::vector<RoundFigures> figures;
+  std::string fault;
+  bool sound = true;
+
+  for (int round = 1; round <= field.rounds && sound; ++round) {
+    tourney.CurrentRound = round;
+    RoundFigures f;
+    const int timeoutsBefore = pairer.TimeoutCount();
+    const size_t gamesBefore = tourney.Games.size();
+    const double start = Clock::SteadySeconds();
+    driver.PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
+    f.milliseconds = (Clock::SteadySeconds() - start) * 1000.0;
+    f.timeouts = pairer.TimeoutCount() - timeoutsBefore;
+    f.paired = tourney.Games.size() > gamesBefore;
+    figures.push_back(f);
+    if (!f.paired) {
+      fault = "round " + std::to_string(round) + " not paired";
+      sound = false;
+      break;
+    }
+    sound = CheckRound(tourney, round, met, fault);
+    PlayRound(tourney, round, random);
+  }
+
+  std::fprintf(stderr, "%d players, %d rounds, seed %u\n", field.players, field.rounds, seed);
+  int timeouts = 0;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    std::fprintf(stderr, "  round %2zu: %10.3f ms%s%s\n", i + 1, figures[i].milliseconds,
+                 figures[i].timeouts ? "  TIME-OUT x" : "",
+                 figures[i].timeouts ? std::to_string(figures[i].timeouts).c_str() : "");
+    timeouts += figures[i].timeouts;
+  }
+  std::fprintf(stderr, "  time-outs: %d; %s\n", timeouts,
+               sound ? "every round paired, no pairing repeated" : fault.c_str());
+  return sound && timeouts == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program's own messages (games added, brackets created) are not the
+  // figures; QUORVIX_BENCH_VERBOSE keeps them on standard output.
+  if (!std::getenv("QUORVIX_BENCH_VERBOSE") && !std::freopen("/dev/null", "w", stdout)) return 2;
+  if (argc > 1 && std::string(argv[1]) == "--forgetful") {
+    rememberFailures = false;
+    --argc;
+    ++argv;
+  }
+  const unsigned seed = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)) : 1;
+  std::vector<Field> fields;
+  for (int i = 2; i + 1 < argc; i += 2) fields.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1])});
+  if (fields.empty()) fields = {{100, 9}, {1000, 11}};
+  std::fprintf(stderr, "time limit per pairing attempt: %d s\n", Settings::Instance().SwissPairTimeout);
+  bool allGood = true;
+  for (const Field& field : fields) allGood = PlayTourney(field, seed) && allGood;
+  return allGood ? 0 : 1;
+}

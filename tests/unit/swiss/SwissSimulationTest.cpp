@@ -1,0 +1,68 @@
+// Whole tourneys with random results, every round paired by the automatic
+// round driver: nobody meets twice, everybody plays every round, and the
+// remembered failures of the search never change what it pairs.
+#include "SwissFixture.h"
+
+#include "tourney/SwissRound.h"
+
+#include <random>
+#include <tuple>
+
+namespace {
+
+using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
+
+class SwissSimulation : public SwissFixture {
+protected:
+  // Plays the tourney and returns (round, white, black) of every game.
+  GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures) {
+    Tourney t("Simulated");
+    t.Type = TourneyType::SWISS;
+    t.Rounds = rounds;
+    for (int i = 1; i <= players; ++i) {
+      Player player;
+      player.Name = "E" + std::to_string(i);
+      player.ProgramExe = "engine";
+      t.AddPlayerToTourney(player);
+    }
+    SwissPairer p(t);
+    p.RememberFailures = rememberFailures;
+    SwissPairer::SetColourAlternation(false);
+    std::mt19937 random(seed);
+    std::set<std::pair<int32_t, int32_t>> met;
+    for (int round = 1; round <= rounds; ++round) {
+      t.CurrentRound = round;
+      SwissRound(t, p).PairRound(60, true, false, false, 0, 16, 10);
+      std::vector<int> games(players + 1, 0);
+      for (auto& game : t.Games) {
+        if (game->Round != round) continue;
+        ++games[game->WhiteNumber];
+        ++games[game->BlackNumber];
+        auto key = std::minmax(game->WhiteNumber, game->BlackNumber);
+        EXPECT_TRUE(met.insert(key).second) << "met twice: " << key.first << "-" << key.second;
+        game->Status = GameStatus::READY;
+        const int r = static_cast<int>(random() % 10);
+        game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+      }
+      for (int n = 1; n <= players; ++n) EXPECT_EQ(games[n], 1) << "player " << n << " round " << round;
+      t.RecalculateScores();
+    }
+    EXPECT_EQ(p.TimeoutCount(), 0);
+    GameList list;
+    for (auto& game : t.Games) list.emplace_back(game->Round, game->WhiteNumber, game->BlackNumber);
+    return list;
+  }
+};
+
+TEST_F(SwissSimulation, RememberingFailuresPairsExactlyTheSame) {
+  testing::internal::CaptureStdout();
+  // Fields where the search backtracks over floats and merges in some rounds.
+  for (unsigned seed : {1u, 2u, 3u, 10u}) {
+    const GameList remembered = PlayTourney(32, 8, seed, true);
+    const GameList forgotten = PlayTourney(32, 8, seed, false);
+    EXPECT_EQ(remembered, forgotten) << "seed " << seed;
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
