@@ -154,7 +154,7 @@ void Runner::ReadyPass() {
     return;
   }
   PrintStartBanner();
-  Files::Remove(kDebugFile);
+  Files::Remove(InGameDir(kDebugFile));
   if (Files::IsReadable(game_.pgnFile)) {
     Output::Instance().Print("Pgn file for this game already exists, skipping.\n");
     Lock lock(tourney_.Mutex());
@@ -171,6 +171,8 @@ bool Runner::TakeNextGame() {
   Game* game = GamePicker::PickNextGame(tourney_);
   // Done under the lock, so no tourney command is half-way through a relative path.
   Files::ChangeDirectory(tourney_.FilesPath);
+  gameDir_ = Files::CurrentDirectory();
+  if (!gameDir_.empty() && gameDir_.back() != '/') gameDir_ += '/';
   if (game == nullptr) return false;
   game_ = PlayingGame{game->Number,      game->Round,     game->SubRound,
                       game->WhiteNumber, game->BlackNumber, game->WhiteName,
@@ -179,6 +181,8 @@ bool Runner::TakeNextGame() {
   playingNumber_ = game->Number;
   return true;
 }
+
+std::string Runner::InGameDir(const std::string& name) const { return gameDir_ + name; }
 
 void Runner::PrintStartBanner() const {
   Output::Instance().Print(
@@ -199,7 +203,7 @@ void Runner::StartGame() {
 void Runner::WriteRunFileAndStart() const {
   const std::string runLine = game_.runPrefix + " " + game_.cmdLine;
   {
-    std::ofstream runFile(kRunFile, std::ios::out | std::ios::trunc);
+    std::ofstream runFile(InGameDir(kRunFile), std::ios::out | std::ios::trunc);
     runFile << runLine << '\n';
     // Without a run file the game is still started from the line itself.
     if (!runFile.flush())
@@ -210,7 +214,7 @@ void Runner::WriteRunFileAndStart() const {
 }
 
 void Runner::WatchPass() {
-  switch (watcher_.Check(kDebugFile)) {
+  switch (watcher_.Check(InGameDir(kDebugFile))) {
     case DebugFileWatcher::Outcome::CannotOpen:
       Panic();
       break;
@@ -231,13 +235,14 @@ void Runner::Panic() {
       Stars(70).c_str(), Stars(70).c_str());
   bool written = false;
   {
-    std::ofstream panicFile(kDebugFile, std::ios::out | std::ios::trunc);
+    std::ofstream panicFile(InGameDir(kDebugFile), std::ios::out | std::ios::trunc);
     panicFile << kPanicText;
     written = static_cast<bool>(panicFile.flush());
   }
   if (!Wait(RunnerTiming::Scaled(RunnerTiming::kPanicFileSettle))) return;
   watcher_.Reset();
-  const auto outcome = written ? watcher_.Check(kDebugFile) : DebugFileWatcher::Outcome::CannotOpen;
+  const auto outcome =
+      written ? watcher_.Check(InGameDir(kDebugFile)) : DebugFileWatcher::Outcome::CannotOpen;
   if (outcome == DebugFileWatcher::Outcome::GameEnded) {
     FinishGame();
     return;
@@ -286,15 +291,15 @@ void Runner::KeepOrDropDebugFile(bool unresolved) {
     Lock lock(tourney_.Mutex());
     mode = Settings::Instance().SaveDebugFiles;
   }
-  const std::string saved = "g" + std::to_string(game_.number) + ".debug";
+  const std::string saved = InGameDir("g" + std::to_string(game_.number) + ".debug");
   Files::Remove(saved);
   if (mode == Settings::ALWAYS || (mode == Settings::AUTO && unresolved))
-    Files::Rename(kDebugFile, saved);
+    Files::Rename(InGameDir(kDebugFile), saved);
 }
 
 void Runner::FinishGame() {
   const bool unresolved = CollectFinishedGame();
-  Files::Remove(kRunFile);
+  Files::Remove(InGameDir(kRunFile));
   KeepOrDropDebugFile(unresolved);
   {
     Lock lock(tourney_.Mutex());

@@ -92,6 +92,9 @@ private:
   bool CollectFinishedGame();
   void KeepOrDropDebugFile(bool unresolved);
   int64_t IntervalMs();
+  // A file of the game's directory (the current directory when the game was
+  // started), so that a later change of directory does not lose the game.
+  std::string InGameDir(const std::string& name) const;
 
   Tourney& tourney_;
   std::atomic<bool> running_{false};
@@ -110,5 +113,6 @@ private:
   // Runner thread state, kept from pass to pass.
   int retryCountdown_ = 0;
   PlayingGame game_;
+  std::string gameDir_;
   DebugFileWatcher watcher_;
 };

@@ -161,6 +161,8 @@ TEST_F(RunnerTest, EndLineWrittenLaterIsFoundAndStoppingWaitsForTheGame) {
   SpoolNew(2, 1);
   runner_->SwitchOn();
   ASSERT_TRUE(WaitUntil([&] { return runner_->CurrentPhase() == Runner::Phase::Watching; }));
+  // A cd typed during the game does not lose the game's files.
+  std::filesystem::current_path("/tmp");
   runner_->SwitchOff();
   EXPECT_NE(Messages().find("Runner stopped."), std::string::npos);
   ASSERT_TRUE(WaitUntil([&] { return GameNumber(1).Status == GameStatus::READY; }));
@@ -168,6 +170,7 @@ TEST_F(RunnerTest, EndLineWrittenLaterIsFoundAndStoppingWaitsForTheGame) {
   Lock lock(tourney_->Mutex());
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN) << "the game in progress is finished";
   EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED) << "and no other is started";
+  EXPECT_FALSE(FileExists(Path("QuorvixRunFile.bat")));
 }
 
 TEST_F(RunnerTest, AnExistingGameFileIsCollectedWithoutStartingTheBoard) {
