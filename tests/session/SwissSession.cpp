@@ -1,0 +1,73 @@
+// Sessions with the swiss commands: Pair, CreateBrackets and ShowBrackets.
+#include <gtest/gtest.h>
+
+#include "Session.h"
+
+namespace {
+
+const char* const kPlayerFile =
+    "PLAYER_FILE\n"
+    "PLAYER\nName:\nCrafty 18\nProgramExe:\ncrafty\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nGnu\nProgramExe:\ngnuchess\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nFruit\nProgramExe:\nfruit\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nToga\nProgramExe:\ntoga\nEND_PLAYER\n\n";
+
+struct SwissCase {
+  const char* name;
+  const char* input;
+  std::vector<std::string> contains;
+  std::vector<std::string> absent;
+};
+
+class SwissSessionTest : public ::testing::TestWithParam<SwissCase> {};
+
+TEST_P(SwissSessionTest, PrintsWhatTheCommandsSay) {
+  const SwissCase& c = GetParam();
+  Session session;
+  session.WriteFile("players.ini", kPlayerFile);
+  const std::string out =
+      session.Run(std::string("set ec off\nReadPlayers \"players.ini\"\nReset\nset type s\n") + c.input +
+                  "\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  for (const auto& text : c.contains)
+    EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
+  for (const auto& text : c.absent)
+    EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SwissSessionTest,
+    ::testing::Values(
+        SwissCase{"ShowBracketsGate", "set type r\nShowBrackets\nprintl after", {"Tourney type not SWISS.after\n"}, {}},
+        SwissCase{"CreateAndShow", "AddAllPlayers\nCreateBrackets",
+                  {"1 brackets created.\n\nBracket  1 (0.0)\n     1. Crafty 18      \n     2. Gnu            \n"
+                   "     3. Fruit          \n     4. Toga           \n"},
+                  {}},
+        SwissCase{"PairRoundOne", "AddAllPlayers\nPair\nShowBrackets",
+                  {"Pairing swiss round 1... 1 brackets created.\n",
+                   "Adding game    3 Fruit        -  1 Crafty 18   \n",
+                   "Adding game    2 Gnu          -  4 Toga        \n"},
+                  {"Timeout"}},
+        SwissCase{"PairOneBracket", "AddAllPlayers\nCreateBrackets\nPair 1\nPair 1\nPair 7",
+                  {"     1. Crafty 18       -  3. Fruit\n", "Adding game    3 Fruit",
+                   "Bracket 1 is out of date", "No bracket number 7 found!\n"},
+                  {}},
+        SwissCase{"PairOptions", "AddAllPlayers\nPair \"-down\" \"-si\" 1 \"-ti\" 3 \"-xyz\"",
+                  {"Pairing swiss round 1... Pairing Down, Bracket size 2...\n1 brackets created.\n",
+                   "Adding game    3 Fruit"},
+                  {"Pairing Up"}},
+        SwissCase{"ManualPairing", "AddAllPlayers\nPair crafty 4\nPair toga gnu\nPair gnu fruit",
+                  {"Adding game    1 Crafty 18    -  4 Toga        \n",
+                   "Player Toga already has a pair for round 1!\n",
+                   "Adding game    2 Gnu          -  3 Fruit       \n"},
+                  {}},
+        SwissCase{"OddField", "AddPlayer Gnu\nAddPlayer Toga\nAddPlayer Fruit\nPair",
+                  {"In swiss tourneys total number of players must be even.\n"},
+                  {"Pairing swiss round"}},
+        SwissCase{"NotSwiss", "AddAllPlayers\nset type r\nPair",
+                  {"This command has only effect on swiss tourneys. Try CreateRRGames or "
+                   "CreateGauntletGames instead.\n"},
+                  {"Adding game"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
