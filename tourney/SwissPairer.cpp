@@ -82,9 +82,11 @@ void SwissPairer::FillScoreWindows(const std::vector<int32_t>& candidates, int32
   int32_t highest = 0;
   for (int32_t number : candidates)
     highest = std::max(highest, tourney_.FindByNumber(number)->Points);
-  const int32_t step = size + 1;
+  // A negative window would never move on; wide ones are counted in 64 bits.
+  const int64_t window = std::max(size, 0);
+  const int64_t step = window + 1;
 
-  auto fillWindow = [&](int32_t low, int32_t high) {
+  auto fillWindow = [&](int64_t low, int64_t high) {
     Bracket* bracket = nullptr;
     for (int32_t number : candidates) {
       const Player& player = *tourney_.FindByNumber(number);
@@ -96,11 +98,11 @@ void SwissPairer::FillScoreWindows(const std::vector<int32_t>& candidates, int32
   };
 
   if (mode == kDown) {
-    for (int32_t s = highest; s >= 0; s -= step) fillWindow(s - size, s);
+    for (int64_t s = highest; s >= 0; s -= step) fillWindow(s - window, s);
   } else {
     int32_t lowest = highest;
     for (const auto& player : tourney_.Players) lowest = std::min(lowest, player->Points);
-    for (int32_t s = lowest; s <= highest; s += step) fillWindow(s, s + size);
+    for (int64_t s = lowest; s <= highest; s += step) fillWindow(s, s + window);
   }
 }
 

@@ -6,6 +6,9 @@
 #include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 const char* const kCannotCreate = "Can't create brackets. Maybe there are still games to be played?\n";
@@ -40,7 +43,7 @@ bool SwissRound::TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t w
 bool SwissRound::PairAutomatically(int32_t strong, int32_t weak) {
   Output& out = Output::Instance();
   bool created = false;
-  for (int32_t s = 0; s < 2 * tourney_.CurrentRound; s += 2) {
+  for (int32_t s = 0; s < 2 * int64_t{tourney_.CurrentRound}; s += 2) {
     if (TryLayout(s, SwissPairer::kDown, strong, weak, created)) return true;
     if (!created) return false;
     out.Print(" DOWN(%d)", s);
@@ -58,15 +61,17 @@ bool SwissRound::PairAutomatically(int32_t strong, int32_t weak) {
 bool SwissRound::PairByWindows(bool down, bool up, int32_t size, int32_t strong, int32_t weak) {
   Output& out = Output::Instance();
   bool created = false;
+  const int64_t doubled = 2 * int64_t{size};
+  const auto window = static_cast<int32_t>(std::clamp<int64_t>(doubled, INT32_MIN, INT32_MAX));
   if (down) {
-    out.Print("Pairing Down, Bracket size %d...\n", 2 * size);
-    if (TryLayout(2 * size, SwissPairer::kDown, strong, weak, created)) return true;
+    out.Print("Pairing Down, Bracket size %lld...\n", static_cast<long long>(doubled));
+    if (TryLayout(window, SwissPairer::kDown, strong, weak, created)) return true;
     if (!created) return false;
     out.Print("failed.\n");
   }
   if (!up) return false;
-  out.Print("Pairing Up, Bracket size %d...\n", 2 * size);
-  if (TryLayout(2 * size, SwissPairer::kUp, strong, weak, created)) return true;
+  out.Print("Pairing Up, Bracket size %lld...\n", static_cast<long long>(doubled));
+  if (TryLayout(window, SwissPairer::kUp, strong, weak, created)) return true;
   if (created) out.Print("failed.\n");
   return false;
 }

@@ -41,6 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, 2, 4, 6}, {3, 5}}},
         // Up from the lowest score of the tourney: 0..2, then 3..5, then 6..8.
         WindowCase{"Up", {8, 0, 4, 2, 8, 4}, 2, SwissPairer::kUp, {{2, 4}, {3, 6}, {1, 5}}},
+        // Windows that would never move on, or overflow, still end.
+        WindowCase{"NegativeSize", {4, 0, 4, 0}, -3, SwissPairer::kDown, {{1, 3}, {2, 4}}},
+        WindowCase{"NegativeSizeUp", {4, 0, 4, 0}, -3, SwissPairer::kUp, {{2, 4}, {1, 3}}},
+        WindowCase{"HugeSize", {4, 0, 4, 0}, 2147483647, SwissPairer::kDown, {{1, 2, 3, 4}}},
         WindowCase{"OneBracket", {8, 0, 4, 2}, 0, SwissPairer::kOneBracket, {{1, 2, 3, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
