@@ -366,6 +366,18 @@ bool SwissPairer::Search(Bracket& bracket, size_t start) {
   return false;
 }
 
+// Floats append their players in the order they are received, so the i-th
+// received player is usually found among the last entries. (A player is never
+// in a bracket twice: a float leaves the bracket it comes from, and a merge
+// only happens when the bracket has no floats out.)
+int32_t SwissPairer::ReceivedEntry(const Bracket& bracket, size_t i) const {
+  if (bracket.Entries.size() >= bracket.Received.size()) {
+    const size_t guess = bracket.Entries.size() - bracket.Received.size() + i;
+    if (bracket.Entries[guess].PlayerNumber == bracket.Received[i]) return static_cast<int32_t>(guess);
+  }
+  return bracket.FindEntry(bracket.Received[i]);
+}
+
 bool SwissPairer::SearchFrom(Bracket& bracket, size_t start) {
   for (size_t i = start;;) {
     const int32_t n = bracket.Unpaired;
@@ -373,7 +385,7 @@ bool SwissPairer::SearchFrom(Bracket& bracket, size_t start) {
     if (n == 0) return true;
     if (n % 2 != 0) return false;
     if (i >= bracket.Received.size()) return PairTopPlayer(bracket);
-    const int32_t e = bracket.FindEntry(bracket.Received[i]);
+    const int32_t e = ReceivedEntry(bracket, i);
     if (e >= 0 && bracket.Entries[e].Partner == BracketEntry::kNoPartner)
       return PairReceivedPlayer(bracket, e, i);
     ++i;

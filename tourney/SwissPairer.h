@@ -93,6 +93,7 @@ private:
   void MergeUnpairableLastBracket(std::vector<Bracket*>& chain);
 
   bool SearchFrom(Bracket& bracket, size_t start);
+  int32_t ReceivedEntry(const Bracket& bracket, size_t i) const;
   bool PairTopPlayer(Bracket& bracket);
   bool PairReceivedPlayer(Bracket& bracket, int32_t entry, size_t i);
   bool PairLastTwo(Bracket& bracket);
