@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "console/BlockReader.h"
 #include "console/ControlBlocks.h"
@@ -49,6 +51,28 @@ public:
 private:
   SymbolTable& caller_;
 };
+
+// Bare words whose argument list was read successfully once, by statement and
+// position. The evaluator reads a bare word's arguments again as the rest of
+// the expression, so without this a line of n bare words would read its
+// tails 2^n times; a known bare word is answered at once.
+class KnownBareWords {
+public:
+  bool Contains(const Statement& st, std::size_t position) const {
+    auto it = words_.find(st.Id());
+    return it != words_.end() && it->second.count(position) != 0;
+  }
+  void Add(const Statement& st, std::size_t position) {
+    if (words_.size() >= kMaxStatements) words_.clear();
+    words_[st.Id()].insert(position);
+  }
+
+private:
+  static constexpr std::size_t kMaxStatements = 64;
+  std::unordered_map<std::uint64_t, std::unordered_set<std::size_t>> words_;
+};
+
+thread_local KnownBareWords t_bareWords;
 
 int ParenBalance(const Statement& st, std::size_t from, std::size_t to) {
   int balance = 0;
@@ -224,6 +248,10 @@ CallOutcome CallUserFunction(Variable& result, const std::string& word, const st
 bool CallFunction(Variable& result, const Statement& st, std::size_t& position) {
   const std::size_t wordPosition = position;
   const std::string word = st.Token(position);
+  if (t_bareWords.Contains(st, wordPosition)) {
+    SetResultText(result, Quote(word, false));
+    return true;
+  }
   ++position;
   std::vector<std::string> args;
   bool ownParen = false;
@@ -236,6 +264,7 @@ bool CallFunction(Variable& result, const Statement& st, std::size_t& position) 
   if (!FindScriptFile(path)) {
     SetResultText(result, Quote(word, false));
     position = wordPosition;
+    t_bareWords.Add(st, wordPosition);
     return true;
   }
   switch (CallUserFunction(result, word, path, args)) {
@@ -245,6 +274,7 @@ bool CallFunction(Variable& result, const Statement& st, std::size_t& position) 
       // A file that is no function file makes the word a string, as if not found.
       SetResultText(result, Quote(word, false));
       position = wordPosition;
+      t_bareWords.Add(st, wordPosition);
       return true;
     case CallOutcome::Called:
       break;

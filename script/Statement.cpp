@@ -1,6 +1,13 @@
 #include "script/Statement.h"
 
+#include <atomic>
+
 #include "script/SymbolTable.h"
+
+std::uint64_t Statement::NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 Statement::Statement(const std::string& line, bool stripQuotes) : stripQuotes_(stripQuotes) {
   Tokenize(line);
@@ -13,6 +20,7 @@ std::string Statement::Token(std::size_t index) const {
 bool Statement::Tokenize(const char* line) {
   if (line == nullptr) return false;
   tokens_.clear();
+  id_ = NextId();
   text_ = line;
   // Longer lines are cut; the buffer never holds more than kMaxText characters.
   if (text_.size() > kMaxText) text_.resize(kMaxText);
@@ -110,6 +118,7 @@ void Statement::Lex() {
 }
 
 void Statement::SubstituteVariables(bool fromFirst) {
+  id_ = NextId();
   for (std::size_t i = fromFirst ? 0 : 1; i < tokens_.size(); ++i)
     if (!tokens_[i].empty() && tokens_[i][0] == '$') tokens_[i] = SymbolTable::Current().GetAsString(tokens_[i]);
 }

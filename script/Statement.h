@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
   const std::vector<std::string>& Tokens() const { return tokens_; }
   const std::string& Text() const { return text_; }
   bool StripQuotes() const { return stripQuotes_; }
+  // Changes whenever the tokens change (a copy keeps it): evaluation results
+  // that depend only on the tokens can be remembered under it.
+  std::uint64_t Id() const { return id_; }
 
   // Replaces every token that begins with '$' by the variable's value as text
   // (current symbol table), from the first token when fromFirst is set, from
@@ -36,6 +40,9 @@ private:
   void Lex();
   void AddToken(std::string& current);
 
+  static std::uint64_t NextId();
+
+  std::uint64_t id_ = 0;
   bool stripQuotes_ = false;
   std::string text_;
   std::vector<std::string> tokens_;

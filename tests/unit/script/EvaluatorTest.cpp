@@ -70,6 +70,19 @@ TEST_F(EvaluatorTest, Expressions) {
   }
 }
 
+// Each bare word reads the words after it as its arguments and hands them back
+// to the evaluator; a long line of words must still evaluate (once each).
+TEST_F(EvaluatorTest, LongLineOfBareWords) {
+  std::string line;
+  for (int i = 0; i < 120; ++i) line += "w" + std::to_string(i) + " ";
+  Statement st(line);
+  std::size_t position = 0;
+  Variable result;
+  ASSERT_TRUE(Evaluate(result, st, position, kKindUndecided));
+  EXPECT_EQ(result.text, "\"w0\"");
+  EXPECT_EQ(position, 1u);
+}
+
 TEST_F(EvaluatorTest, StringOperatorMessage) {
   Statement st("\"a\" * 2");
   std::size_t position = 0;
@@ -126,7 +139,9 @@ TEST_F(EvaluatorTest, Conditions) {
     bool ok = EvaluateCondition(truth, st, position);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.condition;
     EXPECT_EQ(ok, c.ok) << c.condition;
-    if (ok && c.ok) EXPECT_EQ(truth, c.truth) << c.condition;
+    if (ok && c.ok) {
+      EXPECT_EQ(truth, c.truth) << c.condition;
+    }
   }
 }
 
