@@ -1,0 +1,251 @@
+// A whole tourney with real engines: the program spools a round robin of two
+// CECP engines and one UCI engine, its Runner plays the games through the
+// board program found next to it, and the standings, the game statuses and
+// the tourney PGN file must agree with each other. Skipped when an engine or
+// pgn-extract is not installed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Session.h"
+
+namespace {
+
+// Engines and tools may live outside PATH (Debian puts them in /usr/games).
+std::string FindProgram(const std::string& name) {
+  std::vector<std::string> dirs;
+  if (const char* path = std::getenv("PATH")) {
+    std::stringstream parts(path);
+    for (std::string dir; std::getline(parts, dir, ':');)
+      if (!dir.empty()) dirs.push_back(dir);
+  }
+  dirs.insert(dirs.end(), {"/usr/games", "/usr/local/games"});
+  for (const auto& dir : dirs) {
+    const std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+// Runs a command through the shell and returns what it wrote on both channels.
+std::string Capture(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+  if (!pipe) return "popen failed";
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
+  return output;
+}
+
+// Player 3 is the UCI engine, so it plays white in one game and black in another.
+const char* const kPlayers =
+    "PLAYER_FILE\n"
+    "PLAYER\nName:\nFairymax\nWhiteOptions:\n\nBlackOptions:\n\nProgramExe:\nfairymax\nGroup:\ncecp\n"
+    "InitString:\n\nDir:\n\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nPhalanx\nWhiteOptions:\n\nBlackOptions:\n\nProgramExe:\nphalanx\nGroup:\ncecp\n"
+    "InitString:\n\nDir:\n\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nStockfish\nWhiteOptions:\n/fUCI\nBlackOptions:\n/sUCI\nProgramExe:\nstockfish\n"
+    "Group:\nuci\nInitString:\n\nDir:\n\nEND_PLAYER\n\n";
+
+// Ten seconds a side, sudden death: a game takes at most about twenty seconds.
+// The loop waits until no game is SPOOLED any more (bounded, in case the Runner
+// hangs), then every game is reported through the built-in functions (one
+// call per statement: a call's argument runs on to the end of the expression).
+const char* const kScript =
+    "set ec off\n"
+    "set RunnerInterval 100\n"
+    "readplayers engines.plr\n"
+    "set Type r\n"
+    "set SubRounds 1\n"
+    "set time 10\n"
+    "set inc 0\n"
+    "set mps 0\n"
+    "set Ponder off\n"
+    "addallplayers\n"
+    "createrrgames\n"
+    "spool -a\n"
+    "run\n"
+    "$waited = 0 ;\n"
+    "$p = NextGame('-sta', 'spo') ;\n"
+    "while $p > 0 && $waited < 300\n"
+    "sleep 1000\n"
+    "$waited += 1 ;\n"
+    "$p = NextGame('-sta', 'spo') ;\n"
+    "endwhile\n"
+    "stop\n"
+    "$g = NextGame ;\n"
+    "while $g > 0\n"
+    "$status = GameGetStatus($g) ;\n"
+    "$result = GameGetResult($g) ;\n"
+    "$white = GameGetWhite($g) ;\n"
+    "$black = GameGetBlack($g) ;\n"
+    "printl 'reported ' + $g + ' ' + $status + ' ' + $result + ' ' + $white + ' ' + $black\n"
+    "$g = NextGame($g) ;\n"
+    "endwhile\n"
+    "texttable\n"
+    "quit\n";
+
+struct ReportedGame {
+  std::string status;
+  std::string result;
+  std::string white;
+  std::string black;
+};
+
+// Tourney player numbers follow the order of the player file.
+const std::vector<std::string> kNames = {"", "Fairymax", "Phalanx", "Stockfish"};
+
+std::string NameOf(const std::string& number) {
+  const int n = std::atoi(number.c_str());
+  return n > 0 && n < static_cast<int>(kNames.size()) ? kNames[n] : "player" + number;
+}
+
+std::map<int, ReportedGame> ReportedGames(const std::string& output) {
+  std::map<int, ReportedGame> games;
+  const std::regex line(R"(reported (\d+) (\S+) (\S+) (\d+) (\d+)\n)");
+  for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
+    games[std::stoi((*it)[1])] = {(*it)[2], (*it)[3], NameOf((*it)[4]), NameOf((*it)[5])};
+  return games;
+}
+
+struct PgnGame {
+  std::string white;
+  std::string black;
+  std::string result;
+};
+
+// The games of the tourney PGN file by their Number tag.
+std::map<int, PgnGame> PgnGamesByNumber(const std::string& pgn, int& gamesWithoutNumber) {
+  std::map<int, PgnGame> games;
+  gamesWithoutNumber = 0;
+  const std::regex tag(R"re(\[(\w+) "([^"]*)"\])re");
+  std::stringstream lines(pgn);
+  int number = -1;
+  PgnGame game;
+  auto finish = [&] {
+    if (number > 0) games[number] = game;
+    else if (!game.result.empty()) ++gamesWithoutNumber;
+    number = -1;
+    game = PgnGame{};
+  };
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch match;
+    if (!std::regex_match(text, match, tag)) continue;
+    if (match[1] == "Event") finish();
+    if (match[1] == "Number") number = std::stoi(match[2]);
+    if (match[1] == "White") game.white = match[2];
+    if (match[1] == "Black") game.black = match[2];
+    if (match[1] == "Result") game.result = match[2];
+  }
+  finish();
+  return games;
+}
+
+std::string ResultTag(const std::string& result) {
+  if (result == "WHITE_WIN") return "1-0";
+  if (result == "BLACK_WIN") return "0-1";
+  if (result == "DRAW") return "1/2-1/2";
+  return "?" + result;
+}
+
+// How the Runner announces a collected result.
+std::string Announcement(int number, const ReportedGame& game) {
+  const std::string result = game.result == "WHITE_WIN"   ? "1 - 0"
+                             : game.result == "BLACK_WIN" ? "0 - 1"
+                             : game.result == "DRAW"      ? "1/2 - 1/2"
+                                                          : "*";
+  return "Game " + std::to_string(number) + ": " + game.white + " - " + game.black + " : " + result + "\n";
+}
+
+// The text table's points cell: whole points, ".5" or ".0", " / " and the games played.
+std::string PointsCell(int quarters, int games) {
+  return std::to_string(quarters / 4) + (quarters % 4 == 2 ? ".5" : ".0") + " / " + std::to_string(games) + "|";
+}
+
+std::string TableRow(const std::string& output, const std::string& name) {
+  std::stringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("|" + name + " ") != std::string::npos || line.find("|" + name + "|") != std::string::npos)
+      return line;
+  return "";
+}
+
+TEST(EndToEndSession, RoundRobinOfRealEnginesIsPlayedCollectedAndTabled) {
+  for (const char* program : {"fairymax", "phalanx", "stockfish", "pgn-extract"})
+    if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
+  const std::string pgnExtract = FindProgram("pgn-extract");
+
+  Session session;
+  session.InstallBoard();
+  // The Runner's fixed pauses around each game shrink to a fifth; the games
+  // themselves run at their real time control.
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.2");
+  session.WriteFile("engines.plr", kPlayers);
+  const std::string out = session.Run(kScript, {}, 240);
+  ASSERT_FALSE(session.TimedOut()) << out;
+  EXPECT_NE(out.find("Runner started."), std::string::npos) << out;
+  EXPECT_EQ(out.find("result not found"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error running game"), std::string::npos) << out;
+
+  // Every game is READY with a real chess result.
+  const std::map<int, ReportedGame> reported = ReportedGames(out);
+  ASSERT_EQ(reported.size(), 3u) << out;
+  for (const auto& [number, game] : reported) {
+    EXPECT_EQ(game.status, "READY") << "game " << number << "\n" << out;
+    EXPECT_NE(ResultTag(game.result)[0], '?') << "game " << number << ": " << game.result << "\n" << out;
+    EXPECT_NE(out.find(Announcement(number, game)), std::string::npos) << Announcement(number, game) << out;
+  }
+
+  // The tourney PGN file holds each game once, with the program's names and
+  // numbers and the same result the tourney recorded.
+  ASSERT_TRUE(session.Exists("default.pgn")) << out;
+  const std::string pgn = session.ReadFile("default.pgn");
+  int withoutNumber = 0;
+  const std::map<int, PgnGame> pgnGames = PgnGamesByNumber(pgn, withoutNumber);
+  EXPECT_EQ(withoutNumber, 0) << pgn;
+  ASSERT_EQ(pgnGames.size(), reported.size()) << pgn;
+  std::map<std::string, int> quarters;
+  std::map<std::string, int> played;
+  for (const auto& [number, game] : reported) {
+    ASSERT_EQ(pgnGames.count(number), 1u) << "game " << number << " missing\n" << pgn;
+    const PgnGame& written = pgnGames.at(number);
+    EXPECT_EQ(written.white, game.white) << "game " << number;
+    EXPECT_EQ(written.black, game.black) << "game " << number;
+    EXPECT_EQ(written.result, ResultTag(game.result)) << "game " << number;
+    quarters[game.white] += game.result == "WHITE_WIN" ? 4 : game.result == "DRAW" ? 2 : 0;
+    quarters[game.black] += game.result == "BLACK_WIN" ? 4 : game.result == "DRAW" ? 2 : 0;
+    ++played[game.white];
+    ++played[game.black];
+  }
+  EXPECT_EQ(pgn.find("Computer chess game"), std::string::npos) << "the tourney name replaces the event:\n" << pgn;
+
+  // The game files were moved into the tourney file, not left behind.
+  for (const auto& [number, game] : reported)
+    EXPECT_FALSE(session.Exists("g" + std::to_string(number) + ".PGN")) << "game " << number;
+
+  // The standings agree with the results.
+  for (const auto& [name, points] : quarters) {
+    const std::string row = TableRow(out, name);
+    ASSERT_FALSE(row.empty()) << name << "\n" << out;
+    EXPECT_NE(row.find(PointsCell(points, played[name])), std::string::npos)
+        << name << " should have " << PointsCell(points, played[name]) << "\n" << row;
+  }
+  EXPECT_TRUE(session.Exists("table.htm"));
+
+  // pgn-extract replays every move and checks every result against the board.
+  const std::string check = Capture("'" + pgnExtract + "' -r '" + session.Path("default.pgn") + "'");
+  EXPECT_NE(check.find("3 games matched out of 3."), std::string::npos) << check;
+  for (const char* fault : {"Line number", "Failed to make move", "Inconsistent result"})
+    EXPECT_EQ(check.find(fault), std::string::npos) << check << "\n" << pgn;
+}
+
+}  // namespace
