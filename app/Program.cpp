@@ -56,7 +56,6 @@ int RunProgram(int argc, char** argv) {
   auto holder = std::make_unique<TourneyHolder>();
   TourneyHolder::Install(holder.get());
   WireHooks();
-  holder->GetInterpreter().Input().StartConsoleThread();
 
   PrintBanner();
   const std::string script = ScriptArgument(argc, argv);

@@ -11,6 +11,7 @@
 #include "running/RunningCommands.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
+#include "script/ScriptWiring.h"
 #include "settings/Settings.h"
 #include "settings/SettingsCommands.h"
 #include "tables/ResultTable.h"
@@ -50,4 +51,5 @@ void WireHooks() {
   ConsoleInput& input = TourneyHolder::Instance().GetInterpreter().Input();
   input.SetAliasExpander(ExpandAliases);
   input.SetScriptExpander(ExpandScriptLine);
+  WireScriptLanguage();
 }

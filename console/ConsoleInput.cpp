@@ -26,7 +26,7 @@ ConsoleInput& ConsoleInput::Instance() {
 void ConsoleInput::Install(ConsoleInput* input) { installedInput = input; }
 
 void ConsoleInput::StartConsoleThread() {
-  consoleThread_ = std::thread([this] { ReadConsole(); });
+  if (!consoleThread_.joinable()) consoleThread_ = std::thread([this] { ReadConsole(); });
 }
 
 void ConsoleInput::ReadConsole() {
@@ -135,14 +135,19 @@ std::string ConsoleInput::GetLine() {
   return line;
 }
 
-// Runs with the lock held; the expander only reads files.
+// Runs with the lock held; the expander only reads files. A script whose
+// first line names another script runs that one in its place; a chain of
+// first lines that never ends stops after kMaxScriptNesting files.
 void ConsoleInput::ExpandScriptInCurrent() {
   if (!scriptExpander_) return;
-  std::vector<std::string> lines;
-  if (!scriptExpander_(current_, lines)) return;
-  queue_.insert(queue_.begin(), lines.begin(), lines.end());
-  current_.clear();
-  PopFrontLocked();
+  for (int depth = 0; depth < kMaxScriptNesting && !current_.empty(); ++depth) {
+    std::vector<std::string> lines;
+    if (!scriptExpander_(current_, lines)) return;
+    queue_.insert(queue_.begin(), lines.begin(), lines.end());
+    current_.clear();
+    while (current_.empty() && PopFrontLocked()) {
+    }
+  }
 }
 
 void ConsoleInput::SetAliasExpander(AliasExpander expander) {

@@ -18,6 +18,7 @@ class ConsoleInput {
   using ScriptExpander = std::function<bool(const std::string& line, std::vector<std::string>& lines)>;
 
   static constexpr size_t kMaxTypedLine = 510;
+  static constexpr int kMaxScriptNesting = 64;
 
   ConsoleInput();
   ~ConsoleInput();
@@ -27,7 +28,7 @@ class ConsoleInput {
   static ConsoleInput& Instance();
   static void Install(ConsoleInput* input);
 
-  // Starts the thread that reads standard input.
+  // Starts the thread that reads standard input (once).
   void StartConsoleThread();
 
   void Enqueue(const std::string& line);

@@ -37,6 +37,9 @@ Interpreter::Interpreter() = default;
 void Interpreter::RunLoop(Tourney& tourney, PlayerList& players, const std::string& scriptFile) {
   KeepRunning = true;
   if (!scriptFile.empty()) input_.Enqueue(scriptFile);
+  // Reading the console starts only now, so a script named on the command
+  // line runs before anything waiting on standard input.
+  input_.StartConsoleThread();
   while (KeepRunning) RunOnePass(tourney, players);
 }
 

@@ -19,7 +19,10 @@ std::atomic<long long> SymbolTable::lockWaitMs_{SymbolTable::kLockWait.count()};
 class SymbolTable::Lock {
 public:
   explicit Lock(std::chrono::milliseconds wait) : lock_(TableMutex(), std::defer_lock) {
-    if (!lock_.try_lock_for(wait)) Output::Instance().Print("Can't lock symbol table.\n");
+    // An absolute deadline on the system clock: the relative wait goes through
+    // a call the thread checker does not follow.
+    if (!lock_.try_lock_until(std::chrono::system_clock::now() + wait))
+      Output::Instance().Print("Can't lock symbol table.\n");
   }
   Lock() : Lock(std::chrono::milliseconds(lockWaitMs_.load())) {}
   bool Owns() const { return lock_.owns_lock(); }
@@ -32,7 +35,7 @@ SymbolTable::SymbolTable() { TableMutex(); }
 
 SymbolTable::~SymbolTable() {
   std::unique_lock<std::timed_mutex> lock(TableMutex(), std::defer_lock);
-  bool locked = lock.try_lock_for(std::chrono::milliseconds(10000000));
+  bool locked = lock.try_lock_until(std::chrono::system_clock::now() + std::chrono::milliseconds(10000000));
   if (current_.load() == this) current_.store(nullptr);
   ClearLocked();
   (void)locked;
