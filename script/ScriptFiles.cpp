@@ -1,5 +1,6 @@
 #include "script/ScriptFiles.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,17 @@ bool IsFile(const std::string& path) {
 std::string JoinPath(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '/') return directory + name;
   return directory + "/" + name;
+}
+
+// File names are case-sensitive here: a script saved as "x.tcf" is found
+// under the extension setting "TCF" too.
+std::string WithLowerCaseExtension(const std::string& path, const std::string& extension) {
+  if (path.size() < extension.size() || path.compare(path.size() - extension.size(), extension.size(), extension) != 0)
+    return path;
+  std::string lower = path;
+  for (std::size_t i = path.size() - extension.size(); i < lower.size(); ++i)
+    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
+  return lower;
 }
 
 }  // namespace
@@ -69,9 +81,11 @@ bool FindScriptFile(std::string& name) {
   candidates.push_back(settings.ProgramDir + name);
   candidates.push_back(settings.ProgramDir + name + extension);
   for (const std::string& candidate : candidates) {
-    if (IsFile(candidate)) {
-      name = candidate;
-      return true;
+    for (const std::string& path : {candidate, WithLowerCaseExtension(candidate, extension)}) {
+      if (IsFile(path)) {
+        name = path;
+        return true;
+      }
     }
   }
   return false;
