@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "tests/unit/support/WorkingDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,10 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ScriptArgumentTest,
                                            ArgumentCase{{std::string(400, 'n')}, std::string(259, 'n')}));
 
 TEST(RunGuardedTest, AnEscapingExceptionSavesTheTourneyToEmergencyIni) {
-  fs::path dir = fs::temp_directory_path() / ("quorvix-guard-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::path previous = fs::current_path();
-  fs::current_path(dir);
+  WorkingDirectory workingDirectory("guard");
   {
     Tourney tourney("Tourney");
     testing::internal::CaptureStdout();
@@ -59,8 +58,6 @@ TEST(RunGuardedTest, AnEscapingExceptionSavesTheTourneyToEmergencyIni) {
               "Trying to save current tourney to file 'emergency.ini' in current directory.\n");
     EXPECT_TRUE(fs::exists("emergency.ini"));
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "console/Output.h"
 
+#include "tests/unit/support/WorkingDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,26 +14,14 @@ namespace {
 
 class OutputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quorvix-output-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
   static std::string Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  fs::path dir_;
-  fs::path previous_;
+  WorkingDirectory workingDirectory_{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path& dir_ = workingDirectory_.Path();
 };
 
 TEST_F(OutputTest, AddLogTwiceKeepsOneChannelAndDoesNotTruncate) {

@@ -1,5 +1,7 @@
 #include "script/ScriptFiles.h"
 
+#include "tests/unit/support/WorkingDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,18 +13,7 @@ namespace {
 
 class ScriptFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quorvix-scripts-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  fs::path previous_;
+  WorkingDirectory workingDirectory_{"scripts"};
 };
 
 TEST_F(ScriptFilesTest, FindsScriptsWithTheExtensionInEitherCase) {
