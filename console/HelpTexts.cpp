@@ -76,7 +76,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Removes games from the tourney: all of them with -all, or the games that\n"
        "meet every condition given. The conditions are the options of ShowGames\n"
        "(-sta, -res, -ro, -sub, -pla, -whi, -bla).\n"
-       "Example: RemoveGame -sta not -ro 3\n"},
+       "An option that follows a word is written in quotes, so that the minus\n"
+       "sign is not read as a subtraction.\n"
+       "Example: RemoveGame -sta not \"-ro\" 3\n"},
 
       {"resp", 4, "ReSpool", "ReSpool (resp)",
        "Spools every SPOOLED game again, for example after their batch files\n"
@@ -133,7 +135,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        "    -pla <player>             games of the player (number or name)\n"
        "    -whi <player>             games where the player has white\n"
        "    -bla <player>             games where the player has black\n"
-       "Example: ShowGames -sta rea -pla 2\n"},
+       "An option that follows a word is written in quotes, so that the minus\n"
+       "sign is not read as a subtraction.\n"
+       "Example: ShowGames -sta rea \"-pla\" 2\n"},
 
       {"run", 3, "Run", "Run [[<start_date>] <start_time>]",
        "Switches the runner on, which then plays the spooled games one after\n"

@@ -1,5 +1,7 @@
 #include "console/Interpreter.h"
 
+#include <cctype>
+
 #include "console/BlockReader.h"
 #include "console/CommandTable.h"
 #include "console/ControlBlocks.h"
@@ -105,10 +107,28 @@ std::string Interpreter::RestOfLine(const std::string& text) {
   return text.substr(p);
 }
 
+namespace {
+
+// An option word such as -xg where an argument begins. Taken as one word,
+// "TextTable -xg -xb" gives two options instead of the difference of two
+// strings, which no string expression allows.
+bool IsOptionWord(const Statement& statement, size_t position) {
+  if (statement.Token(position) != "-" || position + 1 >= statement.Count()) return false;
+  const std::string word = statement.Token(position + 1);
+  return !word.empty() && std::isalpha(static_cast<unsigned char>(word[0]));
+}
+
+}  // namespace
+
 std::vector<std::string> Interpreter::EvaluateArguments(const Statement& statement) {
   std::vector<std::string> args;
   size_t position = 1;
   while (position < statement.Count()) {
+    if (IsOptionWord(statement, position)) {
+      args.push_back("-" + statement.Token(position + 1));
+      position += 2;
+      continue;
+    }
     Variable value;
     size_t start = position;
     if (!Evaluate(value, statement, position, -1) || position == start) break;

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         CoreCase{"ComEchoes", "com hello   world", {"hello   world\n"}, {}},
         CoreCase{"ShellCommand", "sys echo from-the-shell", {"from-the-shell\n"}, {}},
         CoreCase{"SplitAtBackslashN", "printl one\\nprintl two", {"one\n", "two\n"}, {"\\n"}},
+        CoreCase{"OptionWords", "TextTable -xg -xb\nprintl -abc\nprintl 5 -x",
+                 {"No players in the tourney.\n", "-abc\n", "5\n"}, {"Undefined", "takes"}},
         CoreCase{"NoSplitInsideQuotes", "printl 'one\\ntwo'", {"one\ntwo\n"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
