@@ -64,6 +64,7 @@ const char* const kScript =
     "set ec off\n"
     "set RunnerInterval 100\n"
     "readplayers engines.plr\n"
+    "set Name 'EndToEnd'\n"
     "set Type r\n"
     "set SubRounds 1\n"
     "set time 10\n"
@@ -76,7 +77,7 @@ const char* const kScript =
     "run\n"
     "$waited = 0 ;\n"
     "$p = NextGame('-sta', 'spo') ;\n"
-    "while $p > 0 && $waited < 300\n"
+    "while $p > 0 && $waited < 200\n"
     "sleep 1000\n"
     "$waited += 1 ;\n"
     "$p = NextGame('-sta', 'spo') ;\n"
@@ -190,7 +191,7 @@ TEST(EndToEndSession, RoundRobinOfRealEnginesIsPlayedCollectedAndTabled) {
   // themselves run at their real time control.
   session.SetEnv("QUORVIX_TIME_SCALE", "0.2");
   session.WriteFile("engines.plr", kPlayers);
-  const std::string out = session.Run(kScript, {}, 240);
+  const std::string out = session.Run(kScript, {}, 300);
   ASSERT_FALSE(session.TimedOut()) << out;
   EXPECT_NE(out.find("Runner started."), std::string::npos) << out;
   EXPECT_EQ(out.find("result not found"), std::string::npos) << out;
@@ -226,7 +227,7 @@ TEST(EndToEndSession, RoundRobinOfRealEnginesIsPlayedCollectedAndTabled) {
     ++played[game.white];
     ++played[game.black];
   }
-  EXPECT_EQ(pgn.find("Computer chess game"), std::string::npos) << "the tourney name replaces the event:\n" << pgn;
+  EXPECT_EQ(CountOccurrences(pgn, "[Event \"EndToEnd\"]\n"), 3u) << "the tourney name replaces the event:\n" << pgn;
 
   // The game files were moved into the tourney file, not left behind.
   for (const auto& [number, game] : reported)
