@@ -187,9 +187,10 @@ TEST(EndToEndSession, RoundRobinOfRealEnginesIsPlayedCollectedAndTabled) {
 
   Session session;
   session.InstallBoard();
-  // The Runner's fixed pauses around each game shrink to a fifth; the games
-  // themselves run at their real time control.
-  session.SetEnv("QUORVIX_TIME_SCALE", "0.2");
+  // The Runner's fixed pauses around each game shrink to less than a third
+  // (three seconds still leave the board ample time to open its debug file
+  // on a busy machine); the games themselves run at their real time control.
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.3");
   session.WriteFile("engines.plr", kPlayers);
   const std::string out = session.Run(kScript, {}, 300);
   ASSERT_FALSE(session.TimedOut()) << out;
