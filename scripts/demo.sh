@@ -10,4 +10,5 @@ rm -rf demo-run && mkdir -p demo-run
 cp build/quorvix build/quorvix-board build/*.gif demo-run/
 cp demo/*.tcf demo/*.plr demo-run/ 2>/dev/null || true
 cd demo-run
-./quorvix demo.tcf
+# The program always ends with status 1; that is no failure of the demo.
+./quorvix demo.tcf || [ $? -eq 1 ]
