@@ -8,54 +8,34 @@
 #include <algorithm>
 
 // ---------------------------------------------------------------------------
-// Owned parts. Each is created and deleted here once its area provides it.
+// Owned parts, created and deleted where their types are known.
 // ---------------------------------------------------------------------------
-#if __has_include("tables/ResultTable.h")
 #include "tables/ResultTable.h"
-#define QUORVIX_HAVE_RESULT_TABLE 1
-#endif
-#if __has_include("tourney/SwissPairer.h")
 #include "tourney/SwissPairer.h"
-#define QUORVIX_HAVE_SWISS_PAIRER 1
-#endif
-#if __has_include("running/Runner.h")
 #include "running/Runner.h"
 #include "running/SpoolMaintenance.h"
-#define QUORVIX_HAVE_RUNNER 1
-#endif
 
-void TourneyPartDeleter::operator()([[maybe_unused]] ResultTable* table) const {
-#ifdef QUORVIX_HAVE_RESULT_TABLE
+void TourneyPartDeleter::operator()(ResultTable* table) const {
   delete table;
-#endif
 }
 
-void TourneyPartDeleter::operator()([[maybe_unused]] SwissPairer* pairer) const {
-#ifdef QUORVIX_HAVE_SWISS_PAIRER
+void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
   delete pairer;
-#endif
 }
 
-void TourneyPartDeleter::operator()([[maybe_unused]] Runner* runner) const {
-#ifdef QUORVIX_HAVE_RUNNER
+void TourneyPartDeleter::operator()(Runner* runner) const {
   delete runner;
-#endif
 }
 
 void Tourney::CreateOwnedParts() {
-#ifdef QUORVIX_HAVE_RUNNER
+  resultTable_.reset(new ResultTable(*this));
+  swissPairer_.reset(new SwissPairer(*this));
+  // Last: the Runner's threads start at once and use the other parts.
   try {
     runner_.reset(new Runner(*this));
   } catch (const std::exception&) {
     Output::Instance().Print("Initializing runner failed!\n");
   }
-#endif
-#ifdef QUORVIX_HAVE_RESULT_TABLE
-  resultTable_.reset(new ResultTable(*this));
-#endif
-#ifdef QUORVIX_HAVE_SWISS_PAIRER
-  swissPairer_.reset(new SwissPairer(*this));
-#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -356,9 +336,7 @@ void Tourney::RenumberPlayer(int32_t oldNumber, int32_t newNumber) {
 
 void Tourney::ReSpoolGames() {
   // Spooled games get command lines with the new player numbers.
-#ifdef QUORVIX_HAVE_RUNNER
   SpoolMaintenance::ReSpool(*this);
-#endif
 }
 
 // ---------------------------------------------------------------------------

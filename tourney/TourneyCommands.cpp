@@ -9,10 +9,7 @@
 #include "tourney/SwissRound.h"
 #include "tourney/Tourney.h"
 
-#if __has_include("running/Spooler.h")
 #include "running/Spooler.h"
-#define QUORVIX_HAVE_SPOOLER 1
-#endif
 
 #include <algorithm>
 
@@ -280,10 +277,8 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
   const char* names = nullptr;
   if (first == '0' || first == 'n' || first == 'N') {
     names = "NOTHING DONE";
-#ifdef QUORVIX_HAVE_SPOOLER
   } else if (first == '1' || first == 's' || first == 'S') {
     names = "SPOOLED";
-#endif
   } else if (first == '2' || first == 'r' || first == 'R') {
     names = "READY";
   } else {
@@ -296,12 +291,10 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
   if (first == '0' || first == 'n' || first == 'N') {
     game.Status = GameStatus::NOTHING_DONE;
     tourney.DeleteGamePgn(game.Number);
-#ifdef QUORVIX_HAVE_SPOOLER
   } else if (first == '1' || first == 's' || first == 'S') {
     game.Status = GameStatus::SPOOLED;
     tourney.DeleteGamePgn(game.Number);
     Spooler::SpoolGame(tourney, game.Number);
-#endif
   } else {
     game.Status = GameStatus::READY;
     tourney.DeleteGamePgn(game.Number);

@@ -4,10 +4,7 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
-#if __has_include("running/Runner.h")
 #include "running/Runner.h"
-#define QUORVIX_HAVE_RUNNER 1
-#endif
 
 namespace {
 
@@ -110,13 +107,11 @@ bool Tourney::Save(const std::string& name) {
   long long scheduleStart = 0;
   long long scheduleStop = 0;
   int32_t runnerRunning = 0;
-#ifdef QUORVIX_HAVE_RUNNER
   if (Runner* runner = GameRunner()) {
     scheduleStart = static_cast<long long>(runner->GetSchedule().StartTime());
     scheduleStop = static_cast<long long>(runner->GetSchedule().StopTime());
     runnerRunning = runner->IsRunning() ? 1 : 0;
   }
-#endif
   file.WriteLine(kTourneyFileMark);
   file.WriteInt(GauntletPlayer);
   file.WriteInt(State);
@@ -187,13 +182,11 @@ bool Tourney::Load(const std::string& name) {
   LastGameNumber = content.LastGameNumber;
   SubRounds = content.SubRounds;
   Type = static_cast<TourneyType>(content.Type);
-#ifdef QUORVIX_HAVE_RUNNER
   if (Runner* runner = GameRunner()) {
     runner->GetSchedule().RestoreTimes(static_cast<std::time_t>(content.ScheduleStart),
                                        static_cast<std::time_t>(content.ScheduleStop));
     runner->SetRunningFlag(content.RunnerRunning);
   }
-#endif
   FilesPath = content.FilesPath;
   Name = content.Name;
   PgnFile = content.PgnFile;
