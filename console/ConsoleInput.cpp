@@ -11,9 +11,15 @@ ConsoleInput* installedInput = nullptr;
 ConsoleInput::ConsoleInput() = default;
 
 ConsoleInput::~ConsoleInput() {
-  // The console thread may sit in a blocking read of standard input; the end
-  // of the process ends it.
-  if (consoleThread_.joinable()) consoleThread_.detach();
+  // A console thread that has stopped reading ends at once and is waited
+  // for; one still blocked in a read of standard input is left to the end
+  // of the process.
+  if (consoleThread_.joinable()) {
+    if (reading_)
+      consoleThread_.detach();
+    else
+      consoleThread_.join();
+  }
   if (installedInput == this) installedInput = nullptr;
 }
 
@@ -38,19 +44,20 @@ void ConsoleInput::ReadConsole() {
       if (line.size() < kMaxTypedLine) line.push_back(static_cast<char>(c));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (c == EOF && line.empty()) return;  // end of input: stop reading, do not spin
-    if (!line.empty() && line[0] == 'q') reading_ = false;
+    // A line beginning with 'q' quits; at the end of input there is nothing
+    // more to read (and no spinning on it).
+    if (c == EOF || (!line.empty() && line[0] == 'q')) reading_ = false;
     Enqueue(line);
     Wake();
-    if (c == EOF) return;
   }
 }
 
+// Producers only append; the interpreter thread alone takes lines out and
+// prepares them, so no expansion ever runs under this lock.
 void ConsoleInput::Enqueue(const std::string& line) {
   if (line.empty()) return;
   std::lock_guard lock(mutex_);
   queue_.push_back(line);
-  if (current_.empty()) PopFrontLocked();
 }
 
 void ConsoleInput::Wake() {
@@ -67,14 +74,13 @@ void ConsoleInput::PushFront(const std::vector<std::string>& lines) {
 }
 
 bool ConsoleInput::PopFront() {
-  std::lock_guard lock(mutex_);
-  return PopFrontLocked();
-}
-
-bool ConsoleInput::PopFrontLocked() {
-  if (queue_.empty()) return false;
-  std::string line = std::move(queue_.front());
-  queue_.pop_front();
+  std::string line;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return false;
+    line = std::move(queue_.front());
+    queue_.pop_front();
+  }
   PrepareCurrent(std::move(line));
   return true;
 }
@@ -100,34 +106,45 @@ bool ConsoleInput::SplitAtLineBreak(std::string& line, std::string& rest) {
   return false;
 }
 
-// Runs with the lock held.
+void ConsoleInput::SplitToQueue(std::string& line) {
+  std::string rest;
+  if (line.empty() || line[0] == '!') return;
+  if (SplitAtLineBreak(line, rest) && !rest.empty()) {
+    std::lock_guard lock(mutex_);
+    queue_.push_front(rest);
+  }
+}
+
 void ConsoleInput::PrepareCurrent(std::string line) {
-  auto splitToQueue = [this](std::string& text) {
-    std::string rest;
-    if (text.empty() || text[0] == '!') return;
-    if (SplitAtLineBreak(text, rest) && !rest.empty()) queue_.push_front(rest);
-  };
-  splitToQueue(line);
+  SplitToQueue(line);
   if (aliasExpander_ && !line.empty() && line[0] != '!') {
     // Bounded by the expander itself, which stops alias cycles.
     while (aliasExpander_(line) && !(line.empty() || line[0] == '!')) {
     }
   }
-  splitToQueue(line);
+  SplitToQueue(line);
   current_ = std::move(line);
 }
 
 std::string ConsoleInput::GetLine() {
-  std::unique_lock lock(mutex_);
-  while (current_.empty() && PopFrontLocked()) {
+  while (current_.empty() && PopFront()) {
   }
   if (current_.empty()) {
-    signalled_ = false;
-    lock.unlock();
-    Output::Instance().Print("\n> ");
-    lock.lock();
-    // A line queued after the check above has set the flag: no wake-up is lost.
-    wakeUp_.wait(lock, [this] { return signalled_; });
+    bool queued = false;
+    {
+      std::lock_guard lock(mutex_);
+      signalled_ = false;
+      queued = !queue_.empty();
+    }
+    if (!queued) {
+      Output::Instance().Print("\n> ");
+      std::unique_lock lock(mutex_);
+      // A line queued after the check above comes with a wake-up that sets
+      // the flag, so none is lost.
+      wakeUp_.wait(lock, [this] { return signalled_; });
+    }
+    while (current_.empty() && PopFront()) {
+    }
   }
   if (!current_.empty()) ExpandScriptInCurrent();
   std::string line = std::move(current_);
@@ -135,27 +152,21 @@ std::string ConsoleInput::GetLine() {
   return line;
 }
 
-// Runs with the lock held; the expander only reads files. A script whose
-// first line names another script runs that one in its place; a chain of
-// first lines that never ends stops after kMaxScriptNesting files.
+// A script whose first line names another script runs that one in its
+// place; a chain of first lines that never ends stops after
+// kMaxScriptNesting files.
 void ConsoleInput::ExpandScriptInCurrent() {
   if (!scriptExpander_) return;
   for (int depth = 0; depth < kMaxScriptNesting && !current_.empty(); ++depth) {
     std::vector<std::string> lines;
     if (!scriptExpander_(current_, lines)) return;
-    queue_.insert(queue_.begin(), lines.begin(), lines.end());
+    PushFront(lines);
     current_.clear();
-    while (current_.empty() && PopFrontLocked()) {
+    while (current_.empty() && PopFront()) {
     }
   }
 }
 
-void ConsoleInput::SetAliasExpander(AliasExpander expander) {
-  std::lock_guard lock(mutex_);
-  aliasExpander_ = std::move(expander);
-}
+void ConsoleInput::SetAliasExpander(AliasExpander expander) { aliasExpander_ = std::move(expander); }
 
-void ConsoleInput::SetScriptExpander(ScriptExpander expander) {
-  std::lock_guard lock(mutex_);
-  scriptExpander_ = std::move(expander);
-}
+void ConsoleInput::SetScriptExpander(ScriptExpander expander) { scriptExpander_ = std::move(expander); }

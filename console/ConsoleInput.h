@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,14 +32,18 @@ class ConsoleInput {
   // Starts the thread that reads standard input (once).
   void StartConsoleThread();
 
+  // Callable from any thread.
   void Enqueue(const std::string& line);
   // Wakes a line loop that waits for input.
   void Wake();
   void PushFront(const std::vector<std::string>& lines);
+  // Takes the front line and prepares it (split, alias expansion) as the
+  // current line. Interpreter thread only, like GetLine.
   bool PopFront();
   // The next line for the line loop; waits, showing the prompt, while there is none.
   std::string GetLine();
 
+  // Set at start-up, before any line is read.
   void SetAliasExpander(AliasExpander expander);
   void SetScriptExpander(ScriptExpander expander);
 
@@ -47,15 +52,15 @@ class ConsoleInput {
 
  private:
   void ReadConsole();
-  bool PopFrontLocked();
+  void SplitToQueue(std::string& line);
   void PrepareCurrent(std::string line);
   void ExpandScriptInCurrent();
 
   std::mutex mutex_;
   std::condition_variable wakeUp_;
   bool signalled_ = false;
-  bool reading_ = true;
-  std::string current_;
+  std::atomic<bool> reading_{true};
+  std::string current_;  // interpreter thread only
   std::deque<std::string> queue_;
   AliasExpander aliasExpander_;
   ScriptExpander scriptExpander_;

@@ -87,7 +87,8 @@ std::string Session::Run(const std::string& input, const std::vector<std::string
   exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   standardError_ = ReadFile(".session-error");
   std::string output = ReadFile(".session-output");
-  for (const char* name : {".session-input", ".session-output", ".session-error"}) fs::remove(Path(name));
+  if (!std::getenv("QUORVIX_KEEP_SESSIONS"))
+    for (const char* name : {".session-input", ".session-output", ".session-error"}) fs::remove(Path(name));
   return output;
 }
 
