@@ -22,8 +22,7 @@ TEST_P(CoreSessionTest, PrintsWhatTheCommandsSay) {
   Session session;
   std::string out = session.Run(std::string("set ec off\n") + c.input + "\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
-  for (const auto& text : c.contains) EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
-  for (const auto& text : c.absent) EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+  ExpectTexts(out, c.contains, c.absent);
   std::string log = session.ReadFile("Quorvix.log");
   for (const auto& text : c.inLog) EXPECT_NE(log.find(text), std::string::npos) << "not logged: " << text << "\n" << log;
 }

@@ -35,10 +35,7 @@ TEST_P(RunnerSessionTest, PlaysAndReports) {
   session.WriteFile("players.ini", kPlayers);
   const std::string out = session.Run(kTourney + c.input + "\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
-  for (const auto& text : c.contains)
-    EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
-  for (const auto& text : c.absent)
-    EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+  ExpectTexts(out, c.contains, c.absent);
   const std::string pgn = session.Exists("default.pgn") ? session.ReadFile("default.pgn") : "";
   for (const auto& text : c.pgnContains)
     EXPECT_NE(pgn.find(text), std::string::npos) << "missing in the PGN file: " << text << "\n" << pgn;

@@ -29,8 +29,7 @@ TEST_P(ScriptSessionTest, RunsScriptsAndFunctions) {
   for (const auto& [name, content] : c.files) session.WriteFile(name, content);
   std::string out = session.Run(std::string("set ec off\n") + c.input + "\nquit\n", c.args);
   ASSERT_FALSE(session.TimedOut()) << out;
-  for (const auto& text : c.contains) EXPECT_TRUE(Contains(out, text)) << "missing: " << text << "\n" << out;
-  for (const auto& text : c.absent) EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+  ExpectTexts(out, c.contains, c.absent);
 }
 
 const std::pair<std::string, std::string> kTwice = {

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -96,4 +98,12 @@ size_t CountOccurrences(const std::string& text, const std::string& needle) {
   size_t count = 0;
   for (size_t p = text.find(needle); p != std::string::npos; p = text.find(needle, p + needle.size())) ++count;
   return count;
+}
+
+void ExpectTexts(const std::string& output, const std::vector<std::string>& contains,
+                 const std::vector<std::string>& absent) {
+  for (const auto& text : contains)
+    EXPECT_NE(output.find(text), std::string::npos) << "missing: " << text << "\n" << output;
+  for (const auto& text : absent)
+    EXPECT_EQ(output.find(text), std::string::npos) << "unexpected: " << text << "\n" << output;
 }

@@ -39,5 +39,9 @@ class Session {
   std::map<std::string, std::string> env_;
 };
 
+// Expects every text of `contains` in `output` and none of `absent`.
+void ExpectTexts(const std::string& output, const std::vector<std::string>& contains,
+                 const std::vector<std::string>& absent);
+
 // Counts the times `needle` occurs in `text`.
 size_t CountOccurrences(const std::string& text, const std::string& needle);

@@ -29,10 +29,7 @@ TEST_P(SwissSessionTest, PrintsWhatTheCommandsSay) {
       session.Run(std::string("set ec off\nReadPlayers \"players.ini\"\nReset\nset type s\n") + c.input +
                   "\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
-  for (const auto& text : c.contains)
-    EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
-  for (const auto& text : c.absent)
-    EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+  ExpectTexts(out, c.contains, c.absent);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,8 +28,7 @@ TEST_P(TourneySessionTest, PrintsWhatTheCommandsSay) {
   const std::string out = session.Run(std::string("set ec off\nReadPlayers \"players.ini\"\nReset\n") +
                                       c.input + "\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
-  for (const auto& text : c.contains) EXPECT_NE(out.find(text), std::string::npos) << "missing: " << text << "\n" << out;
-  for (const auto& text : c.absent) EXPECT_EQ(out.find(text), std::string::npos) << "unexpected: " << text << "\n" << out;
+  ExpectTexts(out, c.contains, c.absent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
