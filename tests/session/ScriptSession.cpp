@@ -15,12 +15,6 @@ struct ScriptCase {
   std::vector<std::string> args = {};
 };
 
-// A text that begins with a line break also matches right after a prompt.
-bool Contains(const std::string& out, const std::string& text) {
-  if (out.find(text) != std::string::npos) return true;
-  return !text.empty() && text[0] == '\n' && out.find("> " + text.substr(1)) != std::string::npos;
-}
-
 class ScriptSessionTest : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptSessionTest, RunsScriptsAndFunctions) {
@@ -142,7 +136,7 @@ TEST(ScriptSessionEvents, EventsRunTheirAliasesWithTheirVariables) {
   ASSERT_FALSE(session.TimedOut()) << out;
   for (const char* text : {"\nspooled 1\n", "\nBeta\n11\n", "\nend #1 ", "\n1\n\"READY\"\n\"WHITE_WIN\"\n1\n",
                            "+W02(1) \n"})
-    EXPECT_TRUE(Contains(out, text)) << "missing: " << text << "\n" << out;
+    EXPECT_TRUE(OutputContains(out, text)) << "missing: " << text << "\n" << out;
 }
 
 }  // namespace

@@ -100,10 +100,14 @@ size_t CountOccurrences(const std::string& text, const std::string& needle) {
   return count;
 }
 
+bool OutputContains(const std::string& output, const std::string& text) {
+  if (output.find(text) != std::string::npos) return true;
+  return !text.empty() && text[0] == '\n' && output.find("> " + text.substr(1)) != std::string::npos;
+}
+
 void ExpectTexts(const std::string& output, const std::vector<std::string>& contains,
                  const std::vector<std::string>& absent) {
-  for (const auto& text : contains)
-    EXPECT_NE(output.find(text), std::string::npos) << "missing: " << text << "\n" << output;
+  for (const auto& text : contains) EXPECT_TRUE(OutputContains(output, text)) << "missing: " << text << "\n" << output;
   for (const auto& text : absent)
     EXPECT_EQ(output.find(text), std::string::npos) << "unexpected: " << text << "\n" << output;
 }

@@ -39,6 +39,10 @@ class Session {
   std::map<std::string, std::string> env_;
 };
 
+// Whether the output holds the text; a text that begins with a line break
+// also matches right after a prompt, wherever the prompt happened to fall.
+bool OutputContains(const std::string& output, const std::string& text);
+
 // Expects every text of `contains` in `output` and none of `absent`.
 void ExpectTexts(const std::string& output, const std::vector<std::string>& contains,
                  const std::vector<std::string>& absent);
