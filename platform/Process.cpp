@@ -25,10 +25,18 @@ int WaitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Only the program's own output streams are flushed before a fork: flushing
+// every stream would wait for the lock of stdin, which the console thread
+// holds for as long as it waits for a typed line.
+void FlushOwnOutput() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 int RunShell(const std::string& commandLine) {
-  std::fflush(nullptr);
+  FlushOwnOutput();
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) ExecShell(commandLine);
@@ -36,7 +44,7 @@ int RunShell(const std::string& commandLine) {
 }
 
 bool StartDetached(const std::string& commandLine) {
-  std::fflush(nullptr);
+  FlushOwnOutput();
   // A double fork leaves the game's process to init, so no zombie waits for us.
   pid_t pid = fork();
   if (pid < 0) return false;
