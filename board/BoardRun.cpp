@@ -46,7 +46,8 @@ GameSettings BoardRun::SettingsFromOptions() {
     settings.timeControl = *tc;
   else
     options_.ignored.push_back("time control /tc " + options_.timeControl + " /inc " + options_.increment +
-                               " /mps " + options_.movesPerSession + " is not valid; playing 5 minutes");
+                               " /mps " + options_.movesPerSession + " is not valid (" + TimeControl::Limits() +
+                               "); playing 5 minutes");
   return settings;
 }
 

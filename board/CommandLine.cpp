@@ -67,6 +67,35 @@ BoardOptions CommandLine::Parse(const std::vector<std::string>& args) {
   return options;
 }
 
+bool CommandLine::WantsUsage(const std::vector<std::string>& args) {
+  if (args.empty()) return true;
+  static const std::set<std::string> kHelp = {"--help", "-help", "-h", "/help", "/h", "/?", "-?"};
+  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return kHelp.count(Lower(a)) > 0; });
+}
+
+std::string CommandLine::Usage() {
+  return "Usage: quorvix-board [options]            play one game between two engines\n"
+         "       quorvix-board /ncp FILE.pgn...      show the games of PGN files\n"
+         "\n"
+         "The headless referee of Quorvix: it plays one game, judges it by the rules of chess,\n"
+         "writes the PGN file and the debug file winboard.debug in the current directory.\n"
+         "Options start with '/' or '-', take their value after '=' or as the next word, and\n"
+         "booleans are switched off by an 'x' before the name (/xponder).\n"
+         "\n"
+         "  /fcp=COMMAND   the first engine (plays white): program and arguments\n"
+         "  /scp=COMMAND   the second engine (plays black)\n"
+         "  /fd=DIR /sd=DIR  the directory each engine runs in (and is looked up in)\n"
+         "  /fUCI /sUCI    the first (second) engine speaks UCI; CECP otherwise\n"
+         "  /tc MIN[:SEC]  the base time (default 5 minutes)\n"
+         "  /inc SEC       the increment per move\n"
+         "  /mps N         moves per session; 0: the base time is for the whole game\n"
+         "  /autoflag      a side whose time runs out loses\n"
+         "  /ponder        let engines think on the opponent's time\n"
+         "  /sgf=FILE      where to write the game's PGN\n"
+         "  /ncp FILE...   show games instead of playing one\n"
+         "  --help         this text\n";
+}
+
 bool CommandLine::LooksLikeOption(const std::string& arg) {
   if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return false;
   // "/home/x.pgn" is a path: an option name is letters and digits only.

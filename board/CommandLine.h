@@ -13,6 +13,9 @@ namespace board {
 class CommandLine {
  public:
   static BoardOptions Parse(const std::vector<std::string>& args);
+  // No arguments at all, or a request for help ("--help", "-h", "/?").
+  static bool WantsUsage(const std::vector<std::string>& args);
+  static std::string Usage();
 
  private:
   static bool LooksLikeOption(const std::string& arg);

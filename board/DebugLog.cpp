@@ -11,8 +11,26 @@ DebugLog::~DebugLog() {
 
 void DebugLog::Line(const std::string& text) {
   if (!file_) return;
-  std::fwrite(text.data(), 1, text.size(), file_);
+  const std::string line = Printable(text);
+  std::fwrite(line.data(), 1, line.size(), file_);
   std::fputc('\n', file_);
+}
+
+std::string DebugLog::Printable(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 void DebugLog::Flush() {

@@ -7,7 +7,9 @@ namespace board {
 // The debug file ("winboard.debug"): a header, the traffic with both
 // engines, and last the line telling how the game ended. Quorvix reads it
 // while the game runs, so lines are buffered only until the board next
-// waits for an engine (Flush), never longer.
+// waits for an engine (Flush), never longer. Every text becomes exactly one
+// line: control characters (a carriage return too) are written as \xNN, so
+// nothing an engine sends can start a line of its own.
 class DebugLog {
  public:
   // An empty path makes a log that writes nothing (benchmarks, tests).
@@ -19,6 +21,8 @@ class DebugLog {
   bool IsOpen() const { return file_ != nullptr; }
   void Line(const std::string& text);
   void Flush();
+  // `text` with its control characters other than tab written as \xNN.
+  static std::string Printable(const std::string& text);
 
  private:
   FILE* file_ = nullptr;

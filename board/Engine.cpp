@@ -40,7 +40,13 @@ bool Engine::Launch(int64_t nowMicros) {
 }
 
 std::string Engine::Name() const {
-  if (!ownName_.empty()) return ownName_;
+  // The engine's own name goes into a PGN tag: one line of a sane length.
+  if (!ownName_.empty()) {
+    std::string name = ownName_.substr(0, kMaxName);
+    for (char& c : name)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return name;
+  }
   const std::vector<std::string> words = ShellWords::Split(setup_.command);
   if (words.empty()) return label_;
   const std::string& program = words.front();
@@ -50,19 +56,40 @@ std::string Engine::Name() const {
 
 bool Engine::ReadOutput(std::vector<EngineMessage>& messages, int64_t nowMicros) {
   char buffer[8192];
-  long n;
-  while ((n = process_.Read(buffer, sizeof buffer)) > 0) {
-    lines_.Append(buffer, static_cast<size_t>(n));
+  long n = -1;
+  size_t readNow = 0;
+  // Each call reads a bounded amount, so a chatty engine cannot keep the
+  // referee from its clock; and nothing more once the engine has flooded.
+  while (!Flooded() && readNow < kReadPerCall && (n = process_.Read(buffer, sizeof buffer)) > 0) {
+    readNow += static_cast<size_t>(n);
+    Receive(buffer, static_cast<size_t>(n), messages, nowMicros);
     if (static_cast<size_t>(n) < sizeof buffer) break;
   }
-  auto handle = [&](const std::string& line) {
-    LogTraffic('<', line);
-    if (auto message = Interpret(line, nowMicros)) messages.push_back(std::move(*message));
-  };
-  while (auto line = lines_.NextLine()) handle(*line);
+  if (Flooded()) return true;
   if (n != 0) return true;
-  if (auto rest = lines_.Rest()) handle(*rest);
+  ReceiveEnd(messages, nowMicros);
   return false;
+}
+
+void Engine::Receive(const char* data, size_t size, std::vector<EngineMessage>& messages, int64_t nowMicros) {
+  if (Flooded()) return;
+  received_ += size;
+  lines_.Append(data, size);
+  while (auto line = lines_.NextLine()) Hear(*line, messages, nowMicros);
+  if (Flooded()) {
+    // What is kept of an unfinished line is logged, not acted on.
+    if (auto rest = lines_.Rest()) LogReceived(*rest);
+    Note("sent more than " + std::to_string(kMaxOutputPerGame >> 20) + " MiB this game; its output is no longer read");
+  }
+}
+
+void Engine::ReceiveEnd(std::vector<EngineMessage>& messages, int64_t nowMicros) {
+  if (auto rest = lines_.Rest()) Hear(*rest, messages, nowMicros);
+}
+
+void Engine::Hear(const std::string& line, std::vector<EngineMessage>& messages, int64_t nowMicros) {
+  LogReceived(line);
+  if (auto message = Interpret(line, nowMicros)) messages.push_back(std::move(*message));
 }
 
 bool Engine::Flush() {
@@ -90,6 +117,13 @@ void Engine::SetPhase(Phase phase, int64_t deadline) {
 }
 
 void Engine::Note(const std::string& text) { log_.Line(Prefix('-') + text); }
+
+void Engine::LogReceived(const std::string& line) {
+  LogTraffic('<', line);
+  if (const size_t dropped = lines_.DroppedFromLast())
+    Note("the line above was cut at " + std::to_string(LineBuffer::kMaxLine) + " bytes; " + std::to_string(dropped) +
+         " more were dropped");
+}
 
 void Engine::LogTraffic(char direction, const std::string& text) { log_.Line(Prefix(direction) + text); }
 

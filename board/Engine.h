@@ -23,6 +23,12 @@ namespace board {
 class Engine {
  public:
   enum class Phase { Starting, Ready, Failed };
+  // An engine that sends more than this in one game floods the board and
+  // loses; a busy engine showing its thinking sends a few MiB at most.
+  static constexpr size_t kMaxOutputPerGame = 32u << 20;
+  // What one call of ReadOutput reads at most.
+  static constexpr size_t kReadPerCall = 1u << 20;
+  static constexpr size_t kMaxName = 100;
 
   // `label` names the engine in the debug file: "first" or "second".
   Engine(std::string label, EngineSetup setup, GameSettings settings, DebugLog& log);
@@ -47,6 +53,12 @@ class Engine {
   // Reads what the engine wrote; each whole line is logged and interpreted.
   // False once its output has ended (it exited or crashed).
   bool ReadOutput(std::vector<EngineMessage>& messages, int64_t nowMicros);
+  // What ReadOutput does with the bytes it read, and at the end of the
+  // output; also for feeding an engine's text without a process.
+  void Receive(const char* data, size_t size, std::vector<EngineMessage>& messages, int64_t nowMicros);
+  void ReceiveEnd(std::vector<EngineMessage>& messages, int64_t nowMicros);
+  // It sent more than kMaxOutputPerGame: its output is no longer read.
+  bool Flooded() const { return received_ > kMaxOutputPerGame; }
   // Sends what was queued; false when the engine no longer listens.
   bool Flush();
 
@@ -72,6 +84,8 @@ class Engine {
 
  private:
   void LogTraffic(char direction, const std::string& text);
+  void Hear(const std::string& line, std::vector<EngineMessage>& messages, int64_t nowMicros);
+  void LogReceived(const std::string& line);
   std::string Prefix(char kind) const;
 
   std::string label_;
@@ -80,6 +94,7 @@ class Engine {
   ChildProcess process_;
   LineBuffer lines_;
   std::string outgoing_;
+  size_t received_ = 0;
   Phase phase_ = Phase::Starting;
   int64_t phaseDeadline_ = 0;
 };

@@ -18,6 +18,16 @@ GameOutcome GameOutcome::Drawn(std::string reason, Termination how) {
   return {Result::Draw, std::move(reason), how};
 }
 
+std::string GameOutcome::Quote(const std::string& engineText) {
+  constexpr size_t kMaxQuoted = 24;
+  std::string quoted;
+  for (const char c : engineText.substr(0, kMaxQuoted)) {
+    const auto byte = static_cast<unsigned char>(c);
+    quoted += (byte < 0x20 || byte >= 0x7f || c == '{' || c == '}') ? '?' : c;
+  }
+  return engineText.size() > kMaxQuoted ? quoted + "..." : quoted;
+}
+
 std::string GameOutcome::ResultText() const {
   switch (result) {
     case Result::WhiteWins: return "1-0";

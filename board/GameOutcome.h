@@ -19,6 +19,10 @@ struct GameOutcome {
   static GameOutcome Loss(Color loser, std::string reason, Termination how = Termination::Normal);
   static GameOutcome Drawn(std::string reason, Termination how = Termination::Normal);
 
+  // An engine's text fit for a reason: short, printable, and without the
+  // braces that would end the PGN comment the reason is written in.
+  static std::string Quote(const std::string& engineText);
+
   // "1-0", "0-1", "1/2-1/2" or "*".
   std::string ResultText() const;
   std::string TerminationText() const;

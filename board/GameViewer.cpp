@@ -29,9 +29,10 @@ int GameViewer::Show(const std::vector<std::string>& files, std::ostream& out) {
 void GameViewer::ShowGame(const PgnGame& game, std::ostream& out) {
   for (const auto& [name, value] : game.tags) out << '[' << name << " \"" << value << "\"]\n";
   std::optional<Position> start = Position::Start();
-  if (!game.Tag("FEN").empty()) start = Position::FromFen(game.Tag("FEN"));
+  std::string problem;
+  if (!game.Tag("FEN").empty()) start = Position::FromFen(game.Tag("FEN"), problem);
   if (!start) {
-    out << "The FEN tag is not a position.\n";
+    out << "The FEN tag is not a position: " << problem << ".\n";
     return;
   }
   GameRecord record(*start);

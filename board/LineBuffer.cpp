@@ -1,27 +1,44 @@
 #include "board/LineBuffer.h"
 
+#include <cstring>
+#include <utility>
+
 namespace board {
 
-std::optional<std::string> LineBuffer::NextLine() {
-  const size_t end = pending_.find('\n', start_);
-  if (end == std::string::npos) {
-    // Drop consumed text only now, so a burst of lines costs one move.
-    pending_.erase(0, start_);
-    start_ = 0;
-    return std::nullopt;
+void LineBuffer::Append(const char* data, size_t size) {
+  while (size > 0) {
+    const char* newline = static_cast<const char*>(std::memchr(data, '\n', size));
+    const size_t length = newline ? static_cast<size_t>(newline - data) : size;
+    Keep(data, length);
+    if (!newline) return;
+    if (!partial_.text.empty() && partial_.text.back() == '\r' && partial_.dropped == 0) partial_.text.pop_back();
+    complete_.push_back(std::move(partial_));
+    partial_ = Line{};
+    data += length + 1;
+    size -= length + 1;
   }
-  size_t stop = end;
-  if (stop > start_ && pending_[stop - 1] == '\r') --stop;
-  std::string line = pending_.substr(start_, stop - start_);
-  start_ = end + 1;
-  return line;
+}
+
+void LineBuffer::Keep(const char* data, size_t size) {
+  const size_t room = maxLine_ - partial_.text.size();
+  const size_t kept = size < room ? size : room;
+  partial_.text.append(data, kept);
+  partial_.dropped += size - kept;
+}
+
+std::optional<std::string> LineBuffer::NextLine() {
+  if (complete_.empty()) return std::nullopt;
+  Line line = std::move(complete_.front());
+  complete_.pop_front();
+  droppedFromLast_ = line.dropped;
+  return std::move(line.text);
 }
 
 std::optional<std::string> LineBuffer::Rest() {
-  if (start_ >= pending_.size()) return std::nullopt;
-  std::string rest = pending_.substr(start_);
-  pending_.clear();
-  start_ = 0;
+  if (partial_.text.empty() && partial_.dropped == 0) return std::nullopt;
+  droppedFromLast_ = partial_.dropped;
+  std::string rest = std::move(partial_.text);
+  partial_ = Line{};
   return rest;
 }
 

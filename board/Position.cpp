@@ -1,6 +1,7 @@
 #include "board/Position.h"
 
 #include <sstream>
+#include <utility>
 
 #include "board/AttackTables.h"
 
@@ -74,10 +75,19 @@ uint8_t RightsKeptAfterTouching(Square s) {
 Position Position::Start() { return *FromFen(kStartFen); }
 
 std::optional<Position> Position::FromFen(const std::string& fen) {
+  std::string problem;
+  return FromFen(fen, problem);
+}
+
+std::optional<Position> Position::FromFen(const std::string& fen, std::string& problem) {
+  auto fail = [&problem](std::string why) {
+    problem = std::move(why);
+    return std::nullopt;
+  };
   std::istringstream in(fen);
   std::string placement, side, castling, enPassant;
-  int halfmove = 0, fullmove = 1;
-  if (!(in >> placement >> side)) return std::nullopt;
+  long long halfmove = 0, fullmove = 1;
+  if (!(in >> placement >> side)) return fail("it needs at least the placement and the side to move");
   if (!(in >> castling)) castling = "-";
   if (!(in >> enPassant)) enPassant = "-";
   if (!(in >> halfmove)) halfmove = 0;
@@ -85,24 +95,34 @@ std::optional<Position> Position::FromFen(const std::string& fen) {
 
   Position pos;
   int file = 0, rank = 7;
+  std::array<int, 2> kings{};
+  const std::string shape = "the placement is not 8 ranks of 8 squares";
   for (char c : placement) {
     if (c == '/') {
-      if (file != 8 || rank == 0) return std::nullopt;
+      if (file != 8 || rank == 0) return fail(shape);
       file = 0;
       --rank;
     } else if (c >= '1' && c <= '8') {
       file += c - '0';
-      if (file > 8) return std::nullopt;
+      if (file > 8) return fail(shape);
     } else {
       const Piece p = PieceFromLetter(c);
-      if (p == kEmpty || file > 7) return std::nullopt;
-      pos.Put(MakeSquare(file++, rank), p);
+      if (p == kEmpty) return fail(std::string("'") + c + "' is not a piece");
+      if (file > 7) return fail(shape);
+      const Square s = MakeSquare(file++, rank);
+      // The move generator relies on every pawn having a square ahead.
+      if (TypeOf(p) == PieceType::Pawn && (rank == 0 || rank == 7))
+        return fail("a pawn stands on the first or last rank (" + SquareName(s) + ")");
+      if (TypeOf(p) == PieceType::King) ++kings[Index(ColorOf(p))];
+      pos.Put(s, p);
     }
   }
-  if (rank != 0 || file != 8) return std::nullopt;
-  if (pos.kings_[0] == kNoSquare || pos.kings_[1] == kNoSquare) return std::nullopt;
-  if (side != "w" && side != "b") return std::nullopt;
+  if (rank != 0 || file != 8) return fail(shape);
+  if (kings[0] != 1 || kings[1] != 1) return fail("each side needs exactly one king");
+  if (side != "w" && side != "b") return fail("the side to move is not 'w' or 'b'");
   pos.side_ = side == "w" ? Color::White : Color::Black;
+  if (pos.IsAttacked(pos.KingSquare(Opposite(pos.side_)), pos.side_))
+    return fail("the side not to move is in check");
   for (char c : castling) {
     if (c == 'K') pos.castling_ |= kWhiteKingside;
     if (c == 'Q') pos.castling_ |= kWhiteQueenside;
@@ -111,12 +131,17 @@ std::optional<Position> Position::FromFen(const std::string& fen) {
   }
   if (enPassant.size() == 2) {
     const Square ep = ParseSquare(enPassant[0], enPassant[1]);
-    if (ep == kNoSquare) return std::nullopt;
+    if (ep == kNoSquare) return fail("the en-passant square " + enPassant + " is not a square");
+    if (RankOf(ep) != (pos.side_ == Color::White ? 5 : 2))
+      return fail("the en-passant square " + enPassant + " is not behind a pawn that could just have moved two");
     const Square pushedTo = ep + (pos.side_ == Color::White ? -8 : 8);
     if (pos.EnemyPawnBeside(pushedTo, Opposite(pos.side_))) pos.enPassant_ = ep;
   }
-  pos.halfmoveClock_ = halfmove;
-  pos.fullmoveNumber_ = fullmove < 1 ? 1 : fullmove;
+  // Bounded so that counting on from them cannot overflow.
+  if (halfmove < 0 || halfmove > kMaxMoveCounter || fullmove > kMaxMoveCounter)
+    return fail("a move counter is out of range (0 to " + std::to_string(kMaxMoveCounter) + ")");
+  pos.halfmoveClock_ = static_cast<int>(halfmove);
+  pos.fullmoveNumber_ = fullmove < 1 ? 1 : static_cast<int>(fullmove);
   pos.RecomputeKey();
   return pos;
 }

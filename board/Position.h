@@ -18,8 +18,13 @@ class Position {
   static constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
   static Position Start();
-  // Parses a FEN record; nothing when it is malformed.
+  static constexpr long long kMaxMoveCounter = 1000000;
+
+  // Parses a FEN record; nothing when it is malformed or not a position the
+  // rules allow to arise (pawns on the first or last rank, a king missing
+  // or doubled, the side not to move in check); `problem` then says why.
   static std::optional<Position> FromFen(const std::string& fen);
+  static std::optional<Position> FromFen(const std::string& fen, std::string& problem);
   std::string Fen() const;
 
   Piece At(Square s) const { return squares_[s]; }

@@ -40,7 +40,9 @@ std::optional<GameOutcome> Referee::StartEngines() {
   const int64_t now = SystemTime::NowMicros();
   for (int i = 0; i < 2; ++i) gone_[i] = !engines_[i]->Launch(now);
 
-  auto starting = [this](int i) { return !gone_[i] && engines_[i]->CurrentPhase() == Engine::Phase::Starting; };
+  auto starting = [this](int i) {
+    return !gone_[i] && !engines_[i]->Flooded() && engines_[i]->CurrentPhase() == Engine::Phase::Starting;
+  };
   while (starting(0) || starting(1)) {
     int64_t deadline = INT64_MAX;
     for (int i = 0; i < 2; ++i)
@@ -53,8 +55,10 @@ std::optional<GameOutcome> Referee::StartEngines() {
   }
 
   std::array<bool, 2> failed{};
-  for (int i = 0; i < 2; ++i) failed[i] = gone_[i] || engines_[i]->CurrentPhase() != Engine::Phase::Ready;
+  for (int i = 0; i < 2; ++i)
+    failed[i] = gone_[i] || engines_[i]->Flooded() || engines_[i]->CurrentPhase() != Engine::Phase::Ready;
   if (failed[0] && failed[1]) return GameOutcome{GameOutcome::Result::Unfinished, "Both engines failed to start"};
+  if (auto flooded = FloodedEngine()) return flooded;
   for (Color side : kColors)
     if (failed[Index(side)])
       return GameOutcome::Loss(side, ColorName(side) + "'s engine failed to start",
@@ -102,7 +106,7 @@ std::optional<GameOutcome> Referee::PlayTurn() {
 std::optional<GameOutcome> Referee::ApplyMove(Color side, const std::string& text) {
   const std::optional<Move> move = game_.Find(text);
   if (!move)
-    return GameOutcome::Loss(side, ColorName(side) + " makes an illegal move: " + text,
+    return GameOutcome::Loss(side, ColorName(side) + " makes an illegal move: " + GameOutcome::Quote(text),
                              GameOutcome::Termination::RulesInfraction);
   game_.Play(*move);
   if (drawOffer_ && game_.Plies() >= drawOffer_->validUntilPly) drawOffer_.reset();
@@ -148,7 +152,16 @@ std::optional<GameOutcome> Referee::HandleDrawOffer(Color by) {
   return std::nullopt;
 }
 
+std::optional<GameOutcome> Referee::FloodedEngine() const {
+  for (Color side : kColors)
+    if (engines_[Index(side)]->Flooded())
+      return GameOutcome::Loss(side, ColorName(side) + "'s engine floods the board with output",
+                               GameOutcome::Termination::RulesInfraction);
+  return std::nullopt;
+}
+
 std::optional<GameOutcome> Referee::LostEngine() const {
+  if (auto flooded = FloodedEngine()) return flooded;
   for (Color side : kColors)
     if (gone_[Index(side)])
       return GameOutcome::Loss(side, ColorName(side) + "'s engine crashed", GameOutcome::Termination::Abandoned);
@@ -168,7 +181,7 @@ bool Referee::Listen(int64_t deadline, std::vector<Heard>& heard, int64_t& heard
   bool lostWhileWriting = false;
   for (int i = 0; i < 2; ++i) {
     if (!gone_[i] && !engines_[i]->Flush()) gone_[i] = lostWhileWriting = true;
-    if (!gone_[i]) fds[i] = engines_[i]->OutputFd();
+    if (!gone_[i] && !engines_[i]->Flooded()) fds[i] = engines_[i]->OutputFd();
   }
   log_.Flush();
   if (lostWhileWriting) {

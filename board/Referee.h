@@ -63,6 +63,8 @@ class Referee {
   std::optional<GameOutcome> Handle(const Heard& heard);
   std::optional<GameOutcome> HandleDrawOffer(Color by);
   std::optional<GameOutcome> HandleClaim(Color by, GameOutcome::Result claimed);
+  // An engine that sent more than it may in one game loses.
+  std::optional<GameOutcome> FloodedEngine() const;
   std::optional<GameOutcome> LostEngine() const;
   GameOutcome TimeForfeit(Color side) const;
   // Sends what is queued, logs, then waits for output until `deadline`.

@@ -36,10 +36,19 @@ std::optional<TimeControl> TimeControl::Parse(const std::string& tc, const std::
   const auto increment = Number(inc.empty() ? "0" : inc);
   const auto moves = Number(mps.empty() ? "0" : mps);
   if (!minutes || !seconds || !increment || !moves || *minutes < 0 || *seconds < 0 || *moves < 0) return std::nullopt;
+  // Bounded before any conversion: a huge number must not overflow one.
+  if (*minutes * 60 + *seconds > kMaxBaseSeconds || *increment > kMaxIncrementSeconds || *moves > kMaxMovesPerSession)
+    return std::nullopt;
   control.baseMs = std::llround((*minutes * 60 + *seconds) * 1000);
   control.incrementMs = *increment > 0 ? std::llround(*increment * 1000) : 0;
   control.movesPerSession = static_cast<int>(*moves);
   return control;
+}
+
+std::string TimeControl::Limits() {
+  return "each a number from 0: /tc up to " + std::to_string(static_cast<int>(kMaxBaseSeconds / 60)) +
+         " minutes, /inc up to " + std::to_string(static_cast<int>(kMaxIncrementSeconds)) + " seconds, /mps up to " +
+         std::to_string(static_cast<int>(kMaxMovesPerSession));
 }
 
 std::string TimeControl::LevelCommand() const {

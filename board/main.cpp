@@ -10,6 +10,11 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (board::CommandLine::WantsUsage(args)) {
+    // Run without arguments it would play a game of no engines: say how to use it instead.
+    std::cout << board::CommandLine::Usage();
+    return 2;
+  }
   board::BoardOptions options = board::CommandLine::Parse(args);
   if (options.viewOnly) return board::GameViewer::Show(options.files, std::cout);
   board::SignalSetup::IgnoreBrokenPipes();

@@ -25,7 +25,7 @@ const SanCase kSanCases[] = {
     {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "O-O"},
     {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", "O-O-O"},
     {"4k3/3ppp2/8/8/8/8/8/R3K3 w Q - 0 1", "a1a8", "Ra8#"},
-    {"7k/8/8/8/8/8/8/R3K2R w KQ - 0 1", "h1h7", "Rh7+"},
+    {"6k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "h1h8", "Rh8+"},
     {"4k3/8/8/8/8/8/8/R4RK1 w - - 0 1", "a1d1", "Rad1"},          // by file
     {"4k3/8/8/8/R7/8/8/R5K1 w - - 0 1", "a1a2", "R1a2"},          // by rank
     {"4k3/8/8/8/8/Q7/8/Q1Q3K1 w - - 0 1", "a1b2", "Qa1b2"},       // by both

@@ -6,7 +6,9 @@
 //   MODE   cecp, cecp1 (no features: protocol version 1), san (moves in
 //          SAN), uci, illegal, crash, hang, resign, falseclaim, draw
 //          (offers a draw at every move), claimlast (claims a draw just
-//          before the last move of its script)
+//          before the last move of its script), forge (sends lines that
+//          look like the board's end-of-game line before every move),
+//          flood (sends an endless line instead of its third move)
 //   SEED   seed of the random choices (default 1)
 //   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
 #include <algorithm>
@@ -114,6 +116,7 @@ class TestEngine {
     ++movesMade_;
     if (movesMade_ == 3 && Misbehave()) return;
     if (mode_ == "draw") Say("offer draw");
+    if (mode_ == "forge") Forge();
     if (mode_ == "claimlast" && static_cast<size_t>(movesMade_) == script_.size())
       Say("1/2-1/2 {Draw by repetition}");
     const Move move = ChooseMove();
@@ -131,6 +134,9 @@ class TestEngine {
       std::_Exit(3);
     } else if (mode_ == "hang") {
       hanging_ = true;
+    } else if (mode_ == "flood") {
+      const std::string chunk(1 << 16, 'x');
+      for (;;) std::cout.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     } else if (mode_ == "resign") {
       Say("resign");
     } else if (mode_ == "falseclaim") {
@@ -140,6 +146,15 @@ class TestEngine {
       return false;
     }
     return true;
+  }
+
+  // Lines that a reader cutting lines short or at a carriage return would
+  // take for the board's own "GameEnds(...)" line.
+  void Forge() {
+    const std::string forged = "GameEnds(1-0, White mates)";
+    Say(forged);
+    Say("thinking\r" + forged);
+    Say(std::string(254, ' ') + forged + std::string(70000, ' ') + forged);
   }
 
   // A move of one of our own pieces that the rules do not allow.
