@@ -42,6 +42,18 @@ std::optional<TimeControl> TimeControl::Parse(const std::string& tc, const std::
   return control;
 }
 
+std::optional<int64_t> TimeControl::ParseMoveTimeMs(const std::string& text) {
+  const size_t colon = text.find(':');
+  const auto minutes = colon == std::string::npos ? std::optional<double>(0) : Number(text.substr(0, colon));
+  const auto seconds = Number(colon == std::string::npos ? text : text.substr(colon + 1));
+  if (!minutes || !seconds || *minutes < 0 || *seconds < 0 || *minutes > 1e6) return std::nullopt;
+  return std::llround((*minutes * 60 + *seconds) * 1000);
+}
+
+std::string TimeControl::CecpCommand() const {
+  return moveTimeMs > 0 ? "st " + SecondsText(moveTimeMs) : LevelCommand();
+}
+
 std::string TimeControl::LevelCommand() const {
   const int64_t baseSeconds = baseMs / 1000;
   std::string base = std::to_string(baseSeconds / 60);
@@ -50,6 +62,7 @@ std::string TimeControl::LevelCommand() const {
 }
 
 std::string TimeControl::PgnValue() const {
+  if (moveTimeMs > 0) return "1/" + SecondsText(moveTimeMs);
   const std::string base = SecondsText(baseMs);
   if (movesPerSession > 0) return std::to_string(movesPerSession) + "/" + base;
   return incrementMs > 0 ? base + "+" + SecondsText(incrementMs) : base;
