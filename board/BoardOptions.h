@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,21 @@ struct EngineSetup {
   std::string command;    // program and its arguments, as one text
   std::string directory;  // where it runs; empty: the current directory
   bool uci = false;
+  int64_t nodes = 0;  // /fnodes, /snodes: most nodes per search; 0: no limit
+  int depth = 0;      // /fdepth, /sdepth: deepest search in plies; 0: no limit
+};
+
+// When the board ends a game on the engines' scores or its length. A count
+// of 0 switches that rule off; all are off unless asked for.
+struct AdjudicationRules {
+  int drawMoveNumber = 0;  // /adjDrawMove: draws only after this move
+  int drawMoveCount = 0;   // /adjDrawCount: moves of each side within the score
+  int drawScore = 0;       // /adjDrawScore: centipawns either way
+  int winMoveCount = 0;    // /adjWinCount: moves both engines agree on a side
+  int winScore = 0;        // /adjWinScore: centipawns that side is ahead
+  int maxMoves = 0;        // /adjMaxMoves: a draw after this many moves
+
+  bool Any() const { return drawMoveCount > 0 || winMoveCount > 0 || maxMoves > 0; }
 };
 
 // Everything the command line asks of the board.
@@ -19,6 +35,10 @@ struct BoardOptions {
   std::string timeControl = "5";    // /tc
   std::string increment = "0";      // /inc
   std::string movesPerSession = "0";  // /mps
+  std::string moveTime;             // /st: seconds (or min:sec) per move
+  std::string startFen;             // /fen: where the game starts
+  std::string startMoves;           // /moves: played from there first
+  AdjudicationRules adjudication;
   bool ponder = false;
   bool showThinking = false;
   bool autoflag = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/Opening.h"
 #include "board/PgnWriter.h"
 #include "board/ProgramLocator.h"
 #include "board/ShellWords.h"
@@ -25,7 +26,14 @@ int BoardRun::Execute() {
   settings_ = SettingsFromOptions();
   WriteHeader(settings_);
   Referee referee(options_, settings_, log_);
-  outcome_ = referee.Play();
+  std::string openingError;
+  if (const std::optional<GameRecord> opening = OpeningFromOptions(openingError)) {
+    referee.StartFrom(*opening);
+    outcome_ = referee.Play();
+  } else {
+    log_.Line("Not played: " + openingError);
+    outcome_ = GameOutcome{GameOutcome::Result::Unfinished, "Not played: " + openingError};
+  }
   stats_ = referee.Stats();
   const int64_t finishStart = SystemTime::NowMicros();
   referee.DismissEngines(outcome_);
@@ -42,13 +50,24 @@ GameSettings BoardRun::SettingsFromOptions() {
   GameSettings settings;
   settings.ponder = options_.ponder;
   settings.showThinking = options_.showThinking;
+  settings.wantScores = options_.adjudication.Any();
   if (auto tc = TimeControl::Parse(options_.timeControl, options_.increment, options_.movesPerSession))
     settings.timeControl = *tc;
   else
     options_.ignored.push_back("time control /tc " + options_.timeControl + " /inc " + options_.increment +
                                " /mps " + options_.movesPerSession + " is not valid (" + TimeControl::Limits() +
                                "); playing 5 minutes");
+  if (!options_.moveTime.empty()) {
+    if (auto ms = TimeControl::ParseMoveTimeMs(options_.moveTime); ms && *ms > 0)
+      settings.timeControl.moveTimeMs = *ms;
+    else
+      options_.ignored.push_back("/st " + options_.moveTime + " is not a time per move");
+  }
   return settings;
+}
+
+std::optional<GameRecord> BoardRun::OpeningFromOptions(std::string& error) const {
+  return Opening::Build(options_.startFen, options_.startMoves, error);
 }
 
 void BoardRun::WriteHeader(const GameSettings& settings) {
@@ -57,8 +76,17 @@ void BoardRun::WriteHeader(const GameSettings& settings) {
   log_.Line("Command line: " + ShellWords::Join(args_));
   log_.Line("First engine (white): " + Describe(options_.first));
   log_.Line("Second engine (black): " + Describe(options_.second));
-  log_.Line("Time control: " + settings.timeControl.LevelCommand() +
+  log_.Line("Time control: " + settings.timeControl.CecpCommand() +
             (options_.autoflag ? ", flag falls count" : ", flag falls do not count"));
+  if (!options_.startFen.empty() || !options_.startMoves.empty())
+    log_.Line("Start: " + (options_.startFen.empty() ? std::string("the normal position") : options_.startFen) +
+              (options_.startMoves.empty() ? "" : ", then " + options_.startMoves));
+  const AdjudicationRules& a = options_.adjudication;
+  if (a.Any())
+    log_.Line("Adjudication: draw after move " + std::to_string(a.drawMoveNumber) + " within " +
+              std::to_string(a.drawScore) + " cp for " + std::to_string(a.drawMoveCount) + " moves, win at " +
+              std::to_string(a.winScore) + " cp for " + std::to_string(a.winMoveCount) + " moves, draw after " +
+              std::to_string(a.maxMoves) + " moves (0: off)");
   log_.Line("PGN file: " + (options_.pgnPath.empty() ? std::string("(none)") : options_.pgnPath));
   for (const std::string& option : options_.ignored) log_.Line("Not acted on: " + option);
   for (const std::string& file : options_.files) log_.Line("Not acted on (no game is loaded in play mode): " + file);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class BoardRun {
   void WriteHeader(const GameSettings& settings);
   void WritePgn(const Referee& referee);
   GameSettings SettingsFromOptions();
+  // The game's start from /fen and /moves; nothing, with `error` set, when
+  // they cannot be played.
+  std::optional<GameRecord> OpeningFromOptions(std::string& error) const;
 
   BoardOptions options_;
   std::vector<std::string> args_;

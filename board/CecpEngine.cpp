@@ -1,6 +1,8 @@
 #include "board/CecpEngine.h"
 
+#include <cctype>
 #include <set>
+#include <sstream>
 
 #include "board/MoveNotation.h"
 
@@ -32,6 +34,23 @@ std::string LastWord(const std::string& text) {
 
 std::string Centiseconds(int64_t micros) { return std::to_string(micros / 10000); }
 
+bool IsInteger(const std::string& word) {
+  const size_t start = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  return word.size() > start && word.size() < 12 &&
+         word.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+// The score of a thinking line "PLY SCORE TIME NODES PV..." (the ply may
+// carry a mark such as '.' or '&').
+std::optional<int> ThinkingScore(const std::string& line) {
+  std::istringstream in(line);
+  std::string ply, score, time, nodes;
+  if (!(in >> ply >> score >> time >> nodes)) return std::nullopt;
+  if (!std::isdigit(static_cast<unsigned char>(ply[0])) || !IsInteger(score) || !IsInteger(time) || !IsInteger(nodes))
+    return std::nullopt;
+  return std::stoi(score);
+}
+
 }  // namespace
 
 void CecpEngine::Greet(int64_t nowMicros) {
@@ -53,8 +72,10 @@ void CecpEngine::OnDeadline(int64_t nowMicros) {
 void CecpEngine::FinishFeatures(int64_t nowMicros) {
   featuresDone_ = true;
   Send("new");
-  Send(settings_.timeControl.LevelCommand());
-  Send(settings_.showThinking ? "post" : "nopost");
+  Send(settings_.timeControl.CecpCommand());
+  if (Setup().depth > 0) Send("sd " + std::to_string(Setup().depth));
+  if (Setup().nodes > 0) Note("a node limit cannot be given over CECP; not acted on");
+  Send(settings_.showThinking || settings_.wantScores ? "post" : "nopost");
   Send(settings_.ponder ? "hard" : "easy");
   Send("computer");
   if (Feature("ping", false)) {
@@ -123,6 +144,10 @@ std::optional<EngineMessage> CecpEngine::Interpret(const std::string& line, int6
     if (!lastRelayed_.empty() && refused == lastRelayed_) return EngineMessage{Kind::RefusesMove, refused};
     return std::nullopt;
   }
+  if (auto score = ThinkingScore(line)) {
+    score_ = score;
+    return std::nullopt;
+  }
   return ResultClaim(line);
 }
 
@@ -141,19 +166,55 @@ std::optional<EngineMessage> CecpEngine::ResultClaim(const std::string& line) co
 }
 
 void CecpEngine::StartThinking(const GameRecord& game, const ChessClock& clock, Color own) {
+  // A game that does not begin with our first move (or our answer to it)
+  // from the normal position is set up first, then we are told to go.
+  const bool setUp = !toldGame_ && (game.Start().Fen() != Position::kStartFen || game.Plies() > 1);
+  toldGame_ = true;
+  if (setUp) SetUpGame(game);
   if (Feature("time", true)) {
     Send("time " + Centiseconds(clock.RemainingMicros(own)));
     Send("otim " + Centiseconds(clock.RemainingMicros(Opposite(own))));
   }
-  // At our turn the last move, if any, is the opponent's: relay it. With
-  // none we move first and are told to go.
-  if (game.Plies() == 0) {
+  // Otherwise, at our turn the last move, if any, is the opponent's: relay
+  // it. With none we move first and are told to go.
+  if (setUp || game.Plies() == 0)
     Send("go");
-    return;
-  }
-  const Move& last = game.Moves().back();
-  lastRelayed_ = Feature("san", false) ? game.SanMoves().back() : last.Coordinate();
+  else
+    SendMove(game, game.Plies() - 1);
+}
+
+void CecpEngine::SendMove(const GameRecord& game, int ply) {
+  lastRelayed_ = Feature("san", false) ? game.SanMoves()[ply] : game.Moves()[ply].Coordinate();
   Send(Feature("usermove", false) ? "usermove " + lastRelayed_ : lastRelayed_);
+}
+
+void CecpEngine::SetUpGame(const GameRecord& game) {
+  Send("force");
+  const Position& start = game.Start();
+  if (start.Fen() != Position::kStartFen) {
+    if (Feature("setboard", false))
+      Send("setboard " + start.Fen());
+    else
+      SendEdit(start);
+  }
+  for (int ply = 0; ply < game.Plies(); ++ply) SendMove(game, ply);
+}
+
+void CecpEngine::SendEdit(const Position& pos) {
+  // Edit mode keeps the side to move; a first move from the normal
+  // position hands the move to black. Castling rights follow from kings
+  // and rooks on their squares; an en-passant chance is lost.
+  if (pos.SideToMove() == Color::Black) Send(Feature("usermove", false) ? "usermove a2a3" : "a2a3");
+  Send("edit");
+  Send("#");
+  for (Color side : {Color::White, Color::Black}) {
+    if (side == Color::Black) Send("c");
+    for (Square s = 0; s < 64; ++s) {
+      const Piece p = pos.At(s);
+      if (p != kEmpty && ColorOf(p) == side) Send(std::string(1, " PNBRQK"[static_cast<int>(TypeOf(p))]) + SquareName(s));
+    }
+  }
+  Send(".");
 }
 
 void CecpEngine::TellDrawOffer() {

@@ -27,10 +27,16 @@ class CecpEngine : public Engine {
   void FinishFeatures(int64_t nowMicros);
   bool Feature(const std::string& name, bool fallback) const;
   std::optional<EngineMessage> ResultClaim(const std::string& line) const;
+  // Tells a game that began elsewhere: force mode, the start position
+  // (setboard, or edit mode for engines without it) and the moves so far.
+  void SetUpGame(const GameRecord& game);
+  void SendEdit(const Position& pos);
+  void SendMove(const GameRecord& game, int ply);
 
   std::map<std::string, std::string> features_;
   bool featuresDone_ = false;
   std::string lastRelayed_;
+  bool toldGame_ = false;
 };
 
 }  // namespace board

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -20,7 +22,9 @@ const std::set<std::string> kValueOptions = {
     "tc", "timecontrol", "inc", "timeincrement", "mps", "movespersession", "sgf", "savegamefile",
     "fcp", "firstchessprogram", "scp", "secondchessprogram", "fd", "firstdirectory", "sd",
     "seconddirectory", "lgf", "loadgamefile", "mg", "matchgames", "td", "timedelay", "fn", "sn",
-    "firstnickname", "secondnickname", "lgi", "loadgameindex", "debugfile", "nameoffirst"};
+    "firstnickname", "secondnickname", "lgi", "loadgameindex", "debugfile", "nameoffirst", "st",
+    "searchtime", "fen", "moves", "fnodes", "snodes", "fdepth", "sdepth", "adjdrawmove", "adjdrawcount",
+    "adjdrawscore", "adjwincount", "adjwinscore", "adjmaxmoves"};
 
 const std::set<std::string> kBooleanOptions = {
     "ponder", "cp", "ncp", "clock", "thinking", "showthinking", "legal", "testlegality", "debug",
@@ -32,6 +36,30 @@ std::optional<bool> BooleanText(const std::string& text) {
   if (t == "true" || t == "1" || t == "yes" || t == "on") return true;
   if (t == "false" || t == "0" || t == "no" || t == "off") return false;
   return std::nullopt;
+}
+
+// A whole non-negative number; nothing for any other text.
+std::optional<int64_t> Count(const std::string& text) {
+  if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return std::nullopt;
+  return std::stoll(text);
+}
+
+bool SetCount(int& field, const std::string& text) {
+  const std::optional<int64_t> value = Count(text);
+  if (!value || *value > INT32_MAX) return false;
+  field = static_cast<int>(*value);
+  return true;
+}
+
+bool SetAdjudication(AdjudicationRules& rules, const std::string& name, const std::string& value) {
+  if (name == "adjdrawmove") return SetCount(rules.drawMoveNumber, value);
+  if (name == "adjdrawcount") return SetCount(rules.drawMoveCount, value);
+  if (name == "adjdrawscore") return SetCount(rules.drawScore, value);
+  if (name == "adjwincount") return SetCount(rules.winMoveCount, value);
+  if (name == "adjwinscore") return SetCount(rules.winScore, value);
+  if (name == "adjmaxmoves") return SetCount(rules.maxMoves, value);
+  return false;
 }
 
 }  // namespace
@@ -126,6 +154,17 @@ bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const
   else if (name == "fd" || name == "firstdirectory") options.first.directory = value;
   else if (name == "sd" || name == "seconddirectory") options.second.directory = value;
   else if (name == "lgf" || name == "loadgamefile") options.files.push_back(value);
+  else if (name == "st" || name == "searchtime") options.moveTime = value;
+  else if (name == "fen") options.startFen = value;
+  else if (name == "moves") options.startMoves = value;
+  else if (name == "fnodes" || name == "snodes") {
+    const std::optional<int64_t> nodes = Count(value);
+    if (!nodes) return false;
+    (name[0] == 'f' ? options.first : options.second).nodes = *nodes;
+  } else if (name == "fdepth" || name == "sdepth")
+    return SetCount((name[0] == 'f' ? options.first : options.second).depth, value);
+  else if (name.rfind("adj", 0) == 0)
+    return SetAdjudication(options.adjudication, name, value);
   else return false;
   return true;
 }

@@ -68,6 +68,13 @@ class Engine {
   // Its opponent offers a draw.
   virtual void TellDrawOffer() {}
   virtual void TellResult(const GameOutcome& outcome) = 0;
+  // The score of its last search report since the last call (centipawns,
+  // from its own side); nothing when it reported none.
+  std::optional<int> TakeScore() {
+    const std::optional<int> score = score_;
+    score_.reset();
+    return score;
+  }
   // Says goodbye and closes its input; EndProcess then waits for it.
   void Quit();
   void EndProcess(int timeoutMs) { process_.EndWithin(timeoutMs); }
@@ -78,9 +85,11 @@ class Engine {
   void Send(const std::string& line);
   void SetPhase(Phase phase, int64_t deadline = 0);
   void Note(const std::string& text);
+  const EngineSetup& Setup() const { return setup_; }
 
   const GameSettings settings_;
   std::string ownName_;
+  std::optional<int> score_;
 
  private:
   void LogTraffic(char direction, const std::string& text);

@@ -43,6 +43,7 @@ std::string GameOutcome::TerminationText() const {
     case Termination::TimeForfeit: return "time forfeit";
     case Termination::RulesInfraction: return "rules infraction";
     case Termination::Abandoned: return "abandoned";
+    case Termination::Adjudication: return "adjudication";
     default: return "unterminated";
   }
 }

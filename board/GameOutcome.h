@@ -9,7 +9,7 @@ namespace board {
 // and the debug file) and the PGN Termination kind.
 struct GameOutcome {
   enum class Result { WhiteWins, BlackWins, Draw, Unfinished };
-  enum class Termination { Normal, TimeForfeit, RulesInfraction, Abandoned, Unterminated };
+  enum class Termination { Normal, TimeForfeit, RulesInfraction, Abandoned, Adjudication, Unterminated };
 
   Result result = Result::Unfinished;
   std::string reason;

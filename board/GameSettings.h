@@ -8,6 +8,8 @@ struct GameSettings {
   TimeControl timeControl;
   bool ponder = false;
   bool showThinking = false;
+  // Engines report their scores (CECP "post"): the adjudication needs them.
+  bool wantScores = false;
 };
 
 }  // namespace board

@@ -19,7 +19,7 @@ bool IsOwnLoss(Color side, GameOutcome::Result result) {
 }  // namespace
 
 Referee::Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log)
-    : autoflag_(options.autoflag), log_(log), clock_(settings.timeControl) {
+    : autoflag_(options.autoflag), log_(log), clock_(settings.timeControl), adjudicator_(options.adjudication) {
   engines_[0] = Engine::Create("first", options.first, settings, log);
   engines_[1] = Engine::Create("second", options.second, settings, log);
 }
@@ -91,7 +91,8 @@ std::optional<GameOutcome> Referee::PlayTurn() {
         clock_.Charge(side, used);
         const std::optional<GameOutcome> outcome = ApplyMove(side, h.message.text);
         if (claimBeforeMove && !outcome) return HandleClaim(side, *claimBeforeMove);
-        return outcome;
+        if (outcome) return outcome;
+        return adjudicator_.AfterMove(game_, side, engines_[Index(side)]->TakeScore());
       }
       if (h.from == side && h.message.kind == EngineMessage::Kind::Claim && !IsOwnLoss(side, h.message.claimed)) {
         claimBeforeMove = h.message.claimed;

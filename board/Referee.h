@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Adjudicator.h"
 #include "board/BoardOptions.h"
 #include "board/ChessClock.h"
 #include "board/DebugLog.h"
@@ -36,6 +37,9 @@ class Referee {
 
   Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log);
 
+  // The game starts from this record (a position and opening moves)
+  // instead of the normal start position.
+  void StartFrom(const GameRecord& opening) { game_ = opening; }
   // Starts the engines and plays until the game ends.
   GameOutcome Play();
   // Tells the engines still there how the game ended and asks them to quit.
@@ -79,6 +83,7 @@ class Referee {
   std::array<std::unique_ptr<Engine>, 2> engines_;
   std::array<bool, 2> gone_{false, false};
   std::optional<DrawOffer> drawOffer_;
+  Adjudicator adjudicator_;
   RefereeStats stats_;
 };
 

@@ -51,6 +51,19 @@ std::string TimeControl::Limits() {
          std::to_string(static_cast<int>(kMaxMovesPerSession));
 }
 
+std::optional<int64_t> TimeControl::ParseMoveTimeMs(const std::string& text) {
+  const size_t colon = text.find(':');
+  const auto minutes = colon == std::string::npos ? std::optional<double>(0) : Number(text.substr(0, colon));
+  const auto seconds = Number(colon == std::string::npos ? text : text.substr(colon + 1));
+  if (!minutes || !seconds || *minutes < 0 || *seconds < 0 || *minutes * 60 + *seconds > kMaxBaseSeconds)
+    return std::nullopt;
+  return std::llround((*minutes * 60 + *seconds) * 1000);
+}
+
+std::string TimeControl::CecpCommand() const {
+  return moveTimeMs > 0 ? "st " + SecondsText(moveTimeMs) : LevelCommand();
+}
+
 std::string TimeControl::LevelCommand() const {
   const int64_t baseSeconds = baseMs / 1000;
   std::string base = std::to_string(baseSeconds / 60);
@@ -59,6 +72,7 @@ std::string TimeControl::LevelCommand() const {
 }
 
 std::string TimeControl::PgnValue() const {
+  if (moveTimeMs > 0) return "1/" + SecondsText(moveTimeMs);
   const std::string base = SecondsText(baseMs);
   if (movesPerSession > 0) return std::to_string(movesPerSession) + "/" + base;
   return incrementMs > 0 ? base + "+" + SecondsText(incrementMs) : base;

@@ -12,6 +12,7 @@ struct TimeControl {
   int64_t baseMs = 5 * 60 * 1000;
   int64_t incrementMs = 0;
   int movesPerSession = 0;  // 0: the base time is for the whole game
+  int64_t moveTimeMs = 0;   // a fixed time for every move; 0: the clock above
 
   // The largest numbers accepted: 1000 hours, an hour a move, 1000 moves.
   static constexpr double kMaxBaseSeconds = 1000.0 * 3600;
@@ -25,9 +26,16 @@ struct TimeControl {
   // The numbers Parse accepts, in words for a message.
   static std::string Limits();
 
+  // The text of /st: seconds ("0.5") or min:sec; nothing when not valid.
+  static std::optional<int64_t> ParseMoveTimeMs(const std::string& text);
+
   // The CECP command: "level MPS BASE INC" with BASE as minutes or min:sec.
   std::string LevelCommand() const;
-  // The PGN TimeControl tag value: "40/300", "300+2" or "300".
+  // What a CECP engine is told: "st SECONDS" for a fixed time per move,
+  // else the level command.
+  std::string CecpCommand() const;
+  // The PGN TimeControl tag value: "40/300", "300+2", "300", or "1/5" for
+  // five seconds a move.
   std::string PgnValue() const;
 };
 

@@ -19,8 +19,10 @@ class UciEngine : public Engine {
 
  private:
   bool uciok_ = false;
-  // "position startpos moves ..." grows by one move per ply.
-  std::string positionCommand_ = "position startpos moves";
+  // "position startpos" or "position fen FEN", then with " moves ..."
+  // growing by one move per ply.
+  std::string startCommand_;
+  std::string positionCommand_;
   size_t movesInCommand_ = 0;
 };
 

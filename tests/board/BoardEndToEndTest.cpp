@@ -41,7 +41,8 @@ std::string CheckFiles(const BoardRunner::Outcome& run) {
   EXPECT_EQ(games.size(), 1u);
   if (games.size() != 1) return result;
   EXPECT_EQ(games[0].result, result) << "the move text must end with the Result tag's value";
-  board::GameRecord replay;
+  const std::string fen = games[0].Tag("FEN");
+  board::GameRecord replay(fen.empty() ? board::Position::Start() : *board::Position::FromFen(fen));
   for (const std::string& san : games[0].moves) {
     const auto move = replay.Find(san);
     EXPECT_TRUE(move.has_value()) << "not legal: " << san;
@@ -171,3 +172,137 @@ TEST(BoardEndToEnd, RealEnginesFinishAFastGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs pgn-extract over the game file; true when it is not installed.
+void ExpectPgnExtractAccepts(const BoardRunner& board) {
+  const std::string pgnExtract = Installed("pgn-extract");
+  if (pgnExtract.empty()) return;
+  const std::string check = "cd '" + board.Directory() + "' && " + pgnExtract + " -s -r games/game.pgn > check.txt 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+  const std::string report = BoardRunner::ReadFile(board.Directory() + "/check.txt");
+  EXPECT_EQ(report.find("rror"), std::string::npos) << report;
+  EXPECT_EQ(report.find("llegal"), std::string::npos) << report;
+}
+
+const std::string kFen = "r3k2r/pppq1ppp/2np1n2/4p3/2B1P1b1/2NP1N2/PPP2PPP/R2QK2R b KQkq - 3 7";
+
+}  // namespace
+
+TEST(BoardEndToEnd, GameFromAFenStartIsToldToEveryEngineAndWrittenWithSetUp) {
+  struct Case {
+    std::string name, white, black, extra, told;
+  };
+  const Case cases[] = {
+      {"CecpSetboard", kEngine + " cecp 3", kEngine + " cecp 4", "", ">second: setboard " + kFen},
+      {"UciPositionFen", kEngine + " cecp 3", kEngine + " uci 4", "/sUCI", ">second: position fen " + kFen + "\n"},
+      {"UciMovesAfterFen", kEngine + " uci 3", kEngine + " cecp 4", "/fUCI", ">first : position fen " + kFen + " moves "},
+  };
+  for (const Case& c : cases) {
+    BoardRunner board;
+    const auto run = board.Play("/tc 0:03 /fcp='" + c.white + "' /scp='" + c.black + "' " + c.extra +
+                                " /fen='" + kFen + "' /autoflag");
+    SCOPED_TRACE(c.name);
+    const std::string result = CheckFiles(run);
+    EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "1/2-1/2") << run.debug;
+    EXPECT_NE(run.pgn.find("[SetUp \"1\"]\n[FEN \"" + kFen + "\"]\n"), std::string::npos) << run.pgn;
+    EXPECT_NE(run.pgn.find("\n7... "), std::string::npos) << "black's first move is numbered from the FEN";
+    EXPECT_EQ(run.pgn.find("rules infraction"), std::string::npos) << run.debug;
+    EXPECT_NE(run.debug.find(c.told), std::string::npos) << run.debug;
+    ExpectPgnExtractAccepts(board);
+  }
+}
+
+TEST(BoardEndToEnd, OpeningMovesAreSetUpWithForceAndKeptInTheGame) {
+  BoardRunner board;
+  const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + " cecp 3' /scp='" + kEngine + " uci 4' /sUCI "
+                              "/moves='e2e4 e7e5 g1f3' /autoflag");
+  CheckFiles(run);
+  EXPECT_NE(run.pgn.find("\n1. e4 e5 2. Nf3 "), std::string::npos) << run.pgn;
+  EXPECT_EQ(run.pgn.find("[FEN"), std::string::npos) << "the normal start needs no FEN tag";
+  EXPECT_NE(run.debug.find(">second: position startpos moves e2e4 e7e5 g1f3\n"), std::string::npos) << run.debug;
+  // White's engine hears the opening in force mode before its first move.
+  const size_t force = run.debug.find(">first : force\n>first : usermove e2e4\n>first : usermove e7e5\n"
+                                      ">first : usermove g1f3\n");
+  ASSERT_NE(force, std::string::npos) << run.debug;
+  EXPECT_NE(run.debug.find(">first : go", force), std::string::npos);
+  ExpectPgnExtractAccepts(board);
+}
+
+TEST(BoardEndToEnd, AStartThatCannotBePlayedIsNotPlayed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/fen='8/8/8/8/8/8/8/8 w - - 0 1'", "not a FEN position"},
+      {"/moves='e2e5'", "the opening move e2e5 is not legal"},
+      {"/fen='4k3/8/8/8/8/8/8/p3K3 b - - 0 1'", "a pawn stands on a1"},
+  };
+  for (const auto& [option, reason] : cases) {
+    BoardRunner board;
+    const auto run = board.Play("/tc 0:03 /fcp='" + kRandom + "' /scp='" + kRandom + "' " + option + " /autoflag");
+    EXPECT_EQ(CheckFiles(run), "*") << option;
+    EXPECT_NE(run.pgn.find(reason), std::string::npos) << run.pgn;
+    EXPECT_LT(run.seconds, 3.0);
+  }
+}
+
+TEST(BoardEndToEnd, RealEnginesPlayFromAFenStart) {
+  if (Installed("fairymax").empty() || Installed("stockfish").empty()) GTEST_SKIP() << "fairymax or stockfish not installed";
+  // Fairy-Max has no setboard: it is given the position in edit mode.
+  BoardRunner board;
+  const auto run = board.Play("/tc 0:04 /fcp=fairymax /scp=stockfish /sUCI /fen='" + kFen + "' /autoflag");
+  const std::string result = CheckFiles(run);
+  EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "1/2-1/2") << run.debug;
+  EXPECT_NE(run.debug.find(">first : edit\n>first : #\n"), std::string::npos) << run.debug;
+  EXPECT_EQ(run.pgn.find("rules infraction"), std::string::npos) << run.pgn;
+  ExpectPgnExtractAccepts(board);
+}
+
+TEST(BoardEndToEnd, AdjudicationEndsGamesOnTheEnginesScores) {
+  struct Case {
+    std::string name, whiteScore, blackScore, options, result, reason;
+  };
+  const Case cases[] = {
+      {"DrawWhenBothScoresStayNearZero", "5", "-8", "/adjDrawMove 6 /adjDrawCount 3 /adjDrawScore 10", "1/2-1/2",
+       "Draw by adjudication: both engines' scores within 10 cp for 3 moves"},
+      {"WinWhenBothAgree", "-700", "700", "/adjWinCount 4 /adjWinScore 500", "0-1",
+       "Black wins by adjudication: both engines score Black 500 cp or more ahead for 4 moves"},
+      {"NoWinWhenTheyDisagreeButAMoveLimit", "700", "700", "/adjWinCount 2 /adjWinScore 500 /adjMaxMoves 9", "1/2-1/2",
+       "Draw by adjudication: 9 moves played"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardRunner board;
+    // Black's scores are from its own side, as engines report them.
+    const auto run = board.Play("/tc 0:05 /fcp='" + kEngine + " cecp 3 - " + c.whiteScore + "' /scp='" + kEngine +
+                                " uci 4 - " + c.blackScore + "' /sUCI " + c.options + " /autoflag");
+    EXPECT_EQ(CheckFiles(run), c.result) << run.debug;
+    EXPECT_NE(run.pgn.find("[Termination \"adjudication\"]"), std::string::npos) << run.pgn;
+    std::string oneLine = run.pgn;
+    for (char& ch : oneLine)
+      if (ch == '\n') ch = ' ';
+    EXPECT_NE(oneLine.find("{" + c.reason + "} " + c.result), std::string::npos) << run.pgn;
+    EXPECT_NE(run.debug.find(">first : post"), std::string::npos) << "a CECP engine must report its scores";
+  }
+}
+
+TEST(BoardEndToEnd, FineTimeControlsAndSearchLimitsReachTheEngines) {
+  struct Case {
+    std::string name, options;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"TwoSecondsPlusFiftyMilliseconds", "/tc 0:02 /inc 0.05",
+       {">first : level 0 0:02 0.05\n", " btime 2000 winc 50 binc 50\n", "[TimeControl \"2+0.05\"]"}},
+      {"FixedTimePerMove", "/st 0.3", {">first : st 0.3\n", ">second: go movetime 300\n", "[TimeControl \"1/0.3\"]"}},
+      {"NodesAndDepth", "/tc 0:05 /fdepth 3 /fnodes 500 /snodes 2000 /sdepth 4",
+       {">first : sd 3\n", "-first : a node limit cannot be given over CECP", " nodes 2000 depth 4\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardRunner board;
+    const auto run = board.Play(c.options + " /mps 0 /fcp='" + kEngine + " cecp 3' /scp='" + kEngine +
+                                " uci 4' /sUCI /adjMaxMoves 4 /autoflag");
+    CheckFiles(run);
+    for (const std::string& text : c.told) EXPECT_NE((run.debug + run.pgn).find(text), std::string::npos) << text << "\n" << run.debug;
+  }
+}

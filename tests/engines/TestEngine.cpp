@@ -2,7 +2,7 @@
 // random legal moves over CECP or UCI, and can misbehave on purpose at its
 // third move: play an illegal move, crash, hang, resign or claim a false win.
 //
-// Usage: quorvix-test-engine MODE [SEED] [SCRIPT]
+// Usage: quorvix-test-engine MODE [SEED] [SCRIPT] [SCORE]
 //   MODE   cecp, cecp1 (no features: protocol version 1), san (moves in
 //          SAN), uci, illegal, crash, hang, resign, falseclaim, draw
 //          (offers a draw at every move), claimlast (claims a draw just
@@ -11,10 +11,14 @@
 //          flood (sends an endless line instead of its third move)
 //   SEED   seed of the random choices (default 1)
 //   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
+//          ("-" for none)
+//   SCORE  centipawns (from its own side) it reports with every move: a UCI
+//          "info ... score cp" line, or a CECP thinking line after "post"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,8 +33,8 @@ using board::Move;
 
 class TestEngine {
  public:
-  TestEngine(std::string mode, uint64_t seed, std::vector<std::string> script)
-      : mode_(std::move(mode)), seed_(seed), script_(std::move(script)) {}
+  TestEngine(std::string mode, uint64_t seed, std::vector<std::string> script, std::optional<int> score)
+      : mode_(std::move(mode)), seed_(seed), script_(std::move(script)), score_(score) {}
 
   int Run() {
     for (std::string line; std::getline(std::cin, line);) {
@@ -65,6 +69,15 @@ class TestEngine {
       engineIsWhite_ = false;
     } else if (command == "force") {
       forced_ = true;
+    } else if (command == "post") {
+      post_ = true;
+    } else if (command == "nopost") {
+      post_ = false;
+    } else if (command == "setboard") {
+      std::string fen;
+      std::getline(in, fen);
+      if (auto pos = board::Position::FromFen(fen)) game_ = GameRecord(*pos);
+      else Say("Error (bad position): setboard" + fen);
     } else if (command == "go") {
       forced_ = false;
       engineIsWhite_ = game_.Current().SideToMove() == board::Color::White;
@@ -94,20 +107,24 @@ class TestEngine {
     } else if (command == "isready") {
       Say("readyok");
     } else if (command == "position") {
+      std::string start, word;
+      while (in >> word && word != "moves") start += word + " ";
       std::vector<std::string> moves;
-      for (std::string word; in >> word;)
-        if (word != "startpos" && word != "moves") moves.push_back(word);
+      while (in >> word) moves.push_back(word);
       // Usually the game grew by a move or two: play only those.
-      const bool continues = moves.size() >= uciMoves_.size() &&
+      const bool continues = start == uciStart_ && moves.size() >= uciMoves_.size() &&
                              std::equal(uciMoves_.begin(), uciMoves_.end(), moves.begin());
       if (!continues) {
-        game_ = GameRecord();
+        const auto pos = start.rfind("fen ", 0) == 0 ? board::Position::FromFen(start.substr(4)) : board::Position::Start();
+        game_ = GameRecord(pos ? *pos : board::Position::Start());
+        uciStart_ = start;
         uciMoves_.clear();
       }
       for (size_t i = uciMoves_.size(); i < moves.size(); ++i)
         if (auto move = game_.Find(moves[i])) game_.Play(*move);
       uciMoves_ = std::move(moves);
     } else if (command == "go") {
+      if (score_) Say("info depth 1 score cp " + std::to_string(*score_) + " nodes 1 pv a1a1");
       Say("bestmove " + ChooseMove().Coordinate());
     }
   }
@@ -117,6 +134,7 @@ class TestEngine {
     if (movesMade_ == 3 && Misbehave()) return;
     if (mode_ == "draw") Say("offer draw");
     if (mode_ == "forge") Forge();
+    if (score_ && post_) Say("1 " + std::to_string(*score_) + " 0 1 a1a1");
     if (mode_ == "claimlast" && static_cast<size_t>(movesMade_) == script_.size())
       Say("1/2-1/2 {Draw by repetition}");
     const Move move = ChooseMove();
@@ -187,6 +205,9 @@ class TestEngine {
   uint64_t seed_;
   uint64_t state_ = 0;
   std::vector<std::string> script_;
+  std::optional<int> score_;
+  bool post_ = false;
+  std::string uciStart_ = "startpos ";
   std::vector<std::string> uciMoves_;
   GameRecord game_;
   bool forced_ = false;
@@ -199,7 +220,7 @@ std::vector<std::string> SplitScript(const std::string& text) {
   std::vector<std::string> moves;
   std::istringstream in(text);
   for (std::string move; std::getline(in, move, ',');)
-    if (!move.empty()) moves.push_back(move);
+    if (!move.empty() && move != "-") moves.push_back(move);
   return moves;
 }
 
@@ -209,5 +230,6 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "cecp";
   const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   const std::vector<std::string> script = argc > 3 ? SplitScript(argv[3]) : std::vector<std::string>{};
-  return TestEngine(mode, seed, script).Run();
+  const std::optional<int> score = argc > 4 ? std::optional<int>(std::atoi(argv[4])) : std::nullopt;
+  return TestEngine(mode, seed, script, score).Run();
 }

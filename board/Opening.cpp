@@ -1,0 +1,76 @@
+#include "board/Opening.h"
+
+#include <sstream>
+
+#include "board/MoveGenerator.h"
+
+namespace board {
+
+namespace {
+
+bool RightHolds(const Position& pos, Color side, Square rookSquare) {
+  const Square king = side == Color::White ? 4 : 60;
+  return pos.At(king) == MakePiece(side, PieceType::King) && pos.At(rookSquare) == MakePiece(side, PieceType::Rook);
+}
+
+}  // namespace
+
+std::string Opening::MoveText() const {
+  std::string text;
+  for (const std::string& move : moves) text += (text.empty() ? "" : " ") + move;
+  return text;
+}
+
+std::string Opening::PositionProblem(const Position& pos) {
+  for (Square s = 0; s < 64; ++s)
+    if (TypeOf(pos.At(s)) == PieceType::Pawn && (RankOf(s) == 0 || RankOf(s) == 7))
+      return "a pawn stands on " + SquareName(s);
+  const Color mover = pos.SideToMove();
+  if (pos.IsAttacked(pos.KingSquare(Opposite(mover)), mover))
+    return "the side not to move is in check";
+  const struct {
+    uint8_t right;
+    Color side;
+    Square rook;
+  } rights[] = {{kWhiteKingside, Color::White, 7},
+                {kWhiteQueenside, Color::White, 0},
+                {kBlackKingside, Color::Black, 63},
+                {kBlackQueenside, Color::Black, 56}};
+  for (const auto& r : rights)
+    if ((pos.Castling() & r.right) && !RightHolds(pos, r.side, r.rook))
+      return "a castling right without king and rook on their squares";
+  if (MoveGenerator::LegalMoves(pos).size() == 0) return "the side to move has no legal move";
+  return "";
+}
+
+std::optional<GameRecord> Opening::Build(const std::string& fen, const std::string& moves, std::string& error) {
+  std::optional<Position> start = fen.empty() ? Position::Start() : Position::FromFen(fen);
+  if (!start) {
+    error = "not a FEN position: " + fen;
+    return std::nullopt;
+  }
+  if (std::string problem = PositionProblem(*start); !problem.empty()) {
+    error = "unfit start position (" + problem + "): " + fen;
+    return std::nullopt;
+  }
+  GameRecord game(*start);
+  std::string text = moves;
+  for (char& c : text)
+    if (c == ',') c = ' ';
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    const std::optional<Move> move = game.Find(word);
+    if (!move) {
+      error = "the opening move " + word + " is not legal";
+      return std::nullopt;
+    }
+    game.Play(*move);
+  }
+  if (game.LegalMoves().size() == 0) {
+    error = "the opening leaves no legal move";
+    return std::nullopt;
+  }
+  return game;
+}
+
+}  // namespace board
