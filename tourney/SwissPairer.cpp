@@ -13,16 +13,6 @@ bool colourAlternation = false;
 
 bool IsMildWish(int32_t wish) { return wish == 4 || wish == 5; }
 bool IsStrongWish(int32_t wish) { return wish == 8 || wish == 9; }
-bool WishesWhite(int32_t wish) { return (wish & 1) != 0; }
-
-// The colour rule of a bracket: whether two players with these wishes may
-// meet at this colour level.
-bool ColoursFit(int32_t pa, int32_t pb, int32_t level) {
-  if ((pa & 1) != (pb & 1) || pa == 2 || pb == 2 || level == 2) return true;
-  if ((level == 8 || level == 16) && (IsMildWish(pa) || IsMildWish(pb))) return true;
-  if (level == 4 || level == 8) return false;
-  return IsStrongWish(pa) || IsStrongWish(pb);
-}
 
 // How often a time step reads the clock; the time-out flag is checked at every step.
 constexpr int32_t kClockInterval = 32;
@@ -42,6 +32,25 @@ SwissPairer::~SwissPairer() = default;
 
 bool SwissPairer::ColourAlternation() { return colourAlternation; }
 void SwissPairer::SetColourAlternation(bool value) { colourAlternation = value; }
+
+bool SwissPairer::IsHardWish(int32_t wish, int32_t level) {
+  if (wish == 2 || level == 2) return false;
+  if (level == 4) return true;
+  if (IsMildWish(wish)) return false;
+  return level == 8 || !IsStrongWish(wish);
+}
+
+bool SwissPairer::ColoursFit(int32_t pa, int32_t pb, int32_t level) {
+  if (WishesWhite(pa) != WishesWhite(pb)) return true;
+  return !IsHardWish(pa, level) || !IsHardWish(pb, level);
+}
+
+int32_t SwissPairer::LevelFor(int32_t unpaired) const {
+  int32_t level = 16;
+  if (unpaired <= StrongSize) level = 8;
+  if (unpaired <= WeakSize) level = 4;
+  return level;
+}
 
 // ---------------------------------------------------------------- brackets --
 
@@ -394,9 +403,12 @@ bool SwissPairer::SearchFrom(Bracket& bracket, size_t start) {
 }
 
 bool SwissPairer::PairBracket(Bracket& bracket) {
-  bracket.ColourLevel = 16;
-  if (bracket.Unpaired <= StrongSize) bracket.ColourLevel = 8;
-  if (bracket.Unpaired <= WeakSize) bracket.ColourLevel = 4;
+  bracket.ColourLevel = LevelFor(bracket.Unpaired);
+  // Each floater set and each bracket is checked by colour counts first.
+  if (UseCuts && !cuts_.ColourCountsFit(bracket)) {
+    ++cutCount_;
+    return false;
+  }
   failedSearch_.clear();
   bracketSearchCalls_ = 0;
   if (!Search(bracket, 0)) return false;
@@ -609,6 +621,10 @@ int32_t SwissPairer::PairFrom(Bracket& bracket, int32_t mode, int32_t f) {
 }
 
 int32_t SwissPairer::PairFromHere(Bracket& bracket, int32_t mode, int32_t f) {
+  if (UseCuts && !cuts_.MayPairFrom(bracket, mode, f)) {
+    ++cutCount_;
+    return mode == kPlain ? 1 : mode == kWithExtraFloats ? 4 : 6;
+  }
   if (!bracket.Next) return PairHere(bracket, mode, f);
 
   const bool odd = bracket.Unpaired % 2 != 0;
@@ -645,6 +661,7 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   ResetTime();
   failedPairFrom_.clear();
   if (!first_) return false;
+  if (UseCuts) cuts_.Prepare(first_);
   const int32_t r = PairFrom(*first_, kFull, 0);
   if (r == kTimeout || (r != kPaired && timedOut_)) {
     ++timeoutCount_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tourney/Bracket.h"
+#include "tourney/PairingCuts.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,9 @@ public:
   // Failed search steps are remembered within an attempt so that a repeated
   // step answers at once; the pairings found are the same either way.
   bool RememberFailures = true;
+  // Calls that cannot succeed are skipped (see PairingCuts); the pairings
+  // found are the same either way.
+  bool UseCuts = true;
 
   // ---- brackets ----
   // size is a score window in quarter points; mode a BracketMode.
@@ -69,6 +73,8 @@ public:
   // Pairing attempts that ran out of time since the pairer was made.
   int32_t TimeoutCount() const { return timeoutCount_; }
   int32_t Steps() const { return steps_; }
+  // Search calls skipped by the cuts since the pairer was made.
+  int64_t CutCount() const { return cutCount_; }
 
   // Whether the two players have a READY game together (a player has always
   // met himself); answered from the index made by the last pairing step.
@@ -77,6 +83,13 @@ public:
   // The colour alternation used when both players of a pair wish alike; one
   // flag for the whole program run.
   static bool ColourAlternation();
+  // The colour rules of the search. A wish that may not be broken at the
+  // level is hard; two players meet unless both wish the same colour hard.
+  static bool IsHardWish(int32_t wish, int32_t level);
+  static bool WishesWhite(int32_t wish) { return (wish & 1) != 0; }
+  static bool ColoursFit(int32_t pa, int32_t pb, int32_t level);
+  // The colour level of a bracket of that many unpaired players.
+  int32_t LevelFor(int32_t unpaired) const;
   static void SetColourAlternation(bool value);
 
   Tourney& Owner() { return tourney_; }
@@ -118,7 +131,9 @@ private:
   bool timedOut_ = false;
   int32_t steps_ = 0;
   int32_t timeoutCount_ = 0;
+  int64_t cutCount_ = 0;
   std::vector<std::unique_ptr<Bracket>> brackets_;
+  PairingCuts cuts_{*this};
 
   // Failed PairFrom calls of the current attempt. PairFrom is only ever
   // called on a bracket that holds its own players plus the players floated

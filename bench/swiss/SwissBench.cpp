@@ -3,10 +3,11 @@
 // result. Prints the pairing time of each round, the time-outs, and whether
 // any pairing was repeated or any player left without a game.
 //
-//   quorvix_swiss_bench [--forgetful] [seed [players rounds]...]
+//   quorvix_swiss_bench [--forgetful] [--uncut] [seed [players rounds]...]
 // Without field sizes it plays 100 players over 9 rounds and 1000 players
 // over 11 rounds. --forgetful makes the pairer search without remembering
-// failed steps (for comparison: the pairings are the same).
+// failed steps, --uncut without skipping the calls that cannot succeed (for
+// comparison: wherever no time-out intervenes, the pairings are the same).
 #include "platform/Clock.h"
 #include "settings/Settings.h"
 #include "tourney/SwissPairer.h"
@@ -69,6 +70,7 @@ void PlayRound(Tourney& tourney, int round, std::mt19937& random) {
 }
 
 bool rememberFailures = true;
+bool useCuts = true;
 
 bool PlayTourney(const Field& field, unsigned seed) {
   Tourney tourney("Bench");
@@ -84,6 +86,7 @@ bool PlayTourney(const Field& field, unsigned seed) {
   }
   SwissPairer pairer(tourney);
   pairer.RememberFailures = rememberFailures;
+  pairer.UseCuts = useCuts;
   SwissRound driver(tourney, pairer);
   std::mt19937 random(seed);
   std::set<std::pair<int, int>> met;
@@ -119,6 +122,7 @@ bool PlayTourney(const Field& field, unsigned seed) {
                  figures[i].timeouts ? std::to_string(figures[i].timeouts).c_str() : "");
     timeouts += figures[i].timeouts;
   }
+  std::fprintf(stderr, "  calls cut: %lld\n", static_cast<long long>(pairer.CutCount()));
   std::fprintf(stderr, "  time-outs: %d; %s\n", timeouts,
                sound ? "every round paired, no pairing repeated" : fault.c_str());
   return sound && timeouts == 0;
@@ -130,10 +134,9 @@ int main(int argc, char** argv) {
   // The program's own messages (games added, brackets created) are not the
   // figures; QUORVIX_BENCH_VERBOSE keeps them on standard output.
   if (!std::getenv("QUORVIX_BENCH_VERBOSE") && !std::freopen("/dev/null", "w", stdout)) return 2;
-  if (argc > 1 && std::string(argv[1]) == "--forgetful") {
-    rememberFailures = false;
-    --argc;
-    ++argv;
+  for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
+    if (std::string(argv[1]) == "--forgetful") rememberFailures = false;
+    if (std::string(argv[1]) == "--uncut") useCuts = false;
   }
   const unsigned seed = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)) : 1;
   std::vector<Field> fields;

@@ -166,6 +166,15 @@ TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
   AddPlayers(40);
   for (int i = 0; i < 21; ++i) tourney.Players[i * 2 % 40 + (i >= 20)]->ColourPreference = 17;
   ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kOneBracket));
+
+  // The cuts see at once that it cannot pair: no time-out.
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(pairer.Pair(16, 10));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(pairer.TimedOut());
+
+  // Without them the time limit ends the search.
+  pairer.UseCuts = false;
   pairer.TimeLimit = 0;
   const double start = Clock::SteadySeconds();
   testing::internal::CaptureStdout();

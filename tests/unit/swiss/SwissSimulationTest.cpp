@@ -1,6 +1,6 @@
 // Whole tourneys with random results, every round paired by the automatic
-// round driver: nobody meets twice, everybody plays every round, and the
-// remembered failures of the search never change what it pairs.
+// round driver: nobody meets twice, everybody plays every round, and neither
+// the remembered failures of the search nor its cuts change what it pairs.
 #include "SwissFixture.h"
 
 #include "tourney/SwissRound.h"
@@ -14,8 +14,10 @@ using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
 
 class SwissSimulation : public SwissFixture {
 protected:
+  int64_t cutCount = 0;
   // Plays the tourney and returns (round, white, black) of every game.
-  GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures) {
+  GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures,
+                       bool useCuts = true) {
     Tourney t("Simulated");
     t.Type = TourneyType::SWISS;
     t.Rounds = rounds;
@@ -27,6 +29,7 @@ protected:
     }
     SwissPairer p(t);
     p.RememberFailures = rememberFailures;
+    p.UseCuts = useCuts;
     SwissPairer::SetColourAlternation(false);
     std::mt19937 random(seed);
     std::set<std::pair<int32_t, int32_t>> met;
@@ -48,6 +51,7 @@ protected:
       t.RecalculateScores();
     }
     EXPECT_EQ(p.TimeoutCount(), 0);
+    cutCount += p.CutCount();
     GameList list;
     for (auto& game : t.Games) list.emplace_back(game->Round, game->WhiteNumber, game->BlackNumber);
     return list;
@@ -63,6 +67,20 @@ TEST_F(SwissSimulation, RememberingFailuresPairsExactlyTheSame) {
     EXPECT_EQ(remembered, forgotten) << "seed " << seed;
   }
   testing::internal::GetCapturedStdout();
+}
+
+// Every state of these tourneys is paired twice, with and without the cuts;
+// the searches that reach the merge and the extra floats are among them.
+TEST_F(SwissSimulation, CutsPairExactlyTheSame) {
+  testing::internal::CaptureStdout();
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 10u}) {
+    const GameList cut = PlayTourney(32, 8, seed, true, true);
+    const GameList uncut = PlayTourney(32, 8, seed, true, false);
+    EXPECT_EQ(cut, uncut) << "seed " << seed;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(cutCount, 0) << "no call was cut: the comparison proves nothing";
+  std::fprintf(stderr, "cuts %lld\n", (long long)cutCount);
 }
 
 }  // namespace
