@@ -22,12 +22,8 @@ std::string Opening::MoveText() const {
 }
 
 std::string Opening::PositionProblem(const Position& pos) {
-  for (Square s = 0; s < 64; ++s)
-    if (TypeOf(pos.At(s)) == PieceType::Pawn && (RankOf(s) == 0 || RankOf(s) == 7))
-      return "a pawn stands on " + SquareName(s);
-  const Color mover = pos.SideToMove();
-  if (pos.IsAttacked(pos.KingSquare(Opposite(mover)), mover))
-    return "the side not to move is in check";
+  // Pawns on the back ranks and a side not to move in check are refused
+  // when the FEN is read.
   const struct {
     uint8_t right;
     Color side;
@@ -44,9 +40,10 @@ std::string Opening::PositionProblem(const Position& pos) {
 }
 
 std::optional<GameRecord> Opening::Build(const std::string& fen, const std::string& moves, std::string& error) {
-  std::optional<Position> start = fen.empty() ? Position::Start() : Position::FromFen(fen);
+  std::string why;
+  std::optional<Position> start = fen.empty() ? Position::Start() : Position::FromFen(fen, why);
   if (!start) {
-    error = "not a FEN position: " + fen;
+    error = "not a FEN position (" + why + "): " + fen;
     return std::nullopt;
   }
   if (std::string problem = PositionProblem(*start); !problem.empty()) {

@@ -234,7 +234,7 @@ TEST(BoardEndToEnd, AStartThatCannotBePlayedIsNotPlayed) {
   const std::pair<std::string, std::string> cases[] = {
       {"/fen='8/8/8/8/8/8/8/8 w - - 0 1'", "not a FEN position"},
       {"/moves='e2e5'", "the opening move e2e5 is not legal"},
-      {"/fen='4k3/8/8/8/8/8/8/p3K3 b - - 0 1'", "a pawn stands on a1"},
+      {"/fen='4k3/8/8/8/8/8/8/p3K3 b - - 0 1'", "a pawn stands on the first or last rank (a1)"},
   };
   for (const auto& [option, reason] : cases) {
     BoardRunner board;

@@ -34,7 +34,7 @@ TEST(OpeningBook, ReadsEpdAndFenLinesAndReportsBrokenOnesByLine) {
   EXPECT_EQ(book.Problems()[1].line, 7);
   EXPECT_NE(book.Problems()[1].text.find("castling right"), std::string::npos);
   EXPECT_EQ(book.Problems()[2].line, 8);
-  EXPECT_NE(book.Problems()[2].text.find("pawn stands on a1"), std::string::npos);
+  EXPECT_NE(book.Problems()[2].text.find("pawn stands on the first or last rank (a1)"), std::string::npos);
 }
 
 TEST(OpeningBook, CutsPgnGamesToTheirFirstPliesAndSkipsBrokenGames) {
