@@ -54,6 +54,29 @@ TEST(FileSafetySession, LoadAndSaveFailuresSayWhy) {
               {});
 }
 
+// Spooling typed while a game is played leaves that game and its finished
+// file alone, so its result is collected.
+TEST(FileSafetySession, SpoolingDuringAGameLeavesTheGameBeingPlayed) {
+  Session session;
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
+  session.SetEnv("FAKE_BOARD_DELAY", "2");
+  session.WriteFile("players.ini",
+                    "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nlateend\nEND_PLAYER\n\n"
+                    "PLAYER\nName:\nBeta\nProgramExe:\nlateend\nEND_PLAYER\n\n");
+  const std::string board = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
+  const std::string out = session.Run(
+      "set ec off\nset WinboardPath \"" + board + "\"\nset RunnerInterval 100\n"
+      "readplayers players.ini\nset Type r\nset Rounds 2\nset SubRounds 2\n"
+      "addplayer Alpha\naddplayer Beta\ncreaterrgames\nspool 1\nrun\nsleep 1000\n"
+      "spool -a\nunspool\nreplay\nsleep 5000\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  ExpectTexts(out,
+              {"Game 1 Alpha - Beta is being played; it is left as it is.\n",
+               "Game 1: Alpha - Beta : 1 - 0\n", "Game 2 spooled.\n"},
+              {"result not found"});
+  EXPECT_EQ(CountOccurrences(session.ReadFile("default.pgn"), "[Number \"1\"]"), 1u);
+}
+
 // The board gets the game file's name as one word: a blank, ';' or '&' in
 // the files path neither loses the game nor runs anything.
 TEST(FileSafetySession, GamesArePlayedInAFilesPathThatTheShellWouldSplit) {
