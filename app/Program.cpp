@@ -26,6 +26,13 @@ std::string ScriptArgument(int argc, char** argv) {
   return script;
 }
 
+void WriteSettingsFile(const Settings& settings) {
+  std::string reason;
+  if (!settings.Write(settings.FilePath(), reason))
+    Output::Instance().Print("Can't write the settings file '%s': %s.\n",
+                             settings.FilePath().c_str(), reason.c_str());
+}
+
 void RunGuarded(const std::function<void()>& loop, Tourney& tourney) {
   try {
     loop();
@@ -50,7 +57,7 @@ int RunProgram(int argc, char** argv) {
 
   auto settings = std::make_unique<Settings>();
   Settings::Install(settings.get());
-  if (!settings->Read()) settings->Write();
+  if (!settings->Read()) WriteSettingsFile(*settings);
 
   RegisterCommands(CommandTable::Instance());
   auto holder = std::make_unique<TourneyHolder>();
@@ -64,9 +71,9 @@ int RunProgram(int argc, char** argv) {
 
   // Nothing may print once the Output is gone.
   holder->StopBackgroundActivity();
+  WriteSettingsFile(*settings);
   Output::Install(nullptr);
   output.reset();
-  settings->Write();
   Settings::Install(nullptr);
   settings.reset();
   holder.reset();

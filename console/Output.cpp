@@ -132,16 +132,24 @@ bool Output::RemoveLog(const std::string& name) {
 }
 
 bool Output::RunCommand(const std::string& commandLine) {
+  return RunCaptured([&] { Process::RunShell(commandLine); });
+}
+
+bool Output::RunProgram(const std::vector<std::string>& arguments) {
+  return RunCaptured([&] { Process::RunProgram(arguments); });
+}
+
+bool Output::RunCaptured(const std::function<void()>& run) {
   {
     StdoutCapture capture;
     if (!capture.Begin(kTempFile)) {
       capture.End();
-      Process::RunShell(commandLine);
+      run();
       PrintError("\n**********************************************\nError creating temporary file!\n"
                  "**********************************************\n");
       return false;
     }
-    Process::RunShell(commandLine);
+    run();
     capture.End();
   }
   std::FILE* captured = std::fopen(kTempFile, "r");

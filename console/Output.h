@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class Output {
   // Runs the command through the shell with its standard output captured in
   // "tmpfile.$$$" and copies what it wrote to every log and the console.
   bool RunCommand(const std::string& commandLine);
+  // Runs the program with these arguments (the first names the program),
+  // without a shell, captured the same way.
+  bool RunProgram(const std::vector<std::string>& arguments);
   // Halves the main log when it has grown to the limit.
   void CheckLogSize(int32_t limit);
 
@@ -44,6 +48,7 @@ class Output {
   std::vector<std::string> ChannelNames() const;
 
  private:
+  bool RunCaptured(const std::function<void()>& run);
   void WriteToChannels(const std::string& text);
   void WriteToConsole(const std::string& text);
   void HalveMainLog(LogChannel& log, int64_t length);

@@ -1,7 +1,10 @@
 #include "platform/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -60,6 +63,117 @@ std::string ProgramDirectory() {
   std::string dir = exe.parent_path().string();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
+}
+
+std::string ErrorText(int errorNumber) { return std::generic_category().message(errorNumber); }
+
+std::string WhyNotReadable(const std::string& path) {
+  if (path.empty()) return "no file name";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorText(errno);
+  close(fd);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return ErrorText(EISDIR);
+  return std::string();
+}
+
+namespace {
+
+// Writes all of the text; false with errno set when any of it could not be.
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool Fail(std::string& reason, int errorNumber) {
+  reason = ErrorText(errorNumber);
+  return false;
+}
+
+// The previous file stays under the backup name: a hard link where the file
+// system has them, else a copy.
+bool KeepBackup(const std::string& path, std::string& reason) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return true;
+  const std::string backup = path + ".bak";
+  fs::remove(backup, ec);
+  if (link(path.c_str(), backup.c_str()) == 0) return true;
+  fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+  if (!ec) return true;
+  reason = ec.message();
+  return false;
+}
+
+}  // namespace
+
+bool AppendWhole(const std::string& path, const std::string& text, std::string& reason) {
+  if (path.empty()) return Fail(reason, ENOENT);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(reason, errno);
+  struct stat before {};
+  if (fstat(fd, &before) != 0) {
+    const int error = errno;
+    close(fd);
+    return Fail(reason, error);
+  }
+  bool written = WriteAll(fd, text);
+  int error = written ? 0 : errno;
+  if (written && fdatasync(fd) != 0 && errno != EINVAL) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    // Nothing of a half-written game may stay for the next one to be glued to.
+    while (ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+    }
+  }
+  if (close(fd) != 0 && written) {
+    error = errno;
+    written = false;
+    truncate(path.c_str(), before.st_size);
+  }
+  return written || Fail(reason, error);
+}
+
+bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup,
+                  std::string& reason) {
+  if (path.empty()) return Fail(reason, ENOENT);
+  const std::string temporary = path + ".saving";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(reason, errno);
+  bool written = WriteAll(fd, text);
+  int error = written ? 0 : errno;
+  // On the disk before the rename, so a crash leaves the old or the new file.
+  if (written && fsync(fd) != 0 && errno != EINVAL) {
+    written = false;
+    error = errno;
+  }
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && keepBackup && !KeepBackup(path, reason)) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) unlink(temporary.c_str());
+  return written || Fail(reason, error);
 }
 
 }  // namespace Files

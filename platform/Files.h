@@ -18,4 +18,23 @@ std::string AbsolutePath(const std::string& name);
 // Directory of the running program file, ending with '/'.
 std::string ProgramDirectory();
 
+// The system's text for an error number ("No space left on device").
+std::string ErrorText(int errorNumber);
+// The system's reason why the file cannot be opened for reading, empty when
+// it can.
+std::string WhyNotReadable(const std::string& path);
+
+// Appends the text to the file (created when missing) all or nothing: when
+// any part of it cannot be written, the file is cut back to its length before
+// the append. On failure reason holds the system's text.
+bool AppendWhole(const std::string& path, const std::string& text, std::string& reason);
+
+// Replaces the file's content with the text without ever leaving it half
+// written: the text goes to path + ".saving" (a leftover of an earlier,
+// interrupted save is reused), is flushed to the disk and renamed over the
+// file. With keepBackup the previous file stays as path + ".bak". On failure
+// the file is as it was and reason holds the system's text.
+bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup,
+                  std::string& reason);
+
 }  // namespace Files

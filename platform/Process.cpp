@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 
 namespace Process {
@@ -41,6 +44,39 @@ int RunShell(const std::string& commandLine) {
   if (pid < 0) return -1;
   if (pid == 0) ExecShell(commandLine);
   return WaitFor(pid);
+}
+
+int RunProgram(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments[0].empty()) return -1;
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  FlushOwnOutput();
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return WaitFor(pid);
+}
+
+std::string ShellWord(const std::string& value) {
+  const auto literal = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           (c != '\0' && std::strchr("_./:=,+@%-", c) != nullptr);
+  };
+  if (!value.empty() && std::all_of(value.begin(), value.end(), literal)) return value;
+  std::string word = "\"";
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    const char next = i + 1 < value.size() ? value[i + 1] : '"';
+    const bool escapes = c == '"' || c == '$' || c == '`' ||
+                         (c == '\\' && next != '\0' && std::strchr("\"$`\\\n", next) != nullptr);
+    if (escapes) word += '\\';
+    word += c;
+  }
+  return word + "\"";
 }
 
 bool StartDetached(const std::string& commandLine) {

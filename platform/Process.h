@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Running other programs through the system shell.
 namespace Process {
@@ -7,6 +8,17 @@ namespace Process {
 // Runs the line with /bin/sh -c and waits for it; returns its exit status
 // (-1 when it could not be started).
 int RunShell(const std::string& commandLine);
+
+// Runs the program (the first argument, looked up in PATH when it holds no
+// '/') with the arguments, no shell between, and waits for it; returns its
+// exit status (-1 when it could not be started, 127 when it was not found).
+int RunProgram(const std::vector<std::string>& arguments);
+
+// The value as one word for /bin/sh: as it is when it holds only characters
+// the shell takes literally, else in double quotes with '"', '$', '`' and a
+// backslash that would escape them (or the closing quote) escaped, so the
+// run file stays readable ("c:\e b" stays as it looks).
+std::string ShellWord(const std::string& value);
 
 // Starts the line with /bin/sh -c in the current directory without waiting.
 // Its standard input and output go to /dev/null; it outlives nothing of ours.

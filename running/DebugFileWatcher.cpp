@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "running/LinePieceReader.h"
+#include "running/LineReader.h"
 #include "text/TextUtils.h"
 
 namespace {
@@ -12,7 +12,9 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool IsEndOfGameLine(const std::string& piece) { return EqualNoCaseN(piece, "gameends", 8) && piece.size() >= 8; }
+bool IsEndOfGameLine(const LineReader::Part& part) {
+  return part.startsLine && part.text.size() >= 8 && EqualNoCaseN(part.text, "gameends", 8);
+}
 
 }  // namespace
 
@@ -21,18 +23,21 @@ DebugFileWatcher::Outcome DebugFileWatcher::Check(const std::string& path) {
   if (!file) return Outcome::CannotOpen;
   if (std::fseek(file.get(), position_, SEEK_SET) != 0) return Outcome::NotYet;
 
-  LinePieceReader reader(file.get());
-  std::string piece;
+  LineReader reader(file.get(), atLineStart_);
+  LineReader::Part part;
   if (position_ == 0) {
-    for (int dropped = 0; dropped < kDroppedLines; ++dropped) {
-      if (!reader.Next(piece) || !LinePieceReader::IsComplete(piece)) return Outcome::NotYet;
+    for (int dropped = 0; dropped < kDroppedLines;) {
+      if (!reader.Next(part) || !part.IsComplete()) return Outcome::NotYet;
+      if (part.EndsLine()) ++dropped;
     }
     position_ = std::ftell(file.get());
+    atLineStart_ = true;
   }
-  while (reader.Next(piece)) {
-    if (IsEndOfGameLine(piece)) return Outcome::GameEnded;
-    if (!LinePieceReader::IsComplete(piece)) break;
+  while (reader.Next(part)) {
+    if (IsEndOfGameLine(part)) return Outcome::GameEnded;
+    if (!part.IsComplete()) break;
     position_ = std::ftell(file.get());
+    atLineStart_ = part.EndsLine();
   }
   return Outcome::NotYet;
 }

@@ -4,7 +4,8 @@
 
 // Watches the board's debug file for its end-of-game line ("gameends" at the
 // start of a line, case ignored), reading on from where the last look ended.
-// The first five lines of the file never count.
+// The first five lines of the file never count, and neither does text far
+// into a long line.
 class DebugFileWatcher {
 public:
   enum class Outcome { CannotOpen, NotYet, GameEnded };
@@ -12,7 +13,10 @@ public:
   static constexpr int kDroppedLines = 5;
 
   // Starts over at the beginning of the file.
-  void Reset() { position_ = 0; }
+  void Reset() {
+    position_ = 0;
+    atLineStart_ = true;
+  }
   long Position() const { return position_; }
 
   // One look at the file. The remembered position only moves past complete
@@ -22,4 +26,5 @@ public:
 
 private:
   long position_ = 0;
+  bool atLineStart_ = true;
 };

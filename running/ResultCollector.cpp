@@ -6,7 +6,7 @@
 
 #include "console/Output.h"
 #include "platform/Files.h"
-#include "running/LinePieceReader.h"
+#include "running/LineReader.h"
 #include "tables/ResultTable.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
@@ -42,49 +42,64 @@ GameResult ResultOfTag(const std::string& line) {
 }
 
 std::string RewrittenTag(const Tourney& tourney, const Game& game, const std::string& line) {
-  if (StartsWithNoCase(line, "[event"))
-    return Format("[Event \"%s\"]\n", tourney.Name.c_str());
+  if (StartsWithNoCase(line, "[event")) return PgnTag("Event", tourney.Name);
   if (StartsWithNoCase(line, "[round")) {
-    std::string tag = Format("[Round \"%d", game.Round);
-    if (tourney.SubRounds > 1) tag += Format(".%d", game.SubRound);
-    return tag + "\"]\n";
+    std::string round = std::to_string(game.Round);
+    if (tourney.SubRounds > 1) round += "." + std::to_string(game.SubRound);
+    return PgnTag("Round", round);
   }
   if (StartsWithNoCase(line, "[white \""))
-    return Format("[Number \"%d\"]\n[White \"%s\"]\n", game.Number, game.WhiteName.c_str());
-  if (StartsWithNoCase(line, "[black \""))
-    return Format("[Black \"%s\"]\n", game.BlackName.c_str());
+    return PgnTag("Number", std::to_string(game.Number)) + PgnTag("White", game.WhiteName);
+  if (StartsWithNoCase(line, "[black \"")) return PgnTag("Black", game.BlackName);
   return line;
+}
+
+// The game file with the tourney's tags; only parts that start a line are
+// taken for tags, the rest of a long line is copied as it is.
+bool RewrittenGame(const Tourney& tourney, const Game& game, std::string& text) {
+  FilePtr source = OpenFile(game.PgnFile, "rb");
+  if (!source) return false;
+  LineReader reader(source.get());
+  LineReader::Part part;
+  while (reader.Next(part))
+    text += part.startsLine ? RewrittenTag(tourney, game, part.text) : part.text;
+  return !std::ferror(source.get());
 }
 
 }  // namespace
 
+std::string PgnTag(const std::string& name, const std::string& value) {
+  std::string escaped;
+  for (char c : value) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return "[" + name + " \"" + escaped + "\"]\n";
+}
+
 GameResult ScanResult(const std::string& pgnPath) {
   FilePtr file = OpenFile(pgnPath, "rb");
   if (!file) return GameResult::UNKNOWN;
-  LinePieceReader reader(file.get());
-  std::string line;
-  while (reader.Next(line))
-    if (IsResultTag(line)) return ResultOfTag(line);
+  LineReader reader(file.get());
+  LineReader::Part part;
+  while (reader.Next(part))
+    if (part.startsLine && IsResultTag(part.text)) return ResultOfTag(part.text);
   return GameResult::UNKNOWN;
 }
 
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game) {
-  FilePtr source = OpenFile(game.PgnFile, "rb");
-  if (!source) return false;
-  std::FILE* target = tourney.PgnFile.empty() ? nullptr : std::fopen(tourney.PgnFile.c_str(), "ab");
-  if (target == nullptr) return false;
-  LinePieceReader reader(source.get());
-  std::string line;
-  bool written = true;
-  while (written && reader.Next(line)) {
-    const std::string out = RewrittenTag(tourney, game, line);
-    written = std::fwrite(out.data(), 1, out.size(), target) == out.size();
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason) {
+  std::string text;
+  if (!RewrittenGame(tourney, game, text)) {
+    reason = "can't read the game's file '" + game.PgnFile + "': " + Files::WhyNotReadable(game.PgnFile);
+    return false;
   }
-  // A failed write or close (a full disk) counts as a failed copy, so the
-  // game's own file is kept.
-  if (std::ferror(source.get())) written = false;
-  if (std::fclose(target) != 0) written = false;
-  return written;
+  // All of the game or nothing of it, so no half game is left in the file
+  // for the next game to be glued to.
+  if (!Files::AppendWhole(tourney.PgnFile, text, reason)) {
+    reason = "can't append to '" + tourney.PgnFile + "': " + reason;
+    return false;
+  }
+  return true;
 }
 
 const char* BannerResultText(GameResult result) {
@@ -102,12 +117,15 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber) {
   if (game == nullptr || !Files::IsReadable(game->PgnFile)) return false;
 
   const GameResult result = ScanResult(game->PgnFile);
-  if (AppendToTourneyPgn(tourney, *game)) {
+  std::string reason;
+  if (AppendToTourneyPgn(tourney, *game, reason)) {
     tourney.DeleteGamePgn(gameNumber);
   } else {
     // The game's own file stays (and PgnFile keeps naming it), so its moves
     // are not lost and can be copied by hand or by a later collection.
     Output::Instance().Print("Error copying pgn-file!\n");
+    Output::Instance().Print("Game %d: %s; the game is kept in '%s'.\n", gameNumber,
+                             reason.c_str(), game->PgnFile.c_str());
   }
   game->Result = result;
   game->Status = GameStatus::READY;

@@ -21,9 +21,14 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber);
 GameResult ScanResult(const std::string& pgnPath);
 
 // Appends the game file to the tourney PGN file with the Event, Round,
-// Number, White and Black tags rewritten. False when either file cannot be
-// opened or the copy could not be written completely.
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game);
+// Number, White and Black tags rewritten, all or nothing. False (with the
+// file and the system's reason) when the game file cannot be read or the
+// copy could not be written completely; the tourney PGN file is then as it
+// was.
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason);
+
+// A PGN tag line with its value escaped ('"' and '\\' behind a backslash).
+std::string PgnTag(const std::string& name, const std::string& value);
 
 // The banner text of a collected game's result: "1 - 0", "0 - 1", ...
 const char* BannerResultText(GameResult result);

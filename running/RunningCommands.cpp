@@ -58,8 +58,11 @@ void View(CommandCall& call) {
     pgnFile = call.tourney.PgnFile;
   }
   // The viewer runs until it is closed; the tourney is not held meanwhile.
-  Output::Instance().RunCommand(
-      Format("%s /ncp /td 0 %s", Settings::Instance().WinboardPath.c_str(), pgnFile.c_str()));
+  // No shell: the PGN file name reaches the board as one argument, whatever
+  // it holds.
+  std::vector<std::string> arguments{Settings::Instance().WinboardPath, "/ncp", "/td", "0"};
+  if (!pgnFile.empty()) arguments.push_back(pgnFile);
+  Output::Instance().RunProgram(arguments);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ bool UnSpool(Tourney& tourney) {
   GetAllResults(tourney);
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::SPOOLED) continue;
+    if (tourney.IsBeingPlayed(*game)) {
+      tourney.ReportBeingPlayed(*game, "it is left as it is");
+      continue;
+    }
     game->Status = GameStatus::NOTHING_DONE;
     tourney.DeleteGamePgn(game->Number);
     Output::Instance().Print("Game %d %s - %s unspooled.\n", game->Number, game->WhiteName.c_str(),

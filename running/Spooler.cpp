@@ -2,6 +2,7 @@
 
 #include "console/Output.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -32,7 +33,7 @@ Game* FirstUnfinishedGameWithNumber(Tourney& tourney, int32_t number) {
   return nullptr;
 }
 
-void AppendEngine(std::string& line, const Player* player, const char* dirOption,
+void AppendEngine(std::string& line, const Player* player, const std::string& dirOption,
                   const char* programOption, bool white) {
   const std::string dir = player != nullptr ? player->Dir : std::string();
   const std::string program = player != nullptr ? player->ProgramExe : std::string();
@@ -40,10 +41,8 @@ void AppendEngine(std::string& line, const Player* player, const char* dirOption
   std::string options;
   if (player != nullptr) options = white ? player->WhiteOptions : player->BlackOptions;
 
-  if (!dir.empty()) {
-    line += dirOption;
-    line += HasBlank(dir) ? "\"" + dir + "\" " : dir + " ";
-  }
+  if (!dir.empty()) line += dirOption + Process::ShellWord(dir) + " ";
+  // The engine's own command goes to the board as the operator wrote it.
   line += programOption;
   if (!init.empty()) line += "'";
   line += HasBlank(program) ? "\"" + program + "\"" : program;
@@ -56,16 +55,17 @@ void AppendEngine(std::string& line, const Player* player, const char* dirOption
 }  // namespace
 
 std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber) {
-  return tourney.FilesPath + "g" + std::to_string(gameNumber) + ".PGN";
+  return OwnPgnPath(tourney.FilesPath, gameNumber);
 }
 
 std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath,
                                const std::string& pgnPath, const Player* white,
                                const Player* black) {
   std::string line;
-  line += HasBlank(winboardPath) ? "@\"" + winboardPath + "\" " : "@" + winboardPath + " ";
+  // Paths and file names are single words for the shell whatever they hold.
+  line += "@" + Process::ShellWord(winboardPath) + " ";
   line += tourney.Ponder ? " /ponder " : " /xponder ";
-  line += "/cp /mg 1 /sgf=" + pgnPath + " /tc " + std::to_string(tourney.Time / 60);
+  line += "/cp /mg 1 /sgf=" + Process::ShellWord(pgnPath) + " /tc " + std::to_string(tourney.Time / 60);
   if (tourney.Time % 60 != 0) line += Format(":%02d", tourney.Time % 60);
   line += tourney.Mps != 0 ? std::string(" /inc -1 ") : " /inc " + std::to_string(tourney.Inc) + " ";
   line += "/mps " + std::to_string(tourney.Mps) + " ";
@@ -89,6 +89,11 @@ bool SpoolGame(Tourney& tourney, int32_t number) {
   }
   Game* game = FirstUnfinishedGameWithNumber(tourney, number);
   if (game == nullptr) return false;
+  if (tourney.IsBeingPlayed(*game)) {
+    // Spooling it again would delete the file the board is writing.
+    tourney.ReportBeingPlayed(*game, "it is left as it is");
+    return false;
+  }
 
   game->PgnFile = PgnPathFor(tourney, number);
   game->CmdLine.clear();

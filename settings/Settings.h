@@ -109,8 +109,12 @@ class Settings {
   std::string FilePath() const;
   bool Read();
   bool Read(const std::string& path);
-  void Write() const;
-  void Write(const std::string& path) const;
+  // The file is replaced as a whole (a temporary file renamed over it), so
+  // a kill or a full disk leaves the old file or the new one, never a cut
+  // one. False, with the system's reason, when it could not be written.
+  bool Write() const;
+  bool Write(const std::string& path) const;
+  bool Write(const std::string& path, std::string& reason) const;
 
   // The three listings of Get.
   void ShowGeneral() const;

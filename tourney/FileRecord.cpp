@@ -1,5 +1,6 @@
 #include "tourney/FileRecord.h"
 
+#include "platform/Files.h"
 #include "text/TextUtils.h"
 
 #include <cctype>
@@ -9,36 +10,49 @@
 
 FileRecord::~FileRecord() { Close(); }
 
-bool FileRecord::OpenWrite(const std::string& path) {
+bool FileRecord::OpenWrite(const std::string& path, bool keepBackup) {
   Close();
   if (path.empty()) return false;
-  file_ = std::fopen(path.c_str(), "wb");
-  writeFailed_ = false;
-  return file_ != nullptr;
+  writing_ = true;
+  keepBackup_ = keepBackup;
+  path_ = path;
+  written_.clear();
+  error_.clear();
+  return true;
 }
 
 bool FileRecord::OpenRead(const std::string& path) {
   Close();
-  if (path.empty()) return false;
+  error_.clear();
+  lineNumber_ = 0;
+  lineWithoutNumber_ = 0;
+  error_ = Files::WhyNotReadable(path);
+  if (!error_.empty()) return false;
   file_ = std::fopen(path.c_str(), "rb");
-  writeFailed_ = false;
+  if (file_ == nullptr) error_ = Files::WhyNotReadable(path);
   return file_ != nullptr;
 }
 
 bool FileRecord::Close() {
+  if (writing_) {
+    writing_ = false;
+    const bool ok = Files::ReplaceWhole(path_, written_, keepBackup_, error_);
+    written_.clear();
+    written_.shrink_to_fit();
+    return ok;
+  }
   if (file_ == nullptr) return true;
-  bool ok = !writeFailed_ && std::ferror(file_) == 0;
-  if (std::fclose(file_) != 0) ok = false;
+  bool ok = std::ferror(file_) == 0;
+  if (!ok) error_ = Files::ErrorText(EIO);
+  std::fclose(file_);
   file_ = nullptr;
   return ok;
 }
 
 void FileRecord::WriteLine(const std::string& text) {
-  if (file_ == nullptr) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
-      std::fputc('\n', file_) == EOF) {
-    writeFailed_ = true;
-  }
+  if (!writing_) return;
+  written_ += text;
+  written_ += '\n';
 }
 
 void FileRecord::WriteInt(long long value) { WriteLine(std::to_string(value)); }
@@ -57,6 +71,7 @@ bool FileRecord::ReadLine(std::string& line) {
     c = getc(file_);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lineNumber_;
   return true;
 }
 
@@ -70,11 +85,19 @@ bool FileRecord::ParseLeadingInt(const std::string& line, long long& value) {
   return true;
 }
 
-bool FileRecord::ReadInt(int& value) {
+bool FileRecord::ReadNumberLine(long long& value, bool& found) {
   std::string line;
   if (!ReadLine(line)) return false;
+  found = ParseLeadingInt(line, value);
+  if (!found && lineWithoutNumber_ == 0) lineWithoutNumber_ = lineNumber_;
+  return true;
+}
+
+bool FileRecord::ReadInt(int& value) {
   long long parsed = 0;
-  if (ParseLeadingInt(line, parsed)) {
+  bool found = false;
+  if (!ReadNumberLine(parsed, found)) return false;
+  if (found) {
     if (parsed > INT_MAX) parsed = INT_MAX;
     if (parsed < INT_MIN) parsed = INT_MIN;
     value = static_cast<int>(parsed);
@@ -83,10 +106,10 @@ bool FileRecord::ReadInt(int& value) {
 }
 
 bool FileRecord::ReadInt(unsigned& value) {
-  std::string line;
-  if (!ReadLine(line)) return false;
   long long parsed = 0;
-  if (ParseLeadingInt(line, parsed)) {
+  bool found = false;
+  if (!ReadNumberLine(parsed, found)) return false;
+  if (found) {
     if (parsed > static_cast<long long>(UINT_MAX)) parsed = UINT_MAX;
     if (parsed < 0) parsed = 0;
     value = static_cast<unsigned>(parsed);
@@ -95,10 +118,10 @@ bool FileRecord::ReadInt(unsigned& value) {
 }
 
 bool FileRecord::ReadInt(long long& value) {
-  std::string line;
-  if (!ReadLine(line)) return false;
   long long parsed = 0;
-  if (ParseLeadingInt(line, parsed)) value = parsed;
+  bool found = false;
+  if (!ReadNumberLine(parsed, found)) return false;
+  if (found) value = parsed;
   return true;
 }
 

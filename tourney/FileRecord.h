@@ -15,11 +15,22 @@ public:
   FileRecord& operator=(const FileRecord&) { return *this; }
   virtual ~FileRecord();
 
-  bool OpenWrite(const std::string& path);
+  // Writing gathers the text and Close puts it in place as a whole (a
+  // temporary file renamed over the old one), so no failure or kill ever
+  // leaves a half-written file. With keepBackup the old file stays as
+  // path + ".bak".
+  bool OpenWrite(const std::string& path, bool keepBackup = false);
   bool OpenRead(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
-  // Closes the file; false when a write error happened while it was open.
+  bool IsOpen() const { return file_ != nullptr || writing_; }
+  // Closes the file; false when it could not be read or written whole
+  // (Error() then says why).
   bool Close();
+  // The system's reason for the last failure to open, read or write.
+  const std::string& Error() const { return error_; }
+  // Lines read so far.
+  int LineNumber() const { return lineNumber_; }
+  // The first line read by ReadInt that held no number, 0 when none.
+  int FirstLineWithoutNumber() const { return lineWithoutNumber_; }
 
   void WriteLine(const std::string& text);
   void WriteInt(long long value);
@@ -41,6 +52,14 @@ public:
   static bool ParseLeadingInt(const std::string& line, long long& value);
 
 private:
+  bool ReadNumberLine(long long& value, bool& found);
+
   std::FILE* file_ = nullptr;
-  bool writeFailed_ = false;
+  bool writing_ = false;
+  bool keepBackup_ = false;
+  std::string path_;
+  std::string written_;
+  std::string error_;
+  int lineNumber_ = 0;
+  int lineWithoutNumber_ = 0;
 };

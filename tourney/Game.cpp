@@ -229,3 +229,11 @@ GameFilter GameFilter::FromArguments(const std::vector<std::string>& args, size_
   }
   return filter;
 }
+
+std::string OwnPgnPath(const std::string& filesPath, int32_t number) {
+  return filesPath + "g" + std::to_string(number) + ".PGN";
+}
+
+bool HasOwnPgnFile(const Game& game, const std::string& filesPath) {
+  return !game.PgnFile.empty() && game.PgnFile == OwnPgnPath(filesPath, game.Number);
+}

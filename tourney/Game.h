@@ -66,6 +66,13 @@ public:
   bool ReadRecord(FileRecord& file);
 };
 
+// The path the program gives a game's own PGN file when it spools the game:
+// the files path, "g", the number and ".PGN".
+std::string OwnPgnPath(const std::string& filesPath, int32_t number);
+// Whether the game's PgnFile is the one the program named for it; only such
+// a file is ever deleted for the game (a tourney file may name any file).
+bool HasOwnPgnFile(const Game& game, const std::string& filesPath);
+
 // The condition set of ShowGames, RemoveGame and NextGame; every number 0
 // means no condition.
 struct GameFilter {

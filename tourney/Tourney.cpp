@@ -390,24 +390,36 @@ const Game* Tourney::GameAt(int32_t index) const {
 namespace {
 
 // The file is deleted with the file-system call, so no name can change what
-// happens.
-void DeletePgnOf(Game& game) {
-  if (!game.PgnFile.empty() && Files::IsReadable(game.PgnFile)) Files::Remove(game.PgnFile);
+// happens, and only when the program named it for this game: a game read
+// from a tourney file may name any file at all.
+void DeletePgnOf(Game& game, const std::string& filesPath) {
+  if (HasOwnPgnFile(game, filesPath) && Files::IsReadable(game.PgnFile))
+    Files::Remove(game.PgnFile);
   game.PgnFile.clear();
 }
 
 }  // namespace
 
+void Tourney::ReportBeingPlayed(const Game& game, const char* whatHappened) const {
+  Output::Instance().Print("Game %d %s - %s is being played; %s.\n", game.Number,
+                           game.WhiteName.c_str(), game.BlackName.c_str(), whatHappened);
+}
+
 bool Tourney::DeleteGamePgn(int32_t number) {
   Game* game = FindGame(number);
   if (game == nullptr) return false;
-  DeletePgnOf(*game);
+  DeletePgnOf(*game, FilesPath);
   return true;
 }
 
 bool Tourney::RemoveGame(int32_t number) {
-  DeleteGamePgn(number);
   const int32_t index = GameIndexOf(number);
+  if (index >= 0 && IsBeingPlayed(*Games[index])) {
+    // The board is still writing it; the file stays for the operator.
+    ReportBeingPlayed(*Games[index], "its game file is kept");
+  } else {
+    DeleteGamePgn(number);
+  }
   if (index < 0) return false;
   Output& out = Output::Instance();
   out.Print("Removing game %d...", number);
@@ -431,7 +443,12 @@ void Tourney::RemoveAllGames() {
   // Same effect and messages as removing the first game until none is left,
   // without shifting every player's game positions once per game.
   Output& out = Output::Instance();
-  for (const auto& game : Games) DeletePgnOf(*game);
+  for (const auto& game : Games) {
+    if (IsBeingPlayed(*game))
+      ReportBeingPlayed(*game, "its game file is kept");
+    else
+      DeletePgnOf(*game, FilesPath);
+  }
   for (const auto& game : Games) {
     out.Print("Removing game %d...", game->Number);
     out.Print("removed.\n");
@@ -452,6 +469,10 @@ bool Tourney::ForfeitPlayer(int32_t number) {
   }
   for (auto& game : Games) {
     if (game->Status == GameStatus::READY) continue;
+    if (IsBeingPlayed(*game) && game->Involves(number)) {
+      ReportBeingPlayed(*game, "it is left as it is");
+      continue;
+    }
     if (game->BlackNumber == number) {
       game->Result = GameResult::WHITE_WIN;
     } else if (game->WhiteNumber == number) {
@@ -460,7 +481,7 @@ bool Tourney::ForfeitPlayer(int32_t number) {
       continue;
     }
     game->Status = GameStatus::READY;
-    DeletePgnOf(*game);
+    DeletePgnOf(*game, FilesPath);
   }
   Output::Instance().Print("All games of player %s adjudicated as win for the opponent.\n",
                            player->Name.c_str());

@@ -128,11 +128,22 @@ public:
 
   // ---- tourney file ----
   // An empty name means the SaveFile setting (FilesPath + "tourney.ini" when
-  // that is empty); a given name becomes the SaveFile setting.
-  bool Save(const std::string& name = "");
+  // that is empty); a given name becomes the SaveFile setting. The previous
+  // file stays as <file>.bak. An automatic save never replaces a file that
+  // holds players or games with a tourney that has neither. Failures are
+  // reported with the file and the reason.
+  enum class SaveKind { Automatic, Explicit };
+  bool Save(const std::string& name = "", SaveKind kind = SaveKind::Automatic);
   bool Load(const std::string& name = "");
 
   // ---- maintenance ----
+  // The game the Runner is playing: no command may spool it again, take it
+  // back, settle it or delete its file until its result is collected.
+  bool IsBeingPlayed(const Game& game) const {
+    return &game == CurrentGame && game.Status == GameStatus::SPOOLED;
+  }
+  // Says that a command left the game being played alone ("left as it is").
+  void ReportBeingPlayed(const Game& game, const char* whatHappened) const;
   bool DeleteGamePgn(int32_t number);
   bool RemoveGame(int32_t number);
   bool RemoveGames(const GameFilter& filter);

@@ -325,6 +325,14 @@ void GameCommand(CommandCall& call) {
   }
   const std::string& command = args[1];
   const bool hasValue = args.size() > 2;
+  const bool changesGame = hasValue && (EqualNoCaseN(command, "res", 3) ||
+                                        EqualNoCaseN(command, "sta", 3));
+  if (changesGame && call.tourney.IsBeingPlayed(*game)) {
+    // Its result comes from the board; a change now would be overwritten or
+    // would delete the file the board is writing.
+    call.tourney.ReportBeingPlayed(*game, "it is left as it is");
+    return;
+  }
   if (EqualNoCaseN(command, "res", 3)) {
     if (!hasValue) {
       Out().Print("You didn't specify result.\nPossible choices:\n");
@@ -396,7 +404,7 @@ void LoadCommand(CommandCall& call) {
 
 void SaveCommand(CommandCall& call) {
   const std::string name = call.args.empty() ? std::string() : call.args[0];
-  Out().Print(call.tourney.Save(name) ? "Tourney saved.\n" : "Saving tourney failed!\n");
+  Out().Print(call.tourney.Save(name, Tourney::SaveKind::Explicit) ? "Tourney saved.\n" : "Saving tourney failed!\n");
 }
 
 // ---- maintenance ----

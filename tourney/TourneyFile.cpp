@@ -94,16 +94,51 @@ bool GamePositionsFit(const TourneyFileContent& content) {
   return true;
 }
 
+// Reads lines 2 on; empty when the file was whole, else what is wrong with it.
+std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
+  const bool complete =
+      ReadHeader(file, content) && ReadPlayers(file, content) && ReadGames(file, content);
+  if (!file.Close()) return file.Error();
+  // A line without its number comes before the point where the reading stopped.
+  if (file.FirstLineWithoutNumber() != 0)
+    return "damaged at line " + std::to_string(file.FirstLineWithoutNumber());
+  if (!complete) return "damaged at line " + std::to_string(file.LineNumber() + 1);
+  if (!GamePositionsFit(content)) return "damaged: a player's game list names a missing game";
+  return std::string();
+}
+
+// Whether the file is a tourney file with players or games, or anything
+// else that can't be read as a tourney at all: such a file is never replaced
+// by an empty tourney without an explicit Save.
+bool HoldsPlayersOrGames(const std::string& path) {
+  if (!Files::Exists(path)) return false;
+  FileRecord file;
+  if (!file.OpenRead(path)) return true;
+  std::string mark;
+  file.ReadText(mark);
+  TourneyFileContent content;
+  if (mark != kTourneyFileMark || !ReadContent(file, content).empty())
+    return Files::Size(path) != 0;
+  return !content.Players.empty() || !content.Games.empty();
+}
+
 }  // namespace
 
-bool Tourney::Save(const std::string& name) {
+bool Tourney::Save(const std::string& name, SaveKind kind) {
   const std::string path = ChooseTourneyFile(name, FilesPath);
   if (path.empty()) return false;
+  if (kind == SaveKind::Automatic && Players.empty() && Games.empty() &&
+      HoldsPlayersOrGames(path)) {
+    Output::Instance().Print(
+        "The tourney is empty, so '%s' (a tourney with players or games) is not\n"
+        "overwritten. Save writes it all the same.\n",
+        path.c_str());
+    return false;
+  }
   // Written beside the old file and renamed over it, so a failed save never
-  // leaves a half-written tourney file.
-  const std::string temporary = path + ".saving";
+  // leaves a half-written tourney file; the old one stays as a backup.
   FileRecord file;
-  if (!file.OpenWrite(temporary)) return false;
+  if (!file.OpenWrite(path, true)) return false;
   long long scheduleStart = 0;
   long long scheduleStop = 0;
   int32_t runnerRunning = 0;
@@ -138,8 +173,9 @@ bool Tourney::Save(const std::string& name) {
   for (const auto& player : Players) player->WriteRecord(file);
   file.WriteInt(static_cast<long long>(Games.size()));
   for (const auto& game : Games) game->WriteRecord(file);
-  if (!file.Close() || !Files::Rename(temporary, path)) {
-    Files::Remove(temporary);
+  if (!file.Close()) {
+    Output::Instance().Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
+                             file.Error().c_str());
     return false;
   }
   return true;
@@ -148,7 +184,11 @@ bool Tourney::Save(const std::string& name) {
 bool Tourney::Load(const std::string& name) {
   const std::string path = ChooseTourneyFile(name, FilesPath);
   FileRecord file;
-  if (!file.OpenRead(path)) return false;
+  if (!file.OpenRead(path)) {
+    Output::Instance().Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
+                             file.Error().c_str());
+    return false;
+  }
   std::string mark;
   file.ReadText(mark);
   if (mark != kTourneyFileMark) {
@@ -168,11 +208,12 @@ bool Tourney::Load(const std::string& name) {
   content.Mps = Mps;
   content.Time = Time;
   content.Inc = Inc;
-  if (!ReadHeader(file, content) || !ReadPlayers(file, content) || !ReadGames(file, content) ||
-      !GamePositionsFit(content)) {
+  const std::string damage = ReadContent(file, content);
+  if (!damage.empty()) {
+    Output::Instance().Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
+                             damage.c_str());
     return false;
   }
-  file.Close();
 
   GauntletPlayer = content.GauntletPlayer;
   State = content.State;

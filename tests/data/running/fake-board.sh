@@ -9,6 +9,8 @@
 #                           after the rest of the debug file
 #   garbage                 binary junk in both files, then the end-of-game line
 #   hang                    five debug lines, then waits FAKE_BOARD_DELAY seconds
+#   lateend                 a won game file at once, the end-of-game line
+#                           FAKE_BOARD_DELAY seconds later
 # Every command line is appended to "board-calls.txt".
 
 pgn=""
@@ -62,5 +64,6 @@ case "$mode" in
     head -c 3000 /dev/urandom > winboard.debug
     printf '\n1\n2\n3\n4\n5\ngameends\n' >> winboard.debug ;;
   hang) debug_head; sleep "$delay" ;;
+  lateend) write_game "1-0"; debug_head; sleep "$delay"; end_line ;;
 esac
 exit 0

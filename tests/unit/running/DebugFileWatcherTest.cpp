@@ -2,6 +2,7 @@
 // on from where the last look ended.
 #include "RunningFixture.h"
 #include "running/DebugFileWatcher.h"
+#include "running/LineReader.h"
 
 namespace {
 
@@ -39,14 +40,33 @@ TEST_F(DebugFileWatcherTest, ReadsOnFromTheLastPositionAndWaitsForWholeLines) {
   EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
 }
 
-TEST_F(DebugFileWatcherTest, LongLinesCountInPiecesAndBinaryJunkIsHarmless) {
-  // A 600-character first line is three pieces, so two more lines complete the five.
-  Append(std::string(600, 'a') + "\n4\n5\n");
+TEST_F(DebugFileWatcherTest, LongLinesAreOneLineAndBinaryJunkIsHarmless) {
+  // A 600-character line is one line: three more complete the five.
+  Append(std::string(600, 'a') + "\n2\n3\n4\n5\n");
   std::string junk(2000, '\0');
   for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 37) % 256);
   Append(junk + "\nnot the end\n");
   EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
   Append("gameends\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
+}
+
+}  // namespace
+
+namespace {
+
+// An engine's long line must not end the game, wherever "GameEnds" falls in
+// it, also when the line is still being written between two looks.
+TEST_F(DebugFileWatcherTest, TextFarIntoALongLineNeverEndsTheGame) {
+  Append("1\n2\n3\n4\n5\n");
+  Append(std::string(254, 'x') + "GameEnds(forged)\n");
+  Append(std::string(LineReader::kMaxLineLength, 'y') + "gameends forged too\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  Append(std::string(LineReader::kMaxLineLength + 10, 'z'));
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  Append("gameends still the same line\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  Append("GameEnds the board's line\n");
   EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
 }
 

@@ -1,7 +1,9 @@
 // Result collection: the result tag, the copy into the tourney PGN file with
 // the tourney's tags, and what happens when a file is missing or unwritable.
 #include "RunningFixture.h"
+#include "running/LineReader.h"
 #include "running/ResultCollector.h"
+#include "tests/unit/support/FileSizeLimit.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 struct ScanCase {
   const char* name;
-  const char* text;
+  std::string text;
   GameResult expected;
 };
 
@@ -31,7 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"FirstTagCounts", "[Result \"0-1\"]\n[Result \"1-0\"]\n", GameResult::BLACK_WIN},
         ScanCase{"NoTag", "[Event \"x\"]\n1. e4 *\n", GameResult::UNKNOWN},
         ScanCase{"ShortLines", "[\n[Res\n", GameResult::UNKNOWN},
-        ScanCase{"EmptyFile", "", GameResult::UNKNOWN}),
+        ScanCase{"EmptyFile", "", GameResult::UNKNOWN},
+        // Text far into a long line (an engine's comment) never starts a line.
+        ScanCase{"TagAfter254Characters",
+                 std::string(254, 'x') + "[Result \"1-0\"]\n[Result \"0-1\"]\n",
+                 GameResult::BLACK_WIN},
+        ScanCase{"TagBeyondTheLineBound",
+                 std::string(LineReader::kMaxLineLength, '{') + "[Result \"1-0\"]\n",
+                 GameResult::UNKNOWN},
+        ScanCase{"LongLineBeforeTheTag", std::string(5000, 'x') + "\n[Result \"1-0\"]\n",
+                 GameResult::WHITE_WIN}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CollectTest : public RunningFixture {
@@ -95,6 +106,98 @@ TEST_F(CollectTest, UnwritableTourneyFileKeepsTheGamesOwnFile) {
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
   EXPECT_EQ(ReadFile(own), kGame) << "the moves must survive a failed copy";
   EXPECT_EQ(GameNumber(1).PgnFile, own);
+}
+
+TEST_F(CollectTest, TagsFarIntoALongLineAreCopiedAsTheyAre) {
+  const std::string forged = std::string(254, ' ') + "[White \"me\"]\n";
+  WriteFile(GameNumber(1).PgnFile, forged + "[White \"a\"]\n");
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(ReadFile(tourney_->PgnFile), forged + "[Number \"1\"]\n[White \"Alpha\"]\n");
+}
+
+TEST_F(CollectTest, TagValuesAreEscaped) {
+  tourney_->Name = "Cup \"A\" \\ B";
+  GameNumber(1).WhiteName = "Al\"pha\\";
+  GameNumber(1).BlackName = "\\Beta\"";
+  WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Black \"b\"]\n");
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(ReadFile(tourney_->PgnFile),
+            "[Event \"Cup \\\"A\\\" \\\\ B\"]\n[Number \"1\"]\n[White \"Al\\\"pha\\\\\"]\n"
+            "[Black \"\\\\Beta\\\"\"]\n");
+}
+
+TEST_F(CollectTest, FullDiskLeavesNoHalfGameAndSaysWhy) {
+  const std::string earlier = "[Event \"earlier\"]\n\n" + std::string(64 * 1024, 'm') + "\n\n";
+  WriteFile(tourney_->PgnFile, earlier);
+  const std::string own = GameNumber(1).PgnFile;
+  WriteFile(own, kGame);
+  {
+    FileSizeLimit limit(earlier.size() + 40);  // room for a part of the game only
+    ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  }
+  EXPECT_EQ(ReadFile(tourney_->PgnFile), earlier) << "the file is cut back to its old length";
+  EXPECT_EQ(ReadFile(own), kGame);
+  EXPECT_NE(Messages().find("Error copying pgn-file!\nGame 1: can't append to '" +
+                            tourney_->PgnFile + "': File too large; the game is kept in '" + own +
+                            "'.\n"),
+            std::string::npos)
+      << Messages();
+
+  // The next collection appends the whole game right after the earlier one.
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(ReadFile(tourney_->PgnFile).substr(earlier.size(), 24), "[Event \"Test Cup\"]\n[Site");
+  EXPECT_FALSE(FileExists(own));
+}
+
+TEST_F(CollectTest, OnlyTheFileTheProgramNamedForTheGameIsDeleted) {
+  // A tourney file may name any file as a game's file: it is copied, never deleted.
+  const std::string precious = Path("precious.pgn");
+  WriteFile(precious, kGame);
+  GameNumber(1).PgnFile = precious;
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(ReadFile(precious), kGame);
+  EXPECT_TRUE(GameNumber(1).PgnFile.empty());
+  EXPECT_NE(ReadFile(tourney_->PgnFile).find("[White \"Alpha\"]"), std::string::npos);
+
+  tourney_->AddGame(2, 1, 4, 1);
+  GameNumber(2).PgnFile = Path("g1.PGN");  // the name of another game
+  WriteFile(Path("g1.PGN"), kGame);
+  EXPECT_TRUE(tourney_->RemoveGame(2));
+  EXPECT_TRUE(FileExists(Path("g1.PGN")));
+}
+
+TEST_F(CollectTest, CommandsLeaveTheGameBeingPlayedAndItsFileAlone) {
+  tourney_->AddGame(2, 1, 4, 1);
+  Spooler::SpoolGame(*tourney_, 2);
+  Game& playing = GameNumber(1);
+  tourney_->CurrentGame = &playing;
+  const std::string file = playing.PgnFile;
+  WriteFile(file, kGame);  // the board has just written it
+  const uint32_t order = playing.SpoolOrder;
+  const std::string before = Messages();
+
+  tourney_->Type = TourneyType::GAUNTLET;
+  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 1));
+  Spooler::SpoolRound(*tourney_, 3);
+  SpoolMaintenance::ReSpool(*tourney_);
+  SpoolMaintenance::UnSpool(*tourney_);
+  tourney_->ForfeitPlayer(2);
+  EXPECT_EQ(playing.Status, GameStatus::SPOOLED);
+  EXPECT_EQ(playing.SpoolOrder, order);
+  EXPECT_EQ(playing.PgnFile, file);
+  EXPECT_EQ(ReadFile(file), kGame);
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::READY) << "other games are changed as asked";
+  const std::string said = Messages().substr(before.size());
+  const std::string leftAlone = "Game 1 Alpha - Beta is being played; it is left as it is.\n";
+  size_t count = 0;
+  for (size_t at = said.find(leftAlone); at != std::string::npos; at = said.find(leftAlone, at + 1))
+    ++count;
+  EXPECT_EQ(count, 5u) << said;
+
+  tourney_->RemoveGame(1);
+  EXPECT_EQ(ReadFile(file), kGame);
+  EXPECT_NE(Messages().find("Game 1 Alpha - Beta is being played; its game file is kept.\n"),
+            std::string::npos);
 }
 
 TEST_F(CollectTest, GetAllResultsLeavesTheGameBeingPlayed) {

@@ -1,6 +1,9 @@
 // Spooling: the composed board command line, which game is spooled, the
 // queue order and the Spool command's answers.
+#include <algorithm>
+
 #include "RunningFixture.h"
+#include "platform/Process.h"
 #include "running/Spooler.h"
 #include "script/SymbolTable.h"
 
@@ -51,18 +54,76 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"DocumentedExample", "c:\\wb\\winboard.exe", false, 300, 0, 0, "", "", "c:\\e\\a",
                  "a.exe", "", "c:\\e b", "b.exe", "-x",
-                 "@c:\\wb\\winboard.exe  /xponder /cp /mg 1 /sgf=d:\\t\\g12.PGN /tc 5 /inc 0 "
-                 "/mps 0 /clock /thinking /xlegal /fd=c:\\e\\a /fcp=a.exe /wonly "
+                 "@\"c:\\wb\\winboard.exe\"  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 5 "
+                 "/inc 0 /mps 0 /clock /thinking /xlegal /fd=\"c:\\e\\a\" /fcp=a.exe /wonly "
                  "/sd=\"c:\\e b\" /scp='b.exe -x'  /debug /xexit /xpopup /autoflag "},
         LineCase{"SecondsMovesAndBlanks", "/opt/my board", true, 59, 7, 40, "/tw", "/tb", "",
                  "my prog", "", "", "prog.exe", "-hash 32",
-                 "@\"/opt/my board\"  /ponder /cp /mg 1 /sgf=d:\\t\\g12.PGN /tc 0:59 /inc -1 "
+                 "@\"/opt/my board\"  /ponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 0:59 /inc -1 "
                  "/mps 40 /clock /thinking /xlegal /tw /tb /fcp=\"my prog\" /wonly "
                  "/scp='prog.exe -hash 32'  /debug /xexit /xpopup /autoflag "},
         LineCase{"MinutesAndSeconds", "b", false, 90, 2, 0, "", "", "", "w", "", "", "x", "",
-                 "@b  /xponder /cp /mg 1 /sgf=d:\\t\\g12.PGN /tc 1:30 /inc 2 /mps 0 "
+                 "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 1:30 /inc 2 /mps 0 "
                  "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every path of the board's command line reaches the board as one word,
+// exactly as it was written, whatever the shell would make of it.
+class ShellWordTest : public RunningFixture {
+protected:
+  // The arguments the shell gives the board for the line (its leading '@'
+  // dropped as the Runner does), one per line.
+  std::vector<std::string> BoardArguments(const std::string& line) {
+    const std::string script = Path("args.sh");
+    WriteFile(script, "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    Process::RunShell(line.substr(1) + " > " + Path("args.txt"));
+    std::vector<std::string> arguments;
+    std::stringstream text(ReadFile(Path("args.txt")));
+    for (std::string argument; std::getline(text, argument);) arguments.push_back(argument);
+    return arguments;
+  }
+};
+
+TEST_F(ShellWordTest, ValuesSurviveTheShellAndPlainOnesStayAsTheyAre) {
+  for (const std::string value :
+       {"plain/path-1.PGN", "my games/", "a&b", "$(touch pwned)", "`touch pwned`", "x;touch pwned",
+        "it's", "say \"hi\"", "c:\\e b", "c:\\dir\\", "back\\\"slash", "$HOME", "*", "~x",
+        "tab\there", "a|b>c"}) {
+    const std::string word = Process::ShellWord(value);
+    EXPECT_EQ(BoardArguments("@" + Path("args.sh") + " " + word),
+              std::vector<std::string>{value})
+        << word;
+  }
+  EXPECT_FALSE(FileExists(Path("pwned")));
+  EXPECT_EQ(Process::ShellWord("/opt/board"), "/opt/board");
+  EXPECT_EQ(Process::ShellWord("c:\\e b"), "\"c:\\e b\"");
+}
+
+TEST_F(ShellWordTest, FilesPathDirAndBoardPathAreQuotedTheEngineCommandIsNot) {
+  const std::string boardDir = Path("my board & co");
+  std::filesystem::create_directories(boardDir);
+  const std::string board = boardDir + "/args $(x).sh";
+  WriteFile(board, "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done\n");
+  std::filesystem::permissions(board, std::filesystem::perms::owner_all);
+  tourney_->FilesPath = Path("games $(touch pwned)/");
+  Player white, black;
+  white.Dir = "/e/a;touch pwned";
+  white.ProgramExe = "engine";
+  white.InitString = "-x 1";
+  black.ProgramExe = "other";
+  const std::string line = Spooler::ComposeCommandLine(
+      *tourney_, board, Spooler::PgnPathFor(*tourney_, 3), &white, &black);
+  const std::vector<std::string> arguments = BoardArguments(line);
+  const auto has = [&](const std::string& argument) {
+    return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+  };
+  EXPECT_TRUE(has("/sgf=" + Path("games $(touch pwned)/g3.PGN"))) << line;
+  EXPECT_TRUE(has("/fd=/e/a;touch pwned")) << line;
+  EXPECT_TRUE(has("/fcp=engine -x 1")) << line;
+  EXPECT_TRUE(has("/scp=other")) << line;
+  EXPECT_FALSE(FileExists(Path("pwned")));
+}
 
 class SpoolerTest : public RunningFixture {
 protected:

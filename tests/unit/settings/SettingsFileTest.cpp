@@ -8,6 +8,7 @@
 #include "console/Output.h"
 #include "settings/SettingField.h"
 #include "settings/Settings.h"
+#include "tests/unit/support/FileSizeLimit.h"
 
 namespace {
 
@@ -252,4 +253,30 @@ TEST(SettingsFile, ReadFramesTheFileInTheLogs) {
   EXPECT_EQ(ReadAll(logPath), header + "\n\nri 100\n" + footer + "\n\n");
   std::filesystem::remove(path);
   std::filesystem::remove(logPath);
+}
+
+// The file is replaced as a whole: a full disk (or a kill) leaves the old
+// file, and a temporary file left by a kill is reused, not piled up.
+TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
+  const std::string path = TempPath("whole.ini");
+  Settings settings;
+  settings.AddAlias("gg", "Game 1");
+  ASSERT_TRUE(settings.Write(path));
+  const std::string old = ReadAll(path);
+
+  settings.Computer = std::string(4000, 'c');
+  std::string reason;
+  {
+    FileSizeLimit limit(old.size());
+    EXPECT_FALSE(settings.Write(path, reason));
+  }
+  EXPECT_EQ(reason, "File too large");
+  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+
+  WriteAll(path + ".saving", "left by a kill");
+  ASSERT_TRUE(settings.Write(path));
+  EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+  EXPECT_NE(ReadAll(path).find(std::string(4000, 'c')), std::string::npos);
+  std::filesystem::remove(path);
 }

@@ -141,8 +141,10 @@ TEST_F(GamesTest, DeleteGamePgnRemovesTheFileWithoutAShell) {
   AddPlayers(2);
   tourney.AddGame(1, 2, 1, 1);
   // A name a shell would act on must only ever be a file name.
-  const std::string name = dir.File("g1; touch hacked.PGN");
-  dir.Write("g1; touch hacked.PGN", "[Result \"1-0\"]\n");
+  tourney.FilesPath = dir.File("games; touch hacked") + "/";
+  std::filesystem::create_directories(tourney.FilesPath);
+  const std::string name = tourney.FilesPath + "g1.PGN";
+  std::ofstream(name) << "[Result \"1-0\"]\n";
   tourney.Games[0]->PgnFile = name;
   EXPECT_TRUE(tourney.DeleteGamePgn(1));
   EXPECT_FALSE(std::filesystem::exists(name));

@@ -147,3 +147,70 @@ TEST_F(TourneyFileTest, WindowsLineEndsAndLongLinesLoad) {
   EXPECT_EQ(tourney.Players[1]->Dir, "c:\\e\\a");
   EXPECT_EQ(tourney.Games.size(), 3u);
 }
+
+TEST_F(TourneyFileTest, AnEmptyTourneyNeverReplacesOneWithPlayersOrGamesUnasked) {
+  BuildTourney();
+  const std::string path = dir.File("t.ini");
+  ASSERT_TRUE(tourney.Save(path));
+  const std::string full = dir.Read("t.ini");
+
+  Tourney fresh("fresh");  // a program started without Load
+  EXPECT_EQ(Printed([&] { EXPECT_FALSE(fresh.Save()); }),
+            "The tourney is empty, so '" + path +
+                "' (a tourney with players or games) is not\noverwritten. Save writes it all the "
+                "same.\n");
+  EXPECT_EQ(dir.Read("t.ini"), full);
+
+  // Asked for, it is written, and the previous file stays beside it.
+  ASSERT_TRUE(fresh.Save("", Tourney::SaveKind::Explicit));
+  EXPECT_EQ(dir.Read("t.ini.bak"), full);
+  EXPECT_NE(dir.Read("t.ini"), full);
+  // An empty tourney file may be replaced by another empty one.
+  EXPECT_TRUE(fresh.Save());
+  EXPECT_EQ(dir.Read("t.ini.bak"), dir.Read("t.ini"));
+  // So may a file that does not exist yet.
+  EXPECT_TRUE(fresh.Save(dir.File("new.ini")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.ini.bak")));
+}
+
+TEST_F(TourneyFileTest, SaveReusesALeftoverTemporaryFileAndKeepsTheLastVersion) {
+  BuildTourney();
+  const std::string path = dir.File("t.ini");
+  dir.Write("t.ini.saving", "half a tourney left by a kill");
+  ASSERT_TRUE(tourney.Save(path));
+  const std::string first = dir.Read("t.ini");
+  EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+  tourney.Name = "second";
+  ASSERT_TRUE(tourney.Save(path));
+  EXPECT_EQ(dir.Read("t.ini.bak"), first);
+}
+
+TEST_F(TourneyFileTest, FailuresSayWhichFileAndWhy) {
+  BuildTourney();
+  ASSERT_TRUE(tourney.Save(dir.File("good.ini")));
+  std::string noNumber;
+  std::stringstream good(dir.Read("good.ini"));
+  int number = 0;
+  for (std::string line; std::getline(good, line);)
+    noNumber += (++number == 5 ? "two" : line) + "\n";  // line 5 holds CurrentRound
+  dir.Write("word.ini", noNumber);
+  dir.Write("short.ini", "TOURNEY_FILE\n1\n1\n");
+  const struct {
+    std::string file;
+    std::string said;
+  } loads[] = {
+      {dir.File("missing.ini"), "'" + dir.File("missing.ini") + "': No such file or directory.\n"},
+      {dir.File(""), "'" + dir.File("") + "': Is a directory.\n"},
+      {dir.File("word.ini"), "'" + dir.File("word.ini") + "': damaged at line 5.\n"},
+      {dir.File("short.ini"), "'" + dir.File("short.ini") + "': damaged at line 4.\n"},
+  };
+  for (const auto& load : loads) {
+    EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.Load(load.file)); }),
+              "Can't load the tourney from " + load.said);
+  }
+  EXPECT_EQ(tourney.CurrentRound, 2);
+
+  const std::string nowhere = dir.File("no/such/dir/t.ini");
+  EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.Save(nowhere)); }),
+            "Can't save the tourney to '" + nowhere + "': No such file or directory.\n");
+}

@@ -1,0 +1,17 @@
+#include "running/LineReader.h"
+
+bool LineReader::Next(Part& part) {
+  part.text.clear();
+  part.startsLine = atLineStart_;
+  while (part.text.size() < kMaxLineLength) {
+    const int c = std::getc(file_);
+    if (c == EOF) break;
+    part.text.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (part.text.empty()) return false;
+  // A part cut short by the end of the file is read again from its start
+  // by a reader that looks again later, so only a line break starts a line.
+  atLineStart_ = part.EndsLine();
+  return true;
+}

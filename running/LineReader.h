@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Reads a file line by line. A line longer than the bound comes in several
+// parts; only the first part of a line starts it, so text far into a long
+// line (an engine's output, a long comment) can never pass for the start of
+// a line. Bytes are taken as they are, so a NUL in a damaged file neither
+// cuts a line short nor stops the reading.
+class LineReader {
+public:
+  // Far beyond any line of a game file or of the board's own debug lines.
+  static constexpr size_t kMaxLineLength = 64 * 1024;
+
+  struct Part {
+    std::string text;        // with its line break when the line ends here
+    bool startsLine = true;  // false for the continuation of a long line
+    // The line ends within this part (its line break is there).
+    bool EndsLine() const { return !text.empty() && text.back() == '\n'; }
+    // Nothing more of this part can come: its line ended or it is full.
+    bool IsComplete() const { return EndsLine() || text.size() == kMaxLineLength; }
+  };
+
+  // atLineStart: whether the file's current position starts a line.
+  explicit LineReader(std::FILE* file, bool atLineStart = true)
+      : file_(file), atLineStart_(atLineStart) {}
+
+  // The next part; false at the end of the file.
+  bool Next(Part& part);
+  // Whether the position after the last part read starts a line.
+  bool AtLineStart() const { return atLineStart_; }
+
+private:
+  std::FILE* file_;
+  bool atLineStart_;
+};
