@@ -18,6 +18,9 @@ void AfterResult(Tourney& tourney, Runner& runner) {
     state = SprtStatus::Evaluate(tourney);
   }
   if (!state.active || state.decision == Sprt::Decision::Continue) return;
+  // Said once: games still finishing after the stop (or after a Stop typed by
+  // the operator) only add to the table.
+  if (!runner.IsRunning()) return;
   const bool h1 = state.decision == Sprt::Decision::AcceptH1;
   const std::string stars(70, '*');
   Output::Instance().Print(
