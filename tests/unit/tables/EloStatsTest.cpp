@@ -225,7 +225,18 @@ TEST_F(PlayerStatsTest, TextTableColumnsAndSprtLine) {
   EXPECT_NE(Text().find("\nSPRT Alpha - Beta, elo0 0 elo1 10 alpha 0.05 beta 0.05: LLR 0.22 "
                         "(-2.94, 2.94), 2 pairs of games\n"),
             std::string::npos);
-  EXPECT_NE(Html().find("<p>SPRT Alpha - Beta, elo0 0 elo1 10"), std::string::npos);
+  const std::string page = Html();
+  EXPECT_NE(page.find("<td>Elo</td>\n        <td>95%</td>\n        <td>LOS</td>\n"
+                      "        <td>Ptnml(0-2)</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<td><p align=\"center\">[-33.6, +238.9]</p></td>"), std::string::npos);
+  EXPECT_NE(page.find("<p>SPRT Alpha - Beta, elo0 0 elo1 10"), std::string::npos);
+  // Settings that make no test are said so, and nothing is decided.
+  Settings::Instance().SprtElo0 = 10;
+  SprtState state = SprtStatus::Evaluate(tourney_);
+  EXPECT_FALSE(state.valid);
+  EXPECT_EQ(state.decision, Sprt::Decision::Continue);
+  EXPECT_NE(SprtStatus::Line(state).find(": not tested, elo0 must be below elo1"), std::string::npos);
   // A third player ends the match test.
   AddPlayers({"Gamma"});
   EXPECT_EQ(Text().find("SPRT"), std::string::npos);
