@@ -168,6 +168,8 @@ const std::vector<HelpTopic>& HelpTopics() {
        "on, with -x off; the change stays for later tables. The options are:\n"
        "    sort, number, grid, gridp (grid shows points), comparison, rank,\n"
        "    bar, barg (bar as pictures), autosort, games\n"
+       "    elo (Elo against the field with its 95% interval), los (likelihood of\n"
+       "    superiority over the next row), ptnml (pairs of games; see Sprt)\n"
        "Example: Table -xgrid -barg \"results/table.htm\"\n"},
 
       {"tex", 3, "TextTable", "TextTable (tex) [-[x]<option>] ... [<txt-file>]",
@@ -176,7 +178,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        "later tables. The options are:\n"
        "    sort, number, grid, gridp (grid shows points), comparison, rank,\n"
        "    bar, autosort, games\n"
-       "Example: TextTable -xg standings.txt\n"},
+       "    elo (Elo against the field with its 95% interval), los (likelihood of\n"
+       "    superiority over the next row), ptnml (pairs of games; see Sprt)\n"
+       "Example: TextTable -xg -elo -los standings.txt\n"},
 
       {"vie", 3, "View", "View",
        "Starts WinBoard as a PGN viewer on the tourney's PGN file, with move time\n"
@@ -258,6 +262,20 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Removes an alias. The alias is replaced in the Unalias line itself as in\n"
        "any other line, so write the name in quotes: Unalias \"sg\".\n"
        "Unalias -All removes all aliases, the event aliases included.\n"},
+
+      {"sprt", 4, "Sprt", "Sprt: Set SprtTest on, SprtElo0, SprtElo1, SprtAlpha, SprtBeta",
+       "Tests a match of two players sequentially (SPRT). With SprtTest on and two\n"
+       "players in the tourney, every result of player 1 against player 2 updates\n"
+       "the log-likelihood ratio (LLR) of H1 (player 1 is SprtElo1 Elo stronger)\n"
+       "against H0 (SprtElo0 stronger; decimals allowed, SprtElo0 below SprtElo1).\n"
+       "Its bounds are ln(SprtBeta / (1 - SprtAlpha)) and ln((1 - SprtBeta) /\n"
+       "SprtAlpha), the error rates being 0.05 by default. When the LLR reaches a\n"
+       "bound the Runner says which hypothesis was accepted, starts no new game\n"
+       "and raises EventSprtEnd ($SprtResult H0 or H1, $SprtLLR, $SprtGames).\n"
+       "Games that come in pairs with colours reversed (SubRounds 2 or more) are\n"
+       "tested by pairs. The tables show the LLR and its bounds below the\n"
+       "standings; the option ptnml shows the pairs by their score.\n"
+       "Example: Set SprtTest on   Set SprtElo1 5   Set SubRounds 2000\n"},
   };
   return topics;
 }

@@ -12,6 +12,7 @@
 #include "running/ResultCollector.h"
 #include "running/RunnerTiming.h"
 #include "running/SpoolMaintenance.h"
+#include "running/SprtStop.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
@@ -299,6 +300,7 @@ void Runner::KeepOrDropDebugFile(bool unresolved) {
 
 void Runner::FinishGame() {
   const bool unresolved = CollectFinishedGame();
+  SprtStop::AfterResult(tourney_, *this);
   Files::Remove(InGameDir(kRunFile));
   KeepOrDropDebugFile(unresolved);
   {

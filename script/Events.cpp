@@ -51,3 +51,11 @@ void RaiseRoundBeginEvent(int round) {
   SymbolTable::Current().SetNumber("$RoundBNumber", round, true);
   RaiseEvent("EventRoundBegin", true);
 }
+
+void RaiseSprtEndEvent(const std::string& hypothesis, double llr, int games) {
+  SymbolTable& table = SymbolTable::Current();
+  table.SetString("$SprtResult", hypothesis, true);
+  table.SetNumber("$SprtLLR", llr, true);
+  table.SetNumber("$SprtGames", games, true);
+  RaiseEvent("EventSprtEnd", true);
+}

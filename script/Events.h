@@ -15,3 +15,6 @@ void RaiseGameEndEvent(const std::string& white, const std::string& black, int r
                        int whiteNumber, int blackNumber, const std::string& result, const std::string& status);
 void RaiseRoundEndEvent(int round);
 void RaiseRoundBeginEvent(int round);
+// The SPRT of a two-player match has crossed a bound: $SprtResult is "H0" or
+// "H1", $SprtLLR the log-likelihood ratio, $SprtGames the games counted.
+void RaiseSprtEndEvent(const std::string& hypothesis, double llr, int games);

@@ -20,6 +20,10 @@ SettingField SwitchField(const char* key, const char* shortKey, bool Settings::*
   return {key, shortKey, SettingKind::Switch, nullptr, nullptr, member, std::move(comments)};
 }
 
+SettingField DecimalField(const char* key, const char* shortKey, double Settings::*member) {
+  return {key, shortKey, SettingKind::Decimal, nullptr, nullptr, nullptr, {}, member};
+}
+
 // A switch is on for a non-zero number or a text beginning with "tr" or "on".
 bool SwitchValue(const std::string& value) {
   return TextToInt(value) != 0 || StartsWithNoCase(value, "tr") || StartsWithNoCase(value, "on");
@@ -54,6 +58,9 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
     case SettingKind::Switch:
       settings.*flag = SwitchValue(value);
       return true;
+    case SettingKind::Decimal:
+      settings.*decimal = TextToDouble(value);
+      return true;
     case SettingKind::DebugFiles:
       if (StartsWithNoCase(value, "AL")) {
         settings.SaveDebugFiles = Settings::ALWAYS;
@@ -79,6 +86,8 @@ std::string SettingField::FileText(const Settings& settings) const {
       return std::to_string(settings.*number);
     case SettingKind::Switch:
       return settings.*flag ? "1" : "0";
+    case SettingKind::Decimal:
+      return FormatNumber(settings.*decimal);
     case SettingKind::DebugFiles:
       return std::to_string(static_cast<int>(settings.SaveDebugFiles));
   }
@@ -93,6 +102,8 @@ std::string SettingField::ShowText(const Settings& settings) const {
       return std::to_string(settings.*number);
     case SettingKind::Switch:
       return settings.*flag ? "TRUE" : "FALSE";
+    case SettingKind::Decimal:
+      return FormatNumber(settings.*decimal);
     case SettingKind::DebugFiles:
       return Settings::DebugFilesText(settings.SaveDebugFiles);
   }
@@ -198,8 +209,20 @@ const std::vector<SettingField>& TableDefaultFields() {
   return fields;
 }
 
+const std::vector<SettingField>& SprtFields() {
+  static const std::vector<SettingField> fields{
+      SwitchField("SprtTest", "sprt", &Settings::SprtTest),
+      DecimalField("SprtElo0", "selo0", &Settings::SprtElo0),
+      DecimalField("SprtElo1", "selo1", &Settings::SprtElo1),
+      DecimalField("SprtAlpha", "salpha", &Settings::SprtAlpha),
+      DecimalField("SprtBeta", "sbeta", &Settings::SprtBeta),
+  };
+  return fields;
+}
+
 const SettingField* FindSettingField(const std::string& typed) {
-  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()}) {
+  for (const auto* group :
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

@@ -101,7 +101,7 @@ std::string AliasValueForFile(const std::string& value) {
 Settings::Settings() : ProgramDir(Files::ProgramDirectory()) {
   WinboardPath = ProgramDir + "quorvix-board";
   for (const char* event : {"EventRoundBegin", "EventRoundEnd", "EventGameBegin", "EventGameEnd",
-                            "EventSpoolGame"}) {
+                            "EventSpoolGame", "EventSprtEnd"}) {
     Aliases.push_back({event, ""});
   }
 }
@@ -245,6 +245,14 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
       WriteKeyLine(file, 34, field.key, field.FileText(*this));
   }
   file << '\n';
+
+  file << "#    SPRT. In a tourney of two players, after every game (or pair of games)\n"
+       << "#    the log-likelihood ratio of H0 (player 1 is SprtElo0 Elo stronger) against\n"
+       << "#    H1 (SprtElo1 stronger) is compared with the bounds that the error rates\n"
+       << "#    SprtAlpha and SprtBeta give; when it crosses one the Runner stops.\n";
+  for (const SettingField& field : SprtFields())
+    WriteKeyLine(file, 23, field.key, field.FileText(*this));
+  file << '\n';
   return Files::ReplaceWhole(path, file.str(), false, reason);
 }
 
@@ -260,6 +268,8 @@ void Settings::ShowGeneral() const {
       output.Print("    %-17s     %-s\n", scheduleInterval->key,
                    scheduleInterval->ShowText(*this).c_str());
   }
+  for (const SettingField& field : SprtFields())
+    output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 
 void Settings::ShowTourneyDefaults() const {

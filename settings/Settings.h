@@ -92,6 +92,14 @@ class Settings {
   bool TableDefaultBarGraphic = true;
   bool TableDefaultAutoSort = true;
 
+  // --- SPRT of a two-player tourney: H0 says player 1 is SprtElo0 stronger
+  // than player 2, H1 says SprtElo1; the error rates give the bounds ---
+  bool SprtTest = false;
+  double SprtElo0 = 0.0;
+  double SprtElo1 = 5.0;
+  double SprtAlpha = 0.05;
+  double SprtBeta = 0.05;
+
   // Directory of the program file, ending with '/'. Not a setting.
   std::string ProgramDir;
 

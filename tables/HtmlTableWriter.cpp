@@ -57,6 +57,7 @@ std::string HtmlTableWriter::Write() const {
     page += PlayerRow(*player, grid);
   }
   page += "</table>\n</font>\n";
+  if (!layout_.SprtLine().empty()) page += "<p>" + HtmlText(layout_.SprtLine()) + "</p>\n";
   return page + Footer();
 }
 
@@ -111,6 +112,9 @@ std::string HtmlTableWriter::HeadingCells() const {
     if (tourney_.Type == TourneyType::SWISS) cells += Cell("Buch");
     cells += Cell("S-B");
   }
+  if (options_.Elo) cells += Cell("Elo") + Cell("95%");
+  if (options_.LOS) cells += Cell("LOS");
+  if (options_.Ptnml) cells += Cell("Ptnml(0-2)");
   return cells;
 }
 
@@ -131,6 +135,10 @@ std::string HtmlTableWriter::PlayerRow(const Player& player, GridRow& grid) cons
     if (tourney_.Type == TourneyType::SWISS) row += Cell(Centred(mark + ScoreText::Quarters(player.Buchholz)));
     row += Cell(Centred(mark + ScoreText::Quarters(player.SonnebornBerger)));
   }
+  const TableLayout::StatCells& stats = layout_.Stats(player);
+  if (options_.Elo) row += Cell(Centred(stats.elo)) + Cell(Centred(stats.interval));
+  if (options_.LOS) row += Cell(Centred(stats.los));
+  if (options_.Ptnml) row += Cell(Centred(stats.ptnml));
   if (options_.Bar) row += Cell(Centred(BarText(player)));
   return row + "    </tr>\n";
 }

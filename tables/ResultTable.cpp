@@ -129,6 +129,9 @@ void ResultTable::ApplyOptionArgument(const std::string& argument, bool tableCom
   else if (MatchesShort(word, "ba")) Bar = on;
   else if (MatchesShort(word, "au")) AutoSort = on;
   else if (MatchesShort(word, "ga")) Games = on;
+  else if (MatchesShort(word, "el")) Elo = on;
+  else if (MatchesShort(word, "lo")) LOS = on;
+  else if (MatchesShort(word, "pt")) Ptnml = on;
 }
 
 bool* ResultTable::OptionNamed(const std::string& name) {
@@ -137,7 +140,8 @@ bool* ResultTable::OptionNamed(const std::string& name) {
       {"Grid", &Grid},             {"Number", &Number},   {"Sort", &Sort},
       {"TotalPoints", &TotalPoints}, {"Comparison", &Comparison}, {"Buchholz", &Buchholz},
       {"SB", &SB},                 {"Rank", &Rank},       {"Bar", &Bar},
-      {"BarGraphic", &BarGraphic}, {"AutoSort", &AutoSort},
+      {"BarGraphic", &BarGraphic}, {"AutoSort", &AutoSort}, {"Elo", &Elo},
+      {"LOS", &LOS},               {"Ptnml", &Ptnml},
   };
   for (const auto& [optionName, field] : options) {
     if (EqualNoCase(name, optionName)) return field;
@@ -176,4 +180,7 @@ void ResultTable::ShowVariables() const {
   row("Bar", flag(Bar));
   row("BarGraphic", flag(BarGraphic));
   row("AutoSort", flag(AutoSort));
+  row("Elo", flag(Elo));
+  row("LOS", flag(LOS));
+  row("Ptnml", flag(Ptnml));
 }

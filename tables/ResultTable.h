@@ -27,6 +27,9 @@ public:
   bool Bar = true;
   bool BarGraphic = true;  // HTML bar drawn with pictures
   bool AutoSort = true;    // Sort follows whether every game is READY
+  bool Elo = false;        // Elo against the field with its 95% interval
+  bool LOS = false;        // likelihood of superiority over the next row
+  bool Ptnml = false;      // the pairs of games in pentanomial form
   std::string Path;        // the default page when the table was created
 
   // Writes the table to the file, to the console for "stdout", or to the

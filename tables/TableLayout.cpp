@@ -1,10 +1,15 @@
 #include "tables/TableLayout.h"
 
+#include "tables/EloStats.h"
+#include "tables/PlayerStats.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
+#include "tables/SprtStatus.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 using ScoreText::Digits;
 
@@ -22,12 +27,37 @@ int32_t GridCellWidth(const Tourney& tourney, const ResultTable& options, int32_
   }
 }
 
+// An Elo difference with its sign and one decimal; "+inf" or "-inf" for a
+// clean sweep.
+std::string EloText(double elo) {
+  if (std::isinf(elo)) return elo > 0 ? "+inf" : "-inf";
+  if (std::fabs(elo) < 0.05) elo = 0.0;  // no "-0.0"
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.1f", elo);
+  return text;
+}
+
+std::string PercentText(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", share * 100.0);
+  return text;
+}
+
+std::string PentanomialText(const EloStats::PairCounts& pairs) {
+  std::string text;
+  for (int32_t count : pairs) text += (text.empty() ? "" : " ") + std::to_string(count);
+  return text;
+}
+
+int32_t Width(const std::string& text) { return static_cast<int32_t>(text.size()); }
+
 }  // namespace
 
 TableLayout::TableLayout(Tourney& tourney, const ResultTable& options) {
   FindUncertainPlayers(tourney);
   ComputeWidths(tourney, options);
   ComputeRows(tourney, options);
+  ComputeStatistics(tourney, options);
 }
 
 void TableLayout::ComputeWidths(Tourney& tourney, const ResultTable& options) {
@@ -87,6 +117,47 @@ void TableLayout::FindUncertainPlayers(const Tourney& tourney) {
       }
     }
   }
+}
+
+void TableLayout::ComputeStatistics(const Tourney& tourney, const ResultTable& options) {
+  sprtLine_ = SprtStatus::Line(SprtStatus::Evaluate(tourney));
+  statsByNumber_.assign(tourney.Players.size() + 1, StatCells{});
+  if (!options.Elo && !options.LOS && !options.Ptnml) return;
+  // The rows that are shown, in their order: LOS compares each with the next.
+  std::vector<const Player*> shown;
+  for (const Player* player : rows_) {
+    if (!player || player->Number < 1 ||
+        player->Number >= static_cast<int32_t>(statsByNumber_.size()))
+      continue;
+    if (tourney.Type == TourneyType::GAUNTLET && player->Number == tourney.GauntletPlayer) continue;
+    shown.push_back(player);
+  }
+  for (size_t row = 0; row < shown.size(); ++row) {
+    const int32_t number = shown[row]->Number;
+    StatCells& cells = statsByNumber_[number];
+    const PlayerResults results = PlayerStats::ResultsOf(tourney, number);
+    const EloStats::Sample sample = results.Sample();
+    if (sample.count > 0) {
+      const EloStats::EloInterval estimate = EloStats::Estimate(sample);
+      cells.elo = EloText(estimate.elo);
+      cells.interval = "[" + EloText(estimate.lower) + ", " + EloText(estimate.upper) + "]";
+    }
+    if (results.paired) cells.ptnml = PentanomialText(results.pairs);
+    if (row + 1 < shown.size()) {
+      const double los = PlayerStats::LikelihoodOfSuperiority(tourney, number, shown[row + 1]->Number);
+      if (los >= 0.0) cells.los = PercentText(los);
+    }
+    EloWidth = std::max(EloWidth, Width(cells.elo));
+    IntervalWidth = std::max(IntervalWidth, Width(cells.interval));
+    LosWidth = std::max(LosWidth, Width(cells.los));
+    PtnmlWidth = std::max(PtnmlWidth, Width(cells.ptnml));
+  }
+}
+
+const TableLayout::StatCells& TableLayout::Stats(const Player& player) const {
+  static const StatCells none;
+  if (player.Number < 1 || player.Number >= static_cast<int32_t>(statsByNumber_.size())) return none;
+  return statsByNumber_[player.Number];
 }
 
 int32_t TableLayout::RowPosition(int32_t playerNumber) const {

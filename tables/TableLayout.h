@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Player;
@@ -20,6 +21,22 @@ public:
   int32_t PointsWidth = 4;
   int32_t BuchholzWidth = 5;
   int32_t SBWidth = 5;
+  int32_t EloWidth = 3;
+  int32_t IntervalWidth = 3;
+  int32_t LosWidth = 3;
+  int32_t PtnmlWidth = 10;
+
+  // The texts of the statistics columns of one player (empty when it has no
+  // finished game, or for LOS when no row follows).
+  struct StatCells {
+    std::string elo;
+    std::string interval;
+    std::string los;
+    std::string ptnml;
+  };
+  const StatCells& Stats(const Player& player) const;
+  // The SPRT line of a two-player tourney; empty when no SPRT runs.
+  const std::string& SprtLine() const { return sprtLine_; }
 
   // Row positions 1..N hold the players at index 0..N-1 (null for a position
   // that no player takes).
@@ -33,8 +50,11 @@ private:
   void ComputeWidths(Tourney& tourney, const ResultTable& options);
   void ComputeRows(const Tourney& tourney, const ResultTable& options);
   void FindUncertainPlayers(const Tourney& tourney);
+  void ComputeStatistics(const Tourney& tourney, const ResultTable& options);
 
   std::vector<const Player*> rows_;
   std::vector<int32_t> positionOfNumber_;
   std::vector<bool> uncertainByNumber_;
+  std::vector<StatCells> statsByNumber_;
+  std::string sprtLine_;
 };

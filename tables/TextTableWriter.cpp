@@ -27,6 +27,7 @@ std::string TextTableWriter::Write() const {
     if (tourney_.Type == TourneyType::GAUNTLET && player->Number == tourney_.GauntletPlayer) continue;
     text += PlayerLine(*player, grid);
   }
+  if (!layout_.SprtLine().empty()) text += "\n" + layout_.SprtLine() + "\n";
   return text;
 }
 
@@ -65,6 +66,11 @@ std::string TextTableWriter::HeadingLine() const {
     if (tourney_.Type == TourneyType::SWISS) line += PadRight("Buch", layout_.BuchholzWidth) + "|";
     line += PadRight("S-B", layout_.SBWidth) + "|";
   }
+  if (options_.Elo) {
+    line += PadRight("Elo", layout_.EloWidth) + "|" + PadRight("95%", layout_.IntervalWidth) + "|";
+  }
+  if (options_.LOS) line += PadRight("LOS", layout_.LosWidth) + "|";
+  if (options_.Ptnml) line += PadRight("Ptnml(0-2)", layout_.PtnmlWidth) + "|";
   return line + "\n";
 }
 
@@ -89,6 +95,9 @@ std::string TextTableWriter::RuleLine() const {
     if (tourney_.Type == TourneyType::SWISS) line += rule(layout_.BuchholzWidth);
     line += rule(layout_.SBWidth);
   }
+  if (options_.Elo) line += rule(layout_.EloWidth) + rule(layout_.IntervalWidth);
+  if (options_.LOS) line += rule(layout_.LosWidth);
+  if (options_.Ptnml) line += rule(layout_.PtnmlWidth);
   return line + "\n";
 }
 
@@ -117,6 +126,13 @@ std::string TextTableWriter::PlayerLine(const Player& player, GridRow& grid) con
     line += PadLeft((uncertain ? "*" : " ") + ScoreText::QuartersTwoPlaces(player.SonnebornBerger),
                     layout_.SBWidth) + "|";
   }
+  const TableLayout::StatCells& stats = layout_.Stats(player);
+  if (options_.Elo) {
+    line += PadLeft(stats.elo, layout_.EloWidth) + "|" +
+            PadLeft(stats.interval, layout_.IntervalWidth) + "|";
+  }
+  if (options_.LOS) line += PadLeft(stats.los, layout_.LosWidth) + "|";
+  if (options_.Ptnml) line += PadLeft(stats.ptnml, layout_.PtnmlWidth) + "|";
   if (options_.Bar) line += ScoreText::Bar(player.Points, {"|", "#", "\\"}) + " ";
   return line + "\n";
 }

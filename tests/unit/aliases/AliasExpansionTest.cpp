@@ -26,15 +26,15 @@ class AliasTest : public ::testing::Test {
 TEST_F(AliasTest, AddReplaceRefuseRemove) {
   EXPECT_TRUE(settings_.AddAlias("sg", "ShowGames"));
   EXPECT_TRUE(settings_.AddAlias("SG", "ShowGames -all"));  // redefined in place
-  ASSERT_EQ(settings_.Aliases.size(), 6u);
-  EXPECT_EQ(settings_.Aliases[5].name, "sg");
-  EXPECT_EQ(settings_.Aliases[5].value, "ShowGames -all");
+  ASSERT_EQ(settings_.Aliases.size(), 7u);
+  EXPECT_EQ(settings_.Aliases[6].name, "sg");
+  EXPECT_EQ(settings_.Aliases[6].value, "ShowGames -all");
 
   testing::internal::CaptureStdout();
   EXPECT_FALSE(settings_.AddAlias("ls", "LS -all"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Alias name can't be substring of its value, that leads to an infinite loop.\n");
-  EXPECT_EQ(settings_.Aliases.size(), 6u);
+  EXPECT_EQ(settings_.Aliases.size(), 7u);
 
   // Removal matches over the shorter of the two names; an empty name nothing.
   EXPECT_FALSE(settings_.RemoveAlias(""));

@@ -44,6 +44,7 @@ TEST(Help, TopicSelection) {
       {"QUIT", "Quit (q)"},
       {"unalias", "Unalias <alias_name>"},
       {"ali", "Alias <alias_name> <alias_value>"},
+      {"sprt", "Sprt: Set SprtTest on, SprtElo0, SprtElo1, SprtAlpha, SprtBeta"},
   };
   for (const Case& c : cases) {
     const std::string shown = HelpFor(c.topic);
@@ -56,7 +57,7 @@ TEST(Help, TopicSelection) {
 
 TEST(Help, PagesAreUnderlinedAndComplete) {
   const std::vector<HelpTopic>& topics = HelpTopics();
-  ASSERT_EQ(topics.size(), 42u);
+  ASSERT_EQ(topics.size(), 43u);
   for (const HelpTopic& topic : topics) {
     const std::string page = topic.Page();
     const std::string first = FirstLine(topic.syntax);
@@ -78,7 +79,7 @@ TEST(Help, TopicList) {
             "AddAllPlayers     AddPlayer      AddGroup          RemovePlayer\n");
   EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"),
             std::string::npos);
-  EXPECT_EQ(list.substr(list.size() - 27), "\nAlias             Unalias\n");
+  EXPECT_EQ(list.substr(list.size() - 39), "\nAlias             Unalias        Sprt\n");
 }
 
 TEST(Help, UserFunctionHelpComesFirst) {

@@ -58,6 +58,10 @@ TEST_F(SetGetTest, SettingsKeysAndValueConversions) {
       {"ar", "On", true, [](const Settings& s) { return s.AutoRun; }},
       {"ar", "2", true, [](const Settings& s) { return s.AutoRun; }},
       {"ri", "  -42abc", true, [](const Settings& s) { return s.RunnerInterval == -42; }},
+      {"sprt", "on", true, [](const Settings& s) { return s.SprtTest; }},
+      {"SprtElo1", " 2.5x", true, [](const Settings& s) { return s.SprtElo1 == 2.5; }},
+      {"salpha", "0.025", true, [](const Settings& s) { return s.SprtAlpha == 0.025; }},
+      {"sbeta", "junk", true, [](const Settings& s) { return s.SprtBeta == 0.0; }},
       {"lfs", "abc", true, [](const Settings& s) { return s.LogFileSize == 0; }},
       {"wp", "C:\\Program Files\\wb \"x\"", true,
        [](const Settings& s) { return s.WinboardPath == "C:\\Program Files\\wb \"x\""; }},
@@ -142,7 +146,12 @@ TEST_F(SetGetTest, Listings) {
             "    MaxBatchFileLines     2048\n"
             "    EchoCommands          TRUE\n"
             "    AutoRun               FALSE\n"
-            "    AutoSave              FALSE\n");
+            "    AutoSave              FALSE\n"
+            "    SprtTest              FALSE\n"
+            "    SprtElo0              0\n"
+            "    SprtElo1              5\n"
+            "    SprtAlpha             0.05\n"
+            "    SprtBeta              0.05\n");
   const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(); });
   EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
                          "    TourneyDefaultPonder           FALSE\n"),

@@ -30,7 +30,8 @@ void WriteAll(const std::string& path, const std::string& text) {
 // Every key with its value as the file shows it, in one text.
 std::string AllValues(const Settings& settings) {
   std::string text;
-  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()})
+  for (const auto* group :
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields()})
     for (const SettingField& field : *group)
       text += std::string(field.key) + "=" + field.ShowText(settings) + "|" +
               (field.text ? settings.*field.text : "") + "\n";
@@ -62,6 +63,7 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     alias EventGameBegin \n"
       "     alias EventGameEnd \n"
       "     alias EventSpoolGame \n"
+      "     alias EventSprtEnd \n"
       "\n"
       "#    Path to Winboard.exe\n"
       "     WinboardPath           " + settings.ProgramDir + "quorvix-board\n"
@@ -159,6 +161,16 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     TimeDefaultInc                    0\n"
       "     TimeDefaultMps                    0\n"
       "     TimeDefaultTime                   300\n"
+      "\n"
+      "#    SPRT. In a tourney of two players, after every game (or pair of games)\n"
+      "#    the log-likelihood ratio of H0 (player 1 is SprtElo0 Elo stronger) against\n"
+      "#    H1 (SprtElo1 stronger) is compared with the bounds that the error rates\n"
+      "#    SprtAlpha and SprtBeta give; when it crosses one the Runner stops.\n"
+      "     SprtTest               0\n"
+      "     SprtElo0               0\n"
+      "     SprtElo1               5\n"
+      "     SprtAlpha              0.05\n"
+      "     SprtBeta               0.05\n"
       "\n";
   EXPECT_EQ(ReadAll(path), expected);
   std::filesystem::remove(path);
@@ -172,10 +184,12 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
                                "#not a comment", "a\\nb", "x", ""};
   Settings written;
   int index = 0;
-  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()}) {
+  for (const auto* group :
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields()}) {
     for (const SettingField& field : *group) {
       if (field.text) written.*field.text = texts[index % 10];
       if (field.number) written.*field.number = -17 + 1000 * index;
+      if (field.decimal) written.*field.decimal = -2.5 + 0.125 * index;
       if (field.flag) written.*field.flag = !(written.*field.flag);
       ++index;
     }
@@ -228,11 +242,11 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
   EXPECT_EQ(settings.SaveFile, longLine);
   EXPECT_EQ(settings.SaveDebugFiles, Settings::NEVER);
   EXPECT_FALSE(settings.EchoCommands);
-  ASSERT_EQ(settings.Aliases.size(), 7u);
-  EXPECT_EQ(settings.Aliases[5].name, "sg");
-  EXPECT_EQ(settings.Aliases[5].value, "ShowGames -all");
-  EXPECT_EQ(settings.Aliases[6].name, "x");
-  EXPECT_EQ(settings.Aliases[6].value, "y z");
+  ASSERT_EQ(settings.Aliases.size(), 8u);
+  EXPECT_EQ(settings.Aliases[6].name, "sg");
+  EXPECT_EQ(settings.Aliases[6].value, "ShowGames -all");
+  EXPECT_EQ(settings.Aliases[7].name, "x");
+  EXPECT_EQ(settings.Aliases[7].value, "y z");
   std::filesystem::remove(path);
 }
 

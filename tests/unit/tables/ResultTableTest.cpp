@@ -30,17 +30,23 @@ TEST_F(ResultTableTest, OptionWordsSwitchInTheirMatchingOrder) {
       {"-r", true, &R::Rank, true},
       {"-a", true, &R::AutoSort, true},
       {"-games", true, &R::Games, true},
+      {"-elo", true, &R::Elo, true},
+      {"-e", false, &R::Elo, true},
+      {"-los", false, &R::LOS, true},
+      {"-pt", true, &R::Ptnml, true},
   };
   for (const Case& c : cases) {
     for (bool R::*option : {&R::Bar, &R::BarGraphic, &R::Grid, &R::GridPoints, &R::Sort,
-                            &R::Number, &R::Comparison, &R::Rank, &R::AutoSort, &R::Games}) {
+                            &R::Number, &R::Comparison, &R::Rank, &R::AutoSort, &R::Games,
+                            &R::Elo, &R::LOS, &R::Ptnml}) {
       table_.*option = false;
     }
     table_.ApplyOptionArgument(c.argument, c.tableCommand);
     EXPECT_EQ(table_.*c.option, c.expected) << c.argument;
     int switchedOn = 0;
     for (bool R::*option : {&R::Bar, &R::BarGraphic, &R::Grid, &R::GridPoints, &R::Sort,
-                            &R::Number, &R::Comparison, &R::Rank, &R::AutoSort, &R::Games}) {
+                            &R::Number, &R::Comparison, &R::Rank, &R::AutoSort, &R::Games,
+                            &R::Elo, &R::LOS, &R::Ptnml}) {
       switchedOn += table_.*option ? 1 : 0;
     }
     EXPECT_EQ(switchedOn, 1) << c.argument;
@@ -104,7 +110,10 @@ TEST_F(ResultTableTest, ShowVariablesListsPathAndEveryOption) {
             "    Rank                TRUE\n"
             "    Bar                 TRUE\n"
             "    BarGraphic          TRUE\n"
-            "    AutoSort            TRUE\n");
+            "    AutoSort            TRUE\n"
+            "    Elo                 FALSE\n"
+            "    LOS                 FALSE\n"
+            "    Ptnml               FALSE\n");
 }
 
 TEST_F(ResultTableTest, AdjustRoundsByTypeAndPlayerCount) {

@@ -1,0 +1,35 @@
+#include "running/SprtStop.h"
+
+#include <mutex>
+#include <string>
+
+#include "console/Output.h"
+#include "running/Runner.h"
+#include "script/Events.h"
+#include "tables/SprtStatus.h"
+#include "tourney/Tourney.h"
+
+namespace SprtStop {
+
+void AfterResult(Tourney& tourney, Runner& runner) {
+  SprtState state;
+  {
+    std::lock_guard lock(tourney.Mutex());
+    state = SprtStatus::Evaluate(tourney);
+  }
+  if (!state.active || state.decision == Sprt::Decision::Continue) return;
+  // Said once: games still finishing after the stop (or after a Stop typed by
+  // the operator) only add to the table.
+  if (!runner.IsRunning()) return;
+  const bool h1 = state.decision == Sprt::Decision::AcceptH1;
+  const std::string stars(70, '*');
+  Output::Instance().Print(
+      "\n%s\n%s\nSPRT: %s accepted, the LLR %.2f reached the %s bound %.2f. No new game is "
+      "started.\n%s\n> ",
+      stars.c_str(), SprtStatus::Line(state).c_str(), h1 ? "H1" : "H0", state.llr,
+      h1 ? "upper" : "lower", h1 ? state.upper : state.lower, stars.c_str());
+  runner.SwitchOff();
+  RaiseSprtEndEvent(h1 ? "H1" : "H0", state.llr, state.games);
+}
+
+}  // namespace SprtStop
