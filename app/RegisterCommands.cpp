@@ -8,10 +8,12 @@
 #include "console/CoreCommands.h"
 #include "console/Help.h"
 #include "console/Interpreter.h"
+#include "console/LineEditor.h"
 #include "running/RunningCommands.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptWiring.h"
+#include "settings/SettingField.h"
 #include "settings/Settings.h"
 #include "settings/SettingsCommands.h"
 #include "tables/ResultTable.h"
@@ -29,6 +31,19 @@ void RegisterCommands(CommandTable& table) {
   RegisterSwissCommands(table);
   RegisterRunningCommands(table);
 }
+
+namespace {
+
+// Every name Set takes: the settings, then the tourney's variables.
+std::vector<std::string> SettingNames() {
+  std::vector<std::string> names;
+  for (const auto* fields : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()})
+    for (const SettingField& field : *fields) names.push_back(field.key);
+  for (const auto& name : Tourney::VariableNames()) names.push_back(name);
+  return names;
+}
+
+}  // namespace
 
 void WireHooks() {
   Settings::SetTourneyHooks(
@@ -52,4 +67,5 @@ void WireHooks() {
   input.SetAliasExpander(ExpandAliases);
   input.SetScriptExpander(ExpandScriptLine);
   WireScriptLanguage();
+  LineEditor::Instance().SetSettingNames(SettingNames);
 }

@@ -1,8 +1,9 @@
 #include "console/ConsoleInput.h"
 
-#include <cstdio>
-
+#include "console/LineEditor.h"
 #include "console/Output.h"
+#include "platform/Terminal.h"
+#include "settings/Settings.h"
 
 namespace {
 ConsoleInput* installedInput = nullptr;
@@ -12,10 +13,12 @@ ConsoleInput::ConsoleInput() = default;
 
 ConsoleInput::~ConsoleInput() {
   // A console thread that has stopped reading ends at once and is waited
-  // for; one still blocked in a read of standard input is left to the end
-  // of the process.
+  // for, and so does the line editor's, which gives the terminal back; one
+  // still blocked in a read of standard input is left to the end of the
+  // process.
   if (consoleThread_.joinable()) {
-    if (reading_)
+    stopEditor_ = true;
+    if (reading_ && !usesEditor_)
       consoleThread_.detach();
     else
       consoleThread_.join();
@@ -32,24 +35,72 @@ ConsoleInput& ConsoleInput::Instance() {
 void ConsoleInput::Install(ConsoleInput* input) { installedInput = input; }
 
 void ConsoleInput::StartConsoleThread() {
-  if (!consoleThread_.joinable()) consoleThread_ = std::thread([this] { ReadConsole(); });
+  if (consoleThread_.joinable()) return;
+  usesEditor_ = Terminal::IsInteractive();
+  historyFile_ = Settings::Instance().ProgramDir + kHistoryFileName;
+  // The editor takes the terminal before the first prompt is printed.
+  if (usesEditor_)
+    LineEditor::Instance().Start(
+        historyFile_, [this](const std::string& line) { TakeTypedLine(line, false, true); },
+        [this] { TakeTypedLine("", true, true); });
+  consoleThread_ = std::thread([this] { ReadConsole(); });
 }
 
+// Standard input is read with the OS call (or by the line editor), never
+// through stdio: a stdio read would hold the lock of stdin for as long as
+// it waits for a person to type.
 void ConsoleInput::ReadConsole() {
+  if (usesEditor_)
+    ReadWithEditor();
+  else
+    ReadPlain();
+}
+
+void ConsoleInput::ReadWithEditor() {
+  LineEditor& editor = LineEditor::Instance();
+  while (reading_ && !stopEditor_) {
+    if (Terminal::WaitForInput(kEditorPollMilliseconds)) editor.ReadKeys();
+  }
+  editor.Stop();
+}
+
+void ConsoleInput::ReadPlain() {
+  char buffer[4096];
+  size_t filled = 0;
+  size_t next = 0;
   std::string line;
   while (reading_) {
     line.clear();
-    int c;
-    while ((c = std::getchar()) != EOF && c != '\n') {
-      if (line.size() < kMaxTypedLine) line.push_back(static_cast<char>(c));
+    bool atEnd = false;
+    for (;;) {
+      if (next == filled) {
+        long n = Terminal::ReadInput(buffer, sizeof buffer);
+        if (n <= 0) {
+          atEnd = true;
+          break;
+        }
+        filled = static_cast<size_t>(n);
+        next = 0;
+      }
+      char c = buffer[next++];
+      if (c == '\n') break;
+      if (line.size() < kMaxTypedLine) line.push_back(c);
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A line beginning with 'q' quits; at the end of input there is nothing
-    // more to read (and no spinning on it).
-    if (c == EOF || (!line.empty() && line[0] == 'q')) reading_ = false;
-    Enqueue(line);
-    Wake();
+    TakeTypedLine(line, atEnd, false);
   }
+}
+
+void ConsoleInput::TakeTypedLine(std::string line, bool atEnd, bool edited) {
+  if (line.size() > kMaxTypedLine) line.resize(kMaxTypedLine);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A line beginning with 'q' quits; at the end of input there is nothing
+  // more to read (and no spinning on it).
+  if (atEnd || (!line.empty() && line[0] == 'q')) reading_ = false;
+  if (!line.empty()) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({line, edited});
+  }
+  Wake();
 }
 
 // Producers only append; the interpreter thread alone takes lines out and
@@ -57,7 +108,7 @@ void ConsoleInput::ReadConsole() {
 void ConsoleInput::Enqueue(const std::string& line) {
   if (line.empty()) return;
   std::lock_guard lock(mutex_);
-  queue_.push_back(line);
+  queue_.push_back({line, false});
 }
 
 void ConsoleInput::Wake() {
@@ -70,11 +121,13 @@ void ConsoleInput::Wake() {
 
 void ConsoleInput::PushFront(const std::vector<std::string>& lines) {
   std::lock_guard lock(mutex_);
-  queue_.insert(queue_.begin(), lines.begin(), lines.end());
+  std::vector<QueuedLine> entries;
+  for (const auto& line : lines) entries.push_back({line, false});
+  queue_.insert(queue_.begin(), entries.begin(), entries.end());
 }
 
 bool ConsoleInput::PopFront() {
-  std::string line;
+  QueuedLine line;
   {
     std::lock_guard lock(mutex_);
     if (queue_.empty()) return false;
@@ -111,11 +164,13 @@ void ConsoleInput::SplitToQueue(std::string& line) {
   if (line.empty() || line[0] == '!') return;
   if (SplitAtLineBreak(line, rest) && !rest.empty()) {
     std::lock_guard lock(mutex_);
-    queue_.push_front(rest);
+    queue_.push_front({rest, currentTyped_});
   }
 }
 
-void ConsoleInput::PrepareCurrent(std::string line) {
+void ConsoleInput::PrepareCurrent(QueuedLine queued) {
+  currentTyped_ = queued.typed;
+  std::string line = std::move(queued.text);
   SplitToQueue(line);
   if (aliasExpander_ && !line.empty() && line[0] != '!') {
     // Bounded by the expander itself, which stops alias cycles.
@@ -137,7 +192,7 @@ std::string ConsoleInput::GetLine() {
       queued = !queue_.empty();
     }
     if (!queued) {
-      Output::Instance().Print("\n> ");
+      Output::Instance().PrintPrompt("\n", "> ");
       std::unique_lock lock(mutex_);
       // A line queued after the check above comes with a wake-up that sets
       // the flag, so none is lost.

@@ -20,6 +20,9 @@ class ConsoleInput {
 
   static constexpr size_t kMaxTypedLine = 510;
   static constexpr int kMaxScriptNesting = 64;
+  // Kept next to the settings file.
+  static constexpr const char* kHistoryFileName = "Quorvix.history";
+  static constexpr int kEditorPollMilliseconds = 100;
 
   ConsoleInput();
   ~ConsoleInput();
@@ -47,21 +50,37 @@ class ConsoleInput {
   void SetAliasExpander(AliasExpander expander);
   void SetScriptExpander(ScriptExpander expander);
 
+  // Whether the line GetLine returned last was typed at the terminal's line
+  // editor, which shows it already.
+  bool LineWasTyped() const { return currentTyped_; }
+
   // Splits a line at the first backslash-n outside quotes; returns the rest.
   static bool SplitAtLineBreak(std::string& line, std::string& rest);
 
  private:
+  struct QueuedLine {
+    std::string text;
+    bool typed = false;
+  };
+
   void ReadConsole();
+  void ReadWithEditor();
+  void ReadPlain();
+  void TakeTypedLine(std::string line, bool atEnd, bool edited);
   void SplitToQueue(std::string& line);
-  void PrepareCurrent(std::string line);
+  void PrepareCurrent(QueuedLine line);
   void ExpandScriptInCurrent();
 
   std::mutex mutex_;
   std::condition_variable wakeUp_;
   bool signalled_ = false;
   std::atomic<bool> reading_{true};
-  std::string current_;  // interpreter thread only
-  std::deque<std::string> queue_;
+  std::atomic<bool> stopEditor_{false};
+  bool usesEditor_ = false;    // set before the console thread starts
+  std::string historyFile_;    // likewise
+  std::string current_;        // interpreter thread only
+  bool currentTyped_ = false;  // likewise
+  std::deque<QueuedLine> queue_;
   AliasExpander aliasExpander_;
   ScriptExpander scriptExpander_;
   std::thread consoleThread_;

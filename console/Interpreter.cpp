@@ -51,7 +51,13 @@ void Interpreter::RunOnePass(Tourney& tourney, PlayerList& players) {
   ExpandBuiltins(line);
   Output& out = Output::Instance();
   out.PrintLog(line);
-  if (Settings::Instance().EchoCommands) out.Print("%s\n", line.c_str());
+  if (Settings::Instance().EchoCommands) {
+    // A line typed at the terminal is on the screen already.
+    if (input_.LineWasTyped())
+      out.PrintLog(line);
+    else
+      out.Print("%s\n", line.c_str());
+  }
   std::string rest = SkipIndentation(line);
   if (rest.empty() || rest[0] == '\n') return;
   if (rest.size() > kMaxLoopLine) rest.resize(kMaxLoopLine);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "console/LineEditor.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/StdoutCapture.h"
@@ -86,8 +87,13 @@ void Output::PrintConsoleText(const std::string& text) {
 
 void Output::PrintError(const std::string& text) {
   std::lock_guard lock(mutex_);
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  LineEditor::Instance().PrintAbove(text, stderr);
+}
+
+void Output::PrintPrompt(const std::string& text, const std::string& prompt) {
+  std::lock_guard lock(mutex_);
+  WriteToChannels(text + prompt);
+  LineEditor::Instance().ShowPrompt(text, prompt);
 }
 
 void Output::WriteToChannels(const std::string& text) {
@@ -97,10 +103,8 @@ void Output::WriteToChannels(const std::string& text) {
   }
 }
 
-void Output::WriteToConsole(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
+// At a terminal the line editor keeps the line being typed below the output.
+void Output::WriteToConsole(const std::string& text) { LineEditor::Instance().PrintAbove(text, stdout); }
 
 bool Output::AddLog(const std::string& name) {
   std::string absolute = Files::AbsolutePath(name);

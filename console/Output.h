@@ -32,6 +32,9 @@ class Output {
   void PrintConsole(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void PrintConsoleText(const std::string& text);
   void PrintError(const std::string& text);
+  // Prints `text` and then `prompt`, the prompt of the line to be typed next
+  // (at a terminal it stays below output that comes in the meantime).
+  void PrintPrompt(const std::string& text, const std::string& prompt);
 
   bool AddLog(const std::string& name);
   bool RemoveLog(const std::string& name);

@@ -157,6 +157,11 @@ bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   return true;
 }
 
+std::vector<std::string> Tourney::VariableNames() {
+  return {"Hashtables", "Tablebases", "Name", "WhiteOptions", "BlackOptions", "PgnFile", "FilesPath",
+          "Ponder",     "SubRounds",  "Rounds", "Time",       "Inc",          "Mps",     "Type"};
+}
+
 bool Tourney::GetTourneyVariable(const std::string& name, std::string& value) const {
   if (IsWord(name, "Hashtables", "hash")) {
     value = Hashtables;

@@ -114,6 +114,8 @@ public:
   // when the name is no tourney variable.
   bool GetTourneyVariable(const std::string& name, std::string& value) const;
   void ShowTourneyVariables() const;
+  // The names Set takes for the tourney's variables (for completion).
+  static std::vector<std::string> VariableNames();
 
   // ---- creation ----
   bool CreateRRGames();

@@ -181,6 +181,12 @@ std::string ScreenText(const std::string& raw) {
   return screen.Text();
 }
 
+std::string LastScreenLine(const std::string& screen) {
+  std::string text = screen;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text.substr(text.rfind('\n') + 1);
+}
+
 PtySession::PtySession(Input input) : input_(input) {}
 
 PtySession::~PtySession() {
@@ -301,6 +307,16 @@ bool PtySession::WaitFor(const std::string& text, int timeoutSeconds) {
   }
 }
 
+bool PtySession::WaitForLastLine(const std::string& line, int timeoutSeconds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (LastScreenLine(ScreenText(raw_)) == line) return true;
+    if (readerDone_) return false;
+    if (arrived_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
+  }
+}
+
 bool PtySession::WaitForExit(int timeoutSeconds) {
   const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   if (pid_ <= 0) return false;
@@ -329,3 +345,5 @@ std::string PtySession::Raw() const {
 std::string PtySession::Plain() const { return PlainText(Raw()); }
 
 std::string PtySession::Screen() const { return ScreenText(Raw()); }
+
+std::string PtySession::LastLine() const { return LastScreenLine(Screen()); }

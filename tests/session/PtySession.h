@@ -37,6 +37,9 @@ class PtySession : public Session {
   // last successful wait matched, and moves that point past it. Returns
   // false when the deadline passes first.
   bool WaitFor(const std::string& text, int timeoutSeconds = 20);
+  // Waits until the last line of the screen that is not empty reads `line`
+  // (a line being typed, a prompt).
+  bool WaitForLastLine(const std::string& line, int timeoutSeconds = 20);
   // Waits for the program to end by itself; false when the deadline passes.
   bool WaitForExit(int timeoutSeconds = 20);
 
@@ -47,6 +50,7 @@ class PtySession : public Session {
   // The text the screen shows: carriage returns, backspaces, cursor moves
   // and line erasing applied (no scrolling limit), one line per row.
   std::string Screen() const;
+  std::string LastLine() const;
 
   bool Running() const { return pid_ > 0 && !exited_; }
   int ExitStatus() const { return exitStatus_; }
@@ -76,3 +80,5 @@ class PtySession : public Session {
 std::string PlainText(const std::string& raw);
 // Applies the terminal output to an empty screen of unlimited height.
 std::string ScreenText(const std::string& raw);
+// The last line of a screen text that is not empty.
+std::string LastScreenLine(const std::string& screen);

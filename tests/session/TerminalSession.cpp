@@ -1,6 +1,7 @@
 // The operator at a terminal: the program runs on a pseudo-terminal whose
 // input stays open, lines are typed as a person types them, and the Runner
-// must play its games while nobody touches a key.
+// must play its games while nobody touches a key. One case holds a pipe
+// open instead, as a script feeding the program would.
 #include <gtest/gtest.h>
 
 #include "PtySession.h"
@@ -17,12 +18,27 @@ const std::vector<std::string> kTourney = {
     "set ec off", "set WinboardPath \"" + kBoard + "\"", "set RunnerInterval 100", "readplayers players.ini",
     "set Type r", "set Rounds 2", "set SubRounds 2", "addplayer Alpha", "addplayer Beta", "createrrgames"};
 
-TEST(TerminalSession, GamesPlayWhileNoKeyIsPressed) {
-  PtySession session;
+const char* const kUp = "\033[A";
+const char* const kLeft = "\033[D";
+
+// The program started in a fresh directory, its first prompt shown.
+void StartAtPrompt(PtySession& session) {
   session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
   session.WriteFile("players.ini", kPlayers);
   session.Start();
   ASSERT_TRUE(session.WaitFor("> ")) << session.Plain();
+}
+
+void Quit(PtySession& session) {
+  session.Type("quit");
+  EXPECT_TRUE(session.WaitForExit()) << session.Plain();
+}
+
+class HeldInputTest : public ::testing::TestWithParam<PtySession::Input> {};
+
+TEST_P(HeldInputTest, GamesPlayWhileNoKeyIsPressed) {
+  PtySession session(GetParam());
+  StartAtPrompt(session);
   for (const auto& line : kTourney) session.Type(line);
   session.Type("spool -a");
   session.Type("run");
@@ -30,8 +46,79 @@ TEST(TerminalSession, GamesPlayWhileNoKeyIsPressed) {
   // From here on no key is pressed until both games have been played.
   ASSERT_TRUE(session.WaitFor("Game 1: Alpha - Beta : 1 - 0", 20)) << session.Plain();
   EXPECT_TRUE(session.WaitFor("Game 2: Beta - Alpha : 1/2 - 1/2", 20)) << session.Plain();
-  session.Type("quit");
-  EXPECT_TRUE(session.WaitForExit()) << session.Plain();
+  Quit(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, HeldInputTest,
+                         ::testing::Values(PtySession::Input::Terminal, PtySession::Input::Pipe),
+                         [](const auto& info) {
+                           return info.param == PtySession::Input::Terminal ? "Terminal" : "Pipe";
+                         });
+
+// The Runner's lines appear above a line that is half typed, which stays
+// whole below them and is carried out when Enter is pressed.
+TEST(TerminalSession, OutputAppearsAboveTheLineBeingTyped) {
+  PtySession session;
+  StartAtPrompt(session);
+  for (const auto& line : kTourney) session.Type(line);
+  session.Type("spool -a");
+  session.Type("run");
+  session.Keys("printl 'half");
+  ASSERT_TRUE(session.WaitFor("Game 2: Beta - Alpha : 1/2 - 1/2", 20)) << session.Plain();
+  EXPECT_TRUE(session.WaitForLastLine("> printl 'half")) << session.Screen();
+  EXPECT_NE(session.Screen().find("\nGame 1: Alpha - Beta : 1 - 0\n"), std::string::npos) << session.Screen();
+  session.Type(" typed'");
+  ASSERT_TRUE(session.WaitFor("\nhalf typed\n")) << session.Screen();
+  Quit(session);
+}
+
+// Arrow keys edit the line and recall earlier ones, also those of an
+// earlier run of the program, kept in a file next to the settings.
+TEST(TerminalSession, ArrowKeysEditAndRecallLines) {
+  PtySession session;
+  session.WriteFile("Quorvix.history", "printl 'from before'\n");
+  StartAtPrompt(session);
+  session.Keys(kUp);
+  session.Keys("\r");
+  ASSERT_TRUE(session.WaitFor("\nfrom before\n")) << session.Plain();
+  session.Keys(std::string("printl 'ac'") + kLeft + kLeft + "b\r");
+  ASSERT_TRUE(session.WaitFor("\nabc\n")) << session.Plain();
+  session.Keys(std::string(kUp) + kUp + "\r");
+  ASSERT_TRUE(session.WaitFor("\nfrom before\n")) << session.Plain();
+  Quit(session);
+  const std::string history = session.ReadFile("Quorvix.history");
+  EXPECT_NE(history.find("printl 'abc'"), std::string::npos) << history;
+  EXPECT_NE(history.find("quit"), std::string::npos) << history;
+}
+
+// Tab completes command names, setting names after Set and file names.
+TEST(TerminalSession, TabCompletesCommandsSettingsAndFiles) {
+  PtySession session;
+  session.WriteFile("myscript.tcf", "printl 'script ran'\n");
+  StartAtPrompt(session);
+  struct Case {
+    std::string typed;
+    std::string shown;
+  };
+  for (const Case& c : {Case{"createrr", "> CreateRRGames"}, Case{"set runnerint", "> set RunnerInterval"},
+                        Case{"printl 'x' ; myscr", "> printl 'x' ; myscript.tcf"}}) {
+    session.Keys(c.typed + "\t");
+    EXPECT_TRUE(session.WaitForLastLine(c.shown, 5)) << session.Screen();
+    session.Keys("\x15");  // Ctrl-U empties the line
+  }
+  Quit(session);
+}
+
+// With EchoCommands on, a typed line shows once; the log keeps it as before.
+TEST(TerminalSession, TypedLineIsShownOnce) {
+  PtySession session;
+  StartAtPrompt(session);
+  session.Type("printl 'shown once'");
+  ASSERT_TRUE(session.WaitFor("\nshown once\n")) << session.Plain();
+  Quit(session);
+  EXPECT_EQ(CountOccurrences(session.Screen(), "printl 'shown once'"), 1u) << session.Screen();
+  EXPECT_EQ(CountOccurrences(session.ReadFile("Quorvix.log"), "printl 'shown once'\n"), 2u)
+      << session.ReadFile("Quorvix.log");
 }
 
 }  // namespace

@@ -1,0 +1,192 @@
+#include "console/LineEditor.h"
+
+// readline.h needs stdio.h first.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <readline/history.h>
+#include <readline/readline.h>
+
+#include "console/CommandTable.h"
+#include "platform/Terminal.h"
+#include "text/TextUtils.h"
+
+namespace {
+
+std::vector<std::string> CommandNames() {
+  std::vector<std::string> names{"help"};
+  for (const CommandRow& row : CommandTable::Instance().Rows())
+    if (row.handler) names.push_back(row.name);
+  return names;
+}
+
+std::vector<std::string> WordsBefore(int start) {
+  std::vector<std::string> words;
+  std::string word;
+  for (int i = 0; i < start && rl_line_buffer[i]; ++i) {
+    char c = rl_line_buffer[i];
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
+LineEditor& LineEditor::Instance() {
+  static LineEditor editor;
+  return editor;
+}
+
+void LineEditor::Start(const std::string& historyFile, LineHandler onLine, std::function<void()> onEnd) {
+  std::lock_guard lock(mutex_);
+  if (active_) return;
+  historyFile_ = historyFile;
+  onLine_ = std::move(onLine);
+  onEnd_ = std::move(onEnd);
+  prompt_.clear();
+  partial_.clear();
+
+  rl_readline_name = "Quorvix";
+  rl_instream = stdin;
+  rl_outstream = stdout;
+  // The program keeps its own signal handling; the terminal's modes are put
+  // back by Terminal when a signal ends it.
+  rl_catch_signals = 0;
+  rl_catch_sigwinch = 0;
+  rl_initialize();
+  // Pasted script lines must arrive as separate lines.
+  rl_variable_bind("enable-bracketed-paste", "off");
+  rl_variable_bind("completion-ignore-case", "on");
+  rl_attempted_completion_function = Complete;
+  rl_completer_quote_characters = "\"'";
+
+  using_history();
+  stifle_history(kHistoryLines);
+  read_history(historyFile_.c_str());
+
+  Terminal::RestoreModesOnSignals();
+  rl_callback_handler_install("", HandleLine);
+  active_ = true;
+}
+
+void LineEditor::Stop() {
+  std::lock_guard lock(mutex_);
+  if (!active_) return;
+  const bool lineShown = !prompt_.empty() || !partial_.empty() || rl_end > 0;
+  rl_callback_handler_remove();
+  active_ = false;
+  if (lineShown) std::fputs("\n", rl_outstream);
+  std::fflush(rl_outstream);
+  prompt_.clear();
+  partial_.clear();
+  history_truncate_file(historyFile_.c_str(), kHistoryLines);
+}
+
+bool LineEditor::Active() const {
+  std::lock_guard lock(mutex_);
+  return active_;
+}
+
+void LineEditor::ReadKeys() {
+  std::lock_guard lock(mutex_);
+  if (active_) rl_callback_read_char();
+}
+
+// Called by readline from within ReadKeys, so the lock is held.
+void LineEditor::HandleLine(char* line) {
+  LineEditor& editor = Instance();
+  editor.prompt_.clear();
+  editor.partial_.clear();
+  rl_set_prompt("");
+  if (!line) {  // the end of input (Ctrl-D on an empty line)
+    rl_callback_handler_remove();
+    editor.active_ = false;
+    std::fputs("\n", rl_outstream);
+    std::fflush(rl_outstream);
+    if (editor.onEnd_) editor.onEnd_();
+    return;
+  }
+  std::string text(line);
+  std::free(line);
+  editor.Remember(text);
+  if (editor.onLine_) editor.onLine_(text);
+}
+
+void LineEditor::Remember(const std::string& line) {
+  if (line.find_first_not_of(" \t") == std::string::npos) return;
+  HIST_ENTRY* last = history_length > 0 ? history_get(history_base + history_length - 1) : nullptr;
+  if (last && line == last->line) return;
+  add_history(line.c_str());
+  if (append_history(1, historyFile_.c_str()) != 0) write_history(historyFile_.c_str());
+}
+
+void LineEditor::PrintAbove(const std::string& text, std::FILE* stream) {
+  std::lock_guard lock(mutex_);
+  Print(text, stream);
+}
+
+void LineEditor::ShowPrompt(const std::string& text, const std::string& prompt) {
+  std::lock_guard lock(mutex_);
+  if (!active_) {
+    Print(text + prompt, stdout);
+    return;
+  }
+  prompt_ = prompt;
+  Print(text, stdout);
+}
+
+// The line being typed is taken off the screen, the text printed (after the
+// unfinished line it completes) and the line drawn again below it.
+void LineEditor::Print(const std::string& text, std::FILE* stream) {
+  if (!active_) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+    return;
+  }
+  const size_t lastBreak = text.rfind('\n');
+  rl_clear_visible_line();
+  if (lastBreak != std::string::npos) {
+    const std::string lines = partial_ + text.substr(0, lastBreak + 1);
+    std::fflush(rl_outstream);
+    std::fwrite(lines.data(), 1, lines.size(), stream);
+    std::fflush(stream);
+    partial_ = text.substr(lastBreak + 1);
+  } else {
+    partial_ += text;
+  }
+  rl_set_prompt((partial_ + prompt_).c_str());
+  rl_on_new_line();
+  rl_redisplay();
+  std::fflush(rl_outstream);
+}
+
+// Tab: command names for the first word (and after help), setting names
+// after Set, file names everywhere else.
+char** LineEditor::Complete(const char* text, int start, int) {
+  LineEditor& editor = Instance();
+  const std::vector<std::string> before = WordsBefore(start);
+  std::vector<std::string> candidates;
+  if (before.empty() || (before.size() == 1 && CommandTable::KeyMatches({"h", 1}, before[0])))
+    candidates = CommandNames();
+  else if (before.size() == 1 && EqualNoCase(before[0], "set") && editor.settingNames_)
+    candidates = editor.settingNames_();
+  editor.matches_.clear();
+  for (const auto& name : candidates)
+    if (StartsWithNoCase(name, text)) editor.matches_.push_back(name);
+  if (editor.matches_.empty()) return nullptr;  // readline goes on with file names
+  return rl_completion_matches(text, NextMatch);
+}
+
+char* LineEditor::NextMatch(const char*, int state) {
+  static size_t next = 0;
+  if (state == 0) next = 0;
+  const auto& matches = Instance().matches_;
+  return next < matches.size() ? strdup(matches[next++].c_str()) : nullptr;
+}
