@@ -1,5 +1,8 @@
 #include "settings/SettingField.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
@@ -18,6 +21,21 @@ SettingField NumberField(const char* key, const char* shortKey, int Settings::*m
 SettingField SwitchField(const char* key, const char* shortKey, bool Settings::*member,
                          std::vector<const char*> comments = {}) {
   return {key, shortKey, SettingKind::Switch, nullptr, nullptr, member, std::move(comments)};
+}
+
+SettingField DecimalField(const char* key, const char* shortKey, double Settings::*member,
+                          std::vector<const char*> comments = {}) {
+  return {key, shortKey, SettingKind::Decimal, nullptr, nullptr, nullptr, std::move(comments), member};
+}
+
+// A decimal as written and shown: "0", "0.5", "2.05" (to the thousandth).
+std::string DecimalText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.3f", value);
+  std::string text = buffer;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
 }
 
 // A switch is on for a non-zero number or a text beginning with "tr" or "on".
@@ -54,6 +72,12 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
     case SettingKind::Switch:
       settings.*flag = SwitchValue(value);
       return true;
+    case SettingKind::Decimal: {
+      const double number = TextToDouble(value);
+      if (!std::isfinite(number) || number < 0 || number > 1e9) return false;
+      settings.*decimal = number;
+      return true;
+    }
     case SettingKind::DebugFiles:
       if (StartsWithNoCase(value, "AL")) {
         settings.SaveDebugFiles = Settings::ALWAYS;
@@ -79,6 +103,8 @@ std::string SettingField::FileText(const Settings& settings) const {
       return std::to_string(settings.*number);
     case SettingKind::Switch:
       return settings.*flag ? "1" : "0";
+    case SettingKind::Decimal:
+      return DecimalText(settings.*decimal);
     case SettingKind::DebugFiles:
       return std::to_string(static_cast<int>(settings.SaveDebugFiles));
   }
@@ -93,6 +119,8 @@ std::string SettingField::ShowText(const Settings& settings) const {
       return std::to_string(settings.*number);
     case SettingKind::Switch:
       return settings.*flag ? "TRUE" : "FALSE";
+    case SettingKind::Decimal:
+      return DecimalText(settings.*decimal);
     case SettingKind::DebugFiles:
       return Settings::DebugFilesText(settings.SaveDebugFiles);
   }
@@ -198,8 +226,40 @@ const std::vector<SettingField>& TableDefaultFields() {
   return fields;
 }
 
+const std::vector<SettingField>& GameFields() {
+  static const std::vector<SettingField> fields{
+      TextField("OpeningFile", "opf", &Settings::OpeningFile,
+                {"#    Opening file: EPD/FEN lines or PGN games; every spooled game starts from the",
+                 "#    next opening, both games of a pair of players from the same. Empty: none."}),
+      NumberField("OpeningPlies", "opp", &Settings::OpeningPlies,
+                  {"#    Plies taken from each game of a PGN opening file, 0: all of them."}),
+      SwitchField("OpeningShuffle", "ops", &Settings::OpeningShuffle,
+                  {"#    Openings in a random order fixed by OpeningSeed (1) or in file order (0)."}),
+      NumberField("OpeningSeed", "opseed", &Settings::OpeningSeed),
+      NumberField("AdjudicateDrawMove", "adm", &Settings::AdjudicateDrawMove,
+                  {"#    Draw adjudication: after move AdjudicateDrawMove, when both engines' scores",
+                   "#    stay within AdjudicateDrawScore centipawns for AdjudicateDrawCount moves",
+                   "#    (0: off)."}),
+      NumberField("AdjudicateDrawCount", "adc", &Settings::AdjudicateDrawCount),
+      NumberField("AdjudicateDrawScore", "ads", &Settings::AdjudicateDrawScore),
+      NumberField("AdjudicateWinCount", "awc", &Settings::AdjudicateWinCount,
+                  {"#    Win adjudication: when both engines agree for AdjudicateWinCount moves",
+                   "#    (0: off) that one side is AdjudicateWinScore centipawns or more ahead."}),
+      NumberField("AdjudicateWinScore", "aws", &Settings::AdjudicateWinScore),
+      NumberField("AdjudicateMaxMoves", "amm", &Settings::AdjudicateMaxMoves,
+                  {"#    A game is drawn after this many moves, 0: never."}),
+      DecimalField("MoveTime", "mt", &Settings::MoveTime,
+                   {"#    Fixed time per move in seconds (decimals allowed) instead of the tourney's",
+                    "#    time control, 0: off."}),
+      NumberField("SearchNodes", "snodes", &Settings::SearchNodes,
+                  {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
+      NumberField("SearchDepth", "sdepth", &Settings::SearchDepth),
+  };
+  return fields;
+}
+
 const SettingField* FindSettingField(const std::string& typed) {
-  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()}) {
+  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &GameFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

@@ -7,7 +7,7 @@
 
 class WordSplitter;
 
-enum class SettingKind { Text, Number, Switch, DebugFiles };
+enum class SettingKind { Text, Number, Switch, DebugFiles, Decimal };
 
 // One key of the settings: its names, its type and where its value lives.
 struct SettingField {
@@ -19,6 +19,7 @@ struct SettingField {
   bool Settings::*flag;
   // The comment lines written above the key in the settings file.
   std::vector<const char*> comments;
+  double Settings::*decimal = nullptr;
 
   // Whether a key typed by the user names this setting.
   bool Matches(const std::string& typed) const;
@@ -34,6 +35,8 @@ struct SettingField {
 const std::vector<SettingField>& GeneralFields();
 const std::vector<SettingField>& TourneyDefaultFields();
 const std::vector<SettingField>& TableDefaultFields();
+// Openings, adjudication and search limits, written after the others.
+const std::vector<SettingField>& GameFields();
 
 // The setting that a typed key names, or nullptr.
 const SettingField* FindSettingField(const std::string& typed);
