@@ -44,6 +44,9 @@ TEST(Help, TopicSelection) {
       {"QUIT", "Quit (q)"},
       {"unalias", "Unalias <alias_name>"},
       {"ali", "Alias <alias_name> <alias_value>"},
+      {"openings", "Set OpeningFile <file>    Set OpeningPlies <n>"},
+      {"adjudication", "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>"},
+      {"timecontrol", "Set time <seconds>   Set inc <seconds>   Set mps <moves>"},
   };
   for (const Case& c : cases) {
     const std::string shown = HelpFor(c.topic);
@@ -56,7 +59,7 @@ TEST(Help, TopicSelection) {
 
 TEST(Help, PagesAreUnderlinedAndComplete) {
   const std::vector<HelpTopic>& topics = HelpTopics();
-  ASSERT_EQ(topics.size(), 42u);
+  ASSERT_EQ(topics.size(), 45u);
   for (const HelpTopic& topic : topics) {
     const std::string page = topic.Page();
     const std::string first = FirstLine(topic.syntax);
@@ -78,7 +81,9 @@ TEST(Help, TopicList) {
             "AddAllPlayers     AddPlayer      AddGroup          RemovePlayer\n");
   EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"),
             std::string::npos);
-  EXPECT_EQ(list.substr(list.size() - 27), "\nAlias             Unalias\n");
+  EXPECT_NE(list.find("\nAlias             Unalias        Openings          Adjudication\nTimeControl\n"),
+            std::string::npos)
+      << list;
 }
 
 TEST(Help, UserFunctionHelpComesFirst) {
