@@ -1,9 +1,12 @@
 #include "board/CecpEngine.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
+#include "board/Adjudicator.h"
 #include "board/MoveNotation.h"
 
 namespace board {
@@ -48,7 +51,9 @@ std::optional<int> ThinkingScore(const std::string& line) {
   if (!(in >> ply >> score >> time >> nodes)) return std::nullopt;
   if (!std::isdigit(static_cast<unsigned char>(ply[0])) || !IsInteger(score) || !IsInteger(time) || !IsInteger(nodes))
     return std::nullopt;
-  return std::stoi(score);
+  // Scores beyond a mate's are an engine's own markings of mates.
+  const long value = std::strtol(score.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, -Adjudicator::kMateScore, Adjudicator::kMateScore));
 }
 
 }  // namespace

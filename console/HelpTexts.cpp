@@ -276,6 +276,42 @@ const std::vector<HelpTopic>& HelpTopics() {
        "tested by pairs. The tables show the LLR and its bounds below the\n"
        "standings; the option ptnml shows the pairs by their score.\n"
        "Example: Set SprtTest on   Set SprtElo1 5   Set SubRounds 2000\n"},
+
+      {"openi", 5, "Openings", "Set OpeningFile <file>    Set OpeningPlies <n>\n"
+       "Set OpeningShuffle on|off    Set OpeningSeed <n>",
+       "Every spooled game starts from an opening of the opening file: one FEN or\n"
+       "EPD position a line, or a PGN file (by its .pgn name or its first tag)\n"
+       "whose games give their first OpeningPlies plies (0: all of them). Both\n"
+       "games of a pair of players, one with each colour, play the same opening,\n"
+       "and each pair takes the next one: in round robins and gauntlets the pairs\n"
+       "are the colour-reversed games of two players, in swiss every round's\n"
+       "games take new openings. OpeningShuffle on takes them in a random order\n"
+       "fixed by OpeningSeed. A line that cannot be played is reported with its\n"
+       "number and skipped; without a readable opening no game is spooled.\n"
+       "Example: Set OpeningFile \"books/8moves.epd\"\n"},
+
+      {"adju", 4, "Adjudication", "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>\n"
+       "Set AdjudicateDrawScore <cp>  Set AdjudicateWinCount <n>\n"
+       "Set AdjudicateWinScore <cp>   Set AdjudicateMaxMoves <n>",
+       "The board ends games early on the engines' own scores. A draw: after\n"
+       "move AdjudicateDrawMove both engines' scores stay within\n"
+       "AdjudicateDrawScore centipawns for AdjudicateDrawCount moves each. A win:\n"
+       "both engines agree for AdjudicateWinCount moves each that one side is\n"
+       "AdjudicateWinScore centipawns or more ahead. A draw after\n"
+       "AdjudicateMaxMoves moves. A count of 0 switches its rule off; all are off\n"
+       "at first. The game file's Termination tag says \"adjudication\", its last\n"
+       "comment why. Get games shows these settings.\n"
+       "Example: Set AdjudicateWinCount 4    Set AdjudicateWinScore 600\n"},
+
+      {"timec", 5, "TimeControl", "Set time <seconds>   Set inc <seconds>   Set mps <moves>\n"
+       "Set MoveTime <seconds>   Set SearchNodes <n>   Set SearchDepth <n>",
+       "The tourney's clock: time and inc are seconds and take decimals (a\n"
+       "2 s + 0.05 s game is Set time 2 and Set inc 0.05), mps moves per session.\n"
+       "MoveTime (a setting) gives every move the same fixed time instead, and\n"
+       "SearchNodes and SearchDepth limit every engine's searches (nodes reach\n"
+       "UCI engines only; 0: no limit). For one engine alone give the board\n"
+       "options in the player's options: /fNodes=N or /fDepth=N as white,\n"
+       "/sNodes=N or /sDepth=N as black.\n"},
   };
   return topics;
 }

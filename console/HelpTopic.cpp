@@ -26,7 +26,8 @@ std::string HelpTopicList() {
       {"CreateGGames", "Quit", "Help", "CreateBrackets"},
       {"Pair", "ShowBrackets", "Unspool", "ReSpool"},
       {"Game", "Player", "AddLogFile", "RemoveLogFile"},
-      {"Alias", "Unalias", "Sprt"},
+      {"Alias", "Unalias", "Sprt", "Openings"},
+      {"Adjudication", "TimeControl"},
   };
   static const int widths[] = {18, 15, 18};
   std::string list = "Available help topics:\n\n";

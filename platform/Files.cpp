@@ -27,6 +27,12 @@ int64_t Size(const std::string& path) {
   return ec ? -1 : static_cast<int64_t>(size);
 }
 
+int64_t ModifiedTime(const std::string& path) {
+  std::error_code ec;
+  const auto time = fs::last_write_time(path, ec);
+  return ec ? -1 : static_cast<int64_t>(time.time_since_epoch().count());
+}
+
 bool Remove(const std::string& path) {
   std::error_code ec;
   return fs::remove(path, ec);

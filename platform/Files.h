@@ -9,6 +9,8 @@ bool Exists(const std::string& path);
 bool IsReadable(const std::string& path);
 // Length in bytes, or -1 when the file cannot be examined.
 int64_t Size(const std::string& path);
+// The time of the last change of a file's content (an arbitrary scale); -1 when unknown.
+int64_t ModifiedTime(const std::string& path);
 bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
 std::string CurrentDirectory();

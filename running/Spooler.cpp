@@ -1,8 +1,11 @@
 #include "running/Spooler.h"
 
+#include <cmath>
+
 #include "console/Output.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "running/OpeningPlan.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -52,24 +55,49 @@ void AppendEngine(std::string& line, const Player* player, const std::string& di
 }
 
 
+// The /tc value: whole minutes, then ":" and two-digit seconds when there
+// are any (decimals kept): 300 is "5", 90 "1:30", 2.5 "0:02.5".
+std::string TimeControlText(double seconds) {
+  const double minutes = std::trunc(seconds / 60);
+  const double rest = seconds - minutes * 60;
+  std::string text = SecondsText(minutes);
+  if (SecondsText(rest) != "0") text += (rest < 10 ? ":0" : ":") + SecondsText(rest);
+  return text;
+}
+
 }  // namespace
 
 std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber) {
   return OwnPgnPath(tourney.FilesPath, gameNumber);
 }
 
+std::string SettingsOptions() {
+  const Settings& s = Settings::Instance();
+  std::string options;
+  if (s.MoveTime > 0) options += "/st " + SecondsText(s.MoveTime) + " ";
+  if (s.SearchNodes > 0) options += Format("/fnodes %d /snodes %d ", s.SearchNodes, s.SearchNodes);
+  if (s.SearchDepth > 0) options += Format("/fdepth %d /sdepth %d ", s.SearchDepth, s.SearchDepth);
+  if (s.AdjudicateDrawCount > 0)
+    options += Format("/adjDrawMove %d /adjDrawCount %d /adjDrawScore %d ", s.AdjudicateDrawMove,
+                      s.AdjudicateDrawCount, s.AdjudicateDrawScore);
+  if (s.AdjudicateWinCount > 0)
+    options += Format("/adjWinCount %d /adjWinScore %d ", s.AdjudicateWinCount, s.AdjudicateWinScore);
+  if (s.AdjudicateMaxMoves > 0) options += Format("/adjMaxMoves %d ", s.AdjudicateMaxMoves);
+  return options;
+}
+
 std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath,
                                const std::string& pgnPath, const Player* white,
-                               const Player* black) {
+                               const Player* black, const std::string& gameOptions) {
   std::string line;
   // Paths and file names are single words for the shell whatever they hold.
   line += "@" + Process::ShellWord(winboardPath) + " ";
   line += tourney.Ponder ? " /ponder " : " /xponder ";
-  line += "/cp /mg 1 /sgf=" + Process::ShellWord(pgnPath) + " /tc " + std::to_string(tourney.Time / 60);
-  if (tourney.Time % 60 != 0) line += Format(":%02d", tourney.Time % 60);
-  line += tourney.Mps != 0 ? std::string(" /inc -1 ") : " /inc " + std::to_string(tourney.Inc) + " ";
+  line += "/cp /mg 1 /sgf=" + Process::ShellWord(pgnPath) + " /tc " + TimeControlText(tourney.Time);
+  line += tourney.Mps != 0 ? std::string(" /inc -1 ") : " /inc " + SecondsText(tourney.Inc) + " ";
   line += "/mps " + std::to_string(tourney.Mps) + " ";
   line += "/clock /thinking /xlegal ";
+  line += gameOptions;
   if (!tourney.WhiteOptions.empty()) line += tourney.WhiteOptions + " ";
   if (!tourney.BlackOptions.empty()) line += tourney.BlackOptions + " ";
   AppendEngine(line, white, "/fd=", "/fcp=", true);
@@ -94,6 +122,8 @@ bool SpoolGame(Tourney& tourney, int32_t number) {
     tourney.ReportBeingPlayed(*game, "it is left as it is");
     return false;
   }
+  std::string opening;
+  if (!OpeningPlan::Instance().BoardOptionsFor(tourney, *game, opening)) return false;
 
   game->PgnFile = PgnPathFor(tourney, number);
   game->CmdLine.clear();
@@ -103,7 +133,7 @@ bool SpoolGame(Tourney& tourney, int32_t number) {
 
   game->CmdLine = ComposeCommandLine(tourney, Settings::Instance().WinboardPath, game->PgnFile,
                                      tourney.FindByNumber(game->WhiteNumber),
-                                     tourney.FindByNumber(game->BlackNumber));
+                                     tourney.FindByNumber(game->BlackNumber), opening + SettingsOptions());
   game->Status = GameStatus::SPOOLED;
   Output::Instance().Print("Game %d spooled.\n", number);
   game->SpoolOrder = tourney.SpoolCounter++;

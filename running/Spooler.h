@@ -25,10 +25,15 @@ bool SpoolPlayer(Tourney& tourney, int32_t playerNumber);
 // The game's PGN path: FilesPath + "g" + number + ".PGN".
 std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber);
 // The complete board command line of a game whose PGN file is pgnPath.
-// A missing player (nullptr) contributes empty fields.
+// A missing player (nullptr) contributes empty fields. `gameOptions` (the
+// game's opening, adjudication and search limits, each ending in a blank)
+// come before the tourney's and the players' own options.
 std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath,
                                const std::string& pgnPath, const Player* white,
-                               const Player* black);
+                               const Player* black, const std::string& gameOptions = "");
+// The options of the settings that every game gets: fixed time per move,
+// search limits and adjudication; empty when all are off.
+std::string SettingsOptions();
 
 // The Spool command with its evaluated arguments.
 void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args);

@@ -1,5 +1,8 @@
 #include "settings/SettingField.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
@@ -20,8 +23,9 @@ SettingField SwitchField(const char* key, const char* shortKey, bool Settings::*
   return {key, shortKey, SettingKind::Switch, nullptr, nullptr, member, std::move(comments)};
 }
 
-SettingField DecimalField(const char* key, const char* shortKey, double Settings::*member) {
-  return {key, shortKey, SettingKind::Decimal, nullptr, nullptr, nullptr, {}, member};
+SettingField DecimalField(const char* key, const char* shortKey, double Settings::*member,
+                          std::vector<const char*> comments = {}) {
+  return {key, shortKey, SettingKind::Decimal, nullptr, nullptr, nullptr, std::move(comments), member};
 }
 
 // A switch is on for a non-zero number or a text beginning with "tr" or "on".
@@ -58,9 +62,12 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
     case SettingKind::Switch:
       settings.*flag = SwitchValue(value);
       return true;
-    case SettingKind::Decimal:
-      settings.*decimal = TextToDouble(value);
+    case SettingKind::Decimal: {
+      const double number = TextToDouble(value);
+      if (!std::isfinite(number) || number < -1e9 || number > 1e9) return false;
+      settings.*decimal = number;
       return true;
+    }
     case SettingKind::DebugFiles:
       if (StartsWithNoCase(value, "AL")) {
         settings.SaveDebugFiles = Settings::ALWAYS;
@@ -209,6 +216,38 @@ const std::vector<SettingField>& TableDefaultFields() {
   return fields;
 }
 
+const std::vector<SettingField>& GameFields() {
+  static const std::vector<SettingField> fields{
+      TextField("OpeningFile", "opf", &Settings::OpeningFile,
+                {"#    Opening file: EPD/FEN lines or PGN games; every spooled game starts from the",
+                 "#    next opening, both games of a pair of players from the same. Empty: none."}),
+      NumberField("OpeningPlies", "opp", &Settings::OpeningPlies,
+                  {"#    Plies taken from each game of a PGN opening file, 0: all of them."}),
+      SwitchField("OpeningShuffle", "ops", &Settings::OpeningShuffle,
+                  {"#    Openings in a random order fixed by OpeningSeed (1) or in file order (0)."}),
+      NumberField("OpeningSeed", "opseed", &Settings::OpeningSeed),
+      NumberField("AdjudicateDrawMove", "adm", &Settings::AdjudicateDrawMove,
+                  {"#    Draw adjudication: after move AdjudicateDrawMove, when both engines' scores",
+                   "#    stay within AdjudicateDrawScore centipawns for AdjudicateDrawCount moves",
+                   "#    (0: off)."}),
+      NumberField("AdjudicateDrawCount", "adc", &Settings::AdjudicateDrawCount),
+      NumberField("AdjudicateDrawScore", "ads", &Settings::AdjudicateDrawScore),
+      NumberField("AdjudicateWinCount", "awc", &Settings::AdjudicateWinCount,
+                  {"#    Win adjudication: when both engines agree for AdjudicateWinCount moves",
+                   "#    (0: off) that one side is AdjudicateWinScore centipawns or more ahead."}),
+      NumberField("AdjudicateWinScore", "aws", &Settings::AdjudicateWinScore),
+      NumberField("AdjudicateMaxMoves", "amm", &Settings::AdjudicateMaxMoves,
+                  {"#    A game is drawn after this many moves, 0: never."}),
+      DecimalField("MoveTime", "mt", &Settings::MoveTime,
+                   {"#    Fixed time per move in seconds (decimals allowed) instead of the tourney's",
+                    "#    time control, 0: off."}),
+      NumberField("SearchNodes", "snodes", &Settings::SearchNodes,
+                  {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
+      NumberField("SearchDepth", "sdepth", &Settings::SearchDepth),
+  };
+  return fields;
+}
+
 const std::vector<SettingField>& SprtFields() {
   static const std::vector<SettingField> fields{
       SwitchField("SprtTest", "sprt", &Settings::SprtTest),
@@ -222,7 +261,7 @@ const std::vector<SettingField>& SprtFields() {
 
 const SettingField* FindSettingField(const std::string& typed) {
   for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields()}) {
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields(), &GameFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

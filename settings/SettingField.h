@@ -37,6 +37,8 @@ const std::vector<SettingField>& TourneyDefaultFields();
 const std::vector<SettingField>& TableDefaultFields();
 // The SPRT of a two-player tourney, written after all the others.
 const std::vector<SettingField>& SprtFields();
+// Openings, adjudication and search limits, written after the others.
+const std::vector<SettingField>& GameFields();
 
 // The setting that a typed key names, or nullptr.
 const SettingField* FindSettingField(const std::string& typed);

@@ -253,6 +253,12 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
   for (const SettingField& field : SprtFields())
     WriteKeyLine(file, 23, field.key, field.FileText(*this));
   file << '\n';
+  file << "\n#    Every spooled game: openings, adjudication and search limits\n\n";
+  for (const SettingField& field : GameFields()) {
+    for (const char* comment : field.comments) file << comment << '\n';
+    WriteKeyLine(file, 23, field.key, field.FileText(*this));
+  }
+  file << '\n';
   return Files::ReplaceWhole(path, file.str(), false, reason);
 }
 
@@ -289,6 +295,14 @@ void Settings::ShowTableDefaults() const {
   output.PrintText(kDashLine);
   for (const SettingField& field : TableDefaultFields())
     output.Print("    %-23s     %-s\n", field.key, field.ShowText(*this).c_str());
+}
+
+void Settings::ShowGameSettings() const {
+  Output& output = Output::Instance();
+  output.Print("Quorvix Game settings (openings, adjudication, search limits):\n");
+  output.PrintText(kDashLine);
+  for (const SettingField& field : GameFields())
+    output.Print("    %-20s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 
 bool Settings::AddAlias(const std::string& name, const std::string& value) {

@@ -17,6 +17,7 @@ void PrintGetChoices(const std::string& choice) {
   output.Print("    res / tab Shows Result table related variables\n");
   output.Print("    dt        Shows default settings for tourney variables\n");
   output.Print("    dr        Shows default settings for result table variables\n");
+  output.Print("    games     Shows openings, adjudication and search limits of games\n");
 }
 
 void ShowEverything(const Settings& settings) {
@@ -30,6 +31,8 @@ void ShowEverything(const Settings& settings) {
   Settings::ShowTourneyVariables();
   output.Print("\n");
   Settings::ShowTableVariables();
+  output.Print("\n");
+  settings.ShowGameSettings();
 }
 
 }  // namespace
@@ -55,6 +58,8 @@ void GetCommand(const std::string& choice) {
     settings.ShowTourneyDefaults();
   else if (StartsWithNoCase(choice, "dr"))
     settings.ShowTableDefaults();
+  else if (StartsWithNoCase(choice, "ga"))
+    settings.ShowGameSettings();
   else
     PrintGetChoices(choice);
 }

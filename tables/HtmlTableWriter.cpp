@@ -1,5 +1,7 @@
 #include "tables/HtmlTableWriter.h"
 
+#include <cmath>
+
 #include "app/Banner.h"
 #include "settings/Settings.h"
 #include "tables/GridRow.h"
@@ -73,9 +75,10 @@ std::string HtmlTableWriter::Description() const {
   std::string text = "<p>Computer: " + HtmlText(Settings::Instance().Computer) + "<br>\n";
   text += "Hashtables: " + HtmlText(tourney_.Hashtables) + "<br>\n";
   text += "Tablebases: " + HtmlText(tourney_.Tablebases) + "<br>\n";
-  text += "Time control: " + std::to_string(tourney_.Time / 60) + " min ";
-  if (tourney_.Time % 60 != 0) text += std::to_string(tourney_.Time % 60) + " sec ";
-  if (tourney_.Inc != 0) text += "with " + std::to_string(tourney_.Inc) + " sec increment ";
+  const double minutes = std::trunc(tourney_.Time / 60);
+  text += "Time control: " + SecondsText(minutes) + " min ";
+  if (tourney_.Time != minutes * 60) text += SecondsText(tourney_.Time - minutes * 60) + " sec ";
+  if (tourney_.Inc != 0) text += "with " + SecondsText(tourney_.Inc) + " sec increment ";
   text += "for ";
   text += tourney_.Mps != 0 ? std::to_string(tourney_.Mps) + " moves<br>" : "the whole game.<br>";
   text += std::string("Ponder: ") + (tourney_.Ponder ? "On" : "Off") + "</p>";

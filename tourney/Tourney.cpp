@@ -6,6 +6,8 @@
 #include "text/TextUtils.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 // ---------------------------------------------------------------------------
 // Owned parts, created and deleted where their types are known.
@@ -46,6 +48,25 @@ const char* TypeText(TourneyType type) {
     case TourneyType::ROUND_ROBIN: return "ROUND ROBIN";
     default: return "GAUNTLET";
   }
+}
+
+std::string SecondsText(double seconds) {
+  const long long ms = std::llround(seconds * 1000);
+  const long long whole = ms / 1000, fraction = std::llabs(ms % 1000);
+  std::string text = (ms < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
+  if (fraction != 0) {
+    std::string digits = std::to_string(1000 + fraction).substr(1);
+    while (digits.back() == '0') digits.pop_back();
+    text += "." + digits;
+  }
+  return text;
+}
+
+double SecondsValue(const std::string& text) {
+  const double value = TextToDouble(text);
+  // Beyond a thousand years a time control means nothing.
+  if (!std::isfinite(value) || std::fabs(value) > 3e10) return 0;
+  return std::round(value * 1000) / 1000;
 }
 
 Tourney::Tourney(const std::string& name)
@@ -136,9 +157,9 @@ bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   } else if (IsWord(variable, "Rounds", "rou")) {
     Rounds = TextToInt(value);
   } else if (StartsWithNoCase(variable, "time")) {
-    Time = TextToInt(value);
+    Time = SecondsValue(value);
   } else if (StartsWithNoCase(variable, "inc")) {
-    Inc = TextToInt(value);
+    Inc = SecondsValue(value);
   } else if (StartsWithNoCase(variable, "mps")) {
     Mps = TextToInt(value);
   } else if (StartsWithNoCase(variable, "Type")) {
@@ -184,9 +205,9 @@ bool Tourney::GetTourneyVariable(const std::string& name, std::string& value) co
   } else if (IsWord(name, "Rounds", "rou")) {
     value = std::to_string(Rounds);
   } else if (StartsWithNoCase(name, "time")) {
-    value = std::to_string(Time);
+    value = SecondsText(Time);
   } else if (StartsWithNoCase(name, "inc")) {
-    value = std::to_string(Inc);
+    value = SecondsText(Inc);
   } else if (StartsWithNoCase(name, "mps")) {
     value = std::to_string(Mps);
   } else if (StartsWithNoCase(name, "Type")) {
@@ -214,9 +235,9 @@ void Tourney::ShowTourneyVariables() const {
   row("SubRounds", std::to_string(SubRounds));
   row("Rounds", std::to_string(Rounds));
   row("Type", TypeText(Type));
-  row("Inc", std::to_string(Inc));
+  row("Inc", SecondsText(Inc));
   row("Mps", std::to_string(Mps));
-  row("Time", std::to_string(Time));
+  row("Time", SecondsText(Time));
   row("Ponder", Ponder ? "TRUE" : "FALSE");
 }
 

@@ -20,6 +20,13 @@ enum class TourneyType : int32_t { SWISS = 0, ROUND_ROBIN = 1, GAUNTLET = 2 };
 // "SWISS", "ROUND ROBIN", or "GAUNTLET" for any other value.
 const char* TypeText(TourneyType type);
 
+// Seconds of a time control as written and shown: "300", "2.5", "0.05" (to
+// the millisecond, no trailing zeros).
+std::string SecondsText(double seconds);
+// Seconds read from a text the way numbers are read (leading number, else
+// 0), rounded to the millisecond.
+double SecondsValue(const std::string& text);
+
 // One pairing of the round-robin schedule.
 struct RoundRobinPairing {
   int32_t round = 0;
@@ -67,8 +74,8 @@ public:
   std::string PgnFile = "default.pgn";
   bool Ponder = false;
   std::string TimeControl;
-  int32_t Time = 300;
-  int32_t Inc = 0;
+  double Time = 300;  // seconds, to the millisecond
+  double Inc = 0;
   int32_t Mps = 40;
   int32_t SubRounds = 1;
   int32_t Rounds = 10;

@@ -42,11 +42,21 @@ struct TourneyFileContent {
   std::string Hashtables;
   std::string Tablebases;
   int32_t Mps = 0;
-  int32_t Time = 0;
-  int32_t Inc = 0;
+  double Time = 0;
+  double Inc = 0;
   std::vector<std::unique_ptr<Player>> Players;
   std::vector<std::unique_ptr<Game>> Games;
 };
+
+// Seconds are whole numbers in older files and may have decimals now; a
+// line without a number leaves the value as it was.
+bool ReadSeconds(FileRecord& file, double& value) {
+  std::string line;
+  if (!file.ReadLine(line)) return false;
+  long long whole = 0;
+  if (FileRecord::ParseLeadingInt(line, whole)) value = SecondsValue(line);
+  return true;
+}
 
 bool ReadHeader(FileRecord& file, TourneyFileContent& content) {
   return file.ReadInt(content.GauntletPlayer) && file.ReadInt(content.State) &&
@@ -58,7 +68,7 @@ bool ReadHeader(FileRecord& file, TourneyFileContent& content) {
          file.ReadText(content.Name) && file.ReadText(content.PgnFile) &&
          file.ReadText(content.WhiteOptions) && file.ReadText(content.BlackOptions) &&
          file.ReadText(content.Hashtables) && file.ReadText(content.Tablebases) &&
-         file.ReadInt(content.Mps) && file.ReadInt(content.Time) && file.ReadInt(content.Inc);
+         file.ReadInt(content.Mps) && ReadSeconds(file, content.Time) && ReadSeconds(file, content.Inc);
 }
 
 bool ReadPlayers(FileRecord& file, TourneyFileContent& content) {
@@ -167,8 +177,8 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   file.WriteText(Hashtables);
   file.WriteText(Tablebases);
   file.WriteInt(Mps);
-  file.WriteInt(Time);
-  file.WriteInt(Inc);
+  file.WriteLine(SecondsText(Time));
+  file.WriteLine(SecondsText(Inc));
   file.WriteInt(static_cast<long long>(Players.size()));
   for (const auto& player : Players) player->WriteRecord(file);
   file.WriteInt(static_cast<long long>(Games.size()));

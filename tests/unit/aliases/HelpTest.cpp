@@ -45,6 +45,9 @@ TEST(Help, TopicSelection) {
       {"unalias", "Unalias <alias_name>"},
       {"ali", "Alias <alias_name> <alias_value>"},
       {"sprt", "Sprt: Set SprtTest on, SprtElo0, SprtElo1, SprtAlpha, SprtBeta"},
+      {"openings", "Set OpeningFile <file>    Set OpeningPlies <n>"},
+      {"adjudication", "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>"},
+      {"timecontrol", "Set time <seconds>   Set inc <seconds>   Set mps <moves>"},
   };
   for (const Case& c : cases) {
     const std::string shown = HelpFor(c.topic);
@@ -57,7 +60,7 @@ TEST(Help, TopicSelection) {
 
 TEST(Help, PagesAreUnderlinedAndComplete) {
   const std::vector<HelpTopic>& topics = HelpTopics();
-  ASSERT_EQ(topics.size(), 43u);
+  ASSERT_EQ(topics.size(), 46u);
   for (const HelpTopic& topic : topics) {
     const std::string page = topic.Page();
     const std::string first = FirstLine(topic.syntax);
@@ -79,7 +82,9 @@ TEST(Help, TopicList) {
             "AddAllPlayers     AddPlayer      AddGroup          RemovePlayer\n");
   EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"),
             std::string::npos);
-  EXPECT_EQ(list.substr(list.size() - 39), "\nAlias             Unalias        Sprt\n");
+  EXPECT_NE(list.find("\nAlias             Unalias        Sprt              Openings\nAdjudication      TimeControl\n"),
+            std::string::npos)
+      << list;
 }
 
 TEST(Help, UserFunctionHelpComesFirst) {

@@ -13,7 +13,8 @@ struct LineCase {
   const char* name;
   const char* winboard;
   bool ponder;
-  int time, inc, mps;
+  double time, inc;
+  int mps;
   const char* tourneyWhite;
   const char* tourneyBlack;
   const char* whiteDir;
@@ -64,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "/scp='prog.exe -hash 32'  /debug /xexit /xpopup /autoflag "},
         LineCase{"MinutesAndSeconds", "b", false, 90, 2, 0, "", "", "", "w", "", "", "x", "",
                  "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 1:30 /inc 2 /mps 0 "
+                 "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "},
+        LineCase{"TwoSecondsPlusFiftyMilliseconds", "b", false, 2, 0.05, 0, "", "", "", "w", "", "", "x", "",
+                 "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 0:02 /inc 0.05 /mps 0 "
+                 "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "},
+        LineCase{"DecimalSecondsPastAMinute", "b", false, 62.5, 1.25, 0, "", "", "", "w", "", "", "x", "",
+                 "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 1:02.5 /inc 1.25 /mps 0 "
                  "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "}),
     [](const auto& info) { return std::string(info.param.name); });
 

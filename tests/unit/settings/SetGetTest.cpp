@@ -104,9 +104,12 @@ TEST_F(SetGetTest, GetChoices) {
   const std::string general = Run([this] { settings_.ShowGeneral(); });
   const std::string tourneyDefaults = Run([this] { settings_.ShowTourneyDefaults(); });
   const std::string tableDefaults = Run([this] { settings_.ShowTableDefaults(); });
+  const std::string games = Run([this] { settings_.ShowGameSettings(); });
 
   EXPECT_EQ(Run([] { GetCommand("ALL"); }), general + "\n" + tourneyDefaults + "\n" + tableDefaults +
-                                                "\n<tourney variables>\n\n<table variables>\n");
+                                                "\n<tourney variables>\n\n<table variables>\n\n" + games);
+  EXPECT_EQ(Run([] { GetCommand("games"); }), games);
+  EXPECT_NE(games.find("\n    MoveTime                 0\n"), std::string::npos) << games;
   EXPECT_EQ(Run([] { GetCommand("tou"); }), "<tourney variables>\n");
   EXPECT_EQ(Run([] { GetCommand("gen"); }), general);
   EXPECT_EQ(Run([] { GetCommand("res"); }), "<table variables>\n");
@@ -121,7 +124,8 @@ TEST_F(SetGetTest, GetChoices) {
             "    tourney   Shows Tourney-related variables\n"
             "    res / tab Shows Result table related variables\n"
             "    dt        Shows default settings for tourney variables\n"
-            "    dr        Shows default settings for result table variables\n");
+            "    dr        Shows default settings for result table variables\n"
+            "    games     Shows openings, adjudication and search limits of games\n");
 }
 
 TEST_F(SetGetTest, Listings) {

@@ -31,7 +31,7 @@ void WriteAll(const std::string& path, const std::string& text) {
 std::string AllValues(const Settings& settings) {
   std::string text;
   for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields()})
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields(), &GameFields()})
     for (const SettingField& field : *group)
       text += std::string(field.key) + "=" + field.ShowText(settings) + "|" +
               (field.text ? settings.*field.text : "") + "\n";
@@ -172,7 +172,37 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     SprtAlpha              0.05\n"
       "     SprtBeta               0.05\n"
       "\n";
-  EXPECT_EQ(ReadAll(path), expected);
+  // The settings of every game follow the file as it always was.
+  const std::string games =
+      "\n#    Every spooled game: openings, adjudication and search limits\n\n"
+      "#    Opening file: EPD/FEN lines or PGN games; every spooled game starts from the\n"
+      "#    next opening, both games of a pair of players from the same. Empty: none.\n"
+      "     OpeningFile            \n"
+      "#    Plies taken from each game of a PGN opening file, 0: all of them.\n"
+      "     OpeningPlies           0\n"
+      "#    Openings in a random order fixed by OpeningSeed (1) or in file order (0).\n"
+      "     OpeningShuffle         0\n"
+      "     OpeningSeed            1\n"
+      "#    Draw adjudication: after move AdjudicateDrawMove, when both engines' scores\n"
+      "#    stay within AdjudicateDrawScore centipawns for AdjudicateDrawCount moves\n"
+      "#    (0: off).\n"
+      "     AdjudicateDrawMove     40\n"
+      "     AdjudicateDrawCount    0\n"
+      "     AdjudicateDrawScore    10\n"
+      "#    Win adjudication: when both engines agree for AdjudicateWinCount moves\n"
+      "#    (0: off) that one side is AdjudicateWinScore centipawns or more ahead.\n"
+      "     AdjudicateWinCount     0\n"
+      "     AdjudicateWinScore     1000\n"
+      "#    A game is drawn after this many moves, 0: never.\n"
+      "     AdjudicateMaxMoves     0\n"
+      "#    Fixed time per move in seconds (decimals allowed) instead of the tourney's\n"
+      "#    time control, 0: off.\n"
+      "     MoveTime               0\n"
+      "#    Nodes (UCI engines) and depth in plies of every search, 0: no limit.\n"
+      "     SearchNodes            0\n"
+      "     SearchDepth            0\n"
+      "\n";
+  EXPECT_EQ(ReadAll(path), expected + games);
   std::filesystem::remove(path);
 }
 
@@ -185,7 +215,7 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
   Settings written;
   int index = 0;
   for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields()}) {
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields(), &GameFields()}) {
     for (const SettingField& field : *group) {
       if (field.text) written.*field.text = texts[index % 10];
       if (field.number) written.*field.number = -17 + 1000 * index;

@@ -83,13 +83,15 @@ TEST_F(HtmlTableTest, WholePageOfARoundRobin) {
 TEST_F(HtmlTableTest, TimeControlVariants) {
   AddPlayers({"Ann", "Bob"});
   struct Case {
-    int time, inc, mps;
+    double time, inc;
+    int mps;
     const char* line;
   };
   const Case cases[] = {
       {300, 0, 0, "Time control: 5 min for the whole game.<br>"},
       {60, 0, 40, "Time control: 1 min for 40 moves<br>"},
       {30, 1, 0, "Time control: 0 min 30 sec with 1 sec increment for the whole game.<br>"},
+      {62.5, 0.05, 0, "Time control: 1 min 2.5 sec with 0.05 sec increment for the whole game.<br>"},
   };
   for (const Case& c : cases) {
     tourney_.Time = c.time;

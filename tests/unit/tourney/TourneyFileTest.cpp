@@ -72,6 +72,22 @@ TEST_F(TourneyFileTest, SaveResetLoadGivesTheTourneyBack) {
   EXPECT_EQ(dir.Read("again.ini"), text);
 }
 
+TEST_F(TourneyFileTest, DecimalSecondsSurviveAndWholeOnesKeepTheirForm) {
+  BuildTourney();
+  tourney.Time = 300;
+  tourney.Inc = 2;
+  ASSERT_TRUE(tourney.Save(dir.File("whole.ini")));
+  EXPECT_NE(dir.Read("whole.ini").find("\n0\n300\n2\n3\n"), std::string::npos) << "Mps, Time, Inc as before";
+  tourney.Time = 2;
+  tourney.Inc = 0.05;
+  ASSERT_TRUE(tourney.Save(dir.File("fine.ini")));
+  EXPECT_NE(dir.Read("fine.ini").find("\n0\n2\n0.05\n3\n"), std::string::npos);
+  tourney.Reset();
+  ASSERT_TRUE(tourney.Load(dir.File("fine.ini")));
+  EXPECT_EQ(tourney.Time, 2);
+  EXPECT_EQ(tourney.Inc, 0.05);
+}
+
 TEST_F(TourneyFileTest, FileNameFollowsTheSaveFileSetting) {
   Settings::Instance().SaveFile = "";
   tourney.FilesPath = dir.File("");

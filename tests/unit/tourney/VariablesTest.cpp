@@ -45,6 +45,25 @@ TEST_F(VariablesTest, SetByLongShortAndPrefixNames) {
   EXPECT_FALSE(tourney.SetTourneyVariable({}));
 }
 
+TEST_F(VariablesTest, TimeAndIncrementTakeDecimalsToTheMillisecond) {
+  const struct {
+    const char* time;
+    const char* inc;
+    const char* shownTime;
+    const char* shownInc;
+  } cases[] = {{"2", "0.05", "2", "0.05"}, {"90", "2", "90", "2"}, {"2.5004", "0.0006", "2.5", "0.001"},
+               {"7s", "x", "7", "0"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Set(tourney, "time", c.time));
+    ASSERT_TRUE(Set(tourney, "inc", c.inc));
+    std::string value;
+    ASSERT_TRUE(tourney.GetTourneyVariable("time", value));
+    EXPECT_EQ(value, c.shownTime);
+    ASSERT_TRUE(tourney.GetTourneyVariable("inc", value));
+    EXPECT_EQ(value, c.shownInc);
+  }
+}
+
 TEST_F(VariablesTest, TypeAndPonderValues) {
   const struct {
     const char* value;

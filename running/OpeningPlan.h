@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "board/Opening.h"
+
+class Game;
+class Tourney;
+
+// Which opening each game plays. The opening file named by the settings is
+// read when it is first needed and again when the file or the settings
+// change; its broken entries are reported then, once. Both games of a pair
+// of players (one with each colour) play the same opening, and each pair
+// takes the next opening: in round robins and gauntlets the pairs are the
+// colour-reversed games of two players, in swiss the games of a round.
+// Spooling calls it with the tourney's mutex held; it keeps its own lock
+// for what it remembers between calls.
+class OpeningPlan {
+ public:
+  static OpeningPlan& Instance();
+
+  // The board options that start the game from its opening ("/fen='...'
+  // /moves='...' ", empty for the normal start or without an opening file).
+  // False, with a message, when an opening file is set but gives no
+  // opening: such games are not spooled.
+  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options);
+
+  // For every game number, the position of its pair among all pairs of the
+  // tourney, in the order of their first games' numbers; pairs as above.
+  static std::map<int32_t, size_t> PairSequences(const Tourney& tourney);
+  // The order in which openings are taken: file order, or a shuffle fixed
+  // by the seed (the same on every machine).
+  static std::vector<size_t> Order(size_t count, bool shuffle, uint32_t seed);
+
+ private:
+  struct BookKey {
+    std::string path;
+    int plies = 0;
+    int64_t modified = 0;
+    int64_t size = 0;
+    bool operator==(const BookKey&) const = default;
+  };
+
+  // What the pair positions were computed from: games are only added
+  // (a new last number) or removed (a new count).
+  struct GamesKey {
+    const Tourney* tourney = nullptr;
+    size_t count = 0;
+    int32_t lastNumber = 0;
+    int32_t type = 0;
+    bool operator==(const GamesKey&) const = default;
+  };
+  struct OrderKey {
+    size_t count = 0;
+    bool shuffle = false;
+    uint32_t seed = 0;
+    bool operator==(const OrderKey&) const = default;
+  };
+
+  bool LoadIfChanged(const BookKey& key);
+
+  std::mutex mutex_;
+  BookKey loadedKey_;
+  bool loaded_ = false;
+  std::vector<board::Opening> openings_;
+  GamesKey gamesKey_;
+  std::map<int32_t, size_t> sequences_;
+  OrderKey orderKey_;
+  std::vector<size_t> order_;
+};
