@@ -24,6 +24,8 @@ CommandTable::CommandTable() {
       {"Quit", {Prefix("q")}, M::None, 0, true, nullptr},
       {"GetAllResults", {Prefix("geta")}, M::None, 0, true, nullptr},
       {"CreateRRGames", {Prefix("createrr")}, M::None, 0, true, nullptr},
+      // Waits for the operator's answers, so the tourney is locked only to create.
+      {"CreatePlayer", {Prefix("createp")}, M::None, 0, false, nullptr},
       {"View", {Exact("view")}, M::None, 0, false, nullptr},
       {"Reset", {Exact("reset")}, M::None, 0, true, nullptr},
       {"ShowBrackets", {Prefix("showb")}, M::None, 0, true, nullptr},

@@ -1,6 +1,8 @@
 #include "tourney/TourneyCommands.h"
 
 #include "console/CommandTable.h"
+#include "console/ConsoleInput.h"
+#include "console/Interpreter.h"
 #include "console/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -36,6 +38,28 @@ void Available(CommandCall& call) {
     call.players.ListPlayers(args[1], true);
   } else {
     call.players.ListPlayers(args[0], false);
+  }
+}
+
+// Asks for the player's texts a line each; an empty name cancels.
+void CreatePlayerCommand(CommandCall& call) {
+  ConsoleInput& input = call.interpreter.Input();
+  const std::string name = input.ReadAnswer("Name: ");
+  if (name.empty()) {
+    Out().Print("No player created.\n");
+    return;
+  }
+  const std::string dir = input.ReadAnswer("Dir: ");
+  const std::string init = input.ReadAnswer("InitString: ");
+  const std::string options = input.ReadAnswer("Options: ");
+  const std::string program = input.ReadAnswer("ProgramExe: ");
+  std::lock_guard lock(call.tourney.Mutex());
+  if (!call.players.IsNameFree(name)) {
+    Out().Print("A player named '%s' already exists; no player created.\n", name.c_str());
+  } else if (program.empty()) {
+    Out().Print("No player created: the ProgramExe of the engine is needed.\n");
+  } else {
+    call.players.CreatePlayer(name, dir, init, options, options, program, "", 0);
   }
 }
 
@@ -453,6 +477,7 @@ void ForfeitPlayer(CommandCall& call) {
 void RegisterTourneyCommands(CommandTable& table) {
   table.Register("Available", Available);
   table.Register("AddPlayer", AddPlayer);
+  table.Register("CreatePlayer", CreatePlayerCommand);
   table.Register("AddAllPlayers", AddAllPlayers);
   table.Register("AddGroup", AddGroup);
   table.Register("RemovePlayer", RemovePlayer);
