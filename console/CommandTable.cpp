@@ -62,7 +62,8 @@ CommandTable::CommandTable() {
       {"AddGroup", {Prefix("addg")}, M::Fixed, 1, true, nullptr},
       {"AddPlayer", {Prefix("add")}, M::Fixed, 1, true, nullptr},
       {"Alias", {Exact("alias")}, M::ZeroOrTwo, 2, false, nullptr},
-      {"Set", {Exact("set")}, M::Fixed, 2, true, nullptr},
+      // Counts its two arguments itself, to say how a value is written.
+      {"Set", {Exact("set")}, M::Any, 2, true, nullptr},
   };
 }
 

@@ -133,6 +133,8 @@ public:
   // that is empty); a given name becomes the SaveFile setting.
   bool Save(const std::string& name = "");
   bool Load(const std::string& name = "");
+  // The file Load and Save use for `name` (the SaveFile when it is empty).
+  std::string FilePathFor(const std::string& name) const;
 
   // ---- maintenance ----
   bool DeleteGamePgn(int32_t number);

@@ -4,6 +4,7 @@
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
 #include "console/Output.h"
+#include "platform/Files.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
@@ -415,7 +416,14 @@ void CreateGauntletGames(CommandCall& call) { call.tourney.CreateGauntletGames(c
 
 void LoadCommand(CommandCall& call) {
   const std::string name = call.args.empty() ? std::string() : call.args[0];
-  Out().Print(call.tourney.Load(name) ? "Tourney loaded.\n" : "Loading tourney failed!\n");
+  const std::string path = call.tourney.FilePathFor(name);
+  if (call.tourney.Load(name)) {
+    Out().Print("Tourney loaded.\n");
+    return;
+  }
+  Out().Print("Loading tourney failed!\n");
+  if (!Files::IsReadable(path))
+    Out().Print("The file '%s' does not exist or cannot be read; nothing was changed.\n", path.c_str());
 }
 
 void SaveCommand(CommandCall& call) {
