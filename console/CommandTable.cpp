@@ -24,6 +24,8 @@ CommandTable::CommandTable() {
       {"Quit", {Prefix("q")}, M::None, 0, true, nullptr},
       {"GetAllResults", {Prefix("geta")}, M::None, 0, true, nullptr},
       {"CreateRRGames", {Prefix("createrr")}, M::None, 0, true, nullptr},
+      // Waits for the operator's answers, so the tourney is locked only to create.
+      {"CreatePlayer", {Prefix("createp")}, M::None, 0, false, nullptr},
       {"View", {Exact("view")}, M::None, 0, false, nullptr},
       {"Reset", {Exact("reset")}, M::None, 0, true, nullptr},
       {"ShowBrackets", {Prefix("showb")}, M::None, 0, true, nullptr},
@@ -60,7 +62,8 @@ CommandTable::CommandTable() {
       {"AddGroup", {Prefix("addg")}, M::Fixed, 1, true, nullptr},
       {"AddPlayer", {Prefix("add")}, M::Fixed, 1, true, nullptr},
       {"Alias", {Exact("alias")}, M::ZeroOrTwo, 2, false, nullptr},
-      {"Set", {Exact("set")}, M::Fixed, 2, true, nullptr},
+      // Counts its two arguments itself, to say how a value is written.
+      {"Set", {Exact("set")}, M::Any, 2, true, nullptr},
   };
 }
 

@@ -1,5 +1,7 @@
 #include "console/ConsoleInput.h"
 
+#include <algorithm>
+
 #include "console/LineEditor.h"
 #include "console/Output.h"
 #include "platform/Terminal.h"
@@ -95,8 +97,10 @@ void ConsoleInput::TakeTypedLine(std::string line, bool atEnd, bool edited) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   // A line beginning with 'q' quits; at the end of input there is nothing
   // more to read (and no spinning on it).
-  if (atEnd || (!line.empty() && line[0] == 'q')) reading_ = false;
-  if (!line.empty()) {
+  if (atEnd || (!awaitingAnswer_ && !line.empty() && line[0] == 'q')) reading_ = false;
+  // An empty line is queued too: it may answer a question (ReadAnswer); the
+  // line loop passes over it.
+  if (!line.empty() || !atEnd) {
     std::lock_guard lock(mutex_);
     queue_.push_back({line, edited});
   }
@@ -108,7 +112,7 @@ void ConsoleInput::TakeTypedLine(std::string line, bool atEnd, bool edited) {
 void ConsoleInput::Enqueue(const std::string& line) {
   if (line.empty()) return;
   std::lock_guard lock(mutex_);
-  queue_.push_back({line, false});
+  queue_.push_back({line, false, true});
 }
 
 void ConsoleInput::Wake() {
@@ -205,6 +209,42 @@ std::string ConsoleInput::GetLine() {
   std::string line = std::move(current_);
   current_.clear();
   return line;
+}
+
+std::string ConsoleInput::ReadAnswer(const std::string& question) {
+  awaitingAnswer_ = true;
+  Output& out = Output::Instance();
+  out.PrintPrompt("", question);
+  QueuedLine answer;
+  bool answered = false;
+  {
+    std::unique_lock lock(mutex_);
+    auto firstAnswer = [this] {
+      return std::find_if(queue_.begin(), queue_.end(), [](const QueuedLine& line) { return !line.queued; });
+    };
+    const bool consoleRead = consoleThread_.joinable();
+    wakeUp_.wait(lock, [&] { return firstAnswer() != queue_.end() || !reading_ || !consoleRead; });
+    auto found = firstAnswer();
+    if (found != queue_.end()) {
+      answer = std::move(*found);
+      queue_.erase(found);
+      answered = true;
+    }
+  }
+  awaitingAnswer_ = false;
+  // The answer is logged, and echoed as a command line would be; at least
+  // the question's line is ended.
+  if (!answered) {
+    out.PrintPrompt("\n", "");
+  } else if (answer.typed) {
+    out.PrintLog(answer.text);
+  } else if (Settings::Instance().EchoCommands) {
+    out.Print("%s\n", answer.text.c_str());
+  } else {
+    out.PrintLog(answer.text);
+    out.PrintConsole("\n");
+  }
+  return answer.text;
 }
 
 // A script whose first line names another script runs that one in its

@@ -50,6 +50,12 @@ class ConsoleInput {
   void SetAliasExpander(AliasExpander expander);
   void SetScriptExpander(ScriptExpander expander);
 
+  // Shows `question` as the prompt and returns the next line typed or read
+  // from a script, as it is (no alias or script expansion). Lines that events
+  // queue meanwhile wait for the line loop. Empty when input has ended.
+  // Interpreter thread only.
+  std::string ReadAnswer(const std::string& question);
+
   // Whether the line GetLine returned last was typed at the terminal's line
   // editor, which shows it already.
   bool LineWasTyped() const { return currentTyped_; }
@@ -60,7 +66,8 @@ class ConsoleInput {
  private:
   struct QueuedLine {
     std::string text;
-    bool typed = false;
+    bool typed = false;   // at the terminal's line editor
+    bool queued = false;  // by the program itself (Enqueue)
   };
 
   void ReadConsole();
@@ -76,6 +83,9 @@ class ConsoleInput {
   bool signalled_ = false;
   std::atomic<bool> reading_{true};
   std::atomic<bool> stopEditor_{false};
+  // While a command waits for an answer, a line beginning with 'q' is an
+  // answer like any other.
+  std::atomic<bool> awaitingAnswer_{false};
   bool usesEditor_ = false;    // set before the console thread starts
   std::string historyFile_;    // likewise
   std::string current_;        // interpreter thread only

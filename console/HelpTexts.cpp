@@ -34,7 +34,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        "    Dir         the directory of the engine's program file\n"
        "    InitString  the engine's options (the quotes are added automatically)\n"
        "    Options     extra WinBoard options, added last on the command line\n"
-       "    ProgramExe  the file name of the engine's program\n"},
+       "    ProgramExe  the file name of the engine's program\n"
+       "Each is typed on a line of its own; an empty name cancels. Options go with\n"
+       "both colours (WhiteOptions and BlackOptions).\n"},
 
       {"delp", 4, "DeleteP", "DeletePlayer (delp) <player>",
        "Deletes a player from the list of available players. The tourney keeps\n"

@@ -1,5 +1,6 @@
 #include "running/Spooler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/Output.h"
@@ -234,7 +235,16 @@ void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args) {
   if (IsOption(first, "-n")) {
     SpoolGame(tourney, 0);
   } else if (IsOption(first, "-a")) {
-    SpoolAll(tourney);
+    const bool anyToSpool = std::any_of(tourney.Games.begin(), tourney.Games.end(), [](const auto& game) {
+      return game->Status == GameStatus::NOTHING_DONE;
+    });
+    if (anyToSpool)
+      SpoolAll(tourney);
+    else
+      Output::Instance().Print(tourney.Games.empty()
+                                   ? "No game spooled: the tourney has no games yet (CreateRRGames, "
+                                     "CreateGauntletGames or Pair create them).\n"
+                                   : "No game spooled: every game is played or spooled already.\n");
   } else if (IsOption(first, "-r")) {
     SpoolRound(tourney, OptionalNumber(args));
   } else if (IsOption(first, "-g")) {

@@ -150,6 +150,18 @@ bool Settings::SetLine(const std::string& line) {
   return Set(splitter);
 }
 
+namespace {
+std::string refusal;
+}
+
+void Settings::RefuseValue(const std::string& reason) { refusal = reason; }
+
+std::string Settings::TakeRefusal() {
+  std::string reason;
+  reason.swap(refusal);
+  return reason;
+}
+
 bool Settings::SetAnywhere(const std::string& name, const std::string& value) {
   std::string line = name + " " + Quote(value, true);
   if (SetLine(line)) return true;

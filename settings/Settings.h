@@ -148,6 +148,12 @@ class Settings {
   // The Set command's cascade: the settings, then the tourney's variables,
   // then the result table's. True when one of them took the value.
   bool SetAnywhere(const std::string& name, const std::string& value);
+  // An owner that knows the name but refuses the value (nothing changes)
+  // says why here, and returns true; Set prints the reason in place of its
+  // "set" message. Interpreter thread only.
+  static void RefuseValue(const std::string& reason);
+  // The reason given since the last call (empty when none), cleared.
+  static std::string TakeRefusal();
   // The listings of the hooked owners (nothing when no hook is wired).
   static void ShowTourneyVariables();
   static void ShowTableVariables();

@@ -2,6 +2,7 @@
 
 #include "console/CommandTable.h"
 #include "console/Output.h"
+#include "script/Statement.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
@@ -35,10 +36,39 @@ void ShowEverything(const Settings& settings) {
   settings.ShowGameSettings();
 }
 
+// An unquoted '/' in a value divides, and the script language's division by
+// zero gives the dividend, which is no value anyone meant.
+bool DividesByZero(const Statement& statement) {
+  for (size_t i = 2; i + 1 < statement.Count(); ++i)
+    if (statement.Token(i) == "/" && IsNumber(statement.Token(i + 1)) && TextToDouble(statement.Token(i + 1)) == 0)
+      return true;
+  return false;
+}
+
+void SetFromCall(CommandCall& call) {
+  Output& output = Output::Instance();
+  if (call.args.size() != 2) {
+    output.Print("%s takes 2 arguments instead of given %d.\n", call.word.c_str(), static_cast<int>(call.args.size()));
+    output.Print("Set takes a name and a value; a value that begins with '-' is written in quotes, as in\n"
+                 "set WhiteOptions \"-hash 32\".\n");
+    return;
+  }
+  if (DividesByZero(call.statement)) {
+    output.Print("Parameter %s not set: its value divides by zero.\n", call.args[0].c_str());
+    return;
+  }
+  SetCommand(call.args[0], call.args[1]);
+}
+
 }  // namespace
 
 void SetCommand(const std::string& name, const std::string& value) {
-  if (Settings::Instance().SetAnywhere(name, value))
+  Settings::TakeRefusal();
+  const bool known = Settings::Instance().SetAnywhere(name, value);
+  const std::string refusal = Settings::TakeRefusal();
+  if (!refusal.empty())
+    Output::Instance().Print("%s\n", refusal.c_str());
+  else if (known)
     Output::Instance().Print("Parameter %s set.\n", name.c_str());
   else
     Output::Instance().Print("I just don't know what you mean by '%s'.\n", name.c_str());
@@ -65,6 +95,6 @@ void GetCommand(const std::string& choice) {
 }
 
 void RegisterSettingsCommands(CommandTable& table) {
-  table.Register("Set", [](CommandCall& call) { SetCommand(call.args[0], call.args[1]); });
+  table.Register("Set", SetFromCall);
   table.Register("Get", [](CommandCall& call) { GetCommand(call.args[0]); });
 }

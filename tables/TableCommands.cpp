@@ -27,7 +27,10 @@ void WriteTableCommand(CommandCall& call, bool html) {
   }
   table->HTML = html;
   if (fileName.empty() && !html) fileName = "stdout";
-  table->WriteTable(fileName);
+  // Written silently, a table file looks like a command that did nothing.
+  if (table->WriteTable(fileName) && fileName != "stdout")
+    Output::Instance().Print("Table written to '%s'.\n",
+                             (fileName.empty() ? tourney.FilesPath + "table.htm" : fileName).c_str());
 }
 
 }  // namespace

@@ -70,6 +70,16 @@ void Pair(CommandCall& call) {
     return;
   }
   SwissRound round(tourney);
+  // Looking for the first round with a game missing must not move the
+  // current round.
+  const int32_t currentRound = tourney.CurrentRound;
+  const bool allPaired = !tourney.Players.empty() && tourney.Rounds > 0 && round.UpdateCurrentRound() == 0;
+  tourney.CurrentRound = currentRound;
+  if (allPaired) {
+    out.Print("All %d rounds of the tourney are paired already; there is no round left to pair.\n",
+              tourney.Rounds);
+    return;
+  }
   if (args.size() == 1 && IsNumber(args[0])) {
     round.PairBracketNumber(TextToInt(args[0]));
     return;
@@ -102,7 +112,11 @@ void ShowBrackets(CommandCall& call) {
     Output::Instance().Print("Tourney type not SWISS.");
     return;
   }
-  if (pairer) pairer->ShowBrackets();
+  if (!pairer || !pairer->HasBrackets()) {
+    Output::Instance().Print("There are no brackets to show: Pair or CreateBrackets makes them.\n");
+    return;
+  }
+  pairer->ShowBrackets();
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ public:
   // size is a score window in quarter points; mode a BracketMode.
   bool CreateBrackets(int32_t size, int32_t mode);
   void ShowBrackets() const;
+  bool HasBrackets() const { return first_ != nullptr; }
   void Display(const Bracket& bracket) const;
   Bracket* FindBracket(int32_t number) const;
   Bracket* FirstBracket() const { return first_; }

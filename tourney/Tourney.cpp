@@ -132,6 +132,37 @@ bool IsWord(const std::string& word, const char* longName, const char* shortName
 
 }  // namespace
 
+namespace {
+
+// A count typed for Set: digits only, at least `least`; anything else is
+// refused with the reason and the variable keeps its value.
+void SetCount(int32_t& variable, const char* name, const std::string& value, int32_t least) {
+  const bool digits = !value.empty() && value.size() <= 9 &&
+                      value.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && std::stoi(value) >= least) {
+    variable = std::stoi(value);
+    return;
+  }
+  Settings::RefuseValue(Format("Parameter %s not set: a whole number of %d or more is expected, not '%s'.", name,
+                               least, value.c_str()));
+}
+
+// Seconds take decimals (2 s + 0.05 s is a common test control), to the
+// millisecond; anything but a number of 0 or more is refused.
+void SetSeconds(double& variable, const char* name, const std::string& value) {
+  char* end = nullptr;
+  const double seconds = value.empty() ? -1 : std::strtod(value.c_str(), &end);
+  if (end != nullptr && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 3e10 &&
+      value.find_first_not_of("0123456789.") == std::string::npos) {
+    variable = SecondsValue(value);
+    return;
+  }
+  Settings::RefuseValue(Format("Parameter %s not set: a number of 0 or more is expected, not '%s'.", name,
+                               value.c_str()));
+}
+
+}  // namespace
+
 bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   if (words.empty()) return false;
   const std::string& variable = words[0];
@@ -153,15 +184,15 @@ bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   } else if (IsWord(variable, "Ponder", "pond")) {
     Ponder = IsSwitchOn(value);
   } else if (IsWord(variable, "SubRounds", "sub")) {
-    SubRounds = TextToInt(value);
+    SetCount(SubRounds, "SubRounds", value, 1);
   } else if (IsWord(variable, "Rounds", "rou")) {
-    Rounds = TextToInt(value);
+    SetCount(Rounds, "Rounds", value, 1);
   } else if (StartsWithNoCase(variable, "time")) {
-    Time = SecondsValue(value);
+    SetSeconds(Time, "Time", value);
   } else if (StartsWithNoCase(variable, "inc")) {
-    Inc = SecondsValue(value);
+    SetSeconds(Inc, "Inc", value);
   } else if (StartsWithNoCase(variable, "mps")) {
-    Mps = TextToInt(value);
+    SetCount(Mps, "Mps", value, 0);
   } else if (StartsWithNoCase(variable, "Type")) {
     if (StartsWithNoCase(value, "G")) {
       Type = TourneyType::GAUNTLET;
@@ -170,7 +201,8 @@ bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
     } else if (StartsWithNoCase(value, "S")) {
       Type = TourneyType::SWISS;
     } else {
-      return false;
+      Settings::RefuseValue("I just don't know what you mean by '" + variable + "'.\nType takes g (gauntlet), "
+                            "r (round robin) or s (swiss); it stays " + TypeText(Type) + ".");
     }
   } else {
     return false;

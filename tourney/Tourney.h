@@ -144,6 +144,8 @@ public:
   enum class SaveKind { Automatic, Explicit };
   bool Save(const std::string& name = "", SaveKind kind = SaveKind::Automatic);
   bool Load(const std::string& name = "");
+  // The file Load and Save use for `name` (the SaveFile when it is empty).
+  std::string FilePathFor(const std::string& name) const;
 
   // ---- maintenance ----
   // The game the Runner is playing: no command may spool it again, take it

@@ -1,7 +1,10 @@
 #include "tourney/TourneyCommands.h"
 
 #include "console/CommandTable.h"
+#include "console/ConsoleInput.h"
+#include "console/Interpreter.h"
 #include "console/Output.h"
+#include "platform/Files.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
@@ -36,6 +39,28 @@ void Available(CommandCall& call) {
     call.players.ListPlayers(args[1], true);
   } else {
     call.players.ListPlayers(args[0], false);
+  }
+}
+
+// Asks for the player's texts a line each; an empty name cancels.
+void CreatePlayerCommand(CommandCall& call) {
+  ConsoleInput& input = call.interpreter.Input();
+  const std::string name = input.ReadAnswer("Name: ");
+  if (name.empty()) {
+    Out().Print("No player created.\n");
+    return;
+  }
+  const std::string dir = input.ReadAnswer("Dir: ");
+  const std::string init = input.ReadAnswer("InitString: ");
+  const std::string options = input.ReadAnswer("Options: ");
+  const std::string program = input.ReadAnswer("ProgramExe: ");
+  std::lock_guard lock(call.tourney.Mutex());
+  if (!call.players.IsNameFree(name)) {
+    Out().Print("A player named '%s' already exists; no player created.\n", name.c_str());
+  } else if (program.empty()) {
+    Out().Print("No player created: the ProgramExe of the engine is needed.\n");
+  } else {
+    call.players.CreatePlayer(name, dir, init, options, options, program, "", 0);
   }
 }
 
@@ -399,7 +424,14 @@ void CreateGauntletGames(CommandCall& call) { call.tourney.CreateGauntletGames(c
 
 void LoadCommand(CommandCall& call) {
   const std::string name = call.args.empty() ? std::string() : call.args[0];
-  Out().Print(call.tourney.Load(name) ? "Tourney loaded.\n" : "Loading tourney failed!\n");
+  const std::string path = call.tourney.FilePathFor(name);
+  if (call.tourney.Load(name)) {
+    Out().Print("Tourney loaded.\n");
+    return;
+  }
+  Out().Print("Loading tourney failed!\n");
+  if (!Files::IsReadable(path))
+    Out().Print("The file '%s' does not exist or cannot be read; nothing was changed.\n", path.c_str());
 }
 
 void SaveCommand(CommandCall& call) {
@@ -461,6 +493,7 @@ void ForfeitPlayer(CommandCall& call) {
 void RegisterTourneyCommands(CommandTable& table) {
   table.Register("Available", Available);
   table.Register("AddPlayer", AddPlayer);
+  table.Register("CreatePlayer", CreatePlayerCommand);
   table.Register("AddAllPlayers", AddAllPlayers);
   table.Register("AddGroup", AddGroup);
   table.Register("RemovePlayer", RemovePlayer);

@@ -11,14 +11,17 @@ namespace {
 const char* const kTourneyFileMark = "TOURNEY_FILE";
 
 // Save and Load use the SaveFile setting; a given name replaces it.
+// The file a Load or Save without a name uses.
+std::string TourneyFilePath(const std::string& name, const std::string& filesPath) {
+  if (!name.empty()) return name;
+  const Settings& settings = Settings::Instance();
+  return settings.SaveFile.empty() ? filesPath + "tourney.ini" : settings.SaveFile;
+}
+
+// The file named last becomes the SaveFile.
 std::string ChooseTourneyFile(const std::string& name, const std::string& filesPath) {
-  Settings& settings = Settings::Instance();
-  if (!name.empty()) {
-    settings.SaveFile = name;
-  } else if (settings.SaveFile.empty()) {
-    settings.SaveFile = filesPath + "tourney.ini";
-  }
-  return settings.SaveFile;
+  Settings::Instance().SaveFile = TourneyFilePath(name, filesPath);
+  return Settings::Instance().SaveFile;
 }
 
 // Everything the file holds, read before any of it replaces the tourney.
@@ -191,8 +194,11 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   return true;
 }
 
+std::string Tourney::FilePathFor(const std::string& name) const { return TourneyFilePath(name, FilesPath); }
+
 bool Tourney::Load(const std::string& name) {
-  const std::string path = ChooseTourneyFile(name, FilesPath);
+  // Only a tourney that was loaded makes its file the SaveFile.
+  const std::string path = TourneyFilePath(name, FilesPath);
   FileRecord file;
   if (!file.OpenRead(path)) {
     Output::Instance().Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
@@ -257,5 +263,6 @@ bool Tourney::Load(const std::string& name) {
     player->Owner = this;
     player->RebuildOpponentIndex();
   }
+  ChooseTourneyFile(name, FilesPath);
   return true;
 }

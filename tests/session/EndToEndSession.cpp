@@ -1,7 +1,8 @@
 // A whole tourney with real engines: the program spools a round robin of two
 // CECP engines and one UCI engine, its Runner plays the games through the
 // board program found next to it, and the standings, the game statuses and
-// the tourney PGN file must agree with each other. Skipped when an engine or
+// the tourney PGN file must agree with each other. It is typed at a
+// terminal that stays open. Skipped when an engine or
 // pgn-extract is not installed.
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Session.h"
+#include "PtySession.h"
 
 namespace {
 
@@ -57,10 +58,9 @@ const char* const kPlayers =
     "Group:\nuci\nInitString:\n\nDir:\n\nEND_PLAYER\n\n";
 
 // Ten seconds a side, sudden death: a game takes at most about twenty seconds.
-// The loop waits until no game is SPOOLED any more (bounded, in case the Runner
-// hangs), then every game is reported through the built-in functions (one
-// call per statement: a call's argument runs on to the end of the expression).
-const char* const kScript =
+// These lines are typed at a terminal; then no key is pressed while the
+// Runner plays the games.
+const char* const kSetup =
     "set ec off\n"
     "set RunnerInterval 100\n"
     "readplayers engines.plr\n"
@@ -74,14 +74,11 @@ const char* const kScript =
     "addallplayers\n"
     "createrrgames\n"
     "spool -a\n"
-    "run\n"
-    "$waited = 0 ;\n"
-    "$p = NextGame('-sta', 'spo') ;\n"
-    "while $p > 0 && $waited < 200\n"
-    "sleep 1000\n"
-    "$waited += 1 ;\n"
-    "$p = NextGame('-sta', 'spo') ;\n"
-    "endwhile\n"
+    "run";
+
+// Then every game is reported through the built-in functions (one call per
+// statement: a call's argument runs on to the end of the expression).
+const char* const kReport =
     "stop\n"
     "$g = NextGame ;\n"
     "while $g > 0\n"
@@ -93,7 +90,7 @@ const char* const kScript =
     "$g = NextGame($g) ;\n"
     "endwhile\n"
     "texttable\n"
-    "quit\n";
+    "quit";
 
 struct ReportedGame {
   std::string status;
@@ -185,15 +182,20 @@ TEST(EndToEndSession, RoundRobinOfRealEnginesIsPlayedCollectedAndTabled) {
     if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
   const std::string pgnExtract = FindProgram("pgn-extract");
 
-  Session session;
+  PtySession session;
   session.InstallBoard();
   // The Runner's fixed pauses around each game shrink to less than a third
   // (three seconds still leave the board ample time to open its debug file
   // on a busy machine); the games themselves run at their real time control.
   session.SetEnv("QUORVIX_TIME_SCALE", "0.3");
   session.WriteFile("engines.plr", kPlayers);
-  const std::string out = session.Run(kScript, {}, 300);
-  ASSERT_FALSE(session.TimedOut()) << out;
+  session.Start();
+  session.TypeLines(kSetup);
+  for (const char* announced : {"\nGame 1: ", "\nGame 2: ", "\nGame 3: "})
+    ASSERT_TRUE(session.WaitForScreen(announced, 120)) << session.Screen();
+  session.TypeLines(kReport);
+  ASSERT_TRUE(session.WaitForExit(60)) << session.Screen();
+  const std::string out = session.Screen();
   EXPECT_NE(out.find("Runner started."), std::string::npos) << out;
   EXPECT_EQ(out.find("result not found"), std::string::npos) << out;
   EXPECT_EQ(out.find("Error running game"), std::string::npos) << out;

@@ -290,6 +290,16 @@ void PtySession::Type(const std::string& line, int keyPauseMs, int linePauseMs) 
   Pause(linePauseMs);
 }
 
+void PtySession::TypeLines(const std::string& lines) {
+  size_t start = 0;
+  while (start < lines.size()) {
+    size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    Type(lines.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 void PtySession::Keys(const std::string& keys) { WriteAll(toProgram_, keys); }
 
 bool PtySession::WaitFor(const std::string& text, int timeoutSeconds) {
@@ -302,6 +312,16 @@ bool PtySession::WaitFor(const std::string& text, int timeoutSeconds) {
       waitMark_ = found + text.size();
       return true;
     }
+    if (readerDone_) return false;
+    if (arrived_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
+  }
+}
+
+bool PtySession::WaitForScreen(const std::string& text, int timeoutSeconds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (OutputContains(ScreenText(raw_), text)) return true;
     if (readerDone_) return false;
     if (arrived_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
   }

@@ -30,6 +30,8 @@ class PtySession : public Session {
   // Types the line key by key, `keyPauseMs` apart, then Enter; pauses
   // `linePauseMs` afterwards.
   void Type(const std::string& line, int keyPauseMs = 2, int linePauseMs = 50);
+  // Types each line of `lines` (separated by line breaks).
+  void TypeLines(const std::string& lines);
   // Sends keys as they are (arrow keys, Tab, control keys), with no Enter.
   void Keys(const std::string& keys);
 
@@ -37,6 +39,8 @@ class PtySession : public Session {
   // last successful wait matched, and moves that point past it. Returns
   // false when the deadline passes first.
   bool WaitFor(const std::string& text, int timeoutSeconds = 20);
+  // Waits until the screen shows `text` anywhere (as OutputContains finds it).
+  bool WaitForScreen(const std::string& text, int timeoutSeconds = 20);
   // Waits until the last line of the screen that is not empty reads `line`
   // (a line being typed, a prompt).
   bool WaitForLastLine(const std::string& line, int timeoutSeconds = 20);

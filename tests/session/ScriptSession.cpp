@@ -2,6 +2,7 @@
 // built-in functions and events.
 #include <gtest/gtest.h>
 
+#include "PtySession.h"
 #include "Session.h"
 
 namespace {
@@ -114,29 +115,32 @@ const char* kPlayers =
     "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
     "PLAYER\nName:\nBeta\nProgramExe:\nwin\nEND_PLAYER\n\n";
 
-// A round robin of two players played by the stand-in board. Event aliases
-// print the event variables; the end-of-game handler is a script that reads
-// the finished tourney through the built-ins and quits (typed lines would
-// otherwise all be queued before the first event).
+// A round robin of two players played by the stand-in board, typed at a
+// terminal. Event aliases print the event variables; the end-of-game handler
+// is a script that reads the finished tourney through the built-ins and quits.
 TEST(ScriptSessionEvents, EventsRunTheirAliasesWithTheirVariables) {
-  Session session;
+  PtySession session;
   session.WriteFile("players.txt", kPlayers);
   session.WriteFile("endcheck.TCF",
                     "printl 'end #' + $GameENumber + ' ' + $GameEResult + ' ' + $GameEStatus\n"
                     "NextGame('-res', 'w', '-pla', 'alp')\nGameGetStatus(1)\nGameGetResult(1)\n"
                     "PlayerGetPoints('alpha')\nPlayerGetOpponents(1)\nquit\n");
   const std::string board = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
-  std::string out = session.Run(
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
+  session.Start();
+  session.TypeLines(
       "set ec off\nreadp \"players.txt\"\nadda\nset Type r\nset Rounds 1\ncreaterr\n"
       "set wp \"" + board + "\"\nset ri 100\n"
       "alias EventSpoolGame \"printl 'spooled ' + $SpoolGNumber\"\n"
       // Names are bare words, so they are printed alone; the value splits into two lines.
       "alias EventGameBegin \"printl $GameBBlack\\\\neval $GameBNumber + 10\"\n"
-      "alias EventGameEnd endcheck\nspool\nrun\n");
-  ASSERT_FALSE(session.TimedOut()) << out;
+      "alias EventGameEnd endcheck\nspool\nrun");
+  // No key is pressed while the game is played; the handler quits.
+  ASSERT_TRUE(session.WaitForExit(60)) << session.Screen();
+  const std::string screen = session.Screen();
   for (const char* text : {"\nspooled 1\n", "\nBeta\n11\n", "\nend #1 ", "\n1\n\"READY\"\n\"WHITE_WIN\"\n1\n",
-                           "+W02(1) \n"})
-    EXPECT_TRUE(OutputContains(out, text)) << "missing: " << text << "\n" << out;
+                           "+W02(1)\n"})
+    EXPECT_TRUE(OutputContains(screen, text)) << "missing: " << text << "\n" << screen;
 }
 
 }  // namespace

@@ -30,6 +30,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Parameter ar set.\n", "I just don't know what you mean by 'SaveDebugFiles'.\n",
                       "I just don't know what you mean by 'nosuchthing'.\n"},
                      {}},
+        // A refused value changes nothing and the message says what is accepted.
+        SettingsCase{"RefusedValuesSayWhy", "set type x\nset time -5\nset time '-5'\nset time 1/0\nset Rounds abc\nset inc 3\nget to",
+                     {"I just don't know what you mean by 'type'.\nType takes g (gauntlet), r (round robin) or s "
+                      "(swiss); it stays ",
+                      "set takes 2 arguments instead of given 0.\nSet takes a name and a value; a value that begins "
+                      "with '-' is written in quotes",
+                      "Parameter Time not set: a number of 0 or more is expected, not '-5'.\n",
+                      "Parameter time not set: its value divides by zero.\n",
+                      "Parameter Rounds not set: a whole number of 1 or more is expected, not 'abc'.\n",
+                      "Parameter inc set.\n", "    Inc                 3\n"},
+                     {"Parameter type set.", "Parameter time set.", "Parameter Rounds set.", "    Time                1\n",
+                      "    Rounds              0\n"}},
         SettingsCase{"SetValueWithBlanks", "set co 'Two  blanks'\nget ge",
                      {"    Computer              Two  blanks\n"}, {}},
         SettingsCase{"TourneyVariablesThroughSet", "set Rounds 9\nprintl %Rounds",

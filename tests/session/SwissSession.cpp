@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, SwissSessionTest,
     ::testing::Values(
         SwissCase{"ShowBracketsGate", "set type r\nShowBrackets\nprintl after", {"Tourney type not SWISS.after\n"}, {}},
+        SwissCase{"NothingToPairOrShowSaysWhy", "set rounds 1\nAddAllPlayers\nShowBrackets\nPair\nPair",
+                  {"There are no brackets to show: Pair or CreateBrackets makes them.\n",
+                   "All 1 rounds of the tourney are paired already; there is no round left to pair.\n"},
+                  {}},
         SwissCase{"CreateAndShow", "AddAllPlayers\nCreateBrackets",
                   {"1 brackets created.\n\nBracket  1 (0.0)\n     1. Crafty 18      \n     2. Gnu            \n"
                    "     3. Fruit          \n     4. Toga           \n"},

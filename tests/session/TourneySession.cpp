@@ -34,6 +34,28 @@ TEST_P(TourneySessionTest, PrintsWhatTheCommandsSay) {
 INSTANTIATE_TEST_SUITE_P(
     Players, TourneySessionTest,
     ::testing::Values(
+        // The answers are the lines after the command; an empty name cancels.
+        TourneyCase{"CreatePlayerAsksForEachText",
+                    "CreatePlayer\nMy Engine\n/opt/engines\n-hash 32\n/fUCI\nmyengine\n"
+                    "createp\nGnu\n\n\n\nx\ncreatep\nNoExe\n\n\n\n\ncreatep\n\n"
+                    "ShowPlayers My\nAddPlayer \"My Engine\"\nPlayer 1",
+                    {"Name: \nDir: \nInitString: \nOptions: \nProgramExe: \nPlayer My Engine created.\n",
+                     "A player named 'Gnu' already exists; no player created.\n",
+                     "No player created: the ProgramExe of the engine is needed.\n", "Name: \nNo player created.\n",
+                     "Player My Engine added to tourney.\n", "    Dir          : /opt/engines\n",
+                     "    InitString   : -hash 32\n"},
+                    {"Player NoExe created", "CreatePlayer\n"}},
+        TourneyCase{"FailedLoadAndIdleCommandsSayWhy",
+                    "Load nonexist.ini\nget ge\nset wp \"/bin/sh\"\nSpool -a\nset type r\nAddAllPlayers\nTable\n"
+                    "CreateRRGames\nSpool -a\nSpool -a",
+                    {"Loading tourney failed!\nThe file 'nonexist.ini' does not exist or cannot be read; nothing was "
+                     "changed.\n",
+                     "    SaveFile              tourney.ini\n",
+                     "No game spooled: the tourney has no games yet (CreateRRGames, CreateGauntletGames or Pair "
+                     "create them).\n",
+                     "Table written to 'table.htm'.\n", "Game 6 spooled.\n",
+                     "No game spooled: every game is played or spooled already.\n"},
+                    {"nonexist.ini\n    Extension"}},
         TourneyCase{"ReadAndList", "Available -g fast\nAvailable gn",
                     {"Players read.\n", " 3. Fruit                 Groups: fast\n", " 2. Gnu"},
                     {" 1. Crafty 18             Groups: fast strong\n"}},

@@ -25,7 +25,7 @@ TEST_F(VariablesTest, SetByLongShortAndPrefixNames) {
   EXPECT_TRUE(Set(tourney, "tableb", "none"));
   EXPECT_TRUE(Set(tourney, "pgn", "out.pgn"));
   EXPECT_TRUE(Set(tourney, "sub", "2"));
-  EXPECT_TRUE(Set(tourney, "Rounds", "9x"));
+  EXPECT_TRUE(Set(tourney, "Rounds", "9"));
   EXPECT_TRUE(Set(tourney, "timecontrol", "300"));
   EXPECT_TRUE(Set(tourney, "increment", "2"));
   EXPECT_TRUE(Set(tourney, "MPS", "40"));
@@ -51,8 +51,7 @@ TEST_F(VariablesTest, TimeAndIncrementTakeDecimalsToTheMillisecond) {
     const char* inc;
     const char* shownTime;
     const char* shownInc;
-  } cases[] = {{"2", "0.05", "2", "0.05"}, {"90", "2", "90", "2"}, {"2.5004", "0.0006", "2.5", "0.001"},
-               {"7s", "x", "7", "0"}};
+  } cases[] = {{"2", "0.05", "2", "0.05"}, {"90", "2", "90", "2"}, {"2.5004", "0.0006", "2.5", "0.001"}};
   for (const auto& c : cases) {
     ASSERT_TRUE(Set(tourney, "time", c.time));
     ASSERT_TRUE(Set(tourney, "inc", c.inc));
@@ -61,6 +60,27 @@ TEST_F(VariablesTest, TimeAndIncrementTakeDecimalsToTheMillisecond) {
     EXPECT_EQ(value, c.shownTime);
     ASSERT_TRUE(tourney.GetTourneyVariable("inc", value));
     EXPECT_EQ(value, c.shownInc);
+  }
+}
+
+// A count that is no whole number (or too small) is refused with the reason;
+// the variable keeps its value.
+TEST_F(VariablesTest, CountsTakeWholeNumbersOnly) {
+  Settings::TakeRefusal();
+  for (const char* value : {"9x", "abc", "-5", "1.5", "", "0", "99999999999"}) {
+    tourney.Rounds = 4;
+    EXPECT_TRUE(Set(tourney, "Rounds", value)) << value;
+    EXPECT_EQ(tourney.Rounds, 4) << value;
+    EXPECT_NE(Settings::TakeRefusal().find("a whole number of 1 or more is expected"), std::string::npos) << value;
+  }
+  EXPECT_TRUE(Set(tourney, "time", "0"));
+  EXPECT_EQ(tourney.Time, 0.0);
+  EXPECT_EQ(Settings::TakeRefusal(), "");
+  for (const char* value : {"7s", "-5", "", "1e3"}) {
+    tourney.Time = 4;
+    EXPECT_TRUE(Set(tourney, "time", value)) << value;
+    EXPECT_EQ(tourney.Time, 4.0) << value;
+    EXPECT_NE(Settings::TakeRefusal().find("a number of 0 or more is expected"), std::string::npos) << value;
   }
 }
 
@@ -74,8 +94,10 @@ TEST_F(VariablesTest, TypeAndPonderValues) {
                {"x", false, TourneyType::GAUNTLET},
                {"", false, TourneyType::GAUNTLET},
                {"Swiss", true, TourneyType::SWISS}};
+  Settings::TakeRefusal();
   for (const auto& c : types) {
-    EXPECT_EQ(Set(tourney, "type", c.value), c.set) << c.value;
+    EXPECT_TRUE(Set(tourney, "type", c.value)) << c.value;
+    EXPECT_EQ(Settings::TakeRefusal().empty(), c.set) << c.value;
     EXPECT_EQ(tourney.Type, c.type) << c.value;
   }
   const struct {
