@@ -19,6 +19,8 @@ struct SettingField {
   bool Settings::*flag;
   // The comment lines written above the key in the settings file.
   std::vector<const char*> comments;
+  // The only values a text setting takes (matched ignoring case), when any.
+  std::vector<const char*> choices = {};
 
   // Whether a key typed by the user names this setting.
   bool Matches(const std::string& typed) const;

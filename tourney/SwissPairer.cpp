@@ -576,7 +576,9 @@ int32_t SwissPairer::FloatAndPair(Bracket& bracket, int32_t mode, int32_t f) {
     if (k >= entries || k > entries / 2) break;
     while (SelectFloaters(bracket, k)) {
       int32_t r = 4;
-      if (PairBracket(bracket)) {
+      // The brackets below are checked with these floaters first: when they
+      // cannot pair, pairing this bracket again cannot help.
+      if (MayPairBelow(bracket, mode, f) && PairBracket(bracket)) {
         r = PairFrom(*bracket.Next, mode, f);
         if (r == kPaired) return kPaired;
       }
@@ -587,6 +589,12 @@ int32_t SwissPairer::FloatAndPair(Bracket& bracket, int32_t mode, int32_t f) {
   }
   SelectFloaters(bracket, 0);
   return 4;
+}
+
+bool SwissPairer::MayPairBelow(Bracket& bracket, int32_t mode, int32_t f) {
+  if (!UseCuts || cuts_.MayPairFrom(*bracket.Next, mode, f)) return true;
+  ++cutCount_;
+  return false;
 }
 
 // The rest of the chain joins this bracket; undone when that fails too.

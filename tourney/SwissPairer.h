@@ -117,6 +117,7 @@ private:
   void UndoFloats(Bracket& bracket);
   bool AdvanceFloaters(Bracket& bracket, size_t k);
   int32_t MergeAndPair(Bracket& bracket);
+  bool MayPairBelow(Bracket& bracket, int32_t mode, int32_t f);
   int32_t PairFromHere(Bracket& bracket, int32_t mode, int32_t f);
 
   // A time step of the search: true when the limit has been reached.

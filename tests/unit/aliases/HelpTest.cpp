@@ -56,7 +56,7 @@ TEST(Help, TopicSelection) {
 
 TEST(Help, PagesAreUnderlinedAndComplete) {
   const std::vector<HelpTopic>& topics = HelpTopics();
-  ASSERT_EQ(topics.size(), 42u);
+  ASSERT_EQ(topics.size(), 43u);
   for (const HelpTopic& topic : topics) {
     const std::string page = topic.Page();
     const std::string first = FirstLine(topic.syntax);

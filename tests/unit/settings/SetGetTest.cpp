@@ -142,7 +142,8 @@ TEST_F(SetGetTest, Listings) {
             "    MaxBatchFileLines     2048\n"
             "    EchoCommands          TRUE\n"
             "    AutoRun               FALSE\n"
-            "    AutoSave              FALSE\n");
+            "    AutoSave              FALSE\n"
+            "    SwissSystem           brackets\n");
   const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(); });
   EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
                          "    TourneyDefaultPonder           FALSE\n"),

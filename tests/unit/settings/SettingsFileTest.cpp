@@ -119,6 +119,11 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    AutoSave. Tourney is automatically saved after every game, before quitting etc.\n"
       "     AutoSave               0\n"
       "\n"
+      "#    Swiss pairing system: brackets (score brackets paired by a search) or\n"
+      "#    matching (the whole round as one weighted maximum matching; odd fields\n"
+      "#    give a bye).\n"
+      "     SwissSystem            brackets\n"
+      "\n"
       "\n"
       "#    Default values. When a new object (for example tourney) is created,\n"
       "#    these values are used.\n"
@@ -173,7 +178,8 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
   int index = 0;
   for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()}) {
     for (const SettingField& field : *group) {
-      if (field.text) written.*field.text = texts[index % 10];
+      // A setting with a list of values takes only those.
+      if (field.text) written.*field.text = field.choices.empty() ? texts[index % 10] : field.choices.back();
       if (field.number) written.*field.number = -17 + 1000 * index;
       if (field.flag) written.*field.flag = !(written.*field.flag);
       ++index;

@@ -80,7 +80,6 @@ TEST_F(SwissSimulation, CutsPairExactlyTheSame) {
   }
   testing::internal::GetCapturedStdout();
   EXPECT_GT(cutCount, 0) << "no call was cut: the comparison proves nothing";
-  std::fprintf(stderr, "cuts %lld\n", (long long)cutCount);
 }
 
 }  // namespace
