@@ -591,8 +591,19 @@ int32_t SwissPairer::FloatAndPair(Bracket& bracket, int32_t mode, int32_t f) {
   return 4;
 }
 
+// The chain tests cost more than most searches take to succeed, so they start
+// only once an attempt has run for a while (the pairing is the same either way).
+bool SwissPairer::ChainCutsApply() {
+  if (!UseCuts || steps_ < StepsBeforeChainCuts) return false;
+  if (!cutsPrepared_) {
+    cuts_.Prepare(first_);
+    cutsPrepared_ = true;
+  }
+  return true;
+}
+
 bool SwissPairer::MayPairBelow(Bracket& bracket, int32_t mode, int32_t f) {
-  if (!UseCuts || cuts_.MayPairFrom(*bracket.Next, mode, f)) return true;
+  if (!ChainCutsApply() || cuts_.MayPairFrom(*bracket.Next, mode, f)) return true;
   ++cutCount_;
   return false;
 }
@@ -629,7 +640,7 @@ int32_t SwissPairer::PairFrom(Bracket& bracket, int32_t mode, int32_t f) {
 }
 
 int32_t SwissPairer::PairFromHere(Bracket& bracket, int32_t mode, int32_t f) {
-  if (UseCuts && !cuts_.MayPairFrom(bracket, mode, f)) {
+  if (ChainCutsApply() && !cuts_.MayPairFrom(bracket, mode, f)) {
     ++cutCount_;
     return mode == kPlain ? 1 : mode == kWithExtraFloats ? 4 : 6;
   }
@@ -669,7 +680,7 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   ResetTime();
   failedPairFrom_.clear();
   if (!first_) return false;
-  if (UseCuts) cuts_.Prepare(first_);
+  cutsPrepared_ = false;
   const int32_t r = PairFrom(*first_, kFull, 0);
   if (r == kTimeout || (r != kPaired && timedOut_)) {
     ++timeoutCount_;
