@@ -314,6 +314,30 @@ const std::vector<HelpTopic>& HelpTopics() {
        "UCI engines only; 0: no limit). For one engine alone give the board\n"
        "options in the player's options: /fNodes=N or /fDepth=N as white,\n"
        "/sNodes=N or /sDepth=N as black.\n"},
+
+      {"swisss", 6, "SwissSystem", "set SwissSystem brackets|matching",
+       "Chooses how Pair (and AutoRun) pairs a swiss round.\n"
+       "    brackets   (the default) score brackets paired one by one by a search\n"
+       "               with floats between brackets, bounded by SwissPairTimeout\n"
+       "    matching   the whole round as one weighted maximum matching: never a\n"
+       "               repeated pairing and, where any pairing allows it, no\n"
+       "               absolute colour conflict; then the fewest and smallest\n"
+       "               score differences; then the most colour wishes met; then\n"
+       "               top half against bottom half of each score group, by\n"
+       "               rating. No time limit, and the same state always gives\n"
+       "               the same pairing. The -size, -time, -down and -up options\n"
+       "               of Pair belong to brackets and are not used.\n"
+       "A colour wish comes from the games played: the colour difference, else\n"
+       "the other colour than last time; it is absolute beyond a difference of\n"
+       "one or after two games of the same colour in a row.\n"
+       "Byes (matching only, odd number of players): the lowest-ranked player\n"
+       "(points, then rating, then number) who has had no bye and without whom\n"
+       "the rest can be paired gets it. A bye is a game against player 0 named\n"
+       "BYE, READY at once and scored 1-0 (a full point), one per subround. It\n"
+       "is never spooled, has no colour, and adds nothing to the Buchholz or\n"
+       "Sonneborn-Berger of the player who got it; the point itself counts in\n"
+       "his score like any other, so also in his opponents' Buchholz. Tables\n"
+       "show it as +BYE.\n"},
   };
   return topics;
 }

@@ -13,6 +13,12 @@ SettingField TextField(const char* key, const char* shortKey, std::string Settin
   return {key, shortKey, SettingKind::Text, member, nullptr, nullptr, std::move(comments)};
 }
 
+SettingField ChoiceField(const char* key, const char* shortKey, std::string Settings::*member,
+                         std::vector<const char*> choices, std::vector<const char*> comments) {
+  return {key, shortKey, SettingKind::Text, member, nullptr, nullptr, std::move(comments), nullptr,
+          std::move(choices)};
+}
+
 SettingField NumberField(const char* key, const char* shortKey, int Settings::*member,
                          std::vector<const char*> comments = {}) {
   return {key, shortKey, SettingKind::Number, nullptr, member, nullptr, std::move(comments)};
@@ -54,6 +60,15 @@ bool SettingField::Matches(const std::string& typed) const {
 bool SettingField::Assign(Settings& settings, const std::string& value) const {
   switch (kind) {
     case SettingKind::Text:
+      if (!choices.empty()) {
+        for (const char* choice : choices) {
+          if (EqualNoCase(value, choice)) {
+            settings.*text = choice;
+            return true;
+          }
+        }
+        return false;
+      }
       settings.*text = value;
       return true;
     case SettingKind::Number:
@@ -169,6 +184,10 @@ const std::vector<SettingField>& GeneralFields() {
         SwitchField("AutoSave", "as", &Settings::AutoSave,
                     {"#    AutoSave. Tourney is automatically saved after every game, before "
                      "quitting etc."}),
+        ChoiceField("SwissSystem", "ss", &Settings::SwissSystem, {"brackets", "matching"},
+                    {"#    Swiss pairing system: brackets (score brackets paired by a search) or",
+                     "#    matching (the whole round as one weighted maximum matching; odd fields",
+                     "#    give a bye)."}),
     };
     return list;
   }();

@@ -20,6 +20,8 @@ struct SettingField {
   // The comment lines written above the key in the settings file.
   std::vector<const char*> comments;
   double Settings::*decimal = nullptr;
+  // The only values a text setting takes (matched ignoring case), when any.
+  std::vector<const char*> choices = {};
 
   // Whether a key typed by the user names this setting.
   bool Matches(const std::string& typed) const;

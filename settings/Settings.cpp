@@ -232,12 +232,18 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
          << '\n';
   file << '\n';
 
-  for (const SettingField& field : GeneralFields()) {
+  // The swiss pairing system came later: it is written at the end, so the
+  // older part of the file keeps its layout.
+  const SettingField* swissSystem = FindSettingField("SwissSystem");
+  auto writeGeneral = [&](const SettingField& field) {
     for (const char* comment : field.comments) {
       if (comment != nullptr) file << comment << '\n';
     }
     WriteKeyLine(file, 23, field.key, field.FileText(*this));
     file << '\n';
+  };
+  for (const SettingField& field : GeneralFields()) {
+    if (&field != swissSystem) writeGeneral(field);
   }
   file << '\n';
 
@@ -271,6 +277,7 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
     WriteKeyLine(file, 23, field.key, field.FileText(*this));
   }
   file << '\n';
+  writeGeneral(*swissSystem);
   return Files::ReplaceWhole(path, file.str(), false, reason);
 }
 

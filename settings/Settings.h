@@ -58,6 +58,7 @@ class Settings {
   bool EchoCommands = true;
   bool AutoRun = false;
   bool AutoSave = false;
+  std::string SwissSystem = "brackets";  // "brackets" or "matching"
 
   // --- Defaults for new tourneys ---
   std::string TourneyDefaultHashtables = "Hashtables";

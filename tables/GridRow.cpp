@@ -101,6 +101,7 @@ std::string GridRow::SwissCell(int32_t round) const {
   const auto& games = GamesInRound(round);
   if (games.empty()) return " ";
   const Game& game = *tourney_.GameAt(games.front());
+  if (OpponentIn(game) == 0) return "+BYE";
   char sign = ' ';
   if (game.Status == GameStatus::READY) {
     switch (game.Result) {
@@ -127,6 +128,7 @@ std::string GridRow::SwissSubRoundsCell(int32_t round) const {
   const auto& games = GamesInRound(round);
   if (games.empty()) return options_.GridPoints ? "       " : "   ";
   const int32_t opponent = OpponentIn(*tourney_.GameAt(games.front()));
+  if (opponent == 0) return options_.GridPoints ? "BYE    " : "BYE";
   std::string cell = TwoDigits(OpponentLabel(opponent)) + " ";
   bool anyReady = false;
   bool uncertain = false;

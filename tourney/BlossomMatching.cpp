@@ -22,6 +22,17 @@ void Build(Graph& graph, std::vector<Graph::Node>& nodes, int32_t count,
   }
 }
 
+template <typename Matching>
+std::vector<int32_t> Mates(const Graph& graph, const std::vector<Graph::Node>& nodes,
+                           const Matching& matching) {
+  std::vector<int32_t> mate(nodes.size(), -1);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const Graph::Node partner = matching.mate(nodes[i]);
+    if (partner != lemon::INVALID) mate[i] = graph.id(partner);
+  }
+  return mate;
+}
+
 }  // namespace
 
 int32_t BlossomMatching::MaximumCardinality(int32_t nodes, const std::vector<Edge>& edges) {
@@ -40,10 +51,15 @@ std::vector<int32_t> BlossomMatching::MaximumWeight(int32_t nodes, const std::ve
   Build(graph, list, nodes, edges, &weights);
   lemon::MaxWeightedMatching<Graph, Graph::EdgeMap<int64_t>> matching(graph, weights);
   matching.run();
-  std::vector<int32_t> mate(static_cast<size_t>(nodes), -1);
-  for (int32_t i = 0; i < nodes; ++i) {
-    const Graph::Node partner = matching.mate(list[i]);
-    if (partner != lemon::INVALID) mate[i] = graph.id(partner);
-  }
-  return mate;
+  return Mates(graph, list, matching);
+}
+
+std::vector<int32_t> BlossomMatching::MaximumWeightPerfect(int32_t nodes, const std::vector<Edge>& edges) {
+  Graph graph;
+  std::vector<Graph::Node> list;
+  Graph::EdgeMap<int64_t> weights(graph);
+  Build(graph, list, nodes, edges, &weights);
+  lemon::MaxWeightedPerfectMatching<Graph, Graph::EdgeMap<int64_t>> matching(graph, weights);
+  if (!matching.run()) return {};
+  return Mates(graph, list, matching);
 }

@@ -19,4 +19,7 @@ public:
   // The partner of every node in a matching of the largest total weight;
   // -1 for a node left alone.
   static std::vector<int32_t> MaximumWeight(int32_t nodes, const std::vector<Edge>& edges);
+  // The partner of every node in a perfect matching of the largest total
+  // weight; empty when no perfect matching exists.
+  static std::vector<int32_t> MaximumWeightPerfect(int32_t nodes, const std::vector<Edge>& edges);
 };

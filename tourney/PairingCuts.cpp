@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::array<int32_t, 3> kLevels{4, 8, 16};
+// The largest merged rest whose pairability is tested with a matching.
+constexpr int32_t kMostMergedPlayers = 160;
 
 }  // namespace
 
@@ -47,14 +49,21 @@ bool PairingCuts::ColourCountsFit(const Bracket& bracket) const {
 // the budget (and at most half of its entries); the players it keeps must pass
 // the colour count with the floaters taken from the hardest wishes. Floating
 // the parity costs budget 1, which every mode has.
-int32_t PairingCuts::BudgetNeeded(int32_t entries, const HardWishes& hard, const ChainLink* next) const {
+int32_t PairingCuts::BudgetNeeded(int32_t entries, const HardWishes& hard, const ChainLink& link,
+                                  const ChainLink* next) const {
   const int32_t parity = entries % 2;
-  if (!next) return parity == 0 && hard.Excess(LevelIndex(entries), entries) == 0 ? 1 : kNever;
+  const int32_t received = std::max(0, entries - link.own);
+  auto fits = [&](int32_t out) {
+    const int32_t kept = entries - out;
+    const int32_t level = LevelIndex(kept);
+    if (hard.Excess(level, kept) > out) return false;
+    return link.own - 2 * link.ownPairs[level] <= received + out;
+  };
+  if (!next) return parity == 0 && fits(0) ? 1 : kNever;
   int32_t best = kNever;
   for (int32_t out = parity; out <= entries; out += 2) {
     if (out > 0 && (out >= entries || out > entries / 2)) break;
-    const int32_t kept = entries - out;
-    if (hard.Excess(LevelIndex(kept), kept) > out) continue;
+    if (!fits(out)) continue;
     // (Never beyond the table, as received players are bounded; taken as possible.)
     const bool known = out < static_cast<int32_t>(next->budgetNeeded.size());
     const int32_t below = known ? next->budgetNeeded[out] : 1;
@@ -70,8 +79,14 @@ void PairingCuts::Prepare(const Bracket* first) {
   const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
   for (const Bracket* b = first; b; b = b->Next) {
     ChainLink link;
-    link.own = static_cast<int32_t>(b->Entries.size());
-    for (const auto& entry : b->Entries) link.hard.Count(entry.ColourPreference, coloursMatter);
+    // Its own players: those present or floated away, not those floated in.
+    for (const auto& entry : b->Entries) {
+      if (std::find(b->Received.begin(), b->Received.end(), entry.PlayerNumber) != b->Received.end())
+        continue;
+      ++link.own;
+      link.hard.Count(entry.ColourPreference, coloursMatter);
+    }
+    CountOwnPairs(*b, link);
     if (!chain_.empty()) link.maxReceived = (chain_.back().own + chain_.back().maxReceived) / 2;
     chain_.push_back(link);
   }
@@ -81,8 +96,33 @@ void PairingCuts::Prepare(const Bracket* first) {
     link.budgetNeeded.assign(static_cast<size_t>(link.maxReceived) + 1, kNever);
     for (int32_t in = 0; in <= link.maxReceived; ++in) {
       // A received player counts as one without a wish: the most lenient.
-      link.budgetNeeded[in] = BudgetNeeded(link.own + in, link.hard, next);
+      link.budgetNeeded[in] = BudgetNeeded(link.own + in, link.hard, link, next);
     }
+  }
+}
+
+void PairingCuts::CountOwnPairs(const Bracket& bracket, ChainLink& link) const {
+  std::vector<int32_t> numbers;
+  std::vector<int32_t> wishes;
+  for (const auto& entry : bracket.Entries) {
+    if (std::find(bracket.Received.begin(), bracket.Received.end(), entry.PlayerNumber) !=
+        bracket.Received.end())
+      continue;
+    numbers.push_back(entry.PlayerNumber);
+    wishes.push_back(entry.ColourPreference);
+  }
+  const int32_t n = static_cast<int32_t>(numbers.size());
+  link.ownPairs.fill(n / 2);
+  if (n > kMostMergedPlayers) return;
+  const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
+  for (size_t level = 0; level < kLevels.size(); ++level) {
+    std::vector<BlossomMatching::Edge> edges;
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t j = i + 1; j < n; ++j)
+        if (!pairer_.HaveMet(numbers[i], numbers[j]) &&
+            (!coloursMatter || SwissPairer::ColoursFit(wishes[i], wishes[j], kLevels[level])))
+          edges.push_back({i, j, 0});
+    link.ownPairs[level] = BlossomMatching::MaximumCardinality(n, edges);
   }
 }
 
@@ -103,7 +143,7 @@ bool PairingCuts::MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f) {
   const ChainLink* next = bracket.Next && position + 1 < chain_.size() ? &chain_[position + 1] : nullptr;
   if (bracket.Next && !next) return true;
   const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
-  return BudgetNeeded(present, hard, next) <= budget;
+  return BudgetNeeded(present, hard, chain_[position], next) <= budget;
 }
 
 // The players of this bracket and of every bracket below it, paired as one.
@@ -125,6 +165,12 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
   const int32_t n = static_cast<int32_t>(numbers.size());
   bool pairs = n % 2 == 0;
   if (pairs) {
+    HardWishes hard;
+    for (int32_t wish : wishes) hard.Count(wish, pairer_.Owner().SubRounds <= 1);
+    pairs = hard.Excess(LevelIndex(n), n) == 0;
+  }
+  // The matching costs the square of the players; large rests are left to the search.
+  if (pairs && n <= kMostMergedPlayers) {
     const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
     const int32_t level = pairer_.LevelFor(n);
     std::vector<BlossomMatching::Edge> edges;

@@ -20,6 +20,8 @@ class SwissPairer;
 //   a bounded number of players into the next bracket; counted from the last
 //   bracket up (a floated player taken as one without a wish, the floaters
 //   as those who help most), this gives the float budget each bracket needs.
+//   Likewise the players a bracket's own players leave alone in a largest
+//   matching among themselves must be paired with floaters in or float out.
 // - The full mode ends by merging everything below into one bracket, whose
 //   colour rules are the loosest of all; when even the merged players cannot
 //   all be paired (no repeats, colours allowed at the merged size, found with
@@ -28,8 +30,7 @@ class PairingCuts {
 public:
   explicit PairingCuts(SwissPairer& pairer);
 
-  // Reads the chain as it stands before an attempt, when every bracket holds
-  // only its own players.
+  // Reads each bracket's own players (not those floated in) along the chain.
   void Prepare(const Bracket* first);
   // Whether the unpaired players of the bracket pass the colour count at the
   // bracket's ColourLevel.
@@ -50,6 +51,9 @@ private:
   struct ChainLink {
     int32_t own = 0;
     HardWishes hard;
+    // Pairs of a largest matching among the own players at each colour
+    // level; the players it leaves alone need a floater in or must float out.
+    std::array<int32_t, 3> ownPairs{};
     int32_t maxReceived = 0;
     // Smallest float budget that pairs this bracket and all below it after
     // it received that many players; kNever when none does.
@@ -60,7 +64,9 @@ private:
   int32_t LevelIndex(int32_t n) const;
   // The budget a bracket of `entries` players (wishes counted in `hard`)
   // needs when the link after it is `next` (nullptr for the last bracket).
-  int32_t BudgetNeeded(int32_t entries, const HardWishes& hard, const ChainLink* next) const;
+  int32_t BudgetNeeded(int32_t entries, const HardWishes& hard, const ChainLink& link,
+                       const ChainLink* next) const;
+  void CountOwnPairs(const Bracket& bracket, ChainLink& link) const;
   bool MergedRestPairs(const Bracket& bracket);
 
   SwissPairer& pairer_;

@@ -36,12 +36,17 @@ void Player::RecordGame(int32_t gameIndex) {
   if (Owner->Type == TourneyType::SWISS) UpdateColourPreference(gameIndex);
 }
 
+// A bye (a game against number 0) has no colour.
 void Player::UpdateColourPreference(int32_t newGameIndex) {
+  if (OpponentIn(newGameIndex) == 0) return;
+  std::vector<int32_t> played;
+  for (int32_t index : GameIndices)
+    if (OpponentIn(index) != 0) played.push_back(index);
   int32_t whites = 0;
-  for (int32_t index : GameIndices) {
+  for (int32_t index : played) {
     if (IsWhiteIn(index)) ++whites;
   }
-  const int32_t blacks = static_cast<int32_t>(GameIndices.size()) - whites;
+  const int32_t blacks = static_cast<int32_t>(played.size()) - whites;
   if (whites >= blacks + 2) {
     ColourPreference = ColourWish::AbsoluteWhite;
     return;
@@ -50,11 +55,11 @@ void Player::UpdateColourPreference(int32_t newGameIndex) {
     ColourPreference = ColourWish::AbsoluteBlack;
     return;
   }
-  const size_t count = GameIndices.size();
+  const size_t count = played.size();
   if (count >= 3) {
     int32_t lastWhites = 0;
     for (size_t i = count - 3; i < count; ++i) {
-      if (IsWhiteIn(GameIndices[i])) ++lastWhites;
+      if (IsWhiteIn(played[i])) ++lastWhites;
     }
     if (lastWhites == 3) {
       ColourPreference = ColourWish::AbsoluteWhite;

@@ -65,7 +65,8 @@ void Pair(CommandCall& call) {
               "CreateGauntletGames instead.\n");
     return;
   }
-  if (tourney.Players.size() % 2 != 0) {
+  // The matching system gives a bye; the brackets need an even field.
+  if (tourney.Players.size() % 2 != 0 && !SwissRound::UsesMatching()) {
     out.Print("In swiss tourneys total number of players must be even.\n");
     return;
   }

@@ -576,7 +576,9 @@ int32_t SwissPairer::FloatAndPair(Bracket& bracket, int32_t mode, int32_t f) {
     if (k >= entries || k > entries / 2) break;
     while (SelectFloaters(bracket, k)) {
       int32_t r = 4;
-      if (PairBracket(bracket)) {
+      // The brackets below are checked with these floaters first: when they
+      // cannot pair, pairing this bracket again cannot help.
+      if (MayPairBelow(bracket, mode, f) && PairBracket(bracket)) {
         r = PairFrom(*bracket.Next, mode, f);
         if (r == kPaired) return kPaired;
       }
@@ -587,6 +589,23 @@ int32_t SwissPairer::FloatAndPair(Bracket& bracket, int32_t mode, int32_t f) {
   }
   SelectFloaters(bracket, 0);
   return 4;
+}
+
+// The chain tests cost more than most searches take to succeed, so they start
+// only once an attempt has run for a while (the pairing is the same either way).
+bool SwissPairer::ChainCutsApply() {
+  if (!UseCuts || steps_ < StepsBeforeChainCuts) return false;
+  if (!cutsPrepared_) {
+    cuts_.Prepare(first_);
+    cutsPrepared_ = true;
+  }
+  return true;
+}
+
+bool SwissPairer::MayPairBelow(Bracket& bracket, int32_t mode, int32_t f) {
+  if (!ChainCutsApply() || cuts_.MayPairFrom(*bracket.Next, mode, f)) return true;
+  ++cutCount_;
+  return false;
 }
 
 // The rest of the chain joins this bracket; undone when that fails too.
@@ -621,7 +640,7 @@ int32_t SwissPairer::PairFrom(Bracket& bracket, int32_t mode, int32_t f) {
 }
 
 int32_t SwissPairer::PairFromHere(Bracket& bracket, int32_t mode, int32_t f) {
-  if (UseCuts && !cuts_.MayPairFrom(bracket, mode, f)) {
+  if (ChainCutsApply() && !cuts_.MayPairFrom(bracket, mode, f)) {
     ++cutCount_;
     return mode == kPlain ? 1 : mode == kWithExtraFloats ? 4 : 6;
   }
@@ -661,7 +680,7 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   ResetTime();
   failedPairFrom_.clear();
   if (!first_) return false;
-  if (UseCuts) cuts_.Prepare(first_);
+  cutsPrepared_ = false;
   const int32_t r = PairFrom(*first_, kFull, 0);
   if (r == kTimeout || (r != kPaired && timedOut_)) {
     ++timeoutCount_;

@@ -37,6 +37,9 @@ public:
   // Calls that cannot succeed are skipped (see PairingCuts); the pairings
   // found are the same either way.
   bool UseCuts = true;
+  // The chain cuts cost more than most searches take to succeed; they start
+  // after this many search steps of an attempt.
+  int32_t StepsBeforeChainCuts = 4096;
 
   // ---- brackets ----
   // size is a score window in quarter points; mode a BracketMode.
@@ -118,6 +121,8 @@ private:
   void UndoFloats(Bracket& bracket);
   bool AdvanceFloaters(Bracket& bracket, size_t k);
   int32_t MergeAndPair(Bracket& bracket);
+  bool MayPairBelow(Bracket& bracket, int32_t mode, int32_t f);
+  bool ChainCutsApply();
   int32_t PairFromHere(Bracket& bracket, int32_t mode, int32_t f);
 
   // A time step of the search: true when the limit has been reached.
@@ -135,6 +140,7 @@ private:
   int64_t cutCount_ = 0;
   std::vector<std::unique_ptr<Bracket>> brackets_;
   PairingCuts cuts_{*this};
+  bool cutsPrepared_ = false;
 
   // Failed PairFrom calls of the current attempt. PairFrom is only ever
   // called on a bracket that holds its own players plus the players floated

@@ -3,7 +3,9 @@
 #include "console/Output.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
+#include "tourney/SwissMatching.h"
 #include "tourney/SwissPairer.h"
+#include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
@@ -94,8 +96,13 @@ bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int
     out.Print("Therefore pairing for round %d can't be done.\n", tourney_.CurrentRound);
     return false;
   }
+  if (UsesMatching()) return SwissMatching(tourney_).PairRound();
   if (automatic) return PairAutomatically(strong, weak);
   return PairByWindows(down, up, size, strong, weak);
+}
+
+bool SwissRound::UsesMatching() {
+  return EqualNoCase(Settings::Instance().SwissSystem, "matching");
 }
 
 // Brackets live from one CreateBrackets to the next; refuse a bracket whose

@@ -28,6 +28,9 @@ public:
   // Pairs two players, each given by number or by the beginning of the name.
   bool PairPlayers(const std::string& firstWord, const std::string& secondWord);
 
+  // Whether the setting SwissSystem chooses the matching system.
+  static bool UsesMatching();
+
   // The arguments PairRound gets when the round is paired without options.
   static constexpr int32_t kDefaultStrong = 16;
   static constexpr int32_t kDefaultWeak = 10;

@@ -410,6 +410,7 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
   game->Owner = this;
   if (const Player* player = FindByNumber(white)) game->WhiteName = player->Name;
   if (const Player* player = FindByNumber(black)) game->BlackName = player->Name;
+  if (black == 0) game->BlackName = "BYE";
   game->Number = ++LastGameNumber;
   Output::Instance().Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
                            black, game->BlackName.c_str());

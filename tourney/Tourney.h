@@ -128,6 +128,10 @@ public:
   bool CreateRRGames();
   bool CreateGauntletGames(const std::string& word);
   void AddPairGames(int32_t first, int32_t second, int32_t round);
+  // A bye: a game (one per subround) of the player against nobody (number 0,
+  // named "BYE"), finished at once as a win. It is never spooled, adds
+  // nothing to anybody's Buchholz or Sonneborn-Berger and no colour.
+  void AddByeGames(int32_t player, int32_t round);
   void ClearGames();
 
   // ---- scoring ----

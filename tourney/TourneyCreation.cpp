@@ -3,6 +3,7 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -126,5 +127,14 @@ void Tourney::AddPairGames(int32_t first, int32_t second, int32_t round) {
     } else {
       AddGame(second, first, round, s);
     }
+  }
+}
+
+void Tourney::AddByeGames(int32_t player, int32_t round) {
+  for (int32_t s = 1; s <= std::max(SubRounds, 1); ++s) {
+    AddGame(player, 0, round, s);
+    Game& game = *Games.back();
+    game.Status = GameStatus::READY;
+    game.Result = GameResult::WHITE_WIN;
   }
 }

@@ -8,6 +8,7 @@
 // over 11 rounds. --forgetful makes the pairer search without remembering
 // failed steps, --uncut without skipping the calls that cannot succeed (for
 // comparison: wherever no time-out intervenes, the pairings are the same).
+#include "SimulatedTourney.h"
 #include "platform/Clock.h"
 #include "settings/Settings.h"
 #include "tourney/SwissPairer.h"
@@ -35,55 +36,12 @@ struct RoundFigures {
   bool paired = false;
 };
 
-// Checks the games of the round just paired: one game per player, no pair twice.
-bool CheckRound(const Tourney& tourney, int round, std::set<std::pair<int, int>>& met,
-                std::string& fault) {
-  std::vector<int> games(tourney.Players.size() + 1, 0);
-  for (const auto& game : tourney.Games) {
-    if (game->Round != round) continue;
-    ++games[game->WhiteNumber];
-    ++games[game->BlackNumber];
-    auto key = std::minmax(game->WhiteNumber, game->BlackNumber);
-    if (!met.insert({key.first, key.second}).second) {
-      fault = "repeated pairing " + std::to_string(key.first) + "-" + std::to_string(key.second);
-      return false;
-    }
-  }
-  for (size_t n = 1; n < games.size(); ++n) {
-    if (games[n] != 1) {
-      fault = "player " + std::to_string(n) + " has " + std::to_string(games[n]) + " games";
-      return false;
-    }
-  }
-  return true;
-}
-
-void PlayRound(Tourney& tourney, int round, std::mt19937& random) {
-  std::uniform_int_distribution<int> outcome(0, 9);
-  for (auto& game : tourney.Games) {
-    if (game->Round != round) continue;
-    const int r = outcome(random);
-    game->Status = GameStatus::READY;
-    game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
-  }
-  tourney.RecalculateScores();
-}
-
 bool rememberFailures = true;
 bool useCuts = true;
 
 bool PlayTourney(const Field& field, unsigned seed) {
-  Tourney tourney("Bench");
-  tourney.Type = TourneyType::SWISS;
-  tourney.SubRounds = 1;
-  tourney.Rounds = field.rounds;
-  tourney.CurrentRound = 1;
-  for (int i = 1; i <= field.players; ++i) {
-    Player player;
-    player.Name = "Engine" + std::to_string(i);
-    player.ProgramExe = "engine";
-    tourney.AddPlayerToTourney(player);
-  }
+  std::unique_ptr<Tourney> owned = MakeSimulatedTourney(field.players, field.rounds);
+  Tourney& tourney = *owned;
   SwissPairer pairer(tourney);
   pairer.RememberFailures = rememberFailures;
   pairer.UseCuts = useCuts;

@@ -65,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         SwissCase{"OddField", "AddPlayer Gnu\nAddPlayer Toga\nAddPlayer Fruit\nPair",
                   {"In swiss tourneys total number of players must be even.\n"},
                   {"Pairing swiss round"}},
+        SwissCase{"MatchingGivesTheOddPlayerABye",
+                  "AddPlayer Gnu\nAddPlayer Toga\nAddPlayer Fruit\nset SwissSystem matching\nPair",
+                  {"Adding game    1 Gnu          -  2 Toga        \n",
+                   "Adding game    3 Fruit        -  0 BYE         \n"},
+                  {"must be even"}},
         SwissCase{"NotSwiss", "AddAllPlayers\nset type r\nPair",
                   {"This command has only effect on swiss tourneys. Try CreateRRGames or "
                    "CreateGauntletGames instead.\n"},

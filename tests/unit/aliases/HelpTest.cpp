@@ -60,7 +60,7 @@ TEST(Help, TopicSelection) {
 
 TEST(Help, PagesAreUnderlinedAndComplete) {
   const std::vector<HelpTopic>& topics = HelpTopics();
-  ASSERT_EQ(topics.size(), 46u);
+  ASSERT_EQ(topics.size(), 47u);
   for (const HelpTopic& topic : topics) {
     const std::string page = topic.Page();
     const std::string first = FirstLine(topic.syntax);
@@ -82,7 +82,7 @@ TEST(Help, TopicList) {
             "AddAllPlayers     AddPlayer      AddGroup          RemovePlayer\n");
   EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"),
             std::string::npos);
-  EXPECT_NE(list.find("\nAlias             Unalias        Sprt              Openings\nAdjudication      TimeControl\n"),
+  EXPECT_NE(list.find("\nAlias             Unalias        Sprt              Openings\nAdjudication      TimeControl    SwissSystem\n"),
             std::string::npos)
       << list;
 }

@@ -151,6 +151,7 @@ TEST_F(SetGetTest, Listings) {
             "    EchoCommands          TRUE\n"
             "    AutoRun               FALSE\n"
             "    AutoSave              FALSE\n"
+            "    SwissSystem           brackets\n"
             "    SprtTest              FALSE\n"
             "    SprtElo0              0\n"
             "    SprtElo1              5\n"

@@ -202,7 +202,14 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     SearchNodes            0\n"
       "     SearchDepth            0\n"
       "\n";
-  EXPECT_EQ(ReadAll(path), expected + games);
+  // The swiss pairing system follows them.
+  const std::string swiss =
+      "#    Swiss pairing system: brackets (score brackets paired by a search) or\n"
+      "#    matching (the whole round as one weighted maximum matching; odd fields\n"
+      "#    give a bye).\n"
+      "     SwissSystem            brackets\n"
+      "\n";
+  EXPECT_EQ(ReadAll(path), expected + games + swiss);
   std::filesystem::remove(path);
 }
 
@@ -217,7 +224,8 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
   for (const auto* group :
        {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields(), &GameFields()}) {
     for (const SettingField& field : *group) {
-      if (field.text) written.*field.text = texts[index % 10];
+      // A setting with a list of values takes only those.
+      if (field.text) written.*field.text = field.choices.empty() ? texts[index % 10] : field.choices.back();
       if (field.number) written.*field.number = -17 + 1000 * index;
       if (field.decimal) written.*field.decimal = -2.5 + 0.125 * index;
       if (field.flag) written.*field.flag = !(written.*field.flag);

@@ -30,6 +30,7 @@ protected:
     SwissPairer p(t);
     p.RememberFailures = rememberFailures;
     p.UseCuts = useCuts;
+    p.StepsBeforeChainCuts = 0;  // every cut from the first step
     SwissPairer::SetColourAlternation(false);
     std::mt19937 random(seed);
     std::set<std::pair<int32_t, int32_t>> met;
@@ -80,7 +81,6 @@ TEST_F(SwissSimulation, CutsPairExactlyTheSame) {
   }
   testing::internal::GetCapturedStdout();
   EXPECT_GT(cutCount, 0) << "no call was cut: the comparison proves nothing";
-  std::fprintf(stderr, "cuts %lld\n", (long long)cutCount);
 }
 
 }  // namespace

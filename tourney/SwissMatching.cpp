@@ -1,0 +1,225 @@
+#include "tourney/SwissMatching.h"
+
+#include "console/Output.h"
+#include "tourney/BlossomMatching.h"
+#include "tourney/Tourney.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Highest penalty of the rating order inside a score group, per pair.
+constexpr int64_t kOrderCap = 63;
+// A pair of different scores costs this plus the square of the difference
+// (quarter points, counted up to kScoreDifferenceCap).
+constexpr int64_t kScorePairCost = 64;
+constexpr int64_t kScoreDifferenceCap = 64;
+constexpr int64_t kScoreCap = kScorePairCost + kScoreDifferenceCap * kScoreDifferenceCap;
+
+// The weight units of the ranks, each above all that the lower ranks can sum
+// up to over a whole round, so a higher rank always decides first.
+struct Units {
+  int64_t colour;
+  int64_t score;
+  int64_t conflict;
+  int64_t top;
+  explicit Units(int64_t pairs) {
+    colour = pairs * kOrderCap + 1;
+    score = colour * (pairs + 1);
+    conflict = score * (pairs * kScoreCap + 1);
+    top = conflict + score * kScoreCap + colour + kOrderCap + 1;
+  }
+};
+
+bool IsBye(const Game& game) { return game.BlackNumber == 0 || game.WhiteNumber == 0; }
+
+}  // namespace
+
+SwissMatching::SwissMatching(Tourney& tourney)
+    : tourney_(tourney), coloursMatter_(tourney.SubRounds <= 1) {}
+
+bool SwissMatching::Met(int32_t a, int32_t b) const {
+  const Player* player = tourney_.FindByNumber(a);
+  return player == nullptr || player->HasMet(b);
+}
+
+// The Dutch colour preference from the games played: the colour difference,
+// else the other colour than the last game; absolute beyond a difference of
+// one either way or after two games of the same colour in a row.
+void SwissMatching::DescribeColours(Candidate& c) const {
+  const Player& player = *tourney_.FindByNumber(c.number);
+  std::vector<std::pair<int32_t, bool>> colours;  // (round, white)
+  for (int32_t index : player.GameIndices) {
+    const Game* game = tourney_.GameAt(index);
+    if (!game || IsBye(*game) || game->Round >= tourney_.CurrentRound) continue;
+    colours.emplace_back(game->Round, game->WhiteNumber == c.number);
+  }
+  std::stable_sort(colours.begin(), colours.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (colours.empty()) return;
+  int32_t difference = 0;
+  for (const auto& colour : colours) difference += colour.second ? 1 : -1;
+  const bool lastWhite = colours.back().second;
+  const bool lastTwoAlike = colours.size() >= 2 && colours[colours.size() - 2].second == lastWhite;
+  if (std::abs(difference) >= 2) {
+    c.want = difference > 0 ? -1 : 1;
+    c.strength = 3;
+  } else if (lastTwoAlike) {
+    c.want = lastWhite ? -1 : 1;
+    c.strength = 3;
+  } else if (difference != 0) {
+    c.want = difference > 0 ? -1 : 1;
+    c.strength = 2;
+  } else {
+    c.want = lastWhite ? -1 : 1;
+    c.strength = 1;
+  }
+}
+
+// Players without a game in the current round, best first: points, then
+// rating, then number.
+std::vector<SwissMatching::Candidate> SwissMatching::Candidates() const {
+  std::vector<Candidate> field;
+  for (const auto& player : tourney_.Players) {
+    if (player->HasGameInRound(tourney_.CurrentRound, false)) continue;
+    Candidate c;
+    c.number = player->Number;
+    c.points = player->Points;
+    c.rating = player->Rating;
+    if (coloursMatter_) DescribeColours(c);
+    field.push_back(c);
+  }
+  std::sort(field.begin(), field.end(), [](const Candidate& x, const Candidate& y) {
+    if (x.points != y.points) return x.points > y.points;
+    if (x.rating != y.rating) return x.rating > y.rating;
+    return x.number < y.number;
+  });
+  return field;
+}
+
+void SwissMatching::AssignGroups(std::vector<Candidate>& field) {
+  for (size_t i = 0, start = 0; i < field.size(); ++i) {
+    if (i > 0 && field[i].points != field[i - 1].points) start = i;
+    field[i].group = i == 0 ? 0 : field[i - 1].group + (start == i ? 1 : 0);
+    field[i].place = static_cast<int32_t>(i - start);
+  }
+  for (size_t i = field.size(); i-- > 0;)
+    field[i].groupSize = i + 1 < field.size() && field[i + 1].group == field[i].group
+                             ? field[i + 1].groupSize
+                             : field[i].place + 1;
+}
+
+bool SwissMatching::FirstGetsWhite(const Candidate& a, const Candidate& b, int32_t& unmet) {
+  unmet = 0;
+  if (a.want != 0 && a.want == b.want) {
+    unmet = 1;
+    // The stronger wish is kept; between equals the higher-ranked player's.
+    const bool aKeeps = a.strength >= b.strength;
+    return aKeeps ? a.want > 0 : b.want < 0;
+  }
+  if (a.want != 0) return a.want > 0;
+  if (b.want != 0) return b.want < 0;
+  // Nobody wishes (the first round): colours alternate down the boards.
+  return (a.group + a.place) % 2 == 0;
+}
+
+bool SwissMatching::PairsAll(const std::vector<Candidate>& field, int32_t without) const {
+  std::vector<BlossomMatching::Edge> edges;
+  const int32_t n = static_cast<int32_t>(field.size());
+  for (int32_t i = 0; i < n; ++i) {
+    if (i == without) continue;
+    for (int32_t j = i + 1; j < n; ++j)
+      if (j != without && !Met(field[i].number, field[j].number)) edges.push_back({i, j, 0});
+  }
+  const int32_t players = n - (without >= 0 ? 1 : 0);
+  return BlossomMatching::MaximumCardinality(n, edges) * 2 == players;
+}
+
+// The lowest-ranked player who has had no bye and without whom the others can
+// all be paired; failing that, the lowest-ranked such player at all.
+int32_t SwissMatching::ChooseBye(const std::vector<Candidate>& field) const {
+  for (bool hadByeToo : {false, true}) {
+    for (int32_t i = static_cast<int32_t>(field.size()); i-- > 0;) {
+      const bool hadBye = Met(field[i].number, 0);
+      if (hadBye != hadByeToo) continue;
+      if (PairsAll(field, i)) return i;
+    }
+  }
+  return -1;
+}
+
+std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, bool allowConflicts) const {
+  const int32_t n = static_cast<int32_t>(field.size());
+  const Units units(n / 2);
+  std::vector<BlossomMatching::Edge> edges;
+  edges.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) / 2);
+  for (int32_t i = 0; i < n; ++i) {
+    const Candidate& a = field[i];
+    for (int32_t j = i + 1; j < n; ++j) {
+      const Candidate& b = field[j];
+      if (Met(a.number, b.number)) continue;
+      const bool conflict = coloursMatter_ && a.strength == 3 && b.strength == 3 && a.want == b.want;
+      if (conflict && !allowConflicts) continue;
+      int32_t unmet = 0;
+      if (coloursMatter_) FirstGetsWhite(a, b, unmet);
+      const int64_t difference = std::min<int64_t>(std::abs(a.points - b.points), kScoreDifferenceCap);
+      const int64_t scoreCost = difference == 0 ? 0 : kScorePairCost + difference * difference;
+      int64_t order;
+      if (a.group == b.group) {
+        const int64_t distance = b.place - a.place;
+        order = std::abs(distance - a.groupSize / 2);
+      } else {
+        // A player floating down should be the last of his group and meet the first of the other.
+        order = (a.groupSize - 1 - a.place) + b.place;
+      }
+      const int64_t penalty = (conflict ? units.conflict : 0) + scoreCost * units.score +
+                              unmet * units.colour + std::min(order, kOrderCap);
+      edges.push_back({i, j, units.top - penalty});
+    }
+  }
+  return BlossomMatching::MaximumWeightPerfect(n, edges);
+}
+
+bool SwissMatching::PairRound() {
+  Output& out = Output::Instance();
+  std::vector<Candidate> field = Candidates();
+  const int32_t round = tourney_.CurrentRound;
+  if (field.empty()) {
+    out.Print("Nobody is left to pair in round %d.\n", round);
+    return false;
+  }
+  int32_t bye = -1;
+  if (field.size() % 2 != 0) {
+    bye = ChooseBye(field);
+    if (bye < 0) {
+      out.Print("Round %d can't be paired without a repeated game.\n", round);
+      return false;
+    }
+  }
+  const Candidate byePlayer = bye >= 0 ? field[bye] : Candidate{};
+  if (bye >= 0) field.erase(field.begin() + bye);
+  AssignGroups(field);
+
+  if (field.empty()) {
+    if (bye >= 0) tourney_.AddByeGames(byePlayer.number, round);
+    return bye >= 0;
+  }
+  std::vector<int32_t> mate = Match(field, false);
+  if (mate.empty()) mate = Match(field, true);
+  if (mate.empty()) {
+    out.Print("Round %d can't be paired without a repeated game.\n", round);
+    return false;
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(field.size()); ++i) {
+    const int32_t j = mate[i];
+    if (j < i) continue;
+    int32_t unmet = 0;
+    const bool firstWhite = !coloursMatter_ || FirstGetsWhite(field[i], field[j], unmet);
+    const int32_t white = firstWhite ? field[i].number : field[j].number;
+    const int32_t black = firstWhite ? field[j].number : field[i].number;
+    tourney_.AddPairGames(white, black, round);
+  }
+  if (bye >= 0) tourney_.AddByeGames(byePlayer.number, round);
+  return true;
+}
