@@ -198,8 +198,23 @@ const std::vector<SettingField>& TableDefaultFields() {
   return fields;
 }
 
+const std::vector<SettingField>& RunningFields() {
+  static const std::vector<SettingField> fields{
+      NumberField("GameStartWait", "gsw", &Settings::GameStartWait,
+                  {"#    GameStartWait in milliseconds. After starting a game the Runner waits this",
+                   "#    long before it looks at the board's debug file."}),
+      NumberField("GameEndWait", "gew", &Settings::GameEndWait,
+                  {"#    GameEndWait in milliseconds. After a game the Runner waits this long",
+                   "#    before it starts the next one."}),
+      NumberField("Concurrency", "cc", &Settings::Concurrency,
+                  {"#    Concurrency. How many games the Runner plays at the same time."}),
+  };
+  return fields;
+}
+
 const SettingField* FindSettingField(const std::string& typed) {
-  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields()}) {
+  for (const auto* group :
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

@@ -34,6 +34,8 @@ struct SettingField {
 const std::vector<SettingField>& GeneralFields();
 const std::vector<SettingField>& TourneyDefaultFields();
 const std::vector<SettingField>& TableDefaultFields();
+// Keys added later; the settings file holds them after all the others.
+const std::vector<SettingField>& RunningFields();
 
 // The setting that a typed key names, or nullptr.
 const SettingField* FindSettingField(const std::string& typed);

@@ -240,6 +240,13 @@ void Settings::Write(const std::string& path) const {
       WriteKeyLine(file, 34, field.key, field.FileText(*this));
   }
   file << '\n';
+
+  file << "#    Game running\n";
+  for (const SettingField& field : RunningFields()) {
+    for (const char* comment : field.comments) file << comment << '\n';
+    WriteKeyLine(file, 23, field.key, field.FileText(*this));
+  }
+  file << '\n';
 }
 
 void Settings::ShowGeneral() const {
@@ -254,6 +261,8 @@ void Settings::ShowGeneral() const {
       output.Print("    %-17s     %-s\n", scheduleInterval->key,
                    scheduleInterval->ShowText(*this).c_str());
   }
+  for (const SettingField& field : RunningFields())
+    output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 
 void Settings::ShowTourneyDefaults() const {

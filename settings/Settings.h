@@ -58,6 +58,10 @@ class Settings {
   bool EchoCommands = true;
   bool AutoRun = false;
   bool AutoSave = false;
+  // Game running, written after all the older keys of the settings file.
+  int GameStartWait = 10000;
+  int GameEndWait = 5000;
+  int Concurrency = 1;
 
   // --- Defaults for new tourneys ---
   std::string TourneyDefaultHashtables = "Hashtables";

@@ -142,7 +142,10 @@ TEST_F(SetGetTest, Listings) {
             "    MaxBatchFileLines     2048\n"
             "    EchoCommands          TRUE\n"
             "    AutoRun               FALSE\n"
-            "    AutoSave              FALSE\n");
+            "    AutoSave              FALSE\n"
+            "    GameStartWait         10000\n"
+            "    GameEndWait           5000\n"
+            "    Concurrency           1\n");
   const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(); });
   EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
                          "    TourneyDefaultPonder           FALSE\n"),
