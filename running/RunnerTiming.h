@@ -10,7 +10,8 @@ constexpr int64_t kAfterGameStart = 10000;
 constexpr int64_t kAfterGameEnd = 5000;
 constexpr int64_t kNothingToPlay = 2000;
 constexpr int64_t kDebugFileBusy = 1000;
-constexpr int64_t kPanicFileSettle = 100;
+// How long an end-of-game line may lag behind the end of the board's process.
+constexpr int64_t kBoardEndGrace = 2000;
 constexpr int64_t kScheduleMinimum = 1000;
 
 // The wait in milliseconds after the time scale is applied.

@@ -334,6 +334,16 @@ void Tourney::RenumberPlayer(int32_t oldNumber, int32_t newNumber) {
   }
 }
 
+bool Tourney::IsInPlay(int32_t number) const {
+  return std::find(inPlay_.begin(), inPlay_.end(), number) != inPlay_.end();
+}
+
+void Tourney::SetInPlay(int32_t number, bool inPlay) {
+  const auto it = std::find(inPlay_.begin(), inPlay_.end(), number);
+  if (inPlay && it == inPlay_.end()) inPlay_.push_back(number);
+  if (!inPlay && it != inPlay_.end()) inPlay_.erase(it);
+}
+
 void Tourney::ReSpoolGames() {
   // Spooled games get command lines with the new player numbers.
   SpoolMaintenance::ReSpool(*this);

@@ -106,6 +106,13 @@ public:
   Game* GameAt(int32_t index);
   const Game* GameAt(int32_t index) const;
 
+  // ---- games being played ----
+  // The Runner marks the games it plays (they stay SPOOLED meanwhile); no
+  // command may take such a game back, re-spool it or delete its files.
+  bool IsInPlay(int32_t number) const;
+  void SetInPlay(int32_t number, bool inPlay);
+  size_t InPlayCount() const { return inPlay_.size(); }
+
   // ---- tourney record operations ----
   bool Reset();
   // words[0] names the variable, words[1] (quotes removed) is the value.
@@ -151,6 +158,7 @@ private:
   void ReSpoolGames();
 
   std::recursive_mutex mutex_;
+  std::vector<int32_t> inPlay_;
   std::unique_ptr<ResultTable, TourneyPartDeleter> resultTable_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   // Declared last so that its threads stop before anything else goes.
