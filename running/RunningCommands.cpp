@@ -23,8 +23,7 @@ bool AsksToClear(const std::vector<std::string>& args) {
 
 // Run and Stop: no argument switches at once, "c..." clears the time, one or
 // two arguments set it.
-void SwitchCommand(CommandCall& call, bool on) {
-  Runner* runner = call.tourney.GameRunner();
+void SwitchCommand(CommandCall& call, Runner* runner, bool on) {
   if (runner == nullptr) return;
   const auto& args = call.args;
   if (args.empty()) {
@@ -64,10 +63,10 @@ void View(CommandCall& call) {
 
 }  // namespace
 
-void RegisterRunningCommands(CommandTable& table) {
+void RegisterRunningCommands(CommandTable& table, RunnerLookup runner) {
   table.Register("Spool", [](CommandCall& call) { Spooler::SpoolCommand(call.tourney, call.args); });
-  table.Register("Run", [](CommandCall& call) { SwitchCommand(call, true); });
-  table.Register("Stop", [](CommandCall& call) { SwitchCommand(call, false); });
+  table.Register("Run", [runner](CommandCall& call) { SwitchCommand(call, runner(), true); });
+  table.Register("Stop", [runner](CommandCall& call) { SwitchCommand(call, runner(), false); });
   table.Register("Housekeep", [](CommandCall& call) { Housekeeper::Housekeep(call.tourney); });
   table.Register("UnSpool", [](CommandCall& call) { SpoolMaintenance::UnSpool(call.tourney); });
   table.Register("Replay", [](CommandCall& call) { SpoolMaintenance::Replay(call.tourney); });

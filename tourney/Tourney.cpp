@@ -12,8 +12,6 @@
 // ---------------------------------------------------------------------------
 #include "tables/ResultTable.h"
 #include "tourney/SwissPairer.h"
-#include "running/Runner.h"
-#include "running/SpoolMaintenance.h"
 
 void TourneyPartDeleter::operator()(ResultTable* table) const {
   delete table;
@@ -23,19 +21,9 @@ void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
   delete pairer;
 }
 
-void TourneyPartDeleter::operator()(Runner* runner) const {
-  delete runner;
-}
-
 void Tourney::CreateOwnedParts() {
   resultTable_.reset(new ResultTable(*this));
   swissPairer_.reset(new SwissPairer(*this));
-  // Last: the Runner's threads start at once and use the other parts.
-  try {
-    runner_.reset(new Runner(*this));
-  } catch (const std::exception&) {
-    Output::Instance().Print("Initializing runner failed!\n");
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -56,8 +44,6 @@ Tourney::Tourney(const std::string& name)
 }
 
 Tourney::~Tourney() {
-  // The Runner's threads read the tourney: stop them before anything goes.
-  runner_.reset();
   swissPairer_.reset();
   resultTable_.reset();
 }
@@ -346,7 +332,7 @@ void Tourney::SetInPlay(int32_t number, bool inPlay) {
 
 void Tourney::ReSpoolGames() {
   // Spooled games get command lines with the new player numbers.
-  SpoolMaintenance::ReSpool(*this);
+  if (running_.reSpool) running_.reSpool(*this);
 }
 
 // ---------------------------------------------------------------------------

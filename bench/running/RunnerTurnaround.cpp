@@ -66,9 +66,10 @@ int main(int argc, char** argv) {
       Spooler::SpoolGame(tourney, tourney.LastGameNumber);
     }
   }
-  tourney.GameRunner()->SwitchOn();
+  Runner runner(tourney);
+  runner.SwitchOn();
   while (!AllReady(tourney)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  tourney.GameRunner()->Stop();
+  runner.Stop();
 
   // Seconds from the first game's start (its run file copy) to the file's
   // last change; -1 when the file is missing.

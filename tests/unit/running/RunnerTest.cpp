@@ -33,8 +33,6 @@ protected:
     Settings::Instance().RunnerInterval = 100;
     Settings::Instance().SaveDebugFiles = Settings::AUTO;
     RunningFixture::SetUp();
-    runner_ = tourney_->GameRunner();
-    ASSERT_NE(runner_, nullptr);
   }
 
   void TearDown() override {
@@ -101,8 +99,6 @@ protected:
     Settings::Instance().GameEndWait = endWait;
     Settings::Instance().Concurrency = concurrency;
   }
-
-  Runner* runner_ = nullptr;
 };
 
 TEST_F(RunnerTest, PlaysTheQueueInSpoolOrderAndCollectsEveryGame) {
