@@ -61,6 +61,7 @@ CommandTable::CommandTable() {
       {"AddPlayer", {Prefix("add")}, M::Fixed, 1, true, nullptr},
       {"Alias", {Exact("alias")}, M::ZeroOrTwo, 2, false, nullptr},
       {"Set", {Exact("set")}, M::Fixed, 2, true, nullptr},
+      {"Progress", {Prefix("prog")}, M::None, 0, true, nullptr},
   };
 }
 

@@ -97,7 +97,12 @@ std::vector<Runner::GameInPlay> Runner::GamesInPlay() const {
   return published_;
 }
 
-int64_t Runner::Now() const { return static_cast<int64_t>(Clock::SteadySeconds() * 1000.0); }
+Runner::PlayedTimes Runner::TimesOfPlayedGames() const {
+  std::lock_guard<std::mutex> lock(publishedMutex_);
+  return played_;
+}
+
+int64_t Runner::Now() { return static_cast<int64_t>(Clock::SteadySeconds() * 1000.0); }
 
 int64_t Runner::IntervalMs() {
   Lock lock(tourney_.Mutex());  // the Set command writes settings under it
@@ -460,6 +465,11 @@ void Runner::KeepOrDropDebugFile(const RunningGame& game, bool unresolved) {
 }
 
 void Runner::FinishGame(RunningGame& game, int64_t now) {
+  {
+    std::lock_guard<std::mutex> lock(publishedMutex_);
+    ++played_.games;
+    played_.totalMs += std::max<int64_t>(now - game.startedAt, 0);
+  }
   const bool unresolved = CollectFinishedGame(game);
   Files::Remove(game.InBoardDir(kRunFile));
   KeepOrDropDebugFile(game, unresolved);

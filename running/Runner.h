@@ -67,6 +67,15 @@ public:
   // Number of the game started first of those being played, 0 when none.
   int32_t PlayingGameNumber() const;
   std::vector<GameInPlay> GamesInPlay() const;
+  // Games finished since the program started and the time they took, from
+  // their start to their result, in milliseconds.
+  struct PlayedTimes {
+    int games = 0;
+    int64_t totalMs = 0;
+  };
+  PlayedTimes TimesOfPlayedGames() const;
+  // Milliseconds on the clock the game times are measured with.
+  static int64_t Now();
 
 private:
   using GameList = std::vector<std::unique_ptr<RunningGame>>;
@@ -77,7 +86,6 @@ private:
   bool QuitRequested() const { return quit_.load(); }
   int64_t IntervalMs();
   int Concurrency();
-  int64_t Now() const;
 
   // Starts games while places are free; returns when to try again (0: no
   // retry is due).
@@ -131,4 +139,5 @@ private:
   // What other threads see of the games in play.
   mutable std::mutex publishedMutex_;
   std::vector<GameInPlay> published_;
+  PlayedTimes played_;
 };

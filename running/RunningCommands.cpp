@@ -8,6 +8,7 @@
 #include "running/GameSimulator.h"
 #include "running/Housekeeper.h"
 #include "running/Runner.h"
+#include "running/RunnerProgress.h"
 #include "running/ScheduleTime.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
@@ -76,4 +77,6 @@ void RegisterRunningCommands(CommandTable& table, RunnerLookup runner) {
   table.Register("simulatespooledgames",
                  [](CommandCall& call) { GameSimulator::SimulateSpooledGames(call.tourney); });
   table.Register("View", View);
+  table.Register("Progress",
+                 [runner](CommandCall& call) { RunnerProgress::Show(call.tourney, runner()); });
 }

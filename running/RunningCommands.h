@@ -9,5 +9,5 @@ class Runner;
 using RunnerLookup = std::function<Runner*()>;
 
 // Spool, Run, Stop, Housekeep, UnSpool, Replay, ReSpool, GetAllResults,
-// simulatespooledgames and View.
+// simulatespooledgames, View and Progress.
 void RegisterRunningCommands(CommandTable& table, RunnerLookup runner);

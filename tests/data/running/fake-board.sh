@@ -16,6 +16,8 @@
 #                           FAKE_BOARD_DELAY seconds, writes the game file (1-0)
 #   linger                  a won game, then stays FAKE_BOARD_DELAY seconds
 #   crash                   the board recorded that black's engine crashed (1-0)
+#   moves                   five debug lines and three engine moves, then a won
+#                           game FAKE_BOARD_DELAY seconds later
 # Every command line is appended to "board-calls.txt", and "start <game file>"
 # and "end <game file>" to "board-events.txt" (in the files directory).
 
@@ -83,6 +85,10 @@ case "$mode" in
   diesafterpgn) debug_head; write_game "1-0"; exit 1 ;;
   rmdebug) debug_head; rm -f winboard.debug; sleep "$delay"; write_game "1-0" ;;
   linger) write_game "1-0"; debug_head; end_line; sleep "$delay" ;;
+  moves)
+    debug_head
+    printf '<first : move e2e4\n<second: move e7e5\n<first : move g1f3\n' >> winboard.debug
+    sleep "$delay"; write_game "1-0"; end_line ;;
   crash) write_game "1-0" "abandoned" "Black's engine
 crashed"; debug_head; end_line ;;
 esac

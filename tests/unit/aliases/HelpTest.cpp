@@ -44,6 +44,7 @@ TEST(Help, TopicSelection) {
       {"QUIT", "Quit (q)"},
       {"unalias", "Unalias <alias_name>"},
       {"ali", "Alias <alias_name> <alias_value>"},
+      {"progress", "Progress (prog)"},
   };
   for (const Case& c : cases) {
     const std::string shown = HelpFor(c.topic);
@@ -56,7 +57,7 @@ TEST(Help, TopicSelection) {
 
 TEST(Help, PagesAreUnderlinedAndComplete) {
   const std::vector<HelpTopic>& topics = HelpTopics();
-  ASSERT_EQ(topics.size(), 42u);
+  ASSERT_EQ(topics.size(), 43u);
   for (const HelpTopic& topic : topics) {
     const std::string page = topic.Page();
     const std::string first = FirstLine(topic.syntax);
