@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     return ec || firstEc ? -1.0 : std::chrono::duration<double>(time - first).count();
   };
   const double scale = RunnerTiming::Scale();
-  const double fixedWait = RunnerTiming::Scaled(RunnerTiming::kAfterGameEnd) / 1000.0;
+  const double fixedWait = RunnerTiming::Scaled(settings.GameEndWait) / 1000.0;
   const double interval = settings.RunnerInterval / 1000.0;
   std::printf("\nTime scale %g, RunnerInterval %.3f s, after-game wait %.3f s\n", scale, interval,
               fixedWait);
