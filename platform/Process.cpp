@@ -1,7 +1,5 @@
 #include "platform/Process.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,28 +39,6 @@ int RunShell(const std::string& commandLine) {
   if (pid < 0) return -1;
   if (pid == 0) ExecShell(commandLine);
   return WaitFor(pid);
-}
-
-bool StartDetached(const std::string& commandLine) {
-  FlushOwnOutput();
-  // A double fork leaves the game's process to init, so no zombie waits for us.
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    setsid();
-    pid_t grandchild = fork();
-    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-    int devnull = open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      dup2(devnull, STDIN_FILENO);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      if (devnull > STDERR_FILENO) close(devnull);
-    }
-    signal(SIGPIPE, SIG_DFL);
-    ExecShell(commandLine);
-  }
-  return WaitFor(pid) == 0;
 }
 
 }  // namespace Process
