@@ -29,7 +29,7 @@ void RegisterCommands(CommandTable& table) {
   RegisterAliasCommands(table);
   RegisterTourneyCommands(table);
   RegisterSwissCommands(table);
-  RegisterRunningCommands(table);
+  RegisterRunningCommands(table, [] { return TourneyHolder::Instance().GetRunner(); });
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
+#include "console/Output.h"
+#include "running/GameRunningWiring.h"
 #include "running/Runner.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
@@ -10,15 +12,33 @@ namespace {
 TourneyHolder* installedHolder = nullptr;
 }
 
+namespace {
+
+std::unique_ptr<Runner> MakeRunner(Tourney& tourney) {
+  try {
+    // Its threads start at once.
+    return std::make_unique<Runner>(tourney);
+  } catch (const std::exception&) {
+    Output::Instance().Print("Initializing runner failed!\n");
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 TourneyHolder::TourneyHolder()
     : tourney_(std::make_unique<Tourney>("Tourney")),
+      runner_(MakeRunner(*tourney_)),
       players_(std::make_unique<PlayerList>(*tourney_)),
       interpreter_(std::make_unique<Interpreter>()) {
+  WireGameRunning(*tourney_, runner_.get());
   ConsoleInput::Install(&interpreter_->Input());
 }
 
 TourneyHolder::~TourneyHolder() {
   StopBackgroundActivity();
+  if (tourney_) UnwireGameRunning(*tourney_);
+  runner_.reset();
   tourney_.reset();
   players_.reset();
   ConsoleInput::Install(nullptr);
@@ -36,5 +56,5 @@ bool TourneyHolder::IsInstalled() { return installedHolder != nullptr; }
 void TourneyHolder::Install(TourneyHolder* holder) { installedHolder = holder; }
 
 void TourneyHolder::StopBackgroundActivity() {
-  if (tourney_ && tourney_->GameRunner()) tourney_->GameRunner()->Stop();
+  if (runner_) runner_->Stop();
 }

@@ -4,10 +4,11 @@
 class Tourney;
 class PlayerList;
 class Interpreter;
+class Runner;
 
-// Owns the current tourney, the list of available players and the
-// interpreter. The objects live as long as the holder; Reset and Load change
-// the tourney's contents, never the object.
+// Owns the current tourney, the Runner that plays its games, the list of
+// available players and the interpreter. The objects live as long as the
+// holder; Reset and Load change the tourney's contents, never the object.
 class TourneyHolder {
  public:
   TourneyHolder();
@@ -20,6 +21,8 @@ class TourneyHolder {
   static void Install(TourneyHolder* holder);
 
   Tourney& GetTourney() { return *tourney_; }
+  // Null only when the Runner could not be made.
+  Runner* GetRunner() { return runner_.get(); }
   PlayerList& GetPlayerList() { return *players_; }
   Interpreter& GetInterpreter() { return *interpreter_; }
 
@@ -28,6 +31,8 @@ class TourneyHolder {
 
  private:
   std::unique_ptr<Tourney> tourney_;
+  // Its threads read the tourney: made after it and gone before it.
+  std::unique_ptr<Runner> runner_;
   std::unique_ptr<PlayerList> players_;
   std::unique_ptr<Interpreter> interpreter_;
 };

@@ -64,6 +64,7 @@ CommandTable::CommandTable() {
       {"Alias", {Exact("alias")}, M::ZeroOrTwo, 2, false, nullptr},
       // Counts its two arguments itself, to say how a value is written.
       {"Set", {Exact("set")}, M::Any, 2, true, nullptr},
+      {"Progress", {Prefix("prog")}, M::None, 0, true, nullptr},
   };
 }
 

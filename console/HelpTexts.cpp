@@ -338,6 +338,15 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Sonneborn-Berger of the player who got it; the point itself counts in\n"
        "his score like any other, so also in his opponents' Buchholz. Tables\n"
        "show it as +BYE.\n"},
+
+      {"prog", 4, "Progress", "Progress (prog)",
+       "Shows how the tourney is getting on: whether the runner is on and its\n"
+       "start and stop times, every game being played with its players, the\n"
+       "time since it started and the plies played so far, how many games are\n"
+       "READY, SPOOLED and NOTHING DONE, and an estimate of the time left from\n"
+       "the games played so far. The runner plays up to Concurrency games at\n"
+       "once (set Concurrency 2); GameStartWait and GameEndWait are its pauses\n"
+       "in milliseconds after a game starts and after it ends.\n"},
   };
   return topics;
 }

@@ -27,7 +27,7 @@ std::string HelpTopicList() {
       {"Pair", "ShowBrackets", "Unspool", "ReSpool"},
       {"Game", "Player", "AddLogFile", "RemoveLogFile"},
       {"Alias", "Unalias", "Sprt", "Openings"},
-      {"Adjudication", "TimeControl", "SwissSystem"},
+      {"Adjudication", "TimeControl", "SwissSystem", "Progress"},
   };
   static const int widths[] = {18, 15, 18};
   std::string list = "Available help topics:\n\n";

@@ -44,6 +44,12 @@ bool Rename(const std::string& from, const std::string& to) {
   return !ec;
 }
 
+bool CreateDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path, ec);
+}
+
 std::string CurrentDirectory() {
   std::error_code ec;
   auto dir = fs::current_path(ec);

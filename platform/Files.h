@@ -13,6 +13,8 @@ int64_t Size(const std::string& path);
 int64_t ModifiedTime(const std::string& path);
 bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
+// Creates the directory and its parents; true when it exists afterwards.
+bool CreateDirectory(const std::string& path);
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
 // The name made absolute against the current directory; the name itself on failure.

@@ -1,7 +1,5 @@
 #include "platform/Process.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,28 +75,6 @@ std::string ShellWord(const std::string& value) {
     word += c;
   }
   return word + "\"";
-}
-
-bool StartDetached(const std::string& commandLine) {
-  FlushOwnOutput();
-  // A double fork leaves the game's process to init, so no zombie waits for us.
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    setsid();
-    pid_t grandchild = fork();
-    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-    int devnull = open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      dup2(devnull, STDIN_FILENO);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      if (devnull > STDERR_FILENO) close(devnull);
-    }
-    signal(SIGPIPE, SIG_DFL);
-    ExecShell(commandLine);
-  }
-  return WaitFor(pid) == 0;
 }
 
 }  // namespace Process

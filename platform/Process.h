@@ -6,7 +6,8 @@
 namespace Process {
 
 // Runs the line with /bin/sh -c and waits for it; returns its exit status
-// (-1 when it could not be started).
+// (-1 when it could not be started). A program started without waiting for
+// it is a ChildProcess.
 int RunShell(const std::string& commandLine);
 
 // Runs the program (the first argument, looked up in PATH when it holds no
@@ -22,6 +23,4 @@ std::string ShellWord(const std::string& value);
 
 // Starts the line with /bin/sh -c in the current directory without waiting.
 // Its standard input and output go to /dev/null; it outlives nothing of ours.
-bool StartDetached(const std::string& commandLine);
-
 }  // namespace Process

@@ -13,7 +13,7 @@ namespace {
 Game* FirstInQueue(Tourney& tourney) {
   Game* first = nullptr;
   for (auto& game : tourney.Games) {
-    if (game->Status != GameStatus::SPOOLED) continue;
+    if (game->Status != GameStatus::SPOOLED || tourney.IsInPlay(game->Number)) continue;
     if (first == nullptr || game->SpoolOrder < first->SpoolOrder) first = game.get();
   }
   return first;
@@ -23,6 +23,9 @@ Game* FirstInQueue(Tourney& tourney) {
 bool SpoolMore(Tourney& tourney) {
   if (Spooler::SpoolGame(tourney, 0)) return true;
   if (tourney.Type != TourneyType::SWISS) return false;
+  // A swiss round is paired (or replayed) only once no game is being played:
+  // the games in play may still close the current round.
+  if (tourney.InPlayCount() > 0) return false;
   if (SwissSteps::PairCurrentRound(tourney)) return Spooler::SpoolGame(tourney, 0);
   return SpoolMaintenance::Replay(tourney);
 }
@@ -38,6 +41,8 @@ Game* PickNextGame(Tourney& tourney) {
     tourney.CurrentGame = nullptr;
     if (!Settings::Instance().AutoRun) return nullptr;
     if (!SpoolMore(tourney)) {
+      // The round is not over yet; AutoRun goes on with the next round.
+      if (tourney.Type == TourneyType::SWISS && tourney.InPlayCount() > 0) return nullptr;
       Settings::Instance().AutoRun = false;
       return nullptr;
     }

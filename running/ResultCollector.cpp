@@ -6,6 +6,7 @@
 
 #include "console/Output.h"
 #include "platform/Files.h"
+#include "running/EngineFailure.h"
 #include "running/LineReader.h"
 #include "tables/ResultTable.h"
 #include "text/TextUtils.h"
@@ -117,6 +118,10 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber) {
   if (game == nullptr || !Files::IsReadable(game->PgnFile)) return false;
 
   const GameResult result = ScanResult(game->PgnFile);
+  // Read before the game file is copied away.
+  std::string failure =
+      EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
+  if (!failure.empty()) failure += '\n';
   std::string reason;
   if (AppendToTourneyPgn(tourney, *game, reason)) {
     tourney.DeleteGamePgn(gameNumber);
@@ -131,9 +136,9 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber) {
   game->Status = GameStatus::READY;
 
   const std::string stars(54, '*');
-  Output::Instance().Print("\n%s\nGame %d: %s - %s : %s\n%s\n> ", stars.c_str(), game->Number,
+  Output::Instance().Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
                            game->WhiteName.c_str(), game->BlackName.c_str(),
-                           BannerResultText(result), stars.c_str());
+                           BannerResultText(result), failure.c_str(), stars.c_str());
   if (ResultTable* table = tourney.Table()) table->WriteHtml();
   return true;
 }

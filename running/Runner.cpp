@@ -1,12 +1,11 @@
 #include "running/Runner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 
 #include "console/Output.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Process.h"
 #include "running/GamePicker.h"
 #include "running/Housekeeper.h"
 #include "running/ResultCollector.h"
@@ -32,7 +31,15 @@ std::string ShellLineOf(const std::string& runLine) {
   return runLine.substr(start);
 }
 
+std::string WithSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
 const char* const kPanicText = "Panic stop by Quorvix\n \n \n \n \ngameends \n \n";
+
+// Far enough in the future to mean "no deadline".
+constexpr int64_t kNever = INT64_MAX;
 
 }  // namespace
 
@@ -53,11 +60,8 @@ void Runner::Start() {
 }
 
 void Runner::Quit() {
-  {
-    std::lock_guard<std::mutex> lock(waitMutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
+  quit_.store(true);
+  waiter_.Notify();
 }
 
 void Runner::Stop() {
@@ -69,63 +73,172 @@ void Runner::Stop() {
 void Runner::SwitchOn() {
   running_.store(true);
   Output::Instance().Print("\n***************\nRunner started.\n***************\n> ");
-  {
-    std::lock_guard<std::mutex> lock(waitMutex_);
-    switchedOn_ = true;
-  }
-  wake_.notify_all();
+  switchedOn_.store(true);
+  waiter_.Notify();
 }
 
 void Runner::SwitchOff() {
   running_.store(false);
   Output::Instance().Print("\n***************\nRunner stopped.\n***************\n> ");
+  waiter_.Notify();
 }
 
-bool Runner::QuitRequested() {
-  std::lock_guard<std::mutex> lock(waitMutex_);
-  return quit_;
+void Runner::SetRunningFlag(bool running) {
+  running_.store(running);
+  waiter_.Notify();
 }
 
-bool Runner::Wait(int64_t ms, bool endOnSwitchOn) {
-  std::unique_lock<std::mutex> lock(waitMutex_);
-  wake_.wait_for(lock, std::chrono::milliseconds(std::max<int64_t>(ms, 0)),
-                 [&] { return quit_ || (endOnSwitchOn && switchedOn_); });
-  // A switch-on seen now (or earlier, while busy) has done its job.
-  if (endOnSwitchOn) switchedOn_ = false;
-  return !quit_;
+int32_t Runner::PlayingGameNumber() const {
+  std::lock_guard<std::mutex> lock(publishedMutex_);
+  return published_.empty() ? 0 : published_.front().number;
 }
+
+std::vector<Runner::GameInPlay> Runner::GamesInPlay() const {
+  std::lock_guard<std::mutex> lock(publishedMutex_);
+  return published_;
+}
+
+Runner::PlayedTimes Runner::TimesOfPlayedGames() const {
+  std::lock_guard<std::mutex> lock(publishedMutex_);
+  return played_;
+}
+
+int64_t Runner::Now() { return static_cast<int64_t>(Clock::SteadySeconds() * 1000.0); }
 
 int64_t Runner::IntervalMs() {
   Lock lock(tourney_.Mutex());  // the Set command writes settings under it
   return std::max<int64_t>(Settings::Instance().RunnerInterval, kMinimumInterval);
 }
 
+int Runner::Concurrency() {
+  Lock lock(tourney_.Mutex());
+  return std::clamp(Settings::Instance().Concurrency, 1, kMaximumConcurrency);
+}
+
 void Runner::Loop() {
   while (!QuitRequested()) {
-    Pass();
-    if (!Wait(IntervalMs(), phase_.load() == Phase::Idle)) break;
+    const int64_t sleep = Pass();
+    if (QuitRequested()) break;
+    // Woken at once when a board ends or a board's directory changes.
+    std::vector<int> boards;
+    std::vector<std::string> dirs;
+    for (const auto& game : games_) {
+      if (!game->BoardHasEnded()) boards.push_back(game->board->ExitDescriptor());
+      if (game->stage != RunningGame::Stage::Closing) dirs.push_back(game->boardDir);
+    }
+    waiter_.WatchDirectories(dirs);
+    waiter_.Wait(sleep, boards);
+  }
+  // Games left behind stay SPOOLED and may be picked again.
+  Lock lock(tourney_.Mutex());
+  for (const auto& game : games_) tourney_.SetInPlay(game->number, false);
+}
+
+int64_t Runner::Pass() {
+  int64_t now = Now();
+  // A switch-on tries at once, whatever the last look found.
+  if (switchedOn_.exchange(false)) nextTryAt_ = 0;
+  int64_t next = kNever;
+  for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i)
+    next = std::min(next, Advance(*games_[i], now));
+  ReleaseClosedGames(Now());
+  if (running_.load() && !QuitRequested()) {
+    now = Now();
+    const int64_t retry = StartGames(now);
+    if (retry > 0) next = std::min(next, retry);
+  }
+  UpdatePhase();
+  PublishGamesInPlay();
+  // Boards and debug files wake the thread themselves; the interval is the
+  // longest it sleeps in any case.
+  now = Now();
+  const int64_t untilNext = next == kNever ? kNever : std::max<int64_t>(next - now, 0);
+  return std::min(untilNext, IntervalMs());
+}
+
+void Runner::UpdatePhase() {
+  if (!games_.empty()) {
+    phase_ = Phase::Watching;
+  } else {
+    phase_ = running_.load() ? Phase::Ready : Phase::Idle;
+    if (phase_ == Phase::Idle) retryCountdown_ = 0;
   }
 }
 
-void Runner::Pass() {
-  switch (phase_.load()) {
-    case Phase::Idle:
-      if (running_.load()) {
-        retryCountdown_ = 0;
-        phase_ = Phase::Ready;
+void Runner::PublishGamesInPlay() {
+  std::vector<GameInPlay> games;
+  for (const auto& game : games_) {
+    if (game->stage == RunningGame::Stage::Closing) continue;
+    games.push_back({game->number, game->whiteName, game->blackName,
+                     game->InBoardDir(kDebugFile), game->startedAt});
+  }
+  std::lock_guard<std::mutex> lock(publishedMutex_);
+  published_ = std::move(games);
+}
+
+// ---------------------------------------------------------------------------
+// Starting games
+// ---------------------------------------------------------------------------
+
+int Runner::FreeSlot(int concurrency, int64_t now) const {
+  for (int slot = 0; slot < concurrency; ++slot) {
+    const bool taken = std::any_of(games_.begin(), games_.end(),
+                                   [&](const auto& game) { return game->slot == slot; });
+    if (taken) continue;
+    const int64_t freeAt = static_cast<size_t>(slot) < slotFreeAt_.size() ? slotFreeAt_[slot] : 0;
+    if (now >= freeAt) return slot;
+  }
+  return -1;
+}
+
+int64_t Runner::StartGames(int64_t now) {
+  const int concurrency = Concurrency();
+  if (slotFreeAt_.size() < static_cast<size_t>(concurrency)) slotFreeAt_.resize(concurrency, 0);
+  while (running_.load() && !QuitRequested()) {
+    if (now < nextTryAt_) return nextTryAt_;
+    const int slot = FreeSlot(concurrency, now);
+    if (slot < 0) {
+      // The earliest end wait still running, if a place is only waiting.
+      int64_t earliest = 0;
+      for (int s = 0; s < concurrency; ++s) {
+        const bool taken = std::any_of(games_.begin(), games_.end(),
+                                       [&](const auto& game) { return game->slot == s; });
+        if (!taken && (earliest == 0 || slotFreeAt_[s] < earliest)) earliest = slotFreeAt_[s];
       }
-      break;
-    case Phase::Ready:
-      ReadyPass();
-      break;
-    case Phase::Watching:
-      WatchPass();
-      break;
+      return earliest;
+    }
+    std::string filesPath;
+    {
+      Lock lock(tourney_.Mutex());
+      filesPath = tourney_.FilesPath;
+    }
+    const std::string ownDir = concurrency > 1 ? "slot" + std::to_string(slot + 1) + "/" : "";
+    if (DebugFileIsBusy(filesPath + ownDir + kDebugFile)) {
+      nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kDebugFileBusy);
+      return nextTryAt_;
+    }
+    std::unique_ptr<RunningGame> game = TakeNextGame(slot, concurrency);
+    if (!game) {
+      nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kNothingToPlay);
+      return nextTryAt_;
+    }
+    PrintStartBanner(*game);
+    Files::Remove(game->InBoardDir(kDebugFile));
+    if (Files::IsReadable(game->pgnFile)) {
+      Output::Instance().Print("Pgn file for this game already exists, skipping.\n");
+      Lock lock(tourney_.Mutex());
+      ResultCollector::CollectResult(tourney_, game->number);
+      tourney_.SetInPlay(game->number, false);
+      continue;
+    }
+    StartGame(*game, now);
+    games_.push_back(std::move(game));
+    now = Now();
   }
+  return 0;
 }
 
-bool Runner::DebugFileIsBusy(const std::string& filesPath) {
-  const std::string path = filesPath + kDebugFile;
+bool Runner::DebugFileIsBusy(const std::string& path) {
   if (!Files::Exists(path) || Files::Remove(path)) return false;
   if (--retryCountdown_ < 0) {
     Output::Instance().Print(
@@ -136,98 +249,150 @@ bool Runner::DebugFileIsBusy(const std::string& filesPath) {
   return true;
 }
 
-void Runner::ReadyPass() {
-  if (!running_.load()) {
-    phase_ = Phase::Idle;
-    return;
-  }
-  std::string filesPath;
-  {
-    Lock lock(tourney_.Mutex());
-    filesPath = tourney_.FilesPath;
-  }
-  if (DebugFileIsBusy(filesPath)) {
-    Wait(RunnerTiming::Scaled(RunnerTiming::kDebugFileBusy));
-    return;
-  }
-  if (!TakeNextGame()) {
-    Wait(RunnerTiming::Scaled(RunnerTiming::kNothingToPlay));
-    return;
-  }
-  PrintStartBanner();
-  Files::Remove(InGameDir(kDebugFile));
-  if (Files::IsReadable(game_.pgnFile)) {
-    Output::Instance().Print("Pgn file for this game already exists, skipping.\n");
-    Lock lock(tourney_.Mutex());
-    ResultCollector::CollectResult(tourney_, game_.number);
-    playingNumber_ = 0;
-    return;
-  }
-  StartGame();
-}
-
-bool Runner::TakeNextGame() {
+std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   Lock lock(tourney_.Mutex());
   SpoolMaintenance::GetAllResults(tourney_);
-  Game* game = GamePicker::PickNextGame(tourney_);
+  Game* picked = GamePicker::PickNextGame(tourney_);
   // Done under the lock, so no tourney command is half-way through a relative path.
   Files::ChangeDirectory(tourney_.FilesPath);
-  gameDir_ = Files::CurrentDirectory();
-  if (!gameDir_.empty() && gameDir_.back() != '/') gameDir_ += '/';
-  if (game == nullptr) return false;
-  game_ = PlayingGame{game->Number,      game->Round,     game->SubRound,
-                      game->WhiteNumber, game->BlackNumber, game->WhiteName,
-                      game->BlackName,   game->CmdLine,   game->RunPrefix,
-                      game->PgnFile};
-  playingNumber_ = game->Number;
-  return true;
+  if (picked == nullptr) return nullptr;
+  auto game = std::make_unique<RunningGame>();
+  game->number = picked->Number;
+  game->round = picked->Round;
+  game->subRound = picked->SubRound;
+  game->whiteNumber = picked->WhiteNumber;
+  game->blackNumber = picked->BlackNumber;
+  game->whiteName = picked->WhiteName;
+  game->blackName = picked->BlackName;
+  game->cmdLine = picked->CmdLine;
+  game->runPrefix = picked->RunPrefix;
+  game->pgnFile = picked->PgnFile;
+  game->slot = slot;
+  // The game's files are named from where it started, so that a later change
+  // of directory does not lose them.
+  game->filesDir = WithSlash(Files::CurrentDirectory());
+  game->boardDir = game->filesDir;
+  if (concurrency > 1) {
+    game->boardDir += "slot" + std::to_string(slot + 1) + "/";
+    Files::CreateDirectory(game->boardDir);
+  }
+  tourney_.SetInPlay(game->number, true);
+  return game;
 }
 
-std::string Runner::InGameDir(const std::string& name) const { return gameDir_ + name; }
-
-void Runner::PrintStartBanner() const {
-  Output::Instance().Print(
-      "\n%s\nStarting game no. %d\nWhite: %-20s Black: %-20s\nBat: %-22s\nPgn: %-22s\n%s\n\n> ",
-      Stars(70).c_str(), game_.number, game_.whiteName.c_str(), game_.blackName.c_str(),
-      game_.cmdLine.c_str(), game_.pgnFile.c_str(), Stars(70).c_str());
-}
-
-void Runner::StartGame() {
-  RaiseGameBeginEvent(game_.whiteName, game_.blackName, game_.round, game_.subRound, game_.number,
-                      game_.whiteNumber, game_.blackNumber);
-  WriteRunFileAndStart();
-  if (!Wait(RunnerTiming::Scaled(RunnerTiming::kAfterGameStart))) return;
-  watcher_.Reset();
-  phase_ = Phase::Watching;
-}
-
-void Runner::WriteRunFileAndStart() const {
-  const std::string runLine = game_.runPrefix + " " + game_.cmdLine;
+void Runner::PrintStartBanner(const RunningGame& game) const {
+  int32_t done = 0;
+  size_t total = 0;
   {
-    std::ofstream runFile(InGameDir(kRunFile), std::ios::out | std::ios::trunc);
+    Lock lock(tourney_.Mutex());
+    total = tourney_.Games.size();
+    for (const auto& g : tourney_.Games)
+      if (g->Status == GameStatus::READY || tourney_.IsInPlay(g->Number)) ++done;
+  }
+  Output::Instance().Print(
+      "\n%s\nStarting game no. %d\nWhite: %-20s Black: %-20s\nBat: %-22s\nPgn: %-22s\n"
+      "This is game %d of %zu.\n%s\n\n> ",
+      Stars(70).c_str(), game.number, game.whiteName.c_str(), game.blackName.c_str(),
+      game.cmdLine.c_str(), game.pgnFile.c_str(), done, total, Stars(70).c_str());
+}
+
+std::string Runner::BoardLine(const RunningGame& game) const {
+  std::string line = ShellLineOf(game.runPrefix + " " + game.cmdLine);
+  if (game.boardDir == game.filesDir || game.pgnFile.empty() || game.pgnFile[0] == '/') return line;
+  // The board runs elsewhere: a game file named relative to the files
+  // directory is given to it by its full name.
+  const size_t option = line.find("/sgf=");
+  if (option == std::string::npos) return line;
+  size_t at = option + 5;
+  if (at < line.size() && (line[at] == '"' || line[at] == '\'')) ++at;
+  if (line.compare(at, game.pgnFile.size(), game.pgnFile) == 0)
+    line.replace(at, game.pgnFile.size(), game.InFilesDir(game.pgnFile));
+  return line;
+}
+
+void Runner::StartGame(RunningGame& game, int64_t now) {
+  RaiseGameBeginEvent(game.whiteName, game.blackName, game.round, game.subRound, game.number,
+                      game.whiteNumber, game.blackNumber);
+  const std::string runLine = game.runPrefix + " " + game.cmdLine;
+  {
+    std::ofstream runFile(game.InBoardDir(kRunFile), std::ios::out | std::ios::trunc);
     runFile << runLine << '\n';
     // Without a run file the game is still started from the line itself.
     if (!runFile.flush())
       Output::Instance().Print("Can't write the run file '%s'; starting the game directly.\n",
                                kRunFile);
   }
-  Process::StartDetached(ShellLineOf(runLine));
-}
-
-void Runner::WatchPass() {
-  switch (watcher_.Check(InGameDir(kDebugFile))) {
-    case DebugFileWatcher::Outcome::CannotOpen:
-      Panic();
-      break;
-    case DebugFileWatcher::Outcome::NotYet:
-      break;
-    case DebugFileWatcher::Outcome::GameEnded:
-      FinishGame();
-      break;
+  game.board->Start(BoardLine(game), game.boardDir);
+  int64_t startWait = 0;
+  {
+    Lock lock(tourney_.Mutex());
+    startWait = std::max(Settings::Instance().GameStartWait, 0);
   }
+  game.startedAt = now;
+  game.watchFrom = now + RunnerTiming::Scaled(startWait);
+  game.stage = RunningGame::Stage::Start;
 }
 
-void Runner::Panic() {
+// ---------------------------------------------------------------------------
+// Watching games
+// ---------------------------------------------------------------------------
+
+int64_t Runner::Advance(RunningGame& game, int64_t now) {
+  switch (game.stage) {
+    case RunningGame::Stage::Start:
+      if (now < game.watchFrom) return game.watchFrom;
+      game.watcher.Reset();
+      game.stage = RunningGame::Stage::Watching;
+      return AdvanceWatching(game, now);
+    case RunningGame::Stage::Watching:
+      return AdvanceWatching(game, now);
+    case RunningGame::Stage::Closing:
+      return kNever;
+  }
+  return kNever;
+}
+
+int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
+  const std::string debugFile = game.InBoardDir(kDebugFile);
+  const DebugFileWatcher::Outcome outcome = game.watcher.Check(debugFile);
+  if (outcome == DebugFileWatcher::Outcome::GameEnded) {
+    FinishGame(game, now);
+    return kNever;
+  }
+  const bool boardEnded = game.BoardHasEnded();
+  if (outcome == DebugFileWatcher::Outcome::CannotOpen) {
+    if (!boardEnded) {
+      // The board still plays (or has not written its file yet): its game
+      // is collected when it ends.
+      if (game.debugFileSeen && !game.lostDebugFileNoted) {
+        Output::Instance().Print(
+            "Game %d: the debug file '%s' is gone; waiting for the board to end.\n", game.number,
+            debugFile.c_str());
+        game.lostDebugFileNoted = true;
+      }
+      return kNever;
+    }
+    if (Files::IsReadable(game.InFilesDir(game.pgnFile)) || Files::IsReadable(game.pgnFile)) {
+      Output::Instance().Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
+                               game.number);
+      FinishGame(game, now);
+    } else if (Panic(game)) {
+      FinishGame(game, now);
+    }
+    return kNever;
+  }
+  game.debugFileSeen = true;
+  if (!boardEnded) return kNever;
+  // The board has ended without its end-of-game line: a short grace for a
+  // line still on its way, then the game is finished as it stands.
+  if (game.graceUntil == 0) game.graceUntil = now + RunnerTiming::Scaled(RunnerTiming::kBoardEndGrace);
+  if (now < game.graceUntil) return game.graceUntil;
+  Output::Instance().Print("Game %d: the board ended without an end-of-game line.\n", game.number);
+  FinishGame(game, now);
+  return kNever;
+}
+
+bool Runner::Panic(RunningGame& game) {
   Output::Instance().Print(
       "\n%s\nError running game. Stopping game and setting its result to UNKNOWN.\n"
       "Possible reasons for this problem is that you have deleted\n"
@@ -236,37 +401,39 @@ void Runner::Panic() {
       Stars(70).c_str(), Stars(70).c_str());
   bool written = false;
   {
-    std::ofstream panicFile(InGameDir(kDebugFile), std::ios::out | std::ios::trunc);
+    std::ofstream panicFile(game.InBoardDir(kDebugFile), std::ios::out | std::ios::trunc);
     panicFile << kPanicText;
     written = static_cast<bool>(panicFile.flush());
   }
-  if (!Wait(RunnerTiming::Scaled(RunnerTiming::kPanicFileSettle))) return;
-  watcher_.Reset();
-  const auto outcome =
-      written ? watcher_.Check(InGameDir(kDebugFile)) : DebugFileWatcher::Outcome::CannotOpen;
-  if (outcome == DebugFileWatcher::Outcome::GameEnded) {
-    FinishGame();
-    return;
-  }
-  if (outcome == DebugFileWatcher::Outcome::NotYet) return;  // read on next pass
+  game.watcher.Reset();
+  if (written && game.watcher.Check(game.InBoardDir(kDebugFile)) ==
+                     DebugFileWatcher::Outcome::GameEnded)
+    return true;
+  GiveUp(game);
+  return false;
+}
+
+void Runner::GiveUp(RunningGame& game) {
   Output::Instance().Print(
       "%sError running game. I can't access winboard.debug, stopping runner.%s",
       Stars(70).c_str(), Stars(70).c_str());
   running_.store(false);
   {
     Lock lock(tourney_.Mutex());
-    tourney_.CurrentGame = nullptr;
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number)
+      tourney_.CurrentGame = nullptr;
+    tourney_.SetInPlay(game.number, false);
   }
-  playingNumber_ = 0;
-  phase_ = Phase::Idle;
+  game.stage = RunningGame::Stage::Closing;
 }
 
-bool Runner::CollectFinishedGame() {
+bool Runner::CollectFinishedGame(const RunningGame& running) {
   Lock lock(tourney_.Mutex());
   bool unresolved = true;
-  Game* game = tourney_.FindGame(game_.number);
+  tourney_.SetInPlay(running.number, false);
+  Game* game = tourney_.FindGame(running.number);
   if (game != nullptr) {
-    ResultCollector::CollectResult(tourney_, game_.number);
+    ResultCollector::CollectResult(tourney_, running.number);
     // Only a game still waiting for this result gets UNKNOWN; one the operator
     // took back or settled in the meantime stays as it is.
     if (game->Status == GameStatus::SPOOLED) {
@@ -282,36 +449,56 @@ bool Runner::CollectFinishedGame() {
                       game->WhiteNumber, game->BlackNumber, ResultText(game->Result),
                       StatusText(game->Status));
   }
-  tourney_.CurrentGame = nullptr;
+  if (tourney_.CurrentGame == game) tourney_.CurrentGame = nullptr;
   return unresolved;
 }
 
-void Runner::KeepOrDropDebugFile(bool unresolved) {
+void Runner::KeepOrDropDebugFile(const RunningGame& game, bool unresolved) {
   Settings::DebugFiles mode;
   {
     Lock lock(tourney_.Mutex());
     mode = Settings::Instance().SaveDebugFiles;
   }
-  const std::string saved = InGameDir("g" + std::to_string(game_.number) + ".debug");
+  const std::string saved = game.InFilesDir("g" + std::to_string(game.number) + ".debug");
   Files::Remove(saved);
   if (mode == Settings::ALWAYS || (mode == Settings::AUTO && unresolved))
-    Files::Rename(InGameDir(kDebugFile), saved);
+    Files::Rename(game.InBoardDir(kDebugFile), saved);
 }
 
-void Runner::FinishGame() {
-  const bool unresolved = CollectFinishedGame();
+void Runner::FinishGame(RunningGame& game, int64_t now) {
+  {
+    std::lock_guard<std::mutex> lock(publishedMutex_);
+    ++played_.games;
+    played_.totalMs += std::max<int64_t>(now - game.startedAt, 0);
+  }
+  const bool unresolved = CollectFinishedGame(game);
   SprtStop::AfterResult(tourney_, *this);
-  Files::Remove(InGameDir(kRunFile));
-  KeepOrDropDebugFile(unresolved);
+  Files::Remove(game.InBoardDir(kRunFile));
+  KeepOrDropDebugFile(game, unresolved);
   {
     Lock lock(tourney_.Mutex());
     Housekeeper::Housekeep(tourney_);
   }
-  playingNumber_ = 0;
-  if (running_.load()) {
-    if (!Wait(RunnerTiming::Scaled(RunnerTiming::kAfterGameEnd))) return;
-    phase_ = Phase::Ready;
-  } else {
-    phase_ = Phase::Idle;
+  game.stage = RunningGame::Stage::Closing;
+  int64_t endWait = 0;
+  {
+    Lock lock(tourney_.Mutex());
+    endWait = std::max(Settings::Instance().GameEndWait, 0);
   }
+  if (slotFreeAt_.size() <= static_cast<size_t>(game.slot)) slotFreeAt_.resize(game.slot + 1, 0);
+  slotFreeAt_[game.slot] = now + RunnerTiming::Scaled(endWait);
+}
+
+void Runner::ReleaseClosedGames(int64_t now) {
+  // A place is free again only once its board has ended: no game starts
+  // while the board of the one before still runs.
+  games_.erase(std::remove_if(games_.begin(), games_.end(),
+                              [&](const auto& game) {
+                                if (game->stage != RunningGame::Stage::Closing) return false;
+                                if (!game->BoardHasEnded()) return false;
+                                int64_t& freeAt = slotFreeAt_[game->slot];
+                                freeAt = std::max(freeAt, now);
+                                return true;
+                              }),
+               games_.end());
 }

@@ -1,30 +1,44 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "running/DebugFileWatcher.h"
+#include "platform/EventWaiter.h"
+#include "running/RunningGame.h"
 #include "running/Schedule.h"
 
 class Tourney;
 
 // The background player of spooled games: when switched on it starts the
-// game spooled first, watches the board's debug file for the end of the game,
-// collects the result and goes on with the next. Switched off, it finishes
-// the game in progress and idles. It takes the tourney's mutex only while it
-// reads or changes the tourney, never while it waits for a game.
+// game spooled first, watches the board's debug file and the board's process
+// for the end of the game, collects the result and goes on with the next.
+// With the Concurrency setting above 1 it keeps that many games going, each
+// board in a directory of its own. Switched off, it finishes the games in
+// progress and idles. It takes the tourney's mutex only while it reads or
+// changes the tourney, never while it waits.
 class Runner {
 public:
   enum class Phase { Idle, Ready, Watching };
 
+  // What the progress command shows of a game being played.
+  struct GameInPlay {
+    int32_t number = 0;
+    std::string whiteName;
+    std::string blackName;
+    std::string debugFile;
+    // Steady clock, milliseconds.
+    int64_t startedAt = 0;
+  };
+
   static constexpr const char* kRunFile = "QuorvixRunFile.bat";
   static constexpr const char* kDebugFile = "winboard.debug";
   static constexpr int64_t kMinimumInterval = 100;
+  static constexpr int kMaximumConcurrency = 64;
 
   // Starts both threads.
   explicit Runner(Tourney& tourney);
@@ -35,7 +49,7 @@ public:
 
   // Starts the Runner and Schedule threads; later calls do nothing.
   void Start();
-  // Ends both threads promptly and waits for them; a game in progress is left
+  // Ends both threads promptly and waits for them; games in progress are left
   // SPOOLED. Safe to call more than once. The caller must not hold the
   // tourney's mutex (the Runner thread may be waiting for it).
   void Stop();
@@ -46,73 +60,84 @@ public:
   void SwitchOff();
   bool IsRunning() const { return running_.load(); }
   // For the tourney file: sets the flag without a banner.
-  void SetRunningFlag(bool running) { running_.store(running); }
+  void SetRunningFlag(bool running);
 
   Schedule& GetSchedule() { return *schedule_; }
   Phase CurrentPhase() const { return phase_.load(); }
-  // Number of the game being played, 0 when none.
-  int32_t PlayingGameNumber() const { return playingNumber_.load(); }
+  // Number of the game started first of those being played, 0 when none.
+  int32_t PlayingGameNumber() const;
+  std::vector<GameInPlay> GamesInPlay() const;
+  // Games finished since the program started and the time they took, from
+  // their start to their result, in milliseconds.
+  struct PlayedTimes {
+    int games = 0;
+    int64_t totalMs = 0;
+  };
+  PlayedTimes TimesOfPlayedGames() const;
+  // Milliseconds on the clock the game times are measured with.
+  static int64_t Now();
 
 private:
-  // What the thread needs of the game being played, copied under the lock.
-  struct PlayingGame {
-    int32_t number = 0;
-    int32_t round = 0;
-    int32_t subRound = 0;
-    int32_t whiteNumber = 0;
-    int32_t blackNumber = 0;
-    std::string whiteName;
-    std::string blackName;
-    std::string cmdLine;
-    std::string runPrefix;
-    std::string pgnFile;
-  };
+  using GameList = std::vector<std::unique_ptr<RunningGame>>;
 
   void Loop();
-  void Pass();
-  void ReadyPass();
-  void WatchPass();
-  // Waits up to ms milliseconds; false when the Runner is to end. The wait
-  // between passes also ends when the Runner is switched on, so it starts at
-  // once; the fixed waits of a game are never cut short.
-  bool Wait(int64_t ms, bool endOnSwitchOn = false);
-  bool QuitRequested();
+  // One look at everything; returns how long the thread may sleep.
+  int64_t Pass();
+  bool QuitRequested() const { return quit_.load(); }
+  int64_t IntervalMs();
+  int Concurrency();
 
-  bool DebugFileIsBusy(const std::string& filesPath);
+  // Starts games while places are free; returns when to try again (0: no
+  // retry is due).
+  int64_t StartGames(int64_t now);
+  // The first place that no game holds and whose end wait is over; -1 when none.
+  int FreeSlot(int concurrency, int64_t now) const;
+  bool DebugFileIsBusy(const std::string& path);
   // Collects results, picks the next game and makes the files directory
-  // current; false when there is nothing to play.
-  bool TakeNextGame();
-  void PrintStartBanner() const;
-  void StartGame();
-  void WriteRunFileAndStart() const;
-  void Panic();
-  void FinishGame();
+  // current; null when there is nothing to play.
+  std::unique_ptr<RunningGame> TakeNextGame(int slot, int concurrency);
+  // The game's line, with its game file named absolutely when its board runs
+  // in a directory of its own.
+  std::string BoardLine(const RunningGame& game) const;
+  void PrintStartBanner(const RunningGame& game) const;
+  void StartGame(RunningGame& game, int64_t now);
+
+  // Moves the game on; returns when it wants the next look (0: no deadline).
+  int64_t Advance(RunningGame& game, int64_t now);
+  int64_t AdvanceWatching(RunningGame& game, int64_t now);
+  // False when the panic file could not be written (the Runner then stops).
+  bool Panic(RunningGame& game);
+  void GiveUp(RunningGame& game);
+  void FinishGame(RunningGame& game, int64_t now);
   // Collects the game under the lock; true when its result is UNKNOWN or
   // UNFINISHED (its debug file is then worth keeping).
-  bool CollectFinishedGame();
-  void KeepOrDropDebugFile(bool unresolved);
-  int64_t IntervalMs();
-  // A file of the game's directory (the current directory when the game was
-  // started), so that a later change of directory does not lose the game.
-  std::string InGameDir(const std::string& name) const;
+  bool CollectFinishedGame(const RunningGame& game);
+  void KeepOrDropDebugFile(const RunningGame& game, bool unresolved);
+  // Drops the games whose board has ended after they were finished.
+  void ReleaseClosedGames(int64_t now);
+  void UpdatePhase();
+  void PublishGamesInPlay();
 
   Tourney& tourney_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> quit_{false};
+  std::atomic<bool> switchedOn_{false};
   std::atomic<Phase> phase_{Phase::Idle};
-  std::atomic<int32_t> playingNumber_{0};
 
-  std::mutex waitMutex_;
-  std::condition_variable wake_;
-  bool quit_ = false;
-  bool switchedOn_ = false;
-
+  EventWaiter waiter_;
   std::unique_ptr<Schedule> schedule_;
   std::thread thread_;
   std::once_flag started_;
 
   // Runner thread state, kept from pass to pass.
   int retryCountdown_ = 0;
-  PlayingGame game_;
-  std::string gameDir_;
-  DebugFileWatcher watcher_;
+  GameList games_;
+  // Per place: when the end wait after its last game is over.
+  std::vector<int64_t> slotFreeAt_;
+  int64_t nextTryAt_ = 0;
+
+  // What other threads see of the games in play.
+  mutable std::mutex publishedMutex_;
+  std::vector<GameInPlay> published_;
+  PlayedTimes played_;
 };

@@ -1,16 +1,16 @@
 #pragma once
 #include <cstdint>
 
-// The Runner's and the Schedule's fixed waits. The environment variable
+// The Runner's and the Schedule's fixed waits (the waits after a game's start
+// and end are the settings GameStartWait and GameEndWait). The environment variable
 // QUORVIX_TIME_SCALE (a positive factor, default 1) shortens them, so tests
 // can play many games quickly; without it the waits are as given.
 namespace RunnerTiming {
 
-constexpr int64_t kAfterGameStart = 10000;
-constexpr int64_t kAfterGameEnd = 5000;
 constexpr int64_t kNothingToPlay = 2000;
 constexpr int64_t kDebugFileBusy = 1000;
-constexpr int64_t kPanicFileSettle = 100;
+// How long an end-of-game line may lag behind the end of the board's process.
+constexpr int64_t kBoardEndGrace = 2000;
 constexpr int64_t kScheduleMinimum = 1000;
 
 // The wait in milliseconds after the time scale is applied.

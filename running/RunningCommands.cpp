@@ -8,6 +8,7 @@
 #include "running/GameSimulator.h"
 #include "running/Housekeeper.h"
 #include "running/Runner.h"
+#include "running/RunnerProgress.h"
 #include "running/ScheduleTime.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
@@ -23,8 +24,7 @@ bool AsksToClear(const std::vector<std::string>& args) {
 
 // Run and Stop: no argument switches at once, "c..." clears the time, one or
 // two arguments set it.
-void SwitchCommand(CommandCall& call, bool on) {
-  Runner* runner = call.tourney.GameRunner();
+void SwitchCommand(CommandCall& call, Runner* runner, bool on) {
   if (runner == nullptr) return;
   const auto& args = call.args;
   if (args.empty()) {
@@ -67,10 +67,10 @@ void View(CommandCall& call) {
 
 }  // namespace
 
-void RegisterRunningCommands(CommandTable& table) {
+void RegisterRunningCommands(CommandTable& table, RunnerLookup runner) {
   table.Register("Spool", [](CommandCall& call) { Spooler::SpoolCommand(call.tourney, call.args); });
-  table.Register("Run", [](CommandCall& call) { SwitchCommand(call, true); });
-  table.Register("Stop", [](CommandCall& call) { SwitchCommand(call, false); });
+  table.Register("Run", [runner](CommandCall& call) { SwitchCommand(call, runner(), true); });
+  table.Register("Stop", [runner](CommandCall& call) { SwitchCommand(call, runner(), false); });
   table.Register("Housekeep", [](CommandCall& call) { Housekeeper::Housekeep(call.tourney); });
   table.Register("UnSpool", [](CommandCall& call) { SpoolMaintenance::UnSpool(call.tourney); });
   table.Register("Replay", [](CommandCall& call) { SpoolMaintenance::Replay(call.tourney); });
@@ -80,4 +80,6 @@ void RegisterRunningCommands(CommandTable& table) {
   table.Register("simulatespooledgames",
                  [](CommandCall& call) { GameSimulator::SimulateSpooledGames(call.tourney); });
   table.Register("View", View);
+  table.Register("Progress",
+                 [runner](CommandCall& call) { RunnerProgress::Show(call.tourney, runner()); });
 }

@@ -23,7 +23,9 @@ std::vector<int32_t> NumbersWithStatus(const Tourney& tourney, GameStatus status
 
 bool GetAllResults(Tourney& tourney) {
   for (auto& game : tourney.Games) {
-    if (game->Status != GameStatus::SPOOLED || game.get() == tourney.CurrentGame) continue;
+    if (game->Status != GameStatus::SPOOLED || game.get() == tourney.CurrentGame ||
+        tourney.IsInPlay(game->Number))
+      continue;
     ResultCollector::CollectResult(tourney, game->Number);
   }
   tourney.UpdateState();

@@ -278,9 +278,24 @@ const std::vector<SettingField>& SprtFields() {
   return fields;
 }
 
+const std::vector<SettingField>& RunningFields() {
+  static const std::vector<SettingField> fields{
+      NumberField("GameStartWait", "gsw", &Settings::GameStartWait,
+                  {"#    GameStartWait in milliseconds. After starting a game the Runner waits this",
+                   "#    long before it looks at the board's debug file."}),
+      NumberField("GameEndWait", "gew", &Settings::GameEndWait,
+                  {"#    GameEndWait in milliseconds. After a game the Runner waits this long",
+                   "#    before it starts the next one."}),
+      NumberField("Concurrency", "cc", &Settings::Concurrency,
+                  {"#    Concurrency. How many games the Runner plays at the same time."}),
+  };
+  return fields;
+}
+
 const SettingField* FindSettingField(const std::string& typed) {
   for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields(), &GameFields()}) {
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
+        &GameFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

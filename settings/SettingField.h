@@ -37,6 +37,8 @@ struct SettingField {
 const std::vector<SettingField>& GeneralFields();
 const std::vector<SettingField>& TourneyDefaultFields();
 const std::vector<SettingField>& TableDefaultFields();
+// Keys added later; the settings file holds them after all the others.
+const std::vector<SettingField>& RunningFields();
 // The SPRT of a two-player tourney, written after all the others.
 const std::vector<SettingField>& SprtFields();
 // Openings, adjudication and search limits, written after the others.

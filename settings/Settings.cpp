@@ -264,6 +264,13 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
   }
   file << '\n';
 
+  file << "#    Game running\n";
+  for (const SettingField& field : RunningFields()) {
+    for (const char* comment : field.comments) file << comment << '\n';
+    WriteKeyLine(file, 23, field.key, field.FileText(*this));
+  }
+  file << '\n';
+
   file << "#    SPRT. In a tourney of two players, after every game (or pair of games)\n"
        << "#    the log-likelihood ratio of H0 (player 1 is SprtElo0 Elo stronger) against\n"
        << "#    H1 (SprtElo1 stronger) is compared with the bounds that the error rates\n"
@@ -293,6 +300,8 @@ void Settings::ShowGeneral() const {
       output.Print("    %-17s     %-s\n", scheduleInterval->key,
                    scheduleInterval->ShowText(*this).c_str());
   }
+  for (const SettingField& field : RunningFields())
+    output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
   for (const SettingField& field : SprtFields())
     output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
 }

@@ -59,6 +59,10 @@ class Settings {
   bool AutoRun = false;
   bool AutoSave = false;
   std::string SwissSystem = "brackets";  // "brackets" or "matching"
+  // Game running, written after all the older keys of the settings file.
+  int GameStartWait = 10000;
+  int GameEndWait = 5000;
+  int Concurrency = 1;
 
   // --- Defaults for new tourneys ---
   std::string TourneyDefaultHashtables = "Hashtables";

@@ -14,8 +14,6 @@
 // ---------------------------------------------------------------------------
 #include "tables/ResultTable.h"
 #include "tourney/SwissPairer.h"
-#include "running/Runner.h"
-#include "running/SpoolMaintenance.h"
 
 void TourneyPartDeleter::operator()(ResultTable* table) const {
   delete table;
@@ -25,19 +23,9 @@ void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
   delete pairer;
 }
 
-void TourneyPartDeleter::operator()(Runner* runner) const {
-  delete runner;
-}
-
 void Tourney::CreateOwnedParts() {
   resultTable_.reset(new ResultTable(*this));
   swissPairer_.reset(new SwissPairer(*this));
-  // Last: the Runner's threads start at once and use the other parts.
-  try {
-    runner_.reset(new Runner(*this));
-  } catch (const std::exception&) {
-    Output::Instance().Print("Initializing runner failed!\n");
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -77,8 +65,6 @@ Tourney::Tourney(const std::string& name)
 }
 
 Tourney::~Tourney() {
-  // The Runner's threads read the tourney: stop them before anything goes.
-  runner_.reset();
   swissPairer_.reset();
   resultTable_.reset();
 }
@@ -392,9 +378,19 @@ void Tourney::RenumberPlayer(int32_t oldNumber, int32_t newNumber) {
   }
 }
 
+bool Tourney::IsInPlay(int32_t number) const {
+  return std::find(inPlay_.begin(), inPlay_.end(), number) != inPlay_.end();
+}
+
+void Tourney::SetInPlay(int32_t number, bool inPlay) {
+  const auto it = std::find(inPlay_.begin(), inPlay_.end(), number);
+  if (inPlay && it == inPlay_.end()) inPlay_.push_back(number);
+  if (!inPlay && it != inPlay_.end()) inPlay_.erase(it);
+}
+
 void Tourney::ReSpoolGames() {
   // Spooled games get command lines with the new player numbers.
-  SpoolMaintenance::ReSpool(*this);
+  if (running_.reSpool) running_.reSpool(*this);
 }
 
 // ---------------------------------------------------------------------------

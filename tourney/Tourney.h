@@ -5,6 +5,7 @@
 #include "tourney/Player.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,7 +13,6 @@
 
 class ResultTable;
 class SwissPairer;
-class Runner;
 struct GameFilter;
 
 enum class TourneyType : int32_t { SWISS = 0, ROUND_ROBIN = 1, GAUNTLET = 2 };
@@ -41,7 +41,26 @@ std::vector<RoundRobinPairing> RoundRobinTable(int32_t n);
 struct TourneyPartDeleter {
   void operator()(ResultTable* table) const;
   void operator()(SwissPairer* pairer) const;
-  void operator()(Runner* runner) const;
+};
+
+// What the tourney file keeps of the game running: the Schedule's start and
+// stop times (0 = none) and whether the Runner is switched on.
+struct RunState {
+  long long startTime = 0;
+  long long stopTime = 0;
+  bool running = false;
+};
+
+// The game running as the tourney sees it. The model knows nothing of how
+// games are spooled or played; the program's composition (and tests) wire
+// these in. Unwired, spooling does nothing and the run state reads as none.
+struct GameRunningHooks {
+  // Spools one game (Spool's SpoolGame); false when nothing was spooled.
+  std::function<bool(class Tourney&, int32_t number)> spoolGame;
+  // Gives every spooled game a new command line.
+  std::function<void(class Tourney&)> reSpool;
+  std::function<RunState()> readRunState;
+  std::function<void(const RunState&)> restoreRunState;
 };
 
 // The one current tournament: settings, players, games and the objects that
@@ -59,7 +78,9 @@ public:
   // Owned objects (null only while their part of the program is missing).
   ResultTable* Table() { return resultTable_.get(); }
   SwissPairer* Pairer() { return swissPairer_.get(); }
-  Runner* GameRunner() { return runner_.get(); }
+
+  // The game running's part, wired in by whoever plays the games.
+  GameRunningHooks& Running() { return running_; }
 
   // ---- tourney record ----
   int32_t GauntletPlayer = 1;
@@ -113,6 +134,13 @@ public:
   Game* GameAt(int32_t index);
   const Game* GameAt(int32_t index) const;
 
+  // ---- games being played ----
+  // The Runner marks the games it plays (they stay SPOOLED meanwhile); no
+  // command may take such a game back, re-spool it or delete its files.
+  bool IsInPlay(int32_t number) const;
+  void SetInPlay(int32_t number, bool inPlay);
+  size_t InPlayCount() const { return inPlay_.size(); }
+
   // ---- tourney record operations ----
   bool Reset();
   // words[0] names the variable, words[1] (quotes removed) is the value.
@@ -152,10 +180,10 @@ public:
   std::string FilePathFor(const std::string& name) const;
 
   // ---- maintenance ----
-  // The game the Runner is playing: no command may spool it again, take it
+  // A game the Runner is playing: no command may spool it again, take it
   // back, settle it or delete its file until its result is collected.
   bool IsBeingPlayed(const Game& game) const {
-    return &game == CurrentGame && game.Status == GameStatus::SPOOLED;
+    return game.Status == GameStatus::SPOOLED && (&game == CurrentGame || IsInPlay(game.Number));
   }
   // Says that a command left the game being played alone ("left as it is").
   void ReportBeingPlayed(const Game& game, const char* whatHappened) const;
@@ -177,8 +205,8 @@ private:
   void ReSpoolGames();
 
   std::recursive_mutex mutex_;
+  std::vector<int32_t> inPlay_;
   std::unique_ptr<ResultTable, TourneyPartDeleter> resultTable_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
-  // Declared last so that its threads stop before anything else goes.
-  std::unique_ptr<Runner, TourneyPartDeleter> runner_;
+  GameRunningHooks running_;
 };

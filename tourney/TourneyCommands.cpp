@@ -12,7 +12,6 @@
 #include "tourney/SwissRound.h"
 #include "tourney/Tourney.h"
 
-#include "running/Spooler.h"
 
 #include <algorithm>
 
@@ -319,7 +318,7 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
   } else if (first == '1' || first == 's' || first == 'S') {
     game.Status = GameStatus::SPOOLED;
     tourney.DeleteGamePgn(game.Number);
-    Spooler::SpoolGame(tourney, game.Number);
+    if (tourney.Running().spoolGame) tourney.Running().spoolGame(tourney, game.Number);
   } else {
     game.Status = GameStatus::READY;
     tourney.DeleteGamePgn(game.Number);

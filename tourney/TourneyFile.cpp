@@ -4,7 +4,6 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
-#include "running/Runner.h"
 
 namespace {
 
@@ -152,14 +151,10 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   // leaves a half-written tourney file; the old one stays as a backup.
   FileRecord file;
   if (!file.OpenWrite(path, true)) return false;
-  long long scheduleStart = 0;
-  long long scheduleStop = 0;
-  int32_t runnerRunning = 0;
-  if (Runner* runner = GameRunner()) {
-    scheduleStart = static_cast<long long>(runner->GetSchedule().StartTime());
-    scheduleStop = static_cast<long long>(runner->GetSchedule().StopTime());
-    runnerRunning = runner->IsRunning() ? 1 : 0;
-  }
+  const RunState runState = running_.readRunState ? running_.readRunState() : RunState{};
+  const long long scheduleStart = runState.startTime;
+  const long long scheduleStop = runState.stopTime;
+  const int32_t runnerRunning = runState.running ? 1 : 0;
   file.WriteLine(kTourneyFileMark);
   file.WriteInt(GauntletPlayer);
   file.WriteInt(State);
@@ -239,11 +234,10 @@ bool Tourney::Load(const std::string& name) {
   LastGameNumber = content.LastGameNumber;
   SubRounds = content.SubRounds;
   Type = static_cast<TourneyType>(content.Type);
-  if (Runner* runner = GameRunner()) {
-    runner->GetSchedule().RestoreTimes(static_cast<std::time_t>(content.ScheduleStart),
-                                       static_cast<std::time_t>(content.ScheduleStop));
-    runner->SetRunningFlag(content.RunnerRunning);
-  }
+  if (running_.restoreRunState)
+    running_.restoreRunState(RunState{static_cast<long long>(content.ScheduleStart),
+                                      static_cast<long long>(content.ScheduleStop),
+                                      content.RunnerRunning});
   FilesPath = content.FilesPath;
   Name = content.Name;
   PgnFile = content.PgnFile;

@@ -66,9 +66,10 @@ int main(int argc, char** argv) {
       Spooler::SpoolGame(tourney, tourney.LastGameNumber);
     }
   }
-  tourney.GameRunner()->SwitchOn();
+  Runner runner(tourney);
+  runner.SwitchOn();
   while (!AllReady(tourney)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  tourney.GameRunner()->Stop();
+  runner.Stop();
 
   // Seconds from the first game's start (its run file copy) to the file's
   // last change; -1 when the file is missing.
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     return ec || firstEc ? -1.0 : std::chrono::duration<double>(time - first).count();
   };
   const double scale = RunnerTiming::Scale();
-  const double fixedWait = RunnerTiming::Scaled(RunnerTiming::kAfterGameEnd) / 1000.0;
+  const double fixedWait = RunnerTiming::Scaled(settings.GameEndWait) / 1000.0;
   const double interval = settings.RunnerInterval / 1000.0;
   std::printf("\nTime scale %g, RunnerInterval %.3f s, after-game wait %.3f s\n", scale, interval,
               fixedWait);

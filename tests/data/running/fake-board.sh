@@ -11,7 +11,17 @@
 #   hang                    five debug lines, then waits FAKE_BOARD_DELAY seconds
 #   lateend                 a won game file at once, the end-of-game line
 #                           FAKE_BOARD_DELAY seconds later
-# Every command line is appended to "board-calls.txt".
+#   dies                    five debug lines, then ends without a game file or
+#                           an end-of-game line (a board that was killed)
+#   diesafterpgn            the game file (1-0), then ends without the end line
+#   rmdebug                 five debug lines, removes the debug file, waits
+#                           FAKE_BOARD_DELAY seconds, writes the game file (1-0)
+#   linger                  a won game, then stays FAKE_BOARD_DELAY seconds
+#   crash                   the board recorded that black's engine crashed (1-0)
+#   moves                   five debug lines and three engine moves, then a won
+#                           game FAKE_BOARD_DELAY seconds later
+# Every command line is appended to "board-calls.txt", and "start <game file>"
+# and "end <game file>" to "board-events.txt" (in the files directory).
 
 pgn=""
 mode="win"
@@ -23,7 +33,15 @@ for arg in "$@"; do
     /scp=*) black="${arg#/scp=}" ;;
   esac
 done
-echo "$*" >> board-calls.txt
+# The files directory: where the game file lies (the board may run in a
+# directory of its own).
+case "$pgn" in
+  */*) files="${pgn%/*}" ;;
+  *) files="." ;;
+esac
+echo "$*" >> "$files/board-calls.txt"
+echo "start $pgn" >> "$files/board-events.txt"
+trap 'echo "end $pgn" >> "$files/board-events.txt"' EXIT
 # For timing: a copy of the run file keeps the moment the Runner wrote it.
 if [ -n "$FAKE_BOARD_KEEP_RUN_FILES" ]; then cp -p QuorvixRunFile.bat "$pgn.bat"; fi
 delay="${FAKE_BOARD_DELAY:-1}"
@@ -42,8 +60,9 @@ write_game() {
 [Black "$black"]
 [WhiteElo "2100"]
 [Result "$1"]
+[Termination "${2:-normal}"]
 
-1. e4 e5 2. Nf3 Nc6 $1
+1. e4 e5 2. Nf3 Nc6 ${3:+{$3\}} $1
 GAME
 }
 
@@ -65,5 +84,15 @@ case "$mode" in
     printf '\n1\n2\n3\n4\n5\ngameends\n' >> winboard.debug ;;
   hang) debug_head; sleep "$delay" ;;
   lateend) write_game "1-0"; debug_head; sleep "$delay"; end_line ;;
+  dies) debug_head; exit 1 ;;
+  diesafterpgn) debug_head; write_game "1-0"; exit 1 ;;
+  rmdebug) debug_head; rm -f winboard.debug; sleep "$delay"; write_game "1-0" ;;
+  linger) write_game "1-0"; debug_head; end_line; sleep "$delay" ;;
+  moves)
+    debug_head
+    printf '<first : move e2e4\n<second: move e7e5\n<first : move g1f3\n' >> winboard.debug
+    sleep "$delay"; write_game "1-0"; end_line ;;
+  crash) write_game "1-0" "abandoned" "Black's engine
+crashed"; debug_head; end_line ;;
 esac
 exit 0

@@ -48,6 +48,7 @@ TEST(Help, TopicSelection) {
       {"openings", "Set OpeningFile <file>    Set OpeningPlies <n>"},
       {"adjudication", "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>"},
       {"timecontrol", "Set time <seconds>   Set inc <seconds>   Set mps <moves>"},
+      {"progress", "Progress (prog)"},
   };
   for (const Case& c : cases) {
     const std::string shown = HelpFor(c.topic);
@@ -60,7 +61,7 @@ TEST(Help, TopicSelection) {
 
 TEST(Help, PagesAreUnderlinedAndComplete) {
   const std::vector<HelpTopic>& topics = HelpTopics();
-  ASSERT_EQ(topics.size(), 47u);
+  ASSERT_EQ(topics.size(), 48u);
   for (const HelpTopic& topic : topics) {
     const std::string page = topic.Page();
     const std::string first = FirstLine(topic.syntax);
@@ -82,7 +83,7 @@ TEST(Help, TopicList) {
             "AddAllPlayers     AddPlayer      AddGroup          RemovePlayer\n");
   EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"),
             std::string::npos);
-  EXPECT_NE(list.find("\nAlias             Unalias        Sprt              Openings\nAdjudication      TimeControl    SwissSystem\n"),
+  EXPECT_NE(list.find("\nAlias             Unalias        Sprt              Openings\nAdjudication      TimeControl    SwissSystem       Progress\n"),
             std::string::npos)
       << list;
 }

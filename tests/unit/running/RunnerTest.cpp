@@ -1,7 +1,10 @@
 // The Runner end to end with the fake board of tests/data/running: games
 // played in queue order, results collected, and the boards that fail.
 #include <chrono>
+#include <algorithm>
 #include <mutex>
+#include <sstream>
+#include <vector>
 #include <thread>
 
 #include "RunningFixture.h"
@@ -15,6 +18,12 @@ namespace {
 // Set before any thread exists; the boards inherit it.
 const bool kBoardDelaySet = (setenv("FAKE_BOARD_DELAY", "1", 1), true);
 
+size_t CountOf(const std::string& text, const std::string& needle) {
+  size_t count = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
+}
+
 class RunnerTest : public RunningFixture {
 protected:
   using Lock = std::lock_guard<std::recursive_mutex>;
@@ -24,12 +33,11 @@ protected:
     Settings::Instance().RunnerInterval = 100;
     Settings::Instance().SaveDebugFiles = Settings::AUTO;
     RunningFixture::SetUp();
-    runner_ = tourney_->GameRunner();
-    ASSERT_NE(runner_, nullptr);
   }
 
   void TearDown() override {
     runner_->Stop();
+    SetWaits(10000, 5000, 1);
     RunningFixture::TearDown();
   }
 
@@ -66,7 +74,31 @@ protected:
 
   std::string Variable(const char* name) { return SymbolTable::Current().GetAsString(name); }
 
-  Runner* runner_ = nullptr;
+  // The boards' "start <file>" and "end <file>" lines, in order.
+  std::vector<std::string> BoardEvents() {
+    std::istringstream lines(ReadFile(Path("board-events.txt")));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(lines, line);) events.push_back(line);
+    return events;
+  }
+
+  // The most boards that ran at one time.
+  int MostBoardsAtOnce() {
+    int running = 0;
+    int most = 0;
+    for (const std::string& event : BoardEvents()) {
+      running += event.rfind("start ", 0) == 0 ? 1 : -1;
+      most = std::max(most, running);
+    }
+    return most;
+  }
+
+  void SetWaits(int startWait, int endWait, int concurrency) {
+    Lock lock(tourney_->Mutex());
+    Settings::Instance().GameStartWait = startWait;
+    Settings::Instance().GameEndWait = endWait;
+    Settings::Instance().Concurrency = concurrency;
+  }
 };
 
 TEST_F(RunnerTest, PlaysTheQueueInSpoolOrderAndCollectsEveryGame) {
@@ -171,6 +203,112 @@ TEST_F(RunnerTest, EndLineWrittenLaterIsFoundAndStoppingWaitsForTheGame) {
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN) << "the game in progress is finished";
   EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED) << "and no other is started";
   EXPECT_FALSE(FileExists(Path("QuorvixRunFile.bat")));
+}
+
+struct BoardEndCase {
+  const char* name;
+  const char* mode;
+  GameResult result;
+  const char* message;
+};
+
+class BoardEndTest : public RunnerTest, public ::testing::WithParamInterface<BoardEndCase> {};
+
+// A board that ends (killed, crashed, or after losing its debug file) is
+// noticed: the game is finished from what is there and the tourney goes on,
+// and no game starts while the board before it still runs.
+TEST_P(BoardEndTest, GameIsFinishedAndTheNextStartsOnlyAfterTheBoardEnded) {
+  const BoardEndCase& c = GetParam();
+  SetWaits(0, 0, 1);
+  AddPlayer("Odd", c.mode);
+  AddPlayer("Fine", "win");
+  SpoolNew(1, 2);
+  SpoolNew(2, 1);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, c.result);
+  EXPECT_EQ(GameNumber(2).Result, GameResult::WHITE_WIN);
+  EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages();
+  EXPECT_EQ(CountOf(ReadFile(tourney_->PgnFile), "[Number \"1\"]"), c.result == GameResult::UNKNOWN ? 0u : 1u);
+  const std::vector<std::string> events = BoardEvents();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1], "end " + Path("g1.PGN"));
+  EXPECT_EQ(events[2], "start " + Path("g2.PGN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BoardEndTest,
+    ::testing::Values(
+        BoardEndCase{"KilledWithoutGameFile", "dies", GameResult::UNKNOWN,
+                     "Game 1: the board ended without an end-of-game line.\n"},
+        BoardEndCase{"KilledAfterItsGameFile", "diesafterpgn", GameResult::WHITE_WIN,
+                     "Game 1: the board ended without an end-of-game line.\n"},
+        BoardEndCase{"DebugFileDeletedMidGame", "rmdebug", GameResult::WHITE_WIN,
+                     "the board has ended without a debug file; its game file is collected.\n"},
+        BoardEndCase{"BoardStaysAfterItsEndLine", "linger", GameResult::WHITE_WIN,
+                     "Game 1: Odd - Fine : 1 - 0\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, ResultBannerNamesTheEngineThatFailed) {
+  SetWaits(0, 0, 1);
+  AddPlayer("Alpha", "crash");
+  AddPlayer("Beta", "win");
+  SpoolNew(1, 2);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+  EXPECT_NE(Messages().find("Game 1: Alpha - Beta : 1 - 0\n"
+                            "Engine failure: Beta (black): Black's engine crashed\n" +
+                            std::string(54, '*')),
+            std::string::npos)
+      << Messages();
+}
+
+TEST_F(RunnerTest, ConcurrentGamesOverlapAndEachIsCollectedOnce) {
+  SetWaits(0, 0, 3);
+  AddPlayer("Alpha", "latedebug");
+  AddPlayer("Beta", "latedebug");
+  for (int i = 0; i < 3; ++i) {
+    SpoolNew(1, 2);
+    SpoolNew(2, 1);
+  }
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+  runner_->SwitchOff();
+
+  Lock lock(tourney_->Mutex());
+  const std::string pgn = ReadFile(tourney_->PgnFile);
+  const std::string messages = Messages();
+  for (int number = 1; number <= 6; ++number) {
+    EXPECT_EQ(GameNumber(number).Result, GameResult::WHITE_WIN);
+    const std::string tag = "[Number \"" + std::to_string(number) + "\"]";
+    EXPECT_EQ(CountOf(pgn, tag), 1u) << tag;
+    EXPECT_EQ(CountOf(messages, "Starting game no. " + std::to_string(number) + "\n"), 1u);
+    EXPECT_EQ(CountOf(messages, "Game " + std::to_string(number) + ": "), 1u);
+    EXPECT_FALSE(FileExists(Path("g" + std::to_string(number) + ".PGN")));
+  }
+  EXPECT_GE(MostBoardsAtOnce(), 2) << "the games overlap";
+  EXPECT_LE(MostBoardsAtOnce(), 3);
+  EXPECT_TRUE(FileExists(Path("slot3/")));
+  EXPECT_FALSE(FileExists(Path("slot1/QuorvixRunFile.bat")));
+  EXPECT_NE(messages.find("This is game 6 of 6.\n"), std::string::npos);
+}
+
+TEST_F(RunnerTest, StoppedWithGamesInFlightFinishesThemAndStartsNoOther) {
+  SetWaits(0, 0, 2);
+  AddPlayer("Alpha", "latedebug");
+  AddPlayer("Beta", "latedebug");
+  for (int i = 0; i < 3; ++i) SpoolNew(1, 2);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return BoardEvents().size() >= 2; })) << Messages();
+  runner_->SwitchOff();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->CurrentPhase() == Runner::Phase::Idle; }));
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
+  EXPECT_EQ(GameNumber(2).Result, GameResult::WHITE_WIN);
+  EXPECT_EQ(GameNumber(3).Status, GameStatus::SPOOLED);
+  EXPECT_EQ(BoardEvents().size(), 4u);
 }
 
 TEST_F(RunnerTest, AnExistingGameFileIsCollectedWithoutStartingTheBoard) {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "console/Output.h"
+#include "running/GameRunningWiring.h"
+#include "running/Runner.h"
 #include "settings/Settings.h"
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
@@ -26,6 +28,8 @@ protected:
     settings.AutoRun = false;
     settings.AutoSave = false;
     tourney_ = std::make_unique<Tourney>("Tourney");
+    runner_ = std::make_unique<Runner>(*tourney_);
+    WireGameRunning(*tourney_, runner_.get());
     tourney_->FilesPath = dir_ + "/";
     tourney_->PgnFile = Path("tourney.pgn");
     tourney_->Name = "Test Cup";
@@ -39,6 +43,7 @@ protected:
 
   void TearDown() override {
     Output::Instance().RemoveLog(logPath_);
+    runner_.reset();
     tourney_.reset();
     Settings& settings = Settings::Instance();
     settings.WinboardPath = savedSettings_.winboardPath;
@@ -86,6 +91,8 @@ protected:
   std::string dir_;
   std::string logPath_;
   std::unique_ptr<Tourney> tourney_;
+  // Made with the tourney; its threads start at once.
+  std::unique_ptr<Runner> runner_;
 
 private:
   struct SavedSettings {

@@ -64,7 +64,7 @@ TEST(ScheduleTimeTest, ArgumentsGiveTodayOrTheDateAndAscTimeForm) {
 class ScheduleTest : public RunningFixture {};
 
 TEST_F(ScheduleTest, TimesFireOnceAndAreAnnounced) {
-  Runner& runner = *tourney_->GameRunner();
+  Runner& runner = *runner_;
   runner.Stop();  // the clock is turned by hand here
   Schedule& schedule = runner.GetSchedule();
   ScheduleTime::Date date;
@@ -93,7 +93,7 @@ TEST_F(ScheduleTest, TimesFireOnceAndAreAnnounced) {
 }
 
 TEST_F(ScheduleTest, StopEndsBothThreadsPromptly) {
-  Runner& runner = *tourney_->GameRunner();
+  Runner& runner = *runner_;
   const auto begin = std::chrono::steady_clock::now();
   runner.Stop();
   runner.Stop();

@@ -31,7 +31,8 @@ void WriteAll(const std::string& path, const std::string& text) {
 std::string AllValues(const Settings& settings) {
   std::string text;
   for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields(), &GameFields()})
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
+        &GameFields()})
     for (const SettingField& field : *group)
       text += std::string(field.key) + "=" + field.ShowText(settings) + "|" +
               (field.text ? settings.*field.text : "") + "\n";
@@ -162,6 +163,17 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     TimeDefaultMps                    0\n"
       "     TimeDefaultTime                   300\n"
       "\n"
+      // Keys added later follow all the older lines.
+      "#    Game running\n"
+      "#    GameStartWait in milliseconds. After starting a game the Runner waits this\n"
+      "#    long before it looks at the board's debug file.\n"
+      "     GameStartWait          10000\n"
+      "#    GameEndWait in milliseconds. After a game the Runner waits this long\n"
+      "#    before it starts the next one.\n"
+      "     GameEndWait            5000\n"
+      "#    Concurrency. How many games the Runner plays at the same time.\n"
+      "     Concurrency            1\n"
+      "\n"
       "#    SPRT. In a tourney of two players, after every game (or pair of games)\n"
       "#    the log-likelihood ratio of H0 (player 1 is SprtElo0 Elo stronger) against\n"
       "#    H1 (SprtElo1 stronger) is compared with the bounds that the error rates\n"
@@ -222,7 +234,8 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
   Settings written;
   int index = 0;
   for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &SprtFields(), &GameFields()}) {
+       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
+        &GameFields()}) {
     for (const SettingField& field : *group) {
       // A setting with a list of values takes only those.
       if (field.text) written.*field.text = field.choices.empty() ? texts[index % 10] : field.choices.back();
@@ -246,6 +259,32 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
     EXPECT_EQ(read.SaveDebugFiles, mode);
     std::filesystem::remove(path);
   }
+}
+
+TEST(SettingsFile, GameRunningKeysRoundTripAndAFileWithoutThemKeepsTodaysWaits) {
+  Settings written;
+  written.GameStartWait = 0;
+  written.GameEndWait = 0;
+  written.Concurrency = 2;
+  const std::string path = TempPath("zero-waits.ini");
+  written.Write(path);
+  Settings read;
+  ASSERT_TRUE(read.SetLine("cc 5") && read.SetLine("gsw 7") && read.SetLine("gew 8"));
+  ASSERT_TRUE(read.Read(path));
+  EXPECT_EQ(read.GameStartWait, 0);
+  EXPECT_EQ(read.GameEndWait, 0);
+  EXPECT_EQ(read.Concurrency, 2);
+
+  // A settings file of an older version holds none of the three keys.
+  std::string old = ReadAll(path);
+  old.erase(old.find("#    Game running"));
+  WriteAll(path, old);
+  Settings fresh;
+  ASSERT_TRUE(fresh.Read(path));
+  EXPECT_EQ(fresh.GameStartWait, 10000);
+  EXPECT_EQ(fresh.GameEndWait, 5000);
+  EXPECT_EQ(fresh.Concurrency, 1);
+  std::filesystem::remove(path);
 }
 
 TEST(SettingsFile, MissingFileReadsFalse) {

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+// A program started through /bin/sh -c as our own child, so that we learn
+// when it ends. It runs in a session of its own with its standard input and
+// output on /dev/null. Ending or destroying the object never kills it.
+class ChildProcess {
+public:
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Starts the line in `workDir` (the current directory when empty). False
+  // when no process could be made.
+  bool Start(const std::string& commandLine, const std::string& workDir);
+  bool IsStarted() const { return pid_ > 0; }
+  // Whether the process has ended; it is reaped then.
+  bool HasEnded();
+  // A descriptor that becomes readable when the process ends; -1 when the
+  // system offers none (then only HasEnded tells).
+  int ExitDescriptor() const { return exitFd_; }
+
+private:
+  pid_t pid_ = -1;
+  int exitFd_ = -1;
+  bool ended_ = false;
+};

@@ -1,0 +1,84 @@
+#include "running/EngineFailure.h"
+
+#include <fstream>
+
+#include "text/TextUtils.h"
+
+namespace EngineFailure {
+
+namespace {
+
+// A game file larger than this is not the board's, and is not searched.
+constexpr std::streamoff kLargestGameFile = 4 * 1024 * 1024;
+
+bool IsEngineFailure(const std::string& termination) {
+  return EqualNoCase(termination, "abandoned") || EqualNoCase(termination, "rules infraction");
+}
+
+// The value of a tag line such as [Termination "abandoned"], unescaped.
+bool TagValue(const std::string& line, const char* name, std::string& value) {
+  const std::string start = std::string("[") + name + " \"";
+  if (!StartsWithNoCase(line, start)) return false;
+  value.clear();
+  for (size_t i = start.size(); i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] == '\\' && i + 1 < line.size()) ++i;
+    value += line[i];
+  }
+  return true;
+}
+
+// The last {comment} of the text, its line breaks read as blanks.
+std::string LastComment(const std::string& text) {
+  const size_t open = text.rfind('{');
+  if (open == std::string::npos) return "";
+  const size_t close = text.find('}', open);
+  if (close == std::string::npos) return "";
+  std::string comment = text.substr(open + 1, close - open - 1);
+  for (char& c : comment)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return TrimCopy(comment);
+}
+
+}  // namespace
+
+std::string Note(const std::string& termination, const std::string& reason,
+                 const std::string& whiteName, const std::string& blackName) {
+  if (!IsEngineFailure(termination)) return "";
+  std::string who;
+  if (StartsWithNoCase(reason, "white")) {
+    who = whiteName + " (white)";
+  } else if (StartsWithNoCase(reason, "black")) {
+    who = blackName + " (black)";
+  } else {
+    who = whiteName + " (white), " + blackName + " (black)";
+  }
+  return "Engine failure: " + who + ": " + (reason.empty() ? termination : reason);
+}
+
+std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName,
+                             const std::string& blackName) {
+  std::ifstream file(pgnPath, std::ios::binary);
+  if (!file) return "";
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size <= 0 || size > kLargestGameFile) return "";
+  file.seekg(0);
+  std::string line;
+  std::string termination;
+  std::string moves;
+  bool inMoves = false;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Only the first game of the file counts.
+    if (inMoves && !line.empty() && line[0] == '[') break;
+    if (!inMoves && !line.empty() && line[0] == '[') {
+      TagValue(line, "Termination", termination);
+      continue;
+    }
+    if (!line.empty()) inMoves = true;
+    moves += line + '\n';
+  }
+  return Note(termination, LastComment(moves), whiteName, blackName);
+}
+
+}  // namespace EngineFailure

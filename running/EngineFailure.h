@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// What the board recorded when it ended a game because an engine failed (it
+// could not start, crashed, stopped moving, or broke the rules): the PGN's
+// Termination tag says "abandoned" or "rules infraction" and the last comment
+// of the moves gives the reason, naming the side ("Black's engine crashed").
+namespace EngineFailure {
+
+// One line for the result banner, such as
+// "Engine failure: Beta (black): Black's engine crashed", or an empty text
+// when the game file records no engine failure.
+std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName,
+                             const std::string& blackName);
+
+// The same from the texts themselves (the tag's value and the comment).
+std::string Note(const std::string& termination, const std::string& reason,
+                 const std::string& whiteName, const std::string& blackName);
+
+}  // namespace EngineFailure

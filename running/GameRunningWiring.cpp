@@ -1,0 +1,24 @@
+#include "running/GameRunningWiring.h"
+
+#include "running/Runner.h"
+#include "running/SpoolMaintenance.h"
+#include "running/Spooler.h"
+#include "tourney/Tourney.h"
+
+void WireGameRunning(Tourney& tourney, Runner* runner) {
+  GameRunningHooks& hooks = tourney.Running();
+  hooks.spoolGame = [](Tourney& t, int32_t number) { return Spooler::SpoolGame(t, number); };
+  hooks.reSpool = [](Tourney& t) { SpoolMaintenance::ReSpool(t); };
+  if (runner == nullptr) return;
+  hooks.readRunState = [runner] {
+    return RunState{static_cast<long long>(runner->GetSchedule().StartTime()),
+                    static_cast<long long>(runner->GetSchedule().StopTime()), runner->IsRunning()};
+  };
+  hooks.restoreRunState = [runner](const RunState& state) {
+    runner->GetSchedule().RestoreTimes(static_cast<std::time_t>(state.startTime),
+                                       static_cast<std::time_t>(state.stopTime));
+    runner->SetRunningFlag(state.running);
+  };
+}
+
+void UnwireGameRunning(Tourney& tourney) { tourney.Running() = GameRunningHooks{}; }

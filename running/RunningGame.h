@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ChildProcess.h"
+#include "running/DebugFileWatcher.h"
+
+// One game the Runner has started: what it needs of the game (copied from
+// the tourney when the game was taken), where its board runs, the board's
+// process and how far the board's debug file has been read.
+struct RunningGame {
+  // Start: the fixed wait after the start; Watching: the debug file is read;
+  // Closing: the result is collected and the board is still to end.
+  enum class Stage { Start, Watching, Closing };
+
+  int32_t number = 0;
+  int32_t round = 0;
+  int32_t subRound = 0;
+  int32_t whiteNumber = 0;
+  int32_t blackNumber = 0;
+  std::string whiteName;
+  std::string blackName;
+  std::string cmdLine;
+  std::string runPrefix;
+  std::string pgnFile;
+
+  // The tourney's files directory and the board's own directory (the same
+  // unless games are played side by side), absolute and ending with '/'.
+  std::string filesDir;
+  std::string boardDir;
+  // Which of the Runner's places the game takes (0 .. Concurrency-1).
+  int slot = 0;
+
+  Stage stage = Stage::Start;
+  std::unique_ptr<ChildProcess> board = std::make_unique<ChildProcess>();
+  DebugFileWatcher watcher;
+  // Steady clock, milliseconds.
+  int64_t startedAt = 0;
+  int64_t watchFrom = 0;
+  // When the board ended without its end-of-game line: the end of its grace.
+  int64_t graceUntil = 0;
+  bool debugFileSeen = false;
+  bool lostDebugFileNoted = false;
+
+  std::string InFilesDir(const std::string& name) const { return filesDir + name; }
+  std::string InBoardDir(const std::string& name) const { return boardDir + name; }
+  // Whether the board's process is gone (or was never started).
+  bool BoardHasEnded() const { return !board->IsStarted() || board->HasEnded(); }
+};
