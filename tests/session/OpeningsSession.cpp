@@ -94,7 +94,7 @@ TEST(OpeningsSession, ThreePositionsGiveSixGamesEachPositionOncePerColourAdjudic
   const std::string out = session.Run(kScript, {}, 180);
   ASSERT_FALSE(session.TimedOut()) << out;
   ExpectTexts(out,
-              {"Opening file 'openings.epd', line 2: not a FEN position: ", "; skipped.\n",
+              {"Opening file 'openings.epd', line 2: not a FEN position (", "; skipped.\n",
                "Opening file 'openings.epd': 3 openings.\n", "    OpeningFile              openings.epd\n",
                "Game 6 spooled.\n"},
               {"result not found", "Error running game"});

@@ -82,9 +82,9 @@ TEST_F(OpeningPlanTest, ThreePositionsGiveSixGamesWithEachPositionOncePerColour)
     EXPECT_EQ(pairs[0].second, pairs[1].first) << fen;
   }
   const std::string messages = Messages();
-  EXPECT_NE(messages.find("Opening file '" + Path("openings.epd") + "', line 2: not a FEN position: this line is broken"),
-            std::string::npos)
-      << messages;
+  const size_t broken = messages.find("Opening file '" + Path("openings.epd") + "', line 2: not a FEN position (");
+  ASSERT_NE(broken, std::string::npos) << messages;
+  EXPECT_NE(messages.find("): this line is broken", broken), std::string::npos) << messages;
   EXPECT_NE(messages.find("': 3 openings.\n"), std::string::npos) << messages;
   EXPECT_EQ(messages.find("line 2", messages.find("line 2") + 1), std::string::npos) << "reported once";
 }
