@@ -26,8 +26,6 @@ const std::set<std::string> kAcceptedFeatures = {
     "analyze", "myname", "variants", "colors", "ics", "name", "pause", "nps", "debug", "memory",
     "smp", "egt", "option", "exclude", "setscore", "highlight", "done"};
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
 std::string LastWord(const std::string& text) {
   const size_t end = text.find_last_not_of(" \t");
   if (end == std::string::npos) return "";
@@ -130,19 +128,19 @@ void CecpEngine::AnswerFeatures(const std::string& line, int64_t nowMicros) {
 
 std::optional<EngineMessage> CecpEngine::Interpret(const std::string& line, int64_t nowMicros) {
   using Kind = EngineMessage::Kind;
-  if (StartsWith(line, "feature ")) {
+  if (line.starts_with("feature ")) {
     AnswerFeatures(line, nowMicros);
     return std::nullopt;
   }
-  if (StartsWith(line, "pong ")) {
+  if (line.starts_with("pong ")) {
     if (featuresDone_ && CurrentPhase() == Phase::Starting) SetPhase(Phase::Ready);
     return std::nullopt;
   }
-  if (StartsWith(line, "move ")) return EngineMessage{Kind::Move, LastWord(line)};
-  if (StartsWith(line, "My move is")) return EngineMessage{Kind::Move, LastWord(line)};
-  if (line == "resign" || StartsWith(line, "resign ")) return EngineMessage{Kind::Resign, ""};
-  if (StartsWith(line, "offer draw")) return EngineMessage{Kind::DrawOffer, ""};
-  if (StartsWith(line, "Illegal move")) {
+  if (line.starts_with("move ")) return EngineMessage{Kind::Move, LastWord(line)};
+  if (line.starts_with("My move is")) return EngineMessage{Kind::Move, LastWord(line)};
+  if (line == "resign" || line.starts_with("resign ")) return EngineMessage{Kind::Resign, ""};
+  if (line.starts_with("offer draw")) return EngineMessage{Kind::DrawOffer, ""};
+  if (line.starts_with("Illegal move")) {
     // Only a refusal of the move we sent counts; some engines answer
     // commands they do not know with "Illegal move" too.
     const std::string refused = LastWord(line);

@@ -8,7 +8,7 @@ namespace {
 
 char PieceLetter(PieceType t) { return " PNBRQK"[static_cast<int>(t)]; }
 
-PieceType PieceFromLetter(char c) {
+PieceType PieceTypeFromLetter(char c) {
   switch (c) {
     case 'N': return PieceType::Knight;
     case 'B': return PieceType::Bishop;
@@ -20,7 +20,7 @@ PieceType PieceFromLetter(char c) {
 }
 
 PieceType PromotionFromLetter(char c) {
-  return PieceFromLetter(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
+  return PieceTypeFromLetter(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
 }
 
 std::string_view WithoutSuffixes(std::string_view text) {
@@ -105,7 +105,7 @@ std::optional<Move> MoveNotation::ParseCoordinate(const MoveList& legal, std::st
 }
 
 std::optional<Move> MoveNotation::ParseSan(const Position& pos, const MoveList& legal, std::string_view text) {
-  PieceType type = PieceFromLetter(text.front());
+  PieceType type = PieceTypeFromLetter(text.front());
   if (type == PieceType::None)
     type = PieceType::Pawn;
   else

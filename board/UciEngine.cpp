@@ -12,8 +12,6 @@ namespace {
 
 constexpr int64_t kStartWait = 10 * 1000000;
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
 std::string Milliseconds(int64_t micros) { return std::to_string(std::max<int64_t>(0, micros / 1000)); }
 
 // The score of an info line: "score cp X" or "score mate N".
@@ -47,15 +45,15 @@ void UciEngine::OnDeadline(int64_t) {
 }
 
 std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64_t nowMicros) {
-  if (StartsWith(line, "bestmove")) {
+  if (line.starts_with("bestmove")) {
     const size_t start = line.find_first_not_of(' ', 8);
     const size_t end = line.find(' ', start == std::string::npos ? line.size() : start);
     const std::string move = start == std::string::npos ? "" : line.substr(start, end - start);
     return EngineMessage{EngineMessage::Kind::Move, move};
   }
-  if (StartsWith(line, "info ")) {
+  if (line.starts_with("info ")) {
     if (auto score = InfoScore(line)) score_ = score;
-  } else if (StartsWith(line, "id name ")) {
+  } else if (line.starts_with("id name ")) {
     ownName_ = line.substr(8);
   } else if (line == "uciok" && !uciok_) {
     uciok_ = true;

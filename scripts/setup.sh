@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and the demo need (Debian packages).
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libbenchmark-dev liblemon-dev libreadline-dev fairymax phalanx stockfish pgn-extract)
+packages=(g++ cmake make libgtest-dev libbenchmark-dev liblemon-dev libreadline-dev clang libclang-rt-14-dev fairymax phalanx stockfish pgn-extract)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,9 @@
+// The tourney file: a damaged one is refused, anything read is usable.
+#include "FuzzInput.h"
+#include "tourney/Tourney.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Tourney tourney("Fuzz");
+  if (tourney.Load(fuzz::AsFile(data, size))) tourney.RecalculateScores();
+  return 0;
+}

@@ -1,0 +1,14 @@
+// winboard.ini: its engine lists as a file, and each line as an engine line.
+#include "FuzzInput.h"
+#include "tourney/PlayerList.h"
+#include "tourney/Tourney.h"
+#include "tourney/WinboardIni.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Tourney tourney("Fuzz");
+  PlayerList list(tourney);
+  WinboardIni::Import(list, fuzz::AsFile(data, size));
+  PlayerList lines(tourney);
+  for (const std::string& line : fuzz::Lines(data, size)) WinboardIni::ParseEngineLine(lines, line, line.size() % 2);
+  return 0;
+}
