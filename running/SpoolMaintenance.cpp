@@ -23,9 +23,7 @@ std::vector<int32_t> NumbersWithStatus(const Tourney& tourney, GameStatus status
 
 bool GetAllResults(Tourney& tourney) {
   for (auto& game : tourney.Games) {
-    if (game->Status != GameStatus::SPOOLED || game.get() == tourney.CurrentGame ||
-        tourney.IsInPlay(game->Number))
-      continue;
+    if (game->Status != GameStatus::SPOOLED || tourney.IsBeingPlayed(*game)) continue;
     ResultCollector::CollectResult(tourney, game->Number);
   }
   tourney.UpdateState();

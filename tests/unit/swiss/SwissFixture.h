@@ -10,6 +10,18 @@
 #include <utility>
 #include <vector>
 
+// Gives a swiss tourney of the given rounds the players E1 ... E<players>.
+inline void AddSimulatedPlayers(Tourney& t, int players, int rounds) {
+  t.Type = TourneyType::SWISS;
+  t.Rounds = rounds;
+  for (int i = 1; i <= players; ++i) {
+    Player player;
+    player.Name = "E" + std::to_string(i);
+    player.ProgramExe = "engine";
+    t.AddPlayerToTourney(player);
+  }
+}
+
 class SwissFixture : public ::testing::Test {
 protected:
   SwissFixture() { SwissPairer::SetColourAlternation(false); }

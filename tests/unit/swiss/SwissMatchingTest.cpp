@@ -2,6 +2,7 @@
 // and whole random tourneys.
 #include <gtest/gtest.h>
 
+#include "SwissFixture.h"
 #include "settings/Settings.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
@@ -128,14 +129,7 @@ TEST(SwissMatching, ByeIsAWinWithoutColourOrBuchholz) {
 // in a row.
 void PlayMatchedTourney(int players, int rounds, unsigned seed) {
   Tourney t("Matched");
-  t.Type = TourneyType::SWISS;
-  t.Rounds = rounds;
-  for (int i = 1; i <= players; ++i) {
-    Player player;
-    player.Name = "E" + std::to_string(i);
-    player.ProgramExe = "engine";
-    t.AddPlayerToTourney(player);
-  }
+  AddSimulatedPlayers(t, players, rounds);
   std::mt19937 random(seed);
   std::set<std::pair<int32_t, int32_t>> met;
   std::vector<std::string> colours(players + 1);

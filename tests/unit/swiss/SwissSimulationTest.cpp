@@ -19,14 +19,7 @@ protected:
   GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures,
                        bool useCuts = true) {
     Tourney t("Simulated");
-    t.Type = TourneyType::SWISS;
-    t.Rounds = rounds;
-    for (int i = 1; i <= players; ++i) {
-      Player player;
-      player.Name = "E" + std::to_string(i);
-      player.ProgramExe = "engine";
-      t.AddPlayerToTourney(player);
-    }
+    AddSimulatedPlayers(t, players, rounds);
     SwissPairer p(t);
     p.RememberFailures = rememberFailures;
     p.UseCuts = useCuts;
