@@ -11,8 +11,13 @@ namespace {
 // A game file larger than this is not the board's, and is not searched.
 constexpr std::streamoff kLargestGameFile = 4 * 1024 * 1024;
 
-bool IsEngineFailure(const std::string& termination) {
-  return EqualNoCase(termination, "abandoned") || EqualNoCase(termination, "rules infraction");
+// How the banner names the way the board ended the game, or "" for an
+// ordinary end. A hung engine shows as a loss on time.
+std::string Heading(const std::string& termination) {
+  if (EqualNoCase(termination, "abandoned") || EqualNoCase(termination, "rules infraction"))
+    return "Engine failure";
+  if (EqualNoCase(termination, "time forfeit")) return "Lost on time";
+  return "";
 }
 
 // The value of a tag line such as [Termination "abandoned"], unescaped.
@@ -43,7 +48,8 @@ std::string LastComment(const std::string& text) {
 
 std::string Note(const std::string& termination, const std::string& reason,
                  const std::string& whiteName, const std::string& blackName) {
-  if (!IsEngineFailure(termination)) return "";
+  const std::string heading = Heading(termination);
+  if (heading.empty()) return "";
   std::string who;
   if (StartsWithNoCase(reason, "white")) {
     who = whiteName + " (white)";
@@ -52,7 +58,7 @@ std::string Note(const std::string& termination, const std::string& reason,
   } else {
     who = whiteName + " (white), " + blackName + " (black)";
   }
-  return "Engine failure: " + who + ": " + (reason.empty() ? termination : reason);
+  return heading + ": " + who + ": " + (reason.empty() ? termination : reason);
 }
 
 std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName,

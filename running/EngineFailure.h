@@ -6,11 +6,13 @@
 // could not start, crashed, stopped moving, or broke the rules): the PGN's
 // Termination tag says "abandoned" or "rules infraction" and the last comment
 // of the moves gives the reason, naming the side ("Black's engine crashed").
+// A loss on time ("time forfeit"), the end of an engine that hangs, is said
+// too, as "Lost on time: ...".
 namespace EngineFailure {
 
 // One line for the result banner, such as
 // "Engine failure: Beta (black): Black's engine crashed", or an empty text
-// when the game file records no engine failure.
+// when the game file records no engine failure and no loss on time.
 std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName,
                              const std::string& blackName);
 

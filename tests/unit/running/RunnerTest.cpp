@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "RunningFixture.h"
+#include "running/EngineFailure.h"
 #include "running/Runner.h"
 #include "running/RunnerTiming.h"
 #include "running/Spooler.h"
@@ -263,6 +264,24 @@ TEST_F(RunnerTest, ResultBannerNamesTheEngineThatFailed) {
                             std::string(54, '*')),
             std::string::npos)
       << Messages();
+}
+
+TEST(EngineFailureNote, NamesTheEngineAndTheBoardsReason) {
+  const struct {
+    const char* termination;
+    const char* reason;
+    const char* note;
+  } cases[] = {
+      {"abandoned", "White's engine failed to start", "Engine failure: Alpha (white): White's engine failed to start"},
+      {"rules infraction", "Black's engine played an illegal move",
+       "Engine failure: Beta (black): Black's engine played an illegal move"},
+      {"time forfeit", "White loses on time", "Lost on time: Alpha (white): White loses on time"},
+      {"abandoned", "", "Engine failure: Alpha (white), Beta (black): abandoned"},
+      {"normal", "White mates", ""},
+      {"adjudication", "Both engines see a draw", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EngineFailure::Note(c.termination, c.reason, "Alpha", "Beta"), c.note) << c.termination;
 }
 
 TEST_F(RunnerTest, ConcurrentGamesOverlapAndEachIsCollectedOnce) {
