@@ -13,21 +13,47 @@ constexpr std::array<int32_t, 3> kLevels{4, 8, 16};
 // The largest merged rest whose pairability is tested with a matching.
 constexpr int32_t kMostMergedPlayers = 160;
 
+// One wish of each kind, in the order of WishCounts.
+constexpr std::array<int32_t, PairingCuts::kWishKinds> kKindWish{2, 4, 5, 8, 9, 16, 17};
+// Floater sets looked at for one bracket and one set of received wishes
+// before the budget is taken as the smallest not yet ruled out.
+constexpr int32_t kMostFloaterSets = 20000;
+// Received players of one wish that a remembered budget can hold.
+constexpr int32_t kMostCountedOfAKind = 127;
+
+int32_t CountOfPlayers(const PairingCuts::WishCounts& counts) {
+  int32_t total = 0;
+  for (int32_t c : counts) total += c;
+  return total;
+}
+
+// Two players whose unbreakable wishes are for the same colour cannot meet.
+bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t level) {
+  int32_t white = 0;
+  int32_t black = 0;
+  for (size_t kind = 1; kind < kKindWish.size(); ++kind) {
+    if (counts[kind] == 0 || !SwissPairer::IsHardWish(kKindWish[kind], level)) continue;
+    (SwissPairer::WishesWhite(kKindWish[kind]) ? white : black) += counts[kind];
+  }
+  return white <= n / 2 && black <= n / 2;
+}
+
 }  // namespace
 
 PairingCuts::PairingCuts(SwissPairer& pairer) : pairer_(pairer) {}
 
-void PairingCuts::HardWishes::Count(int32_t wish, bool coloursMatter) {
-  if (!coloursMatter) return;
-  for (size_t i = 0; i < kLevels.size(); ++i) {
-    if (!SwissPairer::IsHardWish(wish, kLevels[i])) continue;
-    ++(SwissPairer::WishesWhite(wish) ? white : black)[i];
-  }
+// The search pairs a bracket's received players first, in the order they
+// came; one that has floated on ends it while more than two players are left,
+// and each received player before it takes one partner at most. So with this
+// many players kept, a set of floaters that holds a received player fails.
+bool PairingCuts::ReceivedStay(int32_t kept, int32_t received) {
+  return kept - 2 * (received - 1) > 2;
 }
 
-int32_t PairingCuts::HardWishes::Excess(int32_t levelIndex, int32_t n) const {
-  const int32_t half = n / 2;
-  return std::max(0, white[levelIndex] - half) + std::max(0, black[levelIndex] - half);
+size_t PairingCuts::WishKindOf(int32_t wish) {
+  for (size_t kind = 0; kind < kKindWish.size(); ++kind)
+    if (kKindWish[kind] == wish) return kind;
+  return 0;  // an unknown wish counts as none: never the stricter count
 }
 
 int32_t PairingCuts::LevelIndex(int32_t n) const {
@@ -36,47 +62,26 @@ int32_t PairingCuts::LevelIndex(int32_t n) const {
 }
 
 bool PairingCuts::ColourCountsFit(const Bracket& bracket) const {
+  WishCounts counts{};
   const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
-  HardWishes hard;
   for (const auto& entry : bracket.Entries)
-    if (entry.IsUnpaired()) hard.Count(entry.ColourPreference, coloursMatter);
+    if (entry.IsUnpaired() && coloursMatter) ++counts[WishKindOf(entry.ColourPreference)];
   const int32_t n = bracket.Unpaired;
-  const int32_t levelIndex = bracket.ColourLevel == 4 ? 0 : bracket.ColourLevel == 8 ? 1 : 2;
-  return n % 2 == 0 && hard.Excess(levelIndex, n) == 0;
+  return n % 2 == 0 && HardWishesFit(counts, n, bracket.ColourLevel);
 }
 
-// A bracket floats out the parity of its players plus any even number within
-// the budget (and at most half of its entries); the players it keeps must pass
-// the colour count with the floaters taken from the hardest wishes. Floating
-// the parity costs budget 1, which every mode has.
-int32_t PairingCuts::BudgetNeeded(int32_t entries, const HardWishes& hard, const ChainLink& link,
-                                  const ChainLink* next) const {
-  const int32_t parity = entries % 2;
-  const int32_t received = std::max(0, entries - link.own);
-  auto fits = [&](int32_t out) {
-    const int32_t kept = entries - out;
-    const int32_t level = LevelIndex(kept);
-    if (hard.Excess(level, kept) > out) return false;
-    return link.own - 2 * link.ownPairs[level] <= received + out;
-  };
-  if (!next) return parity == 0 && fits(0) ? 1 : kNever;
-  int32_t best = kNever;
-  for (int32_t out = parity; out <= entries; out += 2) {
-    if (out > 0 && (out >= entries || out > entries / 2)) break;
-    if (!fits(out)) continue;
-    // (Never beyond the table, as received players are bounded; taken as possible.)
-    const bool known = out < static_cast<int32_t>(next->budgetNeeded.size());
-    const int32_t below = known ? next->budgetNeeded[out] : 1;
-    if (below == kNever) continue;
-    best = std::min(best, std::max({out, 1, below}));
-  }
-  return best;
+bool PairingCuts::KeptPlayersFit(const ChainLink& link, const WishCounts& kept, int32_t keptCount,
+                                 int32_t received, int32_t out) const {
+  const int32_t levelIndex = LevelIndex(keptCount);
+  if (!HardWishesFit(kept, keptCount, kLevels[levelIndex])) return false;
+  return link.own - 2 * link.ownPairs[levelIndex] <= received + out;
 }
 
 void PairingCuts::Prepare(const Bracket* first) {
   chain_.clear();
+  budgets_.clear();
   mergedAnswers_.clear();
-  const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
+  coloursMatter_ = pairer_.Owner().SubRounds <= 1;
   for (const Bracket* b = first; b; b = b->Next) {
     ChainLink link;
     // Its own players: those present or floated away, not those floated in.
@@ -84,21 +89,76 @@ void PairingCuts::Prepare(const Bracket* first) {
       if (std::find(b->Received.begin(), b->Received.end(), entry.PlayerNumber) != b->Received.end())
         continue;
       ++link.own;
-      link.hard.Count(entry.ColourPreference, coloursMatter);
+      if (coloursMatter_) ++link.wishes[WishKindOf(entry.ColourPreference)];
     }
     CountOwnPairs(*b, link);
-    if (!chain_.empty()) link.maxReceived = (chain_.back().own + chain_.back().maxReceived) / 2;
     chain_.push_back(link);
   }
-  for (size_t j = chain_.size(); j-- > 0;) {
-    ChainLink& link = chain_[j];
-    const ChainLink* next = j + 1 < chain_.size() ? &chain_[j + 1] : nullptr;
-    link.budgetNeeded.assign(static_cast<size_t>(link.maxReceived) + 1, kNever);
-    for (int32_t in = 0; in <= link.maxReceived; ++in) {
-      // A received player counts as one without a wish: the most lenient.
-      link.budgetNeeded[in] = BudgetNeeded(link.own + in, link.hard, link, next);
-    }
+}
+
+int32_t PairingCuts::BudgetNeeded(size_t position, const WishCounts& received) {
+  uint64_t key = position;
+  for (int32_t count : received) {
+    if (count > kMostCountedOfAKind) return 1;
+    key = key << 7 | static_cast<uint64_t>(count);
   }
+  if (position >= (uint64_t{1} << 14)) return 1;
+  if (auto known = budgets_.find(key); known != budgets_.end()) return known->second;
+  const int32_t budget = BudgetNeededFrom(position, received);
+  budgets_.emplace(key, budget);
+  return budget;
+}
+
+// A bracket floats out the parity of its players plus any even number within
+// the budget (and at most half of its entries); the players it keeps must
+// pass the colour count, and the next bracket gets the floaters' wishes.
+// Floating the parity costs budget 1, which every mode has.
+int32_t PairingCuts::BudgetNeededFrom(size_t position, const WishCounts& received) {
+  const ChainLink& link = chain_[position];
+  WishCounts all = link.wishes;
+  for (size_t kind = 0; kind < kWishKinds; ++kind) all[kind] += received[kind];
+  const int32_t in = CountOfPlayers(received);
+  const int32_t entries = link.own + in;
+  if (position + 1 == chain_.size())
+    return entries % 2 == 0 && KeptPlayersFit(link, all, entries, in, 0) ? 1 : kNever;
+
+  // Players without a wish stand for those the wishes were not counted of.
+  all[0] = entries - (CountOfPlayers(all) - all[0]);
+  WishCounts own = link.wishes;
+  own[0] = link.own - (CountOfPlayers(own) - own[0]);
+  int32_t best = kNever;
+  int32_t looked = 0;
+  WishCounts out{};
+  WishCounts kept{};
+  const WishCounts* source = &all;
+  // Every floater set of `size` players, by how many of each wish it takes.
+  auto tryFloaters = [&](auto&& self, size_t kind, int32_t left, int32_t size) -> bool {
+    const WishCounts& from = *source;
+    if (kind + 1 == kWishKinds) {
+      if (left > from[kind]) return false;
+      out[kind] = left;
+      if (++looked > kMostFloaterSets) return true;
+      for (size_t k = 0; k < kWishKinds; ++k) kept[k] = all[k] - out[k];
+      if (!KeptPlayersFit(link, kept, entries - size, in, size)) return false;
+      const int32_t below = BudgetNeeded(position + 1, out);
+      if (below == kNever) return false;
+      best = std::min(best, std::max({size, 1, below}));
+      return best <= std::max(size, 1);
+    }
+    for (int32_t take = std::min(left, from[kind]); take >= 0; --take) {
+      out[kind] = take;
+      if (self(self, kind + 1, left - take, size)) return true;
+    }
+    return false;
+  };
+  for (int32_t size = entries % 2; size <= entries; size += 2) {
+    if (size > 0 && (size >= entries || size > entries / 2)) break;
+    if (std::max(size, 1) >= best) break;
+    source = ReceivedStay(entries - size, in) ? &own : &all;
+    if (tryFloaters(tryFloaters, 0, size, size) && looked > kMostFloaterSets)
+      return std::min(best, std::max(size, 1));
+  }
+  return best;
 }
 
 void PairingCuts::CountOwnPairs(const Bracket& bracket, ChainLink& link) const {
@@ -126,24 +186,102 @@ void PairingCuts::CountOwnPairs(const Bracket& bracket, ChainLink& link) const {
   }
 }
 
+bool PairingCuts::ReceivedWishes(const Bracket& bracket, WishCounts& received) const {
+  const size_t position = static_cast<size_t>(bracket.Number - 1);
+  if (bracket.Number < 1 || position >= chain_.size()) return false;
+  received.fill(0);
+  int32_t in = -chain_[position].own;
+  for (const auto& entry : bracket.Entries) {
+    if (!entry.IsPresent()) continue;
+    ++in;
+    ++received[KindOf(entry.ColourPreference)];
+  }
+  for (size_t kind = 1; kind < kWishKinds; ++kind) {
+    received[kind] -= chain_[position].wishes[kind];
+    if (received[kind] < 0) return false;
+  }
+  received[0] = in - (CountOfPlayers(received) - received[0]);
+  return in >= 0 && received[0] >= 0;
+}
+
 bool PairingCuts::MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f) {
   const size_t position = static_cast<size_t>(bracket.Number - 1);
   if (bracket.Number < 1 || position >= chain_.size()) return true;
   if (mode == SwissPairer::kFull) return MergedRestPairs(bracket);
-
-  // The bracket itself holds its own and its received players with their wishes.
-  const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
-  HardWishes hard;
-  int32_t present = 0;
-  for (const auto& entry : bracket.Entries) {
-    if (!entry.IsPresent()) continue;
-    ++present;
-    hard.Count(entry.ColourPreference, coloursMatter);
-  }
-  const ChainLink* next = bracket.Next && position + 1 < chain_.size() ? &chain_[position + 1] : nullptr;
-  if (bracket.Next && !next) return true;
+  if (bracket.Next && position + 1 >= chain_.size()) return true;
+  WishCounts received{};
+  if (!ReceivedWishes(bracket, received)) return true;
   const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
-  return BudgetNeeded(present, hard, chain_[position], next) <= budget;
+  return BudgetNeeded(position, received) <= budget;
+}
+
+bool PairingCuts::FloaterWishes::MayComplete(const WishCounts& chosen, const WishCounts& rest) const {
+  if (!active_) return true;
+  for (const WishCounts& wishes : fitting_) {
+    bool fits = true;
+    for (size_t kind = 0; kind < kWishKinds && fits; ++kind)
+      fits = chosen[kind] <= wishes[kind] && wishes[kind] <= chosen[kind] + rest[kind];
+    if (fits) return true;
+  }
+  return false;
+}
+
+PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket, int32_t k,
+                                                         int32_t mode, int32_t f) {
+  FloaterWishes result;
+  const Bracket* next = bracket.Next;
+  if (!next || k <= 0) return result;
+  WishCounts all{};
+  WishCounts own{};
+  int32_t n = 0;
+  for (const auto& entry : bracket.Entries) {
+    if (!entry.IsUnpaired()) continue;
+    ++n;
+    ++all[KindOf(entry.ColourPreference)];
+    const auto& received = bracket.Received;
+    if (std::find(received.begin(), received.end(), entry.PlayerNumber) == received.end())
+      ++own[KindOf(entry.ColourPreference)];
+  }
+  // What the next bracket holds besides its own players, when it is a
+  // bracket of the chain read; the full mode asks it nothing by wishes.
+  WishCounts nextReceived{};
+  const size_t nextPosition = static_cast<size_t>(next->Number - 1);
+  const bool askNext = mode != SwissPairer::kFull && ReceivedWishes(*next, nextReceived) &&
+                       !(next->Next && nextPosition + 1 >= chain_.size());
+  const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
+  const int32_t kept = n - k;
+  const int32_t level = pairer_.LevelFor(kept);
+
+  const WishCounts& from =
+      ReceivedStay(kept, static_cast<int32_t>(bracket.Received.size())) ? own : all;
+  int32_t looked = 0;
+  WishCounts out{};
+  // Every set of k floaters, by how many of each wish it takes.
+  auto collect = [&](auto&& self, size_t kind, int32_t left) -> bool {
+    if (kind + 1 == kWishKinds) {
+      if (left > from[kind]) return true;
+      out[kind] = left;
+      if (++looked > kMostFloaterSets) return false;
+      WishCounts keptWishes{};
+      for (size_t w = 0; w < kWishKinds; ++w) keptWishes[w] = all[w] - out[w];
+      if (kept % 2 != 0 || !HardWishesFit(keptWishes, kept, level)) return true;
+      if (askNext) {
+        WishCounts received = nextReceived;
+        for (size_t w = 0; w < kWishKinds; ++w) received[w] += out[w];
+        if (BudgetNeeded(nextPosition, received) > budget) return true;
+      }
+      result.fitting_.push_back(out);
+      return true;
+    }
+    for (int32_t take = std::min(left, from[kind]); take >= 0; --take) {
+      out[kind] = take;
+      if (!self(self, kind + 1, left - take)) return false;
+    }
+    return true;
+  };
+  result.active_ = collect(collect, 0, k);
+  if (!result.active_) result.fitting_.clear();
+  return result;
 }
 
 // The players of this bracket and of every bracket below it, paired as one.
@@ -165,9 +303,10 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
   const int32_t n = static_cast<int32_t>(numbers.size());
   bool pairs = n % 2 == 0;
   if (pairs) {
-    HardWishes hard;
-    for (int32_t wish : wishes) hard.Count(wish, pairer_.Owner().SubRounds <= 1);
-    pairs = hard.Excess(LevelIndex(n), n) == 0;
+    WishCounts counts{};
+    for (int32_t wish : wishes)
+      if (coloursMatter_) ++counts[WishKindOf(wish)];
+    pairs = HardWishesFit(counts, n, pairer_.LevelFor(n));
   }
   // The matching costs the square of the players; large rests are left to the search.
   if (pairs && n <= kMostMergedPlayers) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class Bracket;
@@ -17,9 +19,9 @@ class SwissPairer;
 //   and two players whose unbreakable wishes are for the same colour cannot
 //   meet; so a bracket of n players pairs only when each colour has at most
 //   n/2 such players. Along the chain the plain and extra-floats modes float
-//   a bounded number of players into the next bracket; counted from the last
-//   bracket up (a floated player taken as one without a wish, the floaters
-//   as those who help most), this gives the float budget each bracket needs.
+//   a bounded number of players into the next bracket. Counted from the last
+//   bracket up, over how many players of each wish a bracket receives and
+//   floats on, this gives the float budget the chain needs below a bracket.
 //   Likewise the players a bracket's own players leave alone in a largest
 //   matching among themselves must be paired with floaters in or float out.
 // - The full mode ends by merging everything below into one bracket, whose
@@ -38,39 +40,68 @@ public:
   // False when PairFrom(bracket, mode, f) of this attempt cannot succeed.
   bool MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f);
 
-private:
-  // Players whose wish may not be broken, by colour, at the three colour
-  // levels (index 0: level 4, 1: level 8, 2: level 16).
-  struct HardWishes {
-    std::array<int32_t, 3> white{};
-    std::array<int32_t, 3> black{};
-    void Count(int32_t wish, bool coloursMatter);
-    // How many of them must leave a bracket of n players before it can pair.
-    int32_t Excess(int32_t levelIndex, int32_t n) const;
+  // How many players of each colour wish (None, Mild, Strong and Absolute,
+  // white and black) a group of players holds.
+  static constexpr size_t kWishKinds = 7;
+  using WishCounts = std::array<int32_t, kWishKinds>;
+  static size_t WishKindOf(int32_t wish);
+
+  // The wishes a set of floaters may have: those that leave the bracket a
+  // colour count that fits and give the next bracket a budget it can pair
+  // with. A set of other wishes is cut by the tests above anyway, so the
+  // search need not make it.
+  class FloaterWishes {
+  public:
+    // Whether any floater sets are ruled out at all.
+    bool Active() const { return active_; }
+    bool NoneFits() const { return active_ && fitting_.empty(); }
+    // Whether floaters of the wishes `chosen`, with more taken from `rest`,
+    // may make a fitting set.
+    bool MayComplete(const WishCounts& chosen, const WishCounts& rest) const;
+
+  private:
+    friend class PairingCuts;
+    bool active_ = false;
+    std::vector<WishCounts> fitting_;
   };
+  // The fitting wishes of k floaters the bracket's unpaired players may give
+  // PairFrom(bracket.Next, mode, f).
+  FloaterWishes FloaterWishesFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f);
+  // Whether a bracket that keeps `kept` players, after `received` players
+  // were floated into it, fails whenever one of those floats on.
+  static bool ReceivedStay(int32_t kept, int32_t received);
+  // The wishes counted as the cuts count them (all alike when colours do not matter).
+  size_t KindOf(int32_t wish) const { return coloursMatter_ ? WishKindOf(wish) : 0; }
+
+private:
   struct ChainLink {
     int32_t own = 0;
-    HardWishes hard;
+    WishCounts wishes{};
     // Pairs of a largest matching among the own players at each colour
     // level; the players it leaves alone need a floater in or must float out.
     std::array<int32_t, 3> ownPairs{};
-    int32_t maxReceived = 0;
-    // Smallest float budget that pairs this bracket and all below it after
-    // it received that many players; kNever when none does.
-    std::vector<int32_t> budgetNeeded;
   };
   static constexpr int32_t kNever = INT32_MAX;
 
   int32_t LevelIndex(int32_t n) const;
-  // The budget a bracket of `entries` players (wishes counted in `hard`)
-  // needs when the link after it is `next` (nullptr for the last bracket).
-  int32_t BudgetNeeded(int32_t entries, const HardWishes& hard, const ChainLink& link,
-                       const ChainLink* next) const;
+  // The wishes of the players floated into the bracket; false when the
+  // bracket is not one read by Prepare.
+  bool ReceivedWishes(const Bracket& bracket, WishCounts& received) const;
+  bool KeptPlayersFit(const ChainLink& link, const WishCounts& kept, int32_t keptCount,
+                      int32_t received, int32_t out) const;
+  // Smallest float budget that pairs bracket `position` and every bracket
+  // below it when it has received players of these wishes; kNever when none
+  // does. Where the count of floater sets to look at grows too large, a
+  // smaller budget than the true one may be returned, never a larger one.
+  int32_t BudgetNeeded(size_t position, const WishCounts& received);
+  int32_t BudgetNeededFrom(size_t position, const WishCounts& received);
   void CountOwnPairs(const Bracket& bracket, ChainLink& link) const;
   bool MergedRestPairs(const Bracket& bracket);
 
   SwissPairer& pairer_;
+  bool coloursMatter_ = true;
   std::vector<ChainLink> chain_;
+  std::unordered_map<uint64_t, int32_t> budgets_;
   // Answers of MergedRestPairs by bracket number and received players.
   std::map<std::vector<int32_t>, bool> mergedAnswers_;
 };

@@ -405,7 +405,7 @@ bool SwissPairer::SearchFrom(Bracket& bracket, size_t start) {
 bool SwissPairer::PairBracket(Bracket& bracket) {
   bracket.ColourLevel = LevelFor(bracket.Unpaired);
   // Each floater set and each bracket is checked by colour counts first.
-  if (UseCuts && !cuts_.ColourCountsFit(bracket)) {
+  if (UseCuts && (!cuts_.ColourCountsFit(bracket) || LeavesReceivedPlayerAbsent(bracket))) {
     ++cutCount_;
     return false;
   }
@@ -510,8 +510,25 @@ bool SwissPairer::IsFloatCandidate(const Bracket& bracket, size_t entry) const {
   return false;
 }
 
-// The next set of k floaters in lexicographic order of entry positions.
-bool SwissPairer::AdvanceFloaters(Bracket& bracket, size_t k) {
+// Whether floating the entry, after those floated already, may still make a
+// set of the wishes the filter allows (the later unpaired entries stand for
+// the floaters still to come).
+bool SwissPairer::MayFloatWith(const Bracket& bracket, size_t entry, const FloaterFilter* filter) const {
+  if (!filter) return true;
+  if (MissesReceivedPlayer(bracket, entry, *filter)) return false;
+  if (!filter->wishes.Active()) return true;
+  PairingCuts::WishCounts chosen{};
+  PairingCuts::WishCounts rest{};
+  for (int32_t moved : bracket.Moved) ++chosen[cuts_.KindOf(bracket.Entries[moved].ColourPreference)];
+  ++chosen[cuts_.KindOf(bracket.Entries[entry].ColourPreference)];
+  for (size_t j = entry + 1; j < bracket.Entries.size(); ++j)
+    if (bracket.Entries[j].IsUnpaired()) ++rest[cuts_.KindOf(bracket.Entries[j].ColourPreference)];
+  return filter->wishes.MayComplete(chosen, rest);
+}
+
+// The next set of k floaters in lexicographic order of entry positions,
+// passing over the sets the filter rules out.
+bool SwissPairer::AdvanceFloaters(Bracket& bracket, size_t k, const FloaterFilter* filter) {
   size_t position = static_cast<size_t>(bracket.Moved.back());
   Unfloat(bracket);
   int32_t candidateSteps = 0;
@@ -522,7 +539,7 @@ bool SwissPairer::AdvanceFloaters(Bracket& bracket, size_t k) {
         UndoFloats(bracket);
         return false;
       }
-      if (IsFloatCandidate(bracket, j)) {
+      if (IsFloatCandidate(bracket, j) && MayFloatWith(bracket, j, filter)) {
         found = static_cast<int32_t>(j);
         break;
       }
@@ -539,21 +556,77 @@ bool SwissPairer::AdvanceFloaters(Bracket& bracket, size_t k) {
   }
 }
 
-bool SwissPairer::SelectFloaters(Bracket& bracket, int32_t k) {
+bool SwissPairer::SelectFloaters(Bracket& bracket, int32_t k, const FloaterFilter* filter) {
   if (k == 0) {
     if (bracket.Moved.empty()) return false;
     UndoFloats(bracket);
     return true;
   }
-  if (static_cast<size_t>(k) == bracket.Moved.size()) return AdvanceFloaters(bracket, k);
+  if (static_cast<size_t>(k) == bracket.Moved.size()) return AdvanceFloaters(bracket, k, filter);
   UndoFloats(bracket);
   for (size_t j = 0; j < bracket.Entries.size(); ++j) {
     if (!IsFloatCandidate(bracket, j)) continue;
     Float(bracket, static_cast<int32_t>(j));
-    if (bracket.Moved.size() == static_cast<size_t>(k)) return true;
+    if (bracket.Moved.size() != static_cast<size_t>(k)) continue;
+    // The first set is the first candidates; when the filter rules it out,
+    // the search goes on from it as from any other set.
+    if (MayFloatSet(bracket, filter)) return true;
+    return AdvanceFloaters(bracket, k, filter);
   }
   UndoFloats(bracket);
   return false;
+}
+
+bool SwissPairer::MayFloatSet(const Bracket& bracket, const FloaterFilter* filter) const {
+  if (!filter) return true;
+  if (LeavesReceivedPlayerAbsent(bracket)) return false;
+  PairingCuts::WishCounts chosen{};
+  for (int32_t moved : bracket.Moved) ++chosen[cuts_.KindOf(bracket.Entries[moved].ColourPreference)];
+  return !filter->wishes.Active() || filter->wishes.MayComplete(chosen, PairingCuts::WishCounts{});
+}
+
+int32_t SwissPairer::ReceivedIndex(const Bracket& bracket, size_t entry) const {
+  const int32_t number = bracket.Entries[entry].PlayerNumber;
+  const auto it = std::find(bracket.Received.begin(), bracket.Received.end(), number);
+  return it == bracket.Received.end() ? -1 : static_cast<int32_t>(it - bracket.Received.begin());
+}
+
+// Floaters are chosen in the order of the entries, and received players come
+// last in the order they came; so the first received player to float decides
+// what LeavesReceivedPlayerAbsent says of every set made from here on.
+bool SwissPairer::MissesReceivedPlayer(const Bracket& bracket, size_t entry,
+                                       const FloaterFilter& filter) const {
+  if (filter.kept < 0) return false;
+  const int32_t index = ReceivedIndex(bracket, entry);
+  if (index < 0) return false;
+  for (int32_t moved : bracket.Moved)
+    if (ReceivedIndex(bracket, static_cast<size_t>(moved)) >= 0) return false;  // decided before
+  return filter.kept - 2 * index > 2;
+}
+
+// The search pairs the received players first, in the order they came; one
+// that has floated on again ends it, unless two players or fewer are left by
+// then. Every present received player before it takes one partner at most.
+bool SwissPairer::LeavesReceivedPlayerAbsent(const Bracket& bracket) const {
+  int32_t left = bracket.Unpaired;
+  for (size_t i = 0; i < bracket.Received.size(); ++i) {
+    const int32_t e = ReceivedEntry(bracket, i);
+    if (e < 0) continue;
+    if (bracket.Entries[e].IsPresent()) {
+      left -= 2;
+      continue;
+    }
+    return left > 2;
+  }
+  return false;
+}
+
+SwissPairer::FloaterFilter SwissPairer::FilterFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f) {
+  FloaterFilter filter;
+  if (!UseCuts) return filter;
+  filter.kept = bracket.Unpaired - k;
+  if (ChainCutsApply()) filter.wishes = cuts_.FloaterWishesFor(bracket, k, mode, f);
+  return filter;
 }
 
 // ------------------------------------------------------------ the chain --
@@ -574,7 +647,13 @@ int32_t SwissPairer::FloatAndPair(Bracket& bracket, int32_t mode, int32_t f) {
   for (int32_t k = odd; odd <= f && k <= f; k += 2) {
     const int32_t entries = static_cast<int32_t>(bracket.Entries.size());
     if (k >= entries || k > entries / 2) break;
-    while (SelectFloaters(bracket, k)) {
+    // Only floater sets whose wishes can pass the cuts are made at all.
+    const FloaterFilter filter = FilterFor(bracket, k, mode, f);
+    if (filter.wishes.NoneFits()) {
+      ++cutCount_;
+      continue;
+    }
+    while (SelectFloaters(bracket, k, &filter)) {
       int32_t r = 4;
       // The brackets below are checked with these floaters first: when they
       // cannot pair, pairing this bracket again cannot help.

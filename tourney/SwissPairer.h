@@ -59,7 +59,15 @@ public:
   void Unpair(Bracket& bracket);
   void Float(Bracket& bracket, int32_t k);
   void Unfloat(Bracket& bracket);
-  bool SelectFloaters(Bracket& bracket, int32_t k);
+  // Floater sets the cuts rule out: by the floaters' wishes, and those with
+  // a player floated in whom the search would miss when it pairs the kept
+  // players (see LeavesReceivedPlayerAbsent).
+  struct FloaterFilter {
+    PairingCuts::FloaterWishes wishes;
+    int32_t kept = -1;  // players the bracket keeps; -1: sets are not checked
+  };
+  // The next set of k floaters; a filter passes over the sets it rules out.
+  bool SelectFloaters(Bracket& bracket, int32_t k, const FloaterFilter* filter = nullptr);
   int32_t PairHere(Bracket& bracket, int32_t mode, int32_t f);
   int32_t FloatAndPair(Bracket& bracket, int32_t mode, int32_t f);
   int32_t PairFrom(Bracket& bracket, int32_t mode, int32_t f);
@@ -119,7 +127,14 @@ private:
 
   bool IsFloatCandidate(const Bracket& bracket, size_t entry) const;
   void UndoFloats(Bracket& bracket);
-  bool AdvanceFloaters(Bracket& bracket, size_t k);
+  bool AdvanceFloaters(Bracket& bracket, size_t k, const FloaterFilter* filter);
+  bool MayFloatWith(const Bracket& bracket, size_t entry, const FloaterFilter* filter) const;
+  bool MayFloatSet(const Bracket& bracket, const FloaterFilter* filter) const;
+  FloaterFilter FilterFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f);
+  // The entry's place in the bracket's received players; -1 for its own players.
+  int32_t ReceivedIndex(const Bracket& bracket, size_t entry) const;
+  bool MissesReceivedPlayer(const Bracket& bracket, size_t entry, const FloaterFilter& filter) const;
+  bool LeavesReceivedPlayerAbsent(const Bracket& bracket) const;
   int32_t MergeAndPair(Bracket& bracket);
   bool MayPairBelow(Bracket& bracket, int32_t mode, int32_t f);
   bool ChainCutsApply();
