@@ -161,6 +161,72 @@ TEST_F(SwissFixture, FloaterSetsComeInLexicographicOrder) {
   EXPECT_TRUE(top.Next->Received.empty());
 }
 
+// The floater sets of k players the filter lets the enumeration make.
+std::vector<std::vector<int32_t>> FilteredSets(SwissPairer& pairer, Bracket& bracket, int32_t k,
+                                               const SwissPairer::FloaterFilter& filter) {
+  std::vector<std::vector<int32_t>> sets;
+  while (pairer.SelectFloaters(bracket, k, &filter)) sets.push_back(bracket.Moved);
+  return sets;
+}
+
+TEST_F(SwissFixture, FloatersMustSuitTheWishesOfTheBracketBelow) {
+  // Top: two players due white, two due black, one without a wish; below,
+  // two due white and one due black. Small brackets keep every wish, so a
+  // third white below is one too many, while the top fits either way.
+  AddPlayers(8);
+  SetPoints({8, 8, 8, 8, 8, 0, 0, 0});
+  for (int32_t i : {0, 1, 5, 6}) tourney.Players[i]->ColourPreference = ColourWish::StrongBlack;
+  for (int32_t i : {2, 3, 7}) tourney.Players[i]->ColourPreference = ColourWish::StrongWhite;
+  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  Bracket& top = *pairer.FirstBracket();
+  ASSERT_EQ(top.Entries.size(), 5u);
+  ASSERT_TRUE(SwissPairer::WishesWhite(top.Entries[0].ColourPreference));
+
+  PairingCuts cuts(pairer);
+  cuts.Prepare(&top);
+  const SwissPairer::FloaterFilter filter{cuts.FloaterWishesFor(top, 1, SwissPairer::kPlain, 1), -1};
+  ASSERT_TRUE(filter.wishes.Active());
+  EXPECT_EQ(FilteredSets(pairer, top, 1, filter), (std::vector<std::vector<int32_t>>{{2}, {3}, {4}}));
+  EXPECT_EQ(FilteredSets(pairer, top, 1, {}), (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}}));
+
+  // Floated in, a white wish is one too many below; the search agrees.
+  pairer.Float(top, 0);
+  EXPECT_FALSE(cuts.MayPairFrom(*top.Next, SwissPairer::kPlain, 1));
+  pairer.Unfloat(top);
+  pairer.Float(top, 2);
+  EXPECT_TRUE(cuts.MayPairFrom(*top.Next, SwissPairer::kPlain, 1));
+  pairer.Unfloat(top);
+  pairer.ResetTime();
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(pairer.Pair(16, 10));
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(top.Entries[2].Absent);
+}
+
+TEST_F(SwissFixture, ReceivedPlayerDoesNotFloatOnWhereTheSearchWouldMissHim) {
+  // The search pairs received players first and cannot pair a bracket
+  // whose received player floated on while more than two players are left;
+  // such floater sets are never made.
+  AddPlayers(11);
+  SetPoints({12, 12, 12, 8, 8, 8, 8, 8, 8, 0, 0});
+  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  Bracket& top = *pairer.FirstBracket();
+  ASSERT_EQ(pairer.ChainLength(), 3u);
+  pairer.Float(top, 0);
+  Bracket& middle = *top.Next;
+  ASSERT_EQ(middle.Entries.size(), 7u);
+
+  const SwissPairer::FloaterFilter filter{{}, middle.Unpaired - 1};
+  EXPECT_EQ(FilteredSets(pairer, middle, 1, filter),
+            (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}, {5}}));
+  const auto all = FilteredSets(pairer, middle, 1, {});
+  ASSERT_EQ(all.size(), 7u);
+  pairer.Float(middle, 6);  // the received player floats on: unpairable
+  EXPECT_FALSE(pairer.PairBracket(middle));
+  pairer.UseCuts = false;
+  EXPECT_FALSE(pairer.PairBracket(middle));
+}
+
 TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
   // 21 absolute white wishes among 40 players cannot all get white.
   AddPlayers(40);
