@@ -38,17 +38,24 @@ bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t lev
   return white <= n / 2 && black <= n / 2;
 }
 
+// The smallest f with which a bracket of that parity passes a budget of at
+// least `needed` on: the search hands on budgets of the bracket's parity only
+// (1, 3, 5 ... from an odd bracket, 2, 4 ... from an even one), and budget 1
+// is the plain mode.
+int32_t BudgetFor(int32_t needed, int32_t parity) {
+  if (needed <= 1) return 1;
+  return needed % 2 == parity ? needed : needed + 1;
+}
+
 }  // namespace
 
 PairingCuts::PairingCuts(SwissPairer& pairer) : pairer_(pairer) {}
 
 // The search pairs a bracket's received players first, in the order they
 // came; one that has floated on ends it while more than two players are left,
-// and each received player before it takes one partner at most. So with this
-// many players kept, a set of floaters that holds a received player fails.
-bool PairingCuts::ReceivedStay(int32_t kept, int32_t received) {
-  return kept - 2 * (received - 1) > 2;
-}
+// and each received player before it takes one partner at most. So only the
+// received players from place (kept - 2) / 2 on may float on.
+int32_t PairingCuts::FirstFloatableReceived(int32_t kept) { return std::max(0, (kept - 1) / 2); }
 
 size_t PairingCuts::WishKindOf(int32_t wish) {
   for (size_t kind = 0; kind < kKindWish.size(); ++kind)
@@ -77,9 +84,24 @@ bool PairingCuts::KeptPlayersFit(const ChainLink& link, const WishCounts& kept, 
   return link.own - 2 * link.ownPairs[levelIndex] <= received + out;
 }
 
+void PairingCuts::StartAttempt() {
+  failedBudgets_.clear();
+  budgets_.clear();
+}
+
+void PairingCuts::LearnFailure(int32_t number, int32_t mode, int32_t f) {
+  if (number < 1 || mode == SwissPairer::kFull) return;
+  const size_t position = static_cast<size_t>(number - 1);
+  const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
+  if (failedBudgets_.size() <= position) failedBudgets_.resize(position + 1, 0);
+  if (failedBudgets_[position] >= budget) return;
+  failedBudgets_[position] = budget;
+  budgets_.clear();  // budgets counted from the smaller need are stale
+}
+
 void PairingCuts::Prepare(const Bracket* first) {
   chain_.clear();
-  budgets_.clear();
+  budgets_.clear();  // what the search learned stays: it holds for the whole attempt
   mergedAnswers_.clear();
   coloursMatter_ = pairer_.Owner().SubRounds <= 1;
   for (const Bracket* b = first; b; b = b->Next) {
@@ -104,7 +126,10 @@ int32_t PairingCuts::BudgetNeeded(size_t position, const WishCounts& received) {
   }
   if (position >= (uint64_t{1} << 14)) return 1;
   if (auto known = budgets_.find(key); known != budgets_.end()) return known->second;
-  const int32_t budget = BudgetNeededFrom(position, received);
+  int32_t budget = BudgetNeededFrom(position, received);
+  // With nothing floated in, the search itself may have shown a larger need.
+  if (CountOfPlayers(received) == 0 && position < failedBudgets_.size() && budget != kNever)
+    budget = std::max(budget, failedBudgets_[position] + 1);
   budgets_.emplace(key, budget);
   return budget;
 }
@@ -112,7 +137,8 @@ int32_t PairingCuts::BudgetNeeded(size_t position, const WishCounts& received) {
 // A bracket floats out the parity of its players plus any even number within
 // the budget (and at most half of its entries); the players it keeps must
 // pass the colour count, and the next bracket gets the floaters' wishes.
-// Floating the parity costs budget 1, which every mode has.
+// Floating the parity costs budget 1, which every mode has. The budget here
+// is the f of PairFrom(bracket, kWithExtraFloats, f), with 1 for kPlain.
 int32_t PairingCuts::BudgetNeededFrom(size_t position, const WishCounts& received) {
   const ChainLink& link = chain_[position];
   WishCounts all = link.wishes;
@@ -126,24 +152,29 @@ int32_t PairingCuts::BudgetNeededFrom(size_t position, const WishCounts& receive
   all[0] = entries - (CountOfPlayers(all) - all[0]);
   WishCounts own = link.wishes;
   own[0] = link.own - (CountOfPlayers(own) - own[0]);
+  const int32_t parity = entries % 2;
   int32_t best = kNever;
   int32_t looked = 0;
   WishCounts out{};
   WishCounts kept{};
-  const WishCounts* source = &all;
+  int32_t floatableReceived = in;
   // Every floater set of `size` players, by how many of each wish it takes.
   auto tryFloaters = [&](auto&& self, size_t kind, int32_t left, int32_t size) -> bool {
-    const WishCounts& from = *source;
+    const WishCounts& from = all;
     if (kind + 1 == kWishKinds) {
       if (left > from[kind]) return false;
       out[kind] = left;
       if (++looked > kMostFloaterSets) return true;
+      // Whatever the own players of a wish cannot give must be received players.
+      int32_t fromReceived = 0;
+      for (size_t k = 0; k < kWishKinds; ++k) fromReceived += std::max(0, out[k] - own[k]);
+      if (fromReceived > floatableReceived) return false;
       for (size_t k = 0; k < kWishKinds; ++k) kept[k] = all[k] - out[k];
       if (!KeptPlayersFit(link, kept, entries - size, in, size)) return false;
       const int32_t below = BudgetNeeded(position + 1, out);
       if (below == kNever) return false;
-      best = std::min(best, std::max({size, 1, below}));
-      return best <= std::max(size, 1);
+      best = std::min(best, BudgetFor(std::max(size, below), parity));
+      return best <= BudgetFor(size, parity);
     }
     for (int32_t take = std::min(left, from[kind]); take >= 0; --take) {
       out[kind] = take;
@@ -154,7 +185,7 @@ int32_t PairingCuts::BudgetNeededFrom(size_t position, const WishCounts& receive
   for (int32_t size = entries % 2; size <= entries; size += 2) {
     if (size > 0 && (size >= entries || size > entries / 2)) break;
     if (std::max(size, 1) >= best) break;
-    source = ReceivedStay(entries - size, in) ? &own : &all;
+    floatableReceived = std::max(0, in - FirstFloatableReceived(entries - size));
     if (tryFloaters(tryFloaters, 0, size, size) && looked > kMostFloaterSets)
       return std::min(best, std::max(size, 1));
   }
@@ -232,15 +263,20 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   const Bracket* next = bracket.Next;
   if (!next || k <= 0) return result;
   WishCounts all{};
-  WishCounts own{};
+  WishCounts floatable{};
   int32_t n = 0;
   for (const auto& entry : bracket.Entries) {
+    if (entry.IsUnpaired()) ++n;
+  }
+  const int32_t kept = n - k;
+  const auto& received = bracket.Received;
+  const auto firstFloatable = received.begin() + std::min<ptrdiff_t>(FirstFloatableReceived(kept),
+                                                                      static_cast<ptrdiff_t>(received.size()));
+  for (const auto& entry : bracket.Entries) {
     if (!entry.IsUnpaired()) continue;
-    ++n;
     ++all[KindOf(entry.ColourPreference)];
-    const auto& received = bracket.Received;
-    if (std::find(received.begin(), received.end(), entry.PlayerNumber) == received.end())
-      ++own[KindOf(entry.ColourPreference)];
+    const auto place = std::find(received.begin(), received.end(), entry.PlayerNumber);
+    if (place == received.end() || place >= firstFloatable) ++floatable[KindOf(entry.ColourPreference)];
   }
   // What the next bracket holds besides its own players, when it is a
   // bracket of the chain read; the full mode asks it nothing by wishes.
@@ -249,11 +285,9 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   const bool askNext = mode != SwissPairer::kFull && ReceivedWishes(*next, nextReceived) &&
                        !(next->Next && nextPosition + 1 >= chain_.size());
   const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
-  const int32_t kept = n - k;
   const int32_t level = pairer_.LevelFor(kept);
 
-  const WishCounts& from =
-      ReceivedStay(kept, static_cast<int32_t>(bracket.Received.size())) ? own : all;
+  const WishCounts& from = floatable;
   int32_t looked = 0;
   WishCounts out{};
   // Every set of k floaters, by how many of each wish it takes.

@@ -32,8 +32,13 @@ class PairingCuts {
 public:
   explicit PairingCuts(SwissPairer& pairer);
 
+  // Forgets what an earlier pairing attempt learned.
+  void StartAttempt();
   // Reads each bracket's own players (not those floated in) along the chain.
   void Prepare(const Bracket* first);
+  // The search found that PairFrom(bracket number, mode, f) fails while the
+  // bracket holds only its own players; so does every smaller budget.
+  void LearnFailure(int32_t number, int32_t mode, int32_t f);
   // Whether the unpaired players of the bracket pass the colour count at the
   // bracket's ColourLevel.
   bool ColourCountsFit(const Bracket& bracket) const;
@@ -67,9 +72,9 @@ public:
   // The fitting wishes of k floaters the bracket's unpaired players may give
   // PairFrom(bracket.Next, mode, f).
   FloaterWishes FloaterWishesFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f);
-  // Whether a bracket that keeps `kept` players, after `received` players
-  // were floated into it, fails whenever one of those floats on.
-  static bool ReceivedStay(int32_t kept, int32_t received);
+  // The place (from 0) of the first received player who may float on from a
+  // bracket that keeps `kept` players: the search misses an earlier one.
+  static int32_t FirstFloatableReceived(int32_t kept);
   // The wishes counted as the cuts count them (all alike when colours do not matter).
   size_t KindOf(int32_t wish) const { return coloursMatter_ ? WishKindOf(wish) : 0; }
 
@@ -102,6 +107,9 @@ private:
   bool coloursMatter_ = true;
   std::vector<ChainLink> chain_;
   std::unordered_map<uint64_t, int32_t> budgets_;
+  // By bracket position: the largest budget with which the search failed
+  // to pair the chain from there with no players floated in.
+  std::vector<int32_t> failedBudgets_;
   // Answers of MergedRestPairs by bracket number and received players.
   std::map<std::vector<int32_t>, bool> mergedAnswers_;
 };

@@ -601,7 +601,7 @@ bool SwissPairer::MissesReceivedPlayer(const Bracket& bracket, size_t entry,
   if (index < 0) return false;
   for (int32_t moved : bracket.Moved)
     if (ReceivedIndex(bracket, static_cast<size_t>(moved)) >= 0) return false;  // decided before
-  return filter.kept - 2 * index > 2;
+  return index < PairingCuts::FirstFloatableReceived(filter.kept);
 }
 
 // The search pairs the received players first, in the order they came; one
@@ -713,8 +713,9 @@ int32_t SwissPairer::PairFrom(Bracket& bracket, int32_t mode, int32_t f) {
   if (!RememberFailures) return PairFromHere(bracket, mode, f);
   if (auto known = failedPairFrom_.find(key); known != failedPairFrom_.end()) return known->second;
   const int32_t r = PairFromHere(bracket, mode, f);
-  if (r != kPaired && r != kTimeout && !timedOut_ && failedPairFrom_.size() < kMaxRememberedFailures)
-    failedPairFrom_.emplace(std::move(key), r);
+  if (r == kPaired || r == kTimeout || timedOut_) return r;
+  if (UseCuts && bracket.Received.empty()) cuts_.LearnFailure(bracket.Number, mode, f);
+  if (failedPairFrom_.size() < kMaxRememberedFailures) failedPairFrom_.emplace(std::move(key), r);
   return r;
 }
 
@@ -760,6 +761,7 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   failedPairFrom_.clear();
   if (!first_) return false;
   cutsPrepared_ = false;
+  cuts_.StartAttempt();
   const int32_t r = PairFrom(*first_, kFull, 0);
   if (r == kTimeout || (r != kPaired && timedOut_)) {
     ++timeoutCount_;
