@@ -76,4 +76,57 @@ TEST_F(SwissSimulation, CutsPairExactlyTheSame) {
   EXPECT_GT(cutCount, 0) << "no call was cut: the comparison proves nothing";
 }
 
+// The pairs of the chain as the last Pair left them.
+std::set<std::pair<int32_t, int32_t>> ChainPairs(const SwissPairer& pairer) {
+  std::set<std::pair<int32_t, int32_t>> pairs;
+  for (const Bracket* b = pairer.FirstBracket(); b; b = b->Next)
+    for (const BracketEntry& e : b->Entries)
+      if (e.IsPresent() && e.Partner > 0) pairs.insert(std::minmax(e.PlayerNumber, e.Partner));
+  return pairs;
+}
+
+// Larger fields, where the search without cuts backtracks for up to seconds:
+// every round's state is paired both ways on the first bracket layout.
+// Where the uncut search finishes in its time, the pairs are the same; the
+// cut search always finishes.
+TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
+  testing::internal::CaptureStdout();
+  int compared = 0;
+  for (unsigned seed : {1u, 4u}) {
+    Tourney t("Saved states");
+    AddSimulatedPlayers(t, 64, 9);
+    SwissPairer p(t);
+    p.StepsBeforeChainCuts = 0;
+    SwissPairer::SetColourAlternation(false);
+    std::mt19937 random(seed);
+    for (int round = 1; round <= 9; ++round) {
+      t.CurrentRound = round;
+      p.UseCuts = false;
+      p.TimeLimit = 2;
+      ASSERT_TRUE(p.CreateBrackets(0, SwissPairer::kDown));
+      const bool uncutPaired = p.Pair(16, 10);
+      const auto uncut = ChainPairs(p);
+      p.UseCuts = true;
+      p.TimeLimit = 60;
+      ASSERT_TRUE(p.CreateBrackets(0, SwissPairer::kDown));
+      ASSERT_TRUE(p.Pair(16, 10)) << "seed " << seed << " round " << round;
+      if (uncutPaired) {
+        EXPECT_EQ(ChainPairs(p), uncut) << "seed " << seed << " round " << round;
+        ++compared;
+      }
+      p.Commit();
+      for (auto& game : t.Games) {
+        if (game->Round != round) continue;
+        game->Status = GameStatus::READY;
+        const int r = static_cast<int>(random() % 10);
+        game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+      }
+      t.RecalculateScores();
+    }
+    EXPECT_GT(p.CutCount(), 0);
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_GE(compared, 12) << "too few states finished without the cuts to compare";
+}
+
 }  // namespace
