@@ -11,24 +11,32 @@ namespace {
 
 // Highest penalty of the rating order inside a score group, per pair.
 constexpr int64_t kOrderCap = 63;
-// A pair of different scores costs this plus the square of the difference
-// (quarter points, counted up to kScoreDifferenceCap).
-constexpr int64_t kScorePairCost = 64;
+// Score differences are counted in quarter points up to this.
 constexpr int64_t kScoreDifferenceCap = 64;
-constexpr int64_t kScoreCap = kScorePairCost + kScoreDifferenceCap * kScoreDifferenceCap;
+// Beyond this many players the weights of the ranks would pass the 2^60 the
+// matching takes.
+constexpr size_t kMostMatchedPlayers = 8000;
 
 // The weight units of the ranks, each above all that the lower ranks can sum
 // up to over a whole round, so a higher rank always decides first.
+//
+// A pair of different scores costs its difference times `perDifference` plus
+// one: the summed difference of the round decides first, then the number of
+// such pairs.
 struct Units {
   int64_t colour;
   int64_t score;
+  int64_t perDifference;
+  int64_t scoreCap;
   int64_t conflict;
   int64_t top;
   explicit Units(int64_t pairs) {
     colour = pairs * kOrderCap + 1;
     score = colour * (pairs + 1);
-    conflict = score * (pairs * kScoreCap + 1);
-    top = conflict + score * kScoreCap + colour + kOrderCap + 1;
+    perDifference = pairs + 1;
+    scoreCap = kScoreDifferenceCap * perDifference + 1;
+    conflict = score * (pairs * scoreCap + 1);
+    top = conflict + score * scoreCap + colour + kOrderCap + 1;
   }
 };
 
@@ -164,7 +172,7 @@ std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, b
       int32_t unmet = 0;
       if (coloursMatter_) FirstGetsWhite(a, b, unmet);
       const int64_t difference = std::min<int64_t>(std::abs(a.points - b.points), kScoreDifferenceCap);
-      const int64_t scoreCost = difference == 0 ? 0 : kScorePairCost + difference * difference;
+      const int64_t scoreCost = difference == 0 ? 0 : difference * units.perDifference + 1;
       int64_t order;
       if (a.group == b.group) {
         const int64_t distance = b.place - a.place;
@@ -187,6 +195,11 @@ bool SwissMatching::PairRound() {
   const int32_t round = tourney_.CurrentRound;
   if (field.empty()) {
     out.Print("Nobody is left to pair in round %d.\n", round);
+    return false;
+  }
+  if (field.size() > kMostMatchedPlayers) {
+    out.Print("Round %d has %zu players to pair; SwissSystem matching pairs at most %zu. "
+              "Use SwissSystem brackets.\n", round, field.size(), kMostMatchedPlayers);
     return false;
   }
   int32_t bye = -1;

@@ -7,8 +7,9 @@ class Tourney;
 
 // The second swiss pairing system: the players of a round are paired all at
 // once as one weighted maximum matching. The weights rank, in this order:
-// no repeated pairing (never) and no absolute colour conflict; the fewest and
-// smallest score differences; the most colour wishes met; the order of
+// no repeated pairing (never) and no absolute colour conflict; the smallest
+// summed score difference, then the fewest pairs of different scores; the
+// most colour wishes met; the order of
 // ratings inside a score group (top half against bottom half). With an odd
 // number of players the lowest-ranked player who has had no bye gets it.
 // No search and no time limit: the same state always gives the same pairing.

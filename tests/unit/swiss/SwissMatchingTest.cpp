@@ -175,6 +175,19 @@ TEST(SwissMatchingSimulation, OddFieldsGiveEachPlayerAtMostOneBye) {
 
 TEST(SwissMatchingSimulation, ThousandPlayersElevenRounds) { PlayMatchedTourney(1000, 11, 1); }
 
+TEST(SwissMatching, FieldTooLargeForTheWeightsIsRefused) {
+  testing::internal::CaptureStdout();
+  SmallTourney small(8001);
+  small.tourney.CurrentRound = 1;
+  testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(SwissMatching(small.tourney).PairRound());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Round 1 has 8001 players to pair; SwissSystem matching pairs at most 8000. "
+            "Use SwissSystem brackets.\n");
+  EXPECT_TRUE(small.tourney.Games.empty());
+}
+
 TEST(SwissMatchingSetting, PairRoundFollowsSwissSystem) {
   Settings& settings = Settings::Instance();
   const std::string before = settings.SwissSystem;
