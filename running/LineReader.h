@@ -28,8 +28,6 @@ public:
 
   // The next part; false at the end of the file.
   bool Next(Part& part);
-  // Whether the position after the last part read starts a line.
-  bool AtLineStart() const { return atLineStart_; }
 
 private:
   std::FILE* file_;

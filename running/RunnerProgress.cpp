@@ -7,6 +7,7 @@
 #include "running/Runner.h"
 #include "running/ScheduleTime.h"
 #include "settings/Settings.h"
+#include "tables/SprtStatus.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
@@ -109,6 +110,8 @@ void Show(Tourney& tourney, Runner* runner) {
   out.Print("Games: %d READY, %d SPOOLED, %d NOTHING DONE, %zu in all\n", counts.ready,
             counts.spooled, counts.nothingDone, tourney.Games.size());
   ShowEstimate(counts, runner->TimesOfPlayedGames(), static_cast<int>(games.size()));
+  const std::string sprt = SprtStatus::ProgressLine(tourney);
+  if (!sprt.empty()) out.Print("%s\n", sprt.c_str());
 }
 
 }  // namespace RunnerProgress

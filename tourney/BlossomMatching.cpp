@@ -44,16 +44,6 @@ int32_t BlossomMatching::MaximumCardinality(int32_t nodes, const std::vector<Edg
   return matching.matchingSize();
 }
 
-std::vector<int32_t> BlossomMatching::MaximumWeight(int32_t nodes, const std::vector<Edge>& edges) {
-  Graph graph;
-  std::vector<Graph::Node> list;
-  Graph::EdgeMap<int64_t> weights(graph);
-  Build(graph, list, nodes, edges, &weights);
-  lemon::MaxWeightedMatching<Graph, Graph::EdgeMap<int64_t>> matching(graph, weights);
-  matching.run();
-  return Mates(graph, list, matching);
-}
-
 std::vector<int32_t> BlossomMatching::MaximumWeightPerfect(int32_t nodes, const std::vector<Edge>& edges) {
   Graph graph;
   std::vector<Graph::Node> list;

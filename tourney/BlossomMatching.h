@@ -11,14 +11,11 @@ public:
   struct Edge {
     int32_t a;
     int32_t b;
-    int64_t weight;  // used by MaximumWeight only; keep it below 2^60
+    int64_t weight;  // used by MaximumWeightPerfect only; keep it below 2^60
   };
 
   // The number of pairs of a largest matching.
   static int32_t MaximumCardinality(int32_t nodes, const std::vector<Edge>& edges);
-  // The partner of every node in a matching of the largest total weight;
-  // -1 for a node left alone.
-  static std::vector<int32_t> MaximumWeight(int32_t nodes, const std::vector<Edge>& edges);
   // The partner of every node in a perfect matching of the largest total
   // weight; empty when no perfect matching exists.
   static std::vector<int32_t> MaximumWeightPerfect(int32_t nodes, const std::vector<Edge>& edges);

@@ -42,9 +42,32 @@ bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t lev
 // least `needed` on: the search hands on budgets of the bracket's parity only
 // (1, 3, 5 ... from an odd bracket, 2, 4 ... from an even one), and budget 1
 // is the plain mode.
+// The budget of PairFrom(bracket, mode, f) in plain or extra-floats mode.
+int32_t BudgetOf(int32_t mode, int32_t f) { return mode == SwissPairer::kPlain ? 1 : std::max(f, 1); }
+
 int32_t BudgetFor(int32_t needed, int32_t parity) {
   if (needed <= 1) return 1;
   return needed % 2 == parity ? needed : needed + 1;
+}
+
+// Calls visit(out) for every way of taking `size` players from `from`, by how
+// many of each wish; stops as soon as visit returns true, and says whether it did.
+template <typename Visit>
+bool ForEachFloaterWishes(const PairingCuts::WishCounts& from, int32_t size, Visit&& visit) {
+  PairingCuts::WishCounts out{};
+  auto take = [&](auto&& self, size_t kind, int32_t left) -> bool {
+    if (kind + 1 == PairingCuts::kWishKinds) {
+      if (left > from[kind]) return false;
+      out[kind] = left;
+      return visit(static_cast<const PairingCuts::WishCounts&>(out));
+    }
+    for (int32_t taken = std::min(left, from[kind]); taken >= 0; --taken) {
+      out[kind] = taken;
+      if (self(self, kind + 1, left - taken)) return true;
+    }
+    return false;
+  };
+  return take(take, 0, size);
 }
 
 }  // namespace
@@ -92,7 +115,7 @@ void PairingCuts::StartAttempt() {
 void PairingCuts::LearnFailure(int32_t number, int32_t mode, int32_t f) {
   if (number < 1 || mode == SwissPairer::kFull) return;
   const size_t position = static_cast<size_t>(number - 1);
-  const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
+  const int32_t budget = BudgetOf(mode, f);
   if (failedBudgets_.size() <= position) failedBudgets_.resize(position + 1, 0);
   if (failedBudgets_[position] >= budget) return;
   failedBudgets_[position] = budget;
@@ -111,7 +134,7 @@ void PairingCuts::Prepare(const Bracket* first) {
       if (std::find(b->Received.begin(), b->Received.end(), entry.PlayerNumber) != b->Received.end())
         continue;
       ++link.own;
-      if (coloursMatter_) ++link.wishes[WishKindOf(entry.ColourPreference)];
+      ++link.wishes[KindOf(entry.ColourPreference)];
     }
     CountOwnPairs(*b, link);
     chain_.push_back(link);
@@ -148,46 +171,29 @@ int32_t PairingCuts::BudgetNeededFrom(size_t position, const WishCounts& receive
   if (position + 1 == chain_.size())
     return entries % 2 == 0 && KeptPlayersFit(link, all, entries, in, 0) ? 1 : kNever;
 
-  // Players without a wish stand for those the wishes were not counted of.
-  all[0] = entries - (CountOfPlayers(all) - all[0]);
-  WishCounts own = link.wishes;
-  own[0] = link.own - (CountOfPlayers(own) - own[0]);
+  const WishCounts& own = link.wishes;
   const int32_t parity = entries % 2;
   int32_t best = kNever;
   int32_t looked = 0;
-  WishCounts out{};
-  WishCounts kept{};
-  int32_t floatableReceived = in;
-  // Every floater set of `size` players, by how many of each wish it takes.
-  auto tryFloaters = [&](auto&& self, size_t kind, int32_t left, int32_t size) -> bool {
-    const WishCounts& from = all;
-    if (kind + 1 == kWishKinds) {
-      if (left > from[kind]) return false;
-      out[kind] = left;
+  for (int32_t size = parity; size <= entries; size += 2) {
+    if (size > 0 && (size >= entries || size > entries / 2)) break;
+    if (std::max(size, 1) >= best) break;
+    const int32_t floatableReceived = std::max(0, in - FirstFloatableReceived(entries - size));
+    const bool stopped = ForEachFloaterWishes(all, size, [&](const WishCounts& out) {
       if (++looked > kMostFloaterSets) return true;
       // Whatever the own players of a wish cannot give must be received players.
       int32_t fromReceived = 0;
       for (size_t k = 0; k < kWishKinds; ++k) fromReceived += std::max(0, out[k] - own[k]);
       if (fromReceived > floatableReceived) return false;
+      WishCounts kept{};
       for (size_t k = 0; k < kWishKinds; ++k) kept[k] = all[k] - out[k];
       if (!KeptPlayersFit(link, kept, entries - size, in, size)) return false;
       const int32_t below = BudgetNeeded(position + 1, out);
       if (below == kNever) return false;
       best = std::min(best, BudgetFor(std::max(size, below), parity));
       return best <= BudgetFor(size, parity);
-    }
-    for (int32_t take = std::min(left, from[kind]); take >= 0; --take) {
-      out[kind] = take;
-      if (self(self, kind + 1, left - take, size)) return true;
-    }
-    return false;
-  };
-  for (int32_t size = entries % 2; size <= entries; size += 2) {
-    if (size > 0 && (size >= entries || size > entries / 2)) break;
-    if (std::max(size, 1) >= best) break;
-    floatableReceived = std::max(0, in - FirstFloatableReceived(entries - size));
-    if (tryFloaters(tryFloaters, 0, size, size) && looked > kMostFloaterSets)
-      return std::min(best, std::max(size, 1));
+    });
+    if (stopped && looked > kMostFloaterSets) return std::min(best, std::max(size, 1));
   }
   return best;
 }
@@ -220,30 +226,25 @@ void PairingCuts::CountOwnPairs(const Bracket& bracket, ChainLink& link) const {
 bool PairingCuts::ReceivedWishes(const Bracket& bracket, WishCounts& received) const {
   const size_t position = static_cast<size_t>(bracket.Number - 1);
   if (bracket.Number < 1 || position >= chain_.size()) return false;
+  // A bracket the chain read as the last cannot have grown a next one.
+  if (bracket.Next && position + 1 >= chain_.size()) return false;
   received.fill(0);
-  int32_t in = -chain_[position].own;
-  for (const auto& entry : bracket.Entries) {
-    if (!entry.IsPresent()) continue;
-    ++in;
-    ++received[KindOf(entry.ColourPreference)];
-  }
-  for (size_t kind = 1; kind < kWishKinds; ++kind) {
+  for (const auto& entry : bracket.Entries)
+    if (entry.IsPresent()) ++received[KindOf(entry.ColourPreference)];
+  for (size_t kind = 0; kind < kWishKinds; ++kind) {
     received[kind] -= chain_[position].wishes[kind];
     if (received[kind] < 0) return false;
   }
-  received[0] = in - (CountOfPlayers(received) - received[0]);
-  return in >= 0 && received[0] >= 0;
+  return true;
 }
 
 bool PairingCuts::MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f) {
   const size_t position = static_cast<size_t>(bracket.Number - 1);
   if (bracket.Number < 1 || position >= chain_.size()) return true;
   if (mode == SwissPairer::kFull) return MergedRestPairs(bracket);
-  if (bracket.Next && position + 1 >= chain_.size()) return true;
   WishCounts received{};
   if (!ReceivedWishes(bracket, received)) return true;
-  const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
-  return BudgetNeeded(position, received) <= budget;
+  return BudgetNeeded(position, received) <= BudgetOf(mode, f);
 }
 
 bool PairingCuts::FloaterWishes::MayComplete(const WishCounts& chosen, const WishCounts& rest) const {
@@ -282,39 +283,26 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   // bracket of the chain read; the full mode asks it nothing by wishes.
   WishCounts nextReceived{};
   const size_t nextPosition = static_cast<size_t>(next->Number - 1);
-  const bool askNext = mode != SwissPairer::kFull && ReceivedWishes(*next, nextReceived) &&
-                       !(next->Next && nextPosition + 1 >= chain_.size());
-  const int32_t budget = mode == SwissPairer::kPlain ? 1 : std::max(f, 1);
+  const bool askNext = mode != SwissPairer::kFull && ReceivedWishes(*next, nextReceived);
+  const int32_t budget = BudgetOf(mode, f);
   const int32_t level = pairer_.LevelFor(kept);
 
-  const WishCounts& from = floatable;
   int32_t looked = 0;
-  WishCounts out{};
-  // Every set of k floaters, by how many of each wish it takes.
-  auto collect = [&](auto&& self, size_t kind, int32_t left) -> bool {
-    if (kind + 1 == kWishKinds) {
-      if (left > from[kind]) return true;
-      out[kind] = left;
-      if (++looked > kMostFloaterSets) return false;
-      WishCounts keptWishes{};
-      for (size_t w = 0; w < kWishKinds; ++w) keptWishes[w] = all[w] - out[w];
-      if (kept % 2 != 0 || !HardWishesFit(keptWishes, kept, level)) return true;
-      if (askNext) {
-        WishCounts received = nextReceived;
-        for (size_t w = 0; w < kWishKinds; ++w) received[w] += out[w];
-        if (BudgetNeeded(nextPosition, received) > budget) return true;
-      }
-      result.fitting_.push_back(out);
-      return true;
+  const bool tooMany = ForEachFloaterWishes(floatable, k, [&](const WishCounts& out) {
+    if (++looked > kMostFloaterSets) return true;
+    WishCounts keptWishes{};
+    for (size_t w = 0; w < kWishKinds; ++w) keptWishes[w] = all[w] - out[w];
+    if (kept % 2 != 0 || !HardWishesFit(keptWishes, kept, level)) return false;
+    if (askNext) {
+      WishCounts received = nextReceived;
+      for (size_t w = 0; w < kWishKinds; ++w) received[w] += out[w];
+      if (BudgetNeeded(nextPosition, received) > budget) return false;
     }
-    for (int32_t take = std::min(left, from[kind]); take >= 0; --take) {
-      out[kind] = take;
-      if (!self(self, kind + 1, left - take)) return false;
-    }
-    return true;
-  };
-  result.active_ = collect(collect, 0, k);
-  if (!result.active_) result.fitting_.clear();
+    result.fitting_.push_back(out);
+    return false;
+  });
+  result.active_ = !tooMany;
+  if (tooMany) result.fitting_.clear();
   return result;
 }
 
@@ -338,8 +326,7 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
   bool pairs = n % 2 == 0;
   if (pairs) {
     WishCounts counts{};
-    for (int32_t wish : wishes)
-      if (coloursMatter_) ++counts[WishKindOf(wish)];
+    for (int32_t wish : wishes) ++counts[KindOf(wish)];
     pairs = HardWishesFit(counts, n, pairer_.LevelFor(n));
   }
   // The matching costs the square of the players; large rests are left to the search.

@@ -517,9 +517,8 @@ bool SwissPairer::MayFloatWith(const Bracket& bracket, size_t entry, const Float
   if (!filter) return true;
   if (MissesReceivedPlayer(bracket, entry, *filter)) return false;
   if (!filter->wishes.Active()) return true;
-  PairingCuts::WishCounts chosen{};
+  PairingCuts::WishCounts chosen = FloatedWishes(bracket);
   PairingCuts::WishCounts rest{};
-  for (int32_t moved : bracket.Moved) ++chosen[cuts_.KindOf(bracket.Entries[moved].ColourPreference)];
   ++chosen[cuts_.KindOf(bracket.Entries[entry].ColourPreference)];
   for (size_t j = entry + 1; j < bracket.Entries.size(); ++j)
     if (bracket.Entries[j].IsUnpaired()) ++rest[cuts_.KindOf(bracket.Entries[j].ColourPreference)];
@@ -580,9 +579,13 @@ bool SwissPairer::SelectFloaters(Bracket& bracket, int32_t k, const FloaterFilte
 bool SwissPairer::MayFloatSet(const Bracket& bracket, const FloaterFilter* filter) const {
   if (!filter) return true;
   if (LeavesReceivedPlayerAbsent(bracket)) return false;
-  PairingCuts::WishCounts chosen{};
-  for (int32_t moved : bracket.Moved) ++chosen[cuts_.KindOf(bracket.Entries[moved].ColourPreference)];
-  return !filter->wishes.Active() || filter->wishes.MayComplete(chosen, PairingCuts::WishCounts{});
+  return filter->wishes.MayComplete(FloatedWishes(bracket), PairingCuts::WishCounts{});
+}
+
+PairingCuts::WishCounts SwissPairer::FloatedWishes(const Bracket& bracket) const {
+  PairingCuts::WishCounts wishes{};
+  for (int32_t moved : bracket.Moved) ++wishes[cuts_.KindOf(bracket.Entries[moved].ColourPreference)];
+  return wishes;
 }
 
 int32_t SwissPairer::ReceivedIndex(const Bracket& bracket, size_t entry) const {

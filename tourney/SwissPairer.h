@@ -130,6 +130,8 @@ private:
   bool AdvanceFloaters(Bracket& bracket, size_t k, const FloaterFilter* filter);
   bool MayFloatWith(const Bracket& bracket, size_t entry, const FloaterFilter* filter) const;
   bool MayFloatSet(const Bracket& bracket, const FloaterFilter* filter) const;
+  // How many of the players floated out of the bracket have each wish.
+  PairingCuts::WishCounts FloatedWishes(const Bracket& bracket) const;
   FloaterFilter FilterFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f);
   // The entry's place in the bracket's received players; -1 for its own players.
   int32_t ReceivedIndex(const Bracket& bracket, size_t entry) const;

@@ -22,11 +22,14 @@ TEST(ProgressSession, ShowsTheGameBeingPlayedTheCountsAndTheTimeLeft) {
   ASSERT_TRUE(session.WaitFor("> ")) << session.Plain();
   const std::vector<std::string> lines = {
       "set ec off", "set WinboardPath \"" + kBoard + "\"", "set GameStartWait 0", "set GameEndWait 0",
-      "readplayers players.ini", "addallplayers", "set Type r", "set Rounds 2", "set SubRounds 2",
+      "set SprtTest on", "readplayers players.ini", "addallplayers", "set Type r", "set Rounds 2", "set SubRounds 2",
       "createrrgames", "progress", "spool -a", "run"};
   for (const std::string& line : lines) session.Type(line);
   ASSERT_TRUE(session.WaitFor("Runner: off   start time: none   stop time: none\n")) << session.Plain();
   ASSERT_TRUE(session.WaitFor("No game is being played.\nGames: 0 READY, 0 SPOOLED, 2 NOTHING DONE, 2 in all\n"))
+      << session.Plain();
+  ASSERT_TRUE(session.WaitFor("SPRT Alpha - Beta, elo0 0 elo1 5 alpha 0.05 beta 0.05: LLR 0.00 (-2.94, 2.94), "
+                              "0 pairs of games\n"))
       << session.Plain();
   ASSERT_TRUE(session.WaitFor("Starting game no. 1\n")) << session.Plain();
   ASSERT_TRUE(session.WaitFor("This is game 1 of 2.\n")) << session.Plain();

@@ -5,6 +5,7 @@
 #include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
 
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +21,13 @@ inline void AddSimulatedPlayers(Tourney& t, int players, int rounds) {
     player.ProgramExe = "engine";
     t.AddPlayerToTourney(player);
   }
+}
+
+// Plays the game: 40% white wins, 30% draws, 30% black wins.
+inline void FinishAtRandom(Game& game, std::mt19937& random) {
+  game.Status = GameStatus::READY;
+  const int r = static_cast<int>(random() % 10);
+  game.Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
 }
 
 class SwissFixture : public ::testing::Test {

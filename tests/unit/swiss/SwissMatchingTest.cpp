@@ -151,9 +151,7 @@ void PlayMatchedTourney(int players, int rounds, unsigned seed) {
       colours[game->BlackNumber] += 'B';
       auto key = std::minmax(game->WhiteNumber, game->BlackNumber);
       EXPECT_TRUE(met.insert(key).second) << "met twice: " << key.first << "-" << key.second;
-      game->Status = GameStatus::READY;
-      const int r = static_cast<int>(random() % 10);
-      game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+      FinishAtRandom(*game, random);
     }
     for (int n = 1; n <= players; ++n) EXPECT_EQ(games[n], 1) << "player " << n << " round " << round;
     t.RecalculateScores();

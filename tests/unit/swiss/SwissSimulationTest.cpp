@@ -37,9 +37,7 @@ protected:
         ++games[game->BlackNumber];
         auto key = std::minmax(game->WhiteNumber, game->BlackNumber);
         EXPECT_TRUE(met.insert(key).second) << "met twice: " << key.first << "-" << key.second;
-        game->Status = GameStatus::READY;
-        const int r = static_cast<int>(random() % 10);
-        game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+        FinishAtRandom(*game, random);
       }
       for (int n = 1; n <= players; ++n) EXPECT_EQ(games[n], 1) << "player " << n << " round " << round;
       t.RecalculateScores();
@@ -117,9 +115,7 @@ TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
       p.Commit();
       for (auto& game : t.Games) {
         if (game->Round != round) continue;
-        game->Status = GameStatus::READY;
-        const int r = static_cast<int>(random() % 10);
-        game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+        FinishAtRandom(*game, random);
       }
       t.RecalculateScores();
     }
