@@ -43,9 +43,11 @@ std::string Line(const SprtState& state) {
     return line + "not tested, elo0 must be below elo1, alpha and beta between 0 and 1 "
                   "and their sum below 1";
   }
+  const int count = state.paired ? state.samples : state.games;
+  const char* unit = state.paired ? (count == 1 ? "pair of games" : "pairs of games")
+                                  : (count == 1 ? "game" : "games");
   std::snprintf(text, sizeof text, "LLR %.2f (%.2f, %.2f), %d %s", state.llr, state.lower,
-                state.upper, state.paired ? state.samples : state.games,
-                state.paired ? "pairs of games" : "games");
+                state.upper, count, unit);
   line += text;
   if (state.decision == Sprt::Decision::AcceptH1) line += ", H1 accepted";
   if (state.decision == Sprt::Decision::AcceptH0) line += ", H0 accepted";

@@ -242,4 +242,24 @@ TEST_F(PlayerStatsTest, TextTableColumnsAndSprtLine) {
   EXPECT_EQ(Text().find("SPRT"), std::string::npos);
 }
 
+TEST(SprtStatusLine, CountsOneGameOrPairInTheSingular) {
+  SprtState state;
+  state.active = state.valid = true;
+  state.test = {0, 5, 0.05, 0.05};
+  state.first = "A";
+  state.second = "B";
+  const struct {
+    bool paired;
+    int32_t count;
+    const char* ending;
+  } cases[] = {{true, 1, ", 1 pair of games"}, {true, 3, ", 3 pairs of games"},
+               {false, 1, ", 1 game"}, {false, 0, ", 0 games"}};
+  for (const auto& c : cases) {
+    state.paired = c.paired;
+    state.samples = state.games = c.count;
+    const std::string line = SprtStatus::Line(state);
+    EXPECT_TRUE(line.ends_with(c.ending)) << line;
+  }
+}
+
 }  // namespace
