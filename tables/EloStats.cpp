@@ -36,11 +36,15 @@ Sample FromCounts(const std::array<int32_t, N>& counts, const std::array<double,
 }  // namespace
 
 Sample FromGames(int32_t wins, int32_t draws, int32_t losses) {
-  return FromCounts<3>({losses, draws, wins}, {0.0, 0.5, 1.0});
+  Sample sample = FromCounts<3>({losses, draws, wins}, {0.0, 0.5, 1.0});
+  sample.games = sample.count;
+  return sample;
 }
 
 Sample FromPairs(const PairCounts& counts) {
-  return FromCounts<5>(counts, {0.0, 0.25, 0.5, 0.75, 1.0});
+  Sample sample = FromCounts<5>(counts, {0.0, 0.25, 0.5, 0.75, 1.0});
+  sample.games = 2 * sample.count;
+  return sample;
 }
 
 double EloFromScore(double score) {
@@ -54,12 +58,13 @@ double ScoreFromElo(double elo) { return 1.0 / (1.0 + std::pow(10.0, -elo / 400.
 EloInterval Estimate(const Sample& sample) {
   EloInterval interval;
   const double n = std::max(sample.count, 1);
+  const double games = std::max(sample.games, 1);
   double low = 0.0;
   double high = 1.0;
   if (sample.mean >= 1.0) {
-    low = std::pow(kTail, 1.0 / n);
+    low = std::pow(kTail, 1.0 / games);
   } else if (sample.mean <= 0.0) {
-    high = 1.0 - std::pow(kTail, 1.0 / n);
+    high = 1.0 - std::pow(kTail, 1.0 / games);
   } else {
     const double margin = kZ95 * std::sqrt(std::max(sample.variance, 0.0) / n);
     low = std::max(sample.mean - margin, 0.0);

@@ -13,6 +13,7 @@ namespace EloStats {
 // variance of one sample, not of the mean).
 struct Sample {
   int32_t count = 0;
+  int32_t games = 0;  // the games behind the samples: count, or twice count for pairs
   double mean = 0.0;
   double variance = 0.0;
 };
@@ -42,7 +43,9 @@ struct EloInterval {
 // approximation of the mean: mean +- 1.96 sqrt(variance / count), cut to
 // [0, 1] and turned into Elo. A sample of nothing but wins (or losses) has no
 // variance; its finite end then comes from the exact binomial bound: with n
-// samples all won, the score is above 0.025^(1/n) with 97.5% certainty.
+// games all won, the score is above 0.025^(1/n) with 97.5% certainty. The
+// bound counts games, not pairs: a sweep of five pairs is ten games won, and
+// counted as five samples its bound would fall below even.
 // The sample must not be empty.
 EloInterval Estimate(const Sample& sample);
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "tables/EloStats.h"
 
 // The sequential probability ratio test of a match: H0 says the first player
@@ -26,14 +29,28 @@ double UpperBound(const Hypotheses& test);
 // and elo0 < elo1; a test without this would never decide sensibly.
 bool IsValid(const Hypotheses& test);
 
-// The log-likelihood ratio of the sample under the logistic Elo model, in the
-// normal approximation engine testers use (no draw model):
-//   s0 = 1 / (1 + 10^(-elo0/400)),  s1 = 1 / (1 + 10^(-elo1/400))
-//   LLR = n (s1 - s0) (2 m - s0 - s1) / (2 v)
-// where n, m and v are the sample's count, mean and variance (per game, or
-// per pair of games for the pentanomial form). A sample without variance
-// (fewer than two samples, or all alike) carries no usable ratio yet: 0.
-double LogLikelihoodRatio(const EloStats::Sample& sample, const Hypotheses& test);
+// The count added to every result class before the distributions are fitted,
+// so that a class nobody has scored yet (no draws, no lost pair) is not taken
+// as impossible.
+inline constexpr double kPriorCount = 1e-3;
+
+// The generalized log-likelihood ratio of results that take the values
+// `scores` (the score per game of a class, from 0 to 1) `counts` times. Each
+// hypothesis, with its expected score s = 1 / (1 + 10^(-elo/400)), gets the
+// distribution over the classes that gives the results the highest
+// likelihood among those whose mean is s:
+//   p_j = f_j / (1 + lambda (x_j - s))
+// with f_j the observed frequencies and lambda the root that makes the mean s.
+// The ratio is sum n_j ln(p1_j / p0_j). Without results it is 0.
+double LogLikelihoodRatio(std::span<const double> scores, std::span<const double> counts,
+                          const Hypotheses& test);
+
+// Single games: a loss, a draw or a win (the trinomial form).
+double GamesLogLikelihoodRatio(int32_t wins, int32_t draws, int32_t losses,
+                               const Hypotheses& test);
+// Pairs of games with colours reversed, by their score in half points (the
+// pentanomial form).
+double PairsLogLikelihoodRatio(const EloStats::PairCounts& pairs, const Hypotheses& test);
 
 Decision Decide(double llr, const Hypotheses& test);
 

@@ -26,7 +26,9 @@ SprtState Evaluate(const Tourney& tourney) {
   state.games = results.Games();
   state.samples = sample.count;
   if (!state.valid) return state;
-  state.llr = Sprt::LogLikelihoodRatio(sample, state.test);
+  state.llr = results.paired ? Sprt::PairsLogLikelihoodRatio(results.pairs, state.test)
+                             : Sprt::GamesLogLikelihoodRatio(results.wins, results.draws,
+                                                             results.losses, state.test);
   state.lower = Sprt::LowerBound(state.test);
   state.upper = Sprt::UpperBound(state.test);
   state.decision = Sprt::Decide(state.llr, state.test);

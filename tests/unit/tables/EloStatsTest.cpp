@@ -73,10 +73,29 @@ TEST(EloStats, EloAndIntervalFromPairs) {
   ExpectElo(estimate.elo, 126.97, "elo");
   ExpectElo(estimate.lower, 24.74, "lower");
   ExpectElo(estimate.upper, 256.97, "upper");
-  // Every pair won twice: a clean sweep like a game sweep.
-  estimate = EloStats::Estimate(EloStats::FromPairs({0, 0, 0, 0, 3}));
-  ExpectElo(estimate.elo, kInf, "sweep");
-  EXPECT_TRUE(std::isfinite(estimate.lower));
+}
+
+// A clean sweep's exact bound counts games, whether they were counted as
+// games or as pairs: 10-0 is above .025^(1/10) = .6915, +140.2 Elo (as five
+// samples it was .025^(1/5) = .4782, -15.2: a sweep shown as maybe weaker).
+TEST(EloStats, SweepBoundCountsGamesAlsoForPairs) {
+  struct Case {
+    const char* what;
+    EloStats::Sample sample;
+    double elo, lower, upper;
+  };
+  const Case cases[] = {
+      {"10-0 as games", EloStats::FromGames(10, 0, 0), kInf, 140.22, kInf},
+      {"10-0 as pairs", EloStats::FromPairs({0, 0, 0, 0, 5}), kInf, 140.22, kInf},
+      {"0-6 as games", EloStats::FromGames(0, 0, 6), -kInf, -kInf, -28.37},
+      {"0-6 as pairs", EloStats::FromPairs({3, 0, 0, 0, 0}), -kInf, -kInf, -28.37},
+  };
+  for (const Case& c : cases) {
+    const EloStats::EloInterval estimate = EloStats::Estimate(c.sample);
+    ExpectElo(estimate.elo, c.elo, std::string(c.what) + " elo");
+    ExpectElo(estimate.lower, c.lower, std::string(c.what) + " lower");
+    ExpectElo(estimate.upper, c.upper, std::string(c.what) + " upper");
+  }
 }
 
 TEST(EloStats, ScaleAndLikelihoodOfSuperiority) {
@@ -102,26 +121,52 @@ TEST(Sprt, WaldBounds) {
 }
 
 // Worked example, elo0 0, elo1 10: s0 = .5, s1 = 1/(1+10^(-10/400)) = .514387.
-// 60 wins, 100 draws, 40 losses: m = 110/200 = .55,
-// v = (60*.45^2 + 100*.05^2 + 40*.55^2)/200 = 24.5/200 = .1225,
-// LLR = 200 * .014387 * (1.1 - 1.014387) / (2 * .1225) = 1.0055.
+// 60 wins, 100 draws, 40 losses, frequencies f = (.2, .5, .3) for 0, 1/2, 1
+// (the 1e-3 added to each class moves the figures in the fourth place only).
+// H0 keeps the frequencies' shape with mean .5: p = f / (1 + l (x - .5)),
+//   -.1 / (1 - .5 l) + .15 / (1 + .5 l) = 0  gives  l = .4, p0 = (.25, .5, .25).
+// H1 likewise with mean .514387: the quadratic in l gives l = .2866,
+//   p1 = (.2346, .5021, .2634).
+// LLR = 40 ln(.2346/.25) + 100 ln(.5021/.5) + 60 ln(.2634/.25) = .9881.
 TEST(Sprt, LogLikelihoodRatioWorkedExamples) {
   const Sprt::Hypotheses test{0.0, 10.0, 0.05, 0.05};
-  EXPECT_NEAR(Sprt::LogLikelihoodRatio(EloStats::FromGames(60, 100, 40), test), 1.0055, 1e-4);
-  // The mirror image: m = .45, same v: 200 * .014387 * (.9 - 1.014387) / .245 = -1.3434.
-  EXPECT_NEAR(Sprt::LogLikelihoodRatio(EloStats::FromGames(40, 100, 60), test), -1.3434, 1e-4);
-  // Pentanomial [2 20 40 30 8]: m = .555, v = .053225,
-  // LLR = 100 * .014387 * (1.11 - 1.014387) / (2 * .053225) = 1.2922.
-  EXPECT_NEAR(Sprt::LogLikelihoodRatio(EloStats::FromPairs({2, 20, 40, 30, 8}), test), 1.2922,
-              1e-4);
-  // No spread yet (one game, or all alike): no ratio.
-  EXPECT_EQ(Sprt::LogLikelihoodRatio(EloStats::FromGames(1, 0, 0), test), 0.0);
-  EXPECT_EQ(Sprt::LogLikelihoodRatio(EloStats::FromPairs({0, 0, 0, 7, 0}), test), 0.0);
-  EXPECT_EQ(Sprt::LogLikelihoodRatio(EloStats::FromGames(0, 0, 0), test), 0.0);
+  EXPECT_NEAR(Sprt::GamesLogLikelihoodRatio(60, 100, 40, test), 0.9881, 1e-4);
+  // The mirror image fits H1 worse than the first fits H0.
+  EXPECT_NEAR(Sprt::GamesLogLikelihoodRatio(40, 100, 60, test), -1.3127, 1e-4);
+  // Pentanomial [2 20 40 30 8], fitted the same way over 0, 1/4, .. 1.
+  EXPECT_NEAR(Sprt::PairsLogLikelihoodRatio({2, 20, 40, 30, 8}, test), 1.2607, 1e-4);
+  // Wins and losses only: the fitted draws stay near 0, so p = (1 - s, 0, s) and
+  // LLR = 6 ln(s1/s0) + 4 ln((1 - s1)/(1 - s0)) = .1846 for 0..50 (s1 = .571463).
+  EXPECT_NEAR(Sprt::GamesLogLikelihoodRatio(6, 0, 4, {0.0, 50.0, 0.05, 0.05}), 0.1846, 1e-4);
+  // One game won: ln(s1/s0) = ln(1.028774) = .0284.
+  EXPECT_NEAR(Sprt::GamesLogLikelihoodRatio(1, 0, 0, test), 0.0284, 1e-4);
+  EXPECT_EQ(Sprt::GamesLogLikelihoodRatio(0, 0, 0, test), 0.0);
+  EXPECT_EQ(Sprt::PairsLogLikelihoodRatio({0, 0, 0, 0, 0}, test), 0.0);
 
   EXPECT_EQ(Sprt::Decide(2.95, test), Sprt::Decision::AcceptH1);
   EXPECT_EQ(Sprt::Decide(-2.95, test), Sprt::Decision::AcceptH0);
   EXPECT_EQ(Sprt::Decide(2.9, test), Sprt::Decision::Continue);
+}
+
+// A handful of lopsided results is no proof at wide bounds: each of these
+// samples has a tiny variance, and a ratio taken from the normal
+// approximation, n (s1 - s0)(2m - s0 - s1) / 2v, ran past the bound 2.94 with
+// them (5 pairs [0 0 0 1 4]: m = .95, v = .01, about 34).
+TEST(Sprt, FewLopsidedResultsDecideNothingAtWideBounds) {
+  const Sprt::Hypotheses wide{0.0, 50.0, 0.05, 0.05};
+  struct Case {
+    int wins, draws, losses;
+    double llr;
+  };
+  for (const Case& c : {Case{4, 1, 0, 0.6680}, Case{5, 1, 0, 0.8016}, Case{3, 2, 0, 0.6678},
+                        Case{10, 0, 0, 1.3360}}) {
+    const double llr = Sprt::GamesLogLikelihoodRatio(c.wins, c.draws, c.losses, wide);
+    EXPECT_NEAR(llr, c.llr, 1e-4) << c.wins << "/" << c.draws << "/" << c.losses;
+    EXPECT_EQ(Sprt::Decide(llr, wide), Sprt::Decision::Continue);
+  }
+  const double pairs = Sprt::PairsLogLikelihoodRatio({0, 0, 0, 1, 4}, wide);
+  EXPECT_NEAR(pairs, 0.6683, 1e-4);
+  EXPECT_EQ(Sprt::Decide(pairs, wide), Sprt::Decision::Continue);
 }
 
 TEST(Sprt, ValidHypotheses) {
@@ -218,11 +263,11 @@ TEST_F(PlayerStatsTest, TextTableColumnsAndSprtLine) {
             "----|-----|-----|---------------|-----|----------|\n"
             "  1.|Alpha|+88.7|[-33.6, +238.9]|92.1%| 0 0 1 1 0|\n"
             "  2.|Beta |-88.7|[-238.9, +33.6]|     | 0 1 1 0 0|\n");
-  // LLR = 2 * .014387 * (1.25 - 1.014387) / (2 * .015625) = 0.22
+  // Pairs [0 0 1 1 0] fitted to the means .5 and .514387 over five classes: LLR 0.06.
   Settings::Instance().SprtTest = true;
   Settings::Instance().SprtElo0 = 0;
   Settings::Instance().SprtElo1 = 10;
-  EXPECT_NE(Text().find("\nSPRT Alpha - Beta, elo0 0 elo1 10 alpha 0.05 beta 0.05: LLR 0.22 "
+  EXPECT_NE(Text().find("\nSPRT Alpha - Beta, elo0 0 elo1 10 alpha 0.05 beta 0.05: LLR 0.06 "
                         "(-2.94, 2.94), 2 pairs of games\n"),
             std::string::npos);
   const std::string page = Html();
