@@ -326,6 +326,23 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
   }
 }
 
+// The value of a Game command's setting as typed: an unquoted result such as
+// 1-0 or 1/2-1/2 is several tokens, which evaluated would be a difference (1
+// or 0). The tokens after the setting's word are joined again; a value of one
+// token is taken as evaluated (quotes removed).
+std::string GameValueAsTyped(const CommandCall& call) {
+  const std::vector<std::string>& tokens = call.statement.Tokens();
+  size_t end = tokens.size();
+  if (end > 0 && tokens[end - 1] == ";") --end;
+  for (size_t word = 2; word + 2 < end; ++word) {
+    if (!EqualNoCase(tokens[word], call.args[1])) continue;
+    std::string typed;
+    for (size_t i = word + 1; i < end; ++i) typed += tokens[i];
+    return typed;
+  }
+  return call.args[2];
+}
+
 void GameCommand(CommandCall& call) {
   const Args& args = call.args;
   if (args.empty()) {
@@ -362,7 +379,7 @@ void GameCommand(CommandCall& call) {
       Out().Print("You didn't specify result.\nPossible choices:\n");
       PrintResultChoices();
     } else {
-      SetGameResult(call.tourney, *game, args[2]);
+      SetGameResult(call.tourney, *game, GameValueAsTyped(call));
     }
   } else if (EqualNoCaseN(command, "sta", 3)) {
     if (!hasValue) {

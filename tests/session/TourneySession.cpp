@@ -93,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Result of game 3. Gnu - Fruit set *.\n", "I don't understand the result 'maybe'.\nPossible choices:\n1-0     = white win\n",
                      "  1. Round  2    1.Crafty 18 -   2.Gnu         -READY          1 / 2\n"},
                     {"  2. Round"}},
+        // Unquoted results, as help shows them, are read as typed.
+        TourneyCase{"ResultsAsTyped",
+                    "set type r\nAddAllPlayers\nCreateRRGames\nGame 1 result 1-0\nGame 2 result 1/2-1/2\n"
+                    "Game 3 res 0 - 1",
+                    {"Result of game 1. Crafty 18 - Gnu set 1 - 0.\n", "Result of game 2. Fruit - Crafty 18 set 1/2 - 1/2.\n",
+                     "Result of game 3. Gnu - Fruit set 0 - 1.\n"},
+                    {"I don't understand"}},
         TourneyCase{"RoundRobinGate", "set type s\nCreateRRGames",
                     {"This command has only effect on Round robin tourneys.\nTry Pair or CreateGauntletGames instead.\n"}, {"Creating"}},
         TourneyCase{"GameMessages", "set type r\nAddAllPlayers\nCreateRRGames\nGame\nGame x\nGame 99\nGame 1\nGame 1 sta 2\nGame 1 sta\nGame 1 cmd \"board -x\"",
