@@ -102,7 +102,7 @@ void ConsoleInput::TakeTypedLine(std::string line, bool atEnd, bool edited) {
   // line loop passes over it.
   if (!line.empty() || !atEnd) {
     std::lock_guard lock(mutex_);
-    queue_.push_back({line, edited});
+    queue_.push_back({line, edited, false, {}});
   }
   Wake();
 }
@@ -112,7 +112,7 @@ void ConsoleInput::TakeTypedLine(std::string line, bool atEnd, bool edited) {
 void ConsoleInput::Enqueue(const std::string& line) {
   if (line.empty()) return;
   std::lock_guard lock(mutex_);
-  queue_.push_back({line, false, true});
+  queue_.push_back({line, false, true, {}});
 }
 
 void ConsoleInput::Wake() {
@@ -126,7 +126,7 @@ void ConsoleInput::Wake() {
 void ConsoleInput::PushFront(const std::vector<std::string>& lines) {
   std::lock_guard lock(mutex_);
   std::vector<QueuedLine> entries;
-  for (const auto& line : lines) entries.push_back({line, false});
+  for (const auto& line : lines) entries.push_back({line, false, false, {}});
   queue_.insert(queue_.begin(), entries.begin(), entries.end());
 }
 
@@ -168,12 +168,13 @@ void ConsoleInput::SplitToQueue(std::string& line) {
   if (line.empty() || line[0] == '!') return;
   if (SplitAtLineBreak(line, rest) && !rest.empty()) {
     std::lock_guard lock(mutex_);
-    queue_.push_front({rest, currentTyped_});
+    queue_.push_front({rest, currentTyped_, false, currentOrigin_});
   }
 }
 
 void ConsoleInput::PrepareCurrent(QueuedLine queued) {
   currentTyped_ = queued.typed;
+  currentOrigin_ = std::move(queued.origin);
   std::string line = std::move(queued.text);
   SplitToQueue(line);
   if (aliasExpander_ && !line.empty() && line[0] != '!') {
@@ -254,12 +255,45 @@ void ConsoleInput::ExpandScriptInCurrent() {
   if (!scriptExpander_) return;
   for (int depth = 0; depth < kMaxScriptNesting && !current_.empty(); ++depth) {
     std::vector<std::string> lines;
-    if (!scriptExpander_(current_, lines)) return;
-    PushFront(lines);
+    std::string file;
+    if (!scriptExpander_(current_, lines, file)) return;
     current_.clear();
+    if (!MayRunScript(file)) return;
+    auto script = std::make_shared<const RunningScript>(
+        RunningScript{file, currentOrigin_.script, currentOrigin_.line});
+    {
+      std::lock_guard lock(mutex_);
+      std::vector<QueuedLine> entries;
+      entries.reserve(lines.size());
+      for (size_t i = 0; i < lines.size(); ++i)
+        entries.push_back({lines[i], false, false, {script, static_cast<int>(i) + 1}});
+      queue_.insert(queue_.begin(), std::make_move_iterator(entries.begin()),
+                    std::make_move_iterator(entries.end()));
+    }
     while (current_.empty() && PopFront()) {
     }
   }
+}
+
+bool ConsoleInput::MayRunScript(const std::string& file) const {
+  const RunningScript* running = currentOrigin_.script.get();
+  if (running == nullptr) return true;
+  int depth = 0;
+  for (const RunningScript* script = running; script; script = script->caller.get()) {
+    if (script->file == file) {
+      Output::Instance().Print("Line %d of %s runs %s, which is running already: line skipped.\n",
+                               currentOrigin_.line, running->file.c_str(), file.c_str());
+      return false;
+    }
+    ++depth;
+  }
+  if (depth >= kMaxScriptNesting) {
+    Output::Instance().Print("Line %d of %s runs %s, more than %d scripts deep: line skipped.\n",
+                             currentOrigin_.line, running->file.c_str(), file.c_str(),
+                             kMaxScriptNesting);
+    return false;
+  }
+  return true;
 }
 
 void ConsoleInput::SetAliasExpander(AliasExpander expander) { aliasExpander_ = std::move(expander); }

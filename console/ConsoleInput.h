@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,8 +16,10 @@ class ConsoleInput {
   // Rewrites a line in place; returns true when it changed something.
   using AliasExpander = std::function<bool(std::string& line)>;
   // Fills `lines` with the lines of the script file that `line` names and
-  // returns true; returns false when the line names no script file.
-  using ScriptExpander = std::function<bool(const std::string& line, std::vector<std::string>& lines)>;
+  // `file` with its path, the same for every name of the file, and returns
+  // true; returns false when the line names no script file.
+  using ScriptExpander =
+      std::function<bool(const std::string& line, std::vector<std::string>& lines, std::string& file)>;
 
   static constexpr size_t kMaxTypedLine = 510;
   static constexpr int kMaxScriptNesting = 64;
@@ -64,10 +67,23 @@ class ConsoleInput {
   static bool SplitAtLineBreak(std::string& line, std::string& rest);
 
  private:
+  // A script file whose lines are being read, and the line of the script
+  // that ran it (none for a typed or queued line).
+  struct RunningScript {
+    std::string file;
+    std::shared_ptr<const RunningScript> caller;
+    int callerLine = 0;
+  };
+  // Where a line came from: a line of a running script, or none.
+  struct LineOrigin {
+    std::shared_ptr<const RunningScript> script;
+    int line = 0;
+  };
   struct QueuedLine {
     std::string text;
     bool typed = false;   // at the terminal's line editor
     bool queued = false;  // by the program itself (Enqueue)
+    LineOrigin origin;
   };
 
   void ReadConsole();
@@ -77,6 +93,9 @@ class ConsoleInput {
   void SplitToQueue(std::string& line);
   void PrepareCurrent(QueuedLine line);
   void ExpandScriptInCurrent();
+  // Whether the current line may run `file`: not when that script is running
+  // already (it would include itself for ever) or scripts nest too deep.
+  bool MayRunScript(const std::string& file) const;
 
   std::mutex mutex_;
   std::condition_variable wakeUp_;
@@ -90,6 +109,7 @@ class ConsoleInput {
   std::string historyFile_;    // likewise
   std::string current_;        // interpreter thread only
   bool currentTyped_ = false;  // likewise
+  LineOrigin currentOrigin_;   // likewise
   std::deque<QueuedLine> queue_;
   AliasExpander aliasExpander_;
   ScriptExpander scriptExpander_;

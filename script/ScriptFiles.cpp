@@ -91,7 +91,7 @@ bool FindScriptFile(std::string& name) {
   return false;
 }
 
-bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines) {
+bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines, std::string& file) {
   if (line.empty()) return false;
   std::string name = line.substr(0, line.find_first_of(" \t"));
   if (name.empty() || !FindScriptFile(name)) return false;
@@ -103,5 +103,8 @@ bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines) 
   if (!ReadLinePieces(name, kMaxScriptLine, maxLines > 0 ? static_cast<std::size_t>(maxLines) : 0, fileLines))
     return false;
   lines = std::move(fileLines);
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(name, error);
+  file = error ? name : full.string();
   return true;
 }

@@ -11,9 +11,11 @@ bool FindScriptFile(std::string& name);
 
 // When the first word of line (up to a blank or tab) names a script file that
 // is not a user function file, fills lines with the file's lines (at most
-// MaxBatchFileLines of them) and returns true; the console input puts them in
-// front of its queue in place of the line. False leaves the line as it is.
-bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines);
+// MaxBatchFileLines of them) and file with the file's full path (the same
+// for every name of the file), and returns true; the console input puts the
+// lines in front of its queue in place of the line. False leaves the line as
+// it is.
+bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines, std::string& file);
 
 // Whether a file's first line begins with "function" (case ignored).
 bool IsFunctionFile(const std::string& path);

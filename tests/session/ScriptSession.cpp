@@ -27,6 +27,20 @@ TEST_P(ScriptSessionTest, RunsScriptsAndFunctions) {
   ExpectTexts(out, c.contains, c.absent);
 }
 
+// A start-up script named like a command, whose line "run" names the script
+// itself: one pass, a refusal that names the file and the line, then quit.
+TEST(ScriptInclusionSessionTest, StartupScriptNamedLikeACommandRunsOnce) {
+  Session session;
+  session.WriteFile("run.tcf", "printl 'one pass'\nrun\nquit\n");
+  const std::string out = session.Run("", {"run.tcf"}, 20);
+  ASSERT_FALSE(session.TimedOut()) << out.substr(0, 2000);
+  EXPECT_EQ(CountOccurrences(out, "one pass\n"), 1u) << out.substr(0, 2000);
+  EXPECT_TRUE(OutputContains(out, "Line 2 of " + session.Path("run.tcf") + " runs " +
+                                      session.Path("run.tcf") +
+                                      ", which is running already: line skipped.\n"))
+      << out;
+}
+
 const std::pair<std::string, std::string> kTwice = {
     "twice.TCF", "function $r = twice ( $x )\n# Doubles its argument.\n# Use twice(n).\n$r = $x * 2 ;\n"};
 
@@ -48,11 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "set mbf 2\nlong",
                    {"\nl1\n", "\nl2\n"},
                    {"l3", "l4"}},
-        ScriptCase{"SelfNamingScriptRunsAgain",
-                   {{"self.TCF", "$i += 1 ;\nprintl 'pass' + $i\nif $i >= 3\nsys rm self.TCF\nendif\nself\n"}},
-                   "self",
-                   {"pass1\n", "pass2\n", "pass3\n"},
-                   {"pass4"}},
+        // A script that runs itself, directly or through another, would never
+        // end: the line is skipped with a message naming the file and the line.
+        ScriptCase{"ScriptIncludingItselfThroughAnotherIsRefused",
+                   {{"a.TCF", "printl in_a\nb\nprintl a_done\n"}, {"b.TCF", "printl in_b\na\nprintl b_done\n"}},
+                   "a",
+                   {"in_a\nin_b\nLine 2 of /", "/b.TCF runs /",
+                    "/a.TCF, which is running already: line skipped.\nb_done\na_done\n"},
+                   {"in_b\nin_a"}},
+        ScriptCase{"ScriptNamingItselfOnItsFirstLineIsRefused",
+                   {{"first.TCF", "first\nprintl second_line\n"}},
+                   "first",
+                   {"Line 1 of /", "/first.TCF, which is running already: line skipped.\nsecond_line\n"},
+                   {}},
+        ScriptCase{"ScriptRunTwiceInARowIsNoInclusion",
+                   {{"c.TCF", "d\nd\n"}, {"d.TCF", "printl in_d\n"}},
+                   "c",
+                   {"in_d\nin_d\n"},
+                   {"running already"}},
         ScriptCase{"CommandLineScriptRunsFirst",
                    {{"start.TCF", "printl started_first\n"}},
                    "printl typed",

@@ -56,8 +56,9 @@ TEST(ConsoleInputTest, LiteralLinesAreNeitherSplitNorExpanded) {
 
 TEST(ConsoleInputTest, ScriptLinesReplaceTheNamingLineAheadOfQueuedLines) {
   ConsoleInput input;
-  input.SetScriptExpander([](const std::string& line, std::vector<std::string>& lines) {
+  input.SetScriptExpander([](const std::string& line, std::vector<std::string>& lines, std::string& file) {
     if (line.rfind("script", 0) != 0) return false;
+    file = "/script";
     lines = {"s1", "s2"};
     return true;
   });

@@ -31,9 +31,15 @@ TEST_F(ScriptFilesTest, FunctionFilesAreNotExpandedAndScriptsAreCut) {
   std::ofstream("fn.tcf") << "Function $r = f ( $x )\n$r = $x\n";
   std::ofstream("s.tcf") << "one\r\ntwo\nthree\n";
   std::vector<std::string> lines;
-  EXPECT_FALSE(ExpandScriptLine("fn 3", lines));
-  ASSERT_TRUE(ExpandScriptLine("s rest is ignored", lines));
+  std::string file;
+  EXPECT_FALSE(ExpandScriptLine("fn 3", lines, file));
+  ASSERT_TRUE(ExpandScriptLine("s rest is ignored", lines, file));
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
+  // The same file by another name is the same path.
+  std::string again;
+  ASSERT_TRUE(ExpandScriptLine("./s.tcf", lines, again));
+  EXPECT_EQ(again, file);
+  EXPECT_EQ(file.front(), '/');
 }
 
 }  // namespace
