@@ -14,6 +14,9 @@ class LogChannel {
   const std::string& Name() const { return name_; }
   bool IsOpen() const { return file_ != nullptr; }
   void Write(const std::string& text);
+  // The file's length as far as this channel knows: what it found when it
+  // opened the file and what it wrote since.
+  long long Size() const { return size_; }
   void Flush();
   // Closes the file; ReopenForAppend opens it again at its end.
   void Close();
@@ -22,4 +25,5 @@ class LogChannel {
  private:
   std::string name_;
   std::FILE* file_ = nullptr;
+  long long size_ = 0;
 };

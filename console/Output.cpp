@@ -101,6 +101,14 @@ void Output::WriteToChannels(const std::string& text) {
     channel->Write(text);
     channel->Flush();
   }
+  KeepMainLogInBounds();
+}
+
+// Housekeeping halves the main log after games; a program that prints much
+// without playing (a long script, a loop) must not grow it without end either.
+void Output::KeepMainLogInBounds() {
+  if (!channels_.empty() && channels_.front()->Size() >= kHousekeepingSizeLimit)
+    CheckLogSize(kHousekeepingSizeLimit);
 }
 
 // At a terminal the line editor keeps the line being typed below the output.
@@ -169,6 +177,7 @@ bool Output::RunCaptured(const std::function<void()>& run) {
       ForEachPiece(captured, kRunCommandPiece, [&](const std::string& piece) { channel->Write(piece); });
       channel->Flush();
     }
+    KeepMainLogInBounds();
     std::rewind(captured);
     ForEachPiece(captured, kRunCommandPiece, [&](const std::string& piece) { WriteToConsole(piece); });
   }

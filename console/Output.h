@@ -53,6 +53,7 @@ class Output {
  private:
   bool RunCaptured(const std::function<void()>& run);
   void WriteToChannels(const std::string& text);
+  void KeepMainLogInBounds();
   void WriteToConsole(const std::string& text);
   void HalveMainLog(LogChannel& log, int64_t length);
 

@@ -102,6 +102,24 @@ TEST_P(HalvingTest, HalvesTheMainLogAtTheLimit) {
   EXPECT_FALSE(fs::exists("main.$$$"));
 }
 
+// Text printed between games (no housekeeping) keeps the main log within
+// the housekeeping limit too; the newest text survives the halving.
+TEST_F(OutputTest, MainLogStaysWithinTheLimitWithoutHousekeeping) {
+  Output out;
+  ASSERT_TRUE(out.AddLog("main.log"));
+  ASSERT_TRUE(out.AddLog("second.log"));
+  const std::string line(99, 'x');
+  const int lines = 3 * Output::kHousekeepingSizeLimit / 100;
+  for (int i = 0; i < lines; ++i) out.PrintLog(line);
+  out.PrintLog("last line");
+  const std::string main = Read("main.log");
+  EXPECT_LT(main.size(), static_cast<size_t>(Output::kHousekeepingSizeLimit));
+  EXPECT_GT(main.size(), static_cast<size_t>(Output::kHousekeepingSizeLimit / 2 - 200));
+  EXPECT_EQ(main.substr(main.size() - 10), "last line\n");
+  // Only the main log is kept short.
+  EXPECT_EQ(fs::file_size("second.log"), static_cast<uintmax_t>(lines) * 100 + 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, HalvingTest,
                          ::testing::Values(HalvingCase{4000, 4000, true}, HalvingCase{4000, 3999, false},
                                            HalvingCase{100, 2048, true}, HalvingCase{100, 2047, false},
