@@ -249,11 +249,12 @@ std::string ConsoleInput::ReadAnswer(const std::string& question) {
 }
 
 // A script whose first line names another script runs that one in its
-// place; a chain of first lines that never ends stops after
-// kMaxScriptNesting files.
+// place. Every line knows the scripts it runs in, so a script is never run
+// inside itself and nesting stops at kMaxScriptNesting scripts, at whatever
+// line it happens.
 void ConsoleInput::ExpandScriptInCurrent() {
   if (!scriptExpander_) return;
-  for (int depth = 0; depth < kMaxScriptNesting && !current_.empty(); ++depth) {
+  while (!current_.empty()) {
     std::vector<std::string> lines;
     std::string file;
     if (!scriptExpander_(current_, lines, file)) return;

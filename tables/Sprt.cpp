@@ -37,6 +37,8 @@ double Multiplier(std::span<const double> frequencies, std::span<const double> o
     if (c > 0.0) low = std::max(low, -1.0 / c);
     if (c < 0.0) high = std::min(high, -1.0 / c);
   }
+  // Scores all on one side of s: no distribution over them has mean s.
+  if (!std::isfinite(low) || !std::isfinite(high)) return 0.0;
   double lambda = 0.0;
   for (int step = 0; step < 200; ++step) {
     double slope = 0.0;

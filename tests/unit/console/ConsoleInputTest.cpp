@@ -69,6 +69,43 @@ TEST(ConsoleInputTest, ScriptLinesReplaceTheNamingLineAheadOfQueuedLines) {
   EXPECT_EQ(input.GetLine(), "after");
 }
 
+// "loop" runs itself on its second line; "deep N" runs "deep N+1" on its
+// first line, a chain without end. Both are cut, with a message, and the
+// lines after the refused one still come.
+TEST(ConsoleInputTest, ScriptsNeverRunInsideThemselvesAndNestBoundedly) {
+  ConsoleInput input;
+  input.SetScriptExpander([](const std::string& line, std::vector<std::string>& lines, std::string& file) {
+    if (line == "loop") {
+      file = "/loop";
+      lines = {"in loop", "loop", "loop done"};
+      return true;
+    }
+    if (line.rfind("deep ", 0) != 0) return false;
+    const int depth = std::stoi(line.substr(5));
+    file = "/deep" + std::to_string(depth);
+    lines = {"deep " + std::to_string(depth + 1), "back " + std::to_string(depth)};
+    return true;
+  });
+  testing::internal::CaptureStdout();
+  input.Enqueue("loop");
+  input.Enqueue("deep 0");
+  input.Enqueue("after");
+  std::vector<std::string> got;
+  for (int i = 0; i < 200 && (got.empty() || got.back() != "after"); ++i) got.push_back(input.GetLine());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  std::vector<std::string> expected = {"in loop", "", "loop done", ""};
+  for (int depth = ConsoleInput::kMaxScriptNesting - 1; depth >= 0; --depth)
+    expected.push_back("back " + std::to_string(depth));
+  expected.push_back("after");
+  EXPECT_EQ(got, expected);
+  EXPECT_NE(printed.find("Line 2 of /loop runs /loop, which is running already: line skipped.\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("Line 1 of /deep63 runs /deep64, more than 64 scripts deep: line skipped.\n"),
+            std::string::npos)
+      << printed;
+}
+
 TEST(ConsoleInputTest, WakeUpFromAnotherThreadIsNeverLost) {
   ConsoleInput input;
   testing::internal::CaptureStdout();
