@@ -16,6 +16,8 @@ class BoardRun {
  public:
   static constexpr const char* kDebugFile = "winboard.debug";
   static constexpr const char* kVersion = "1.0";
+  // The exit status when the game file or the debug file could not be written.
+  static constexpr int kCannotWrite = 1;
 
   // `debugPath` empty: no debug file (benchmarks).
   BoardRun(BoardOptions options, std::vector<std::string> args, const std::string& debugPath = kDebugFile);
@@ -27,7 +29,8 @@ class BoardRun {
 
  private:
   void WriteHeader(const GameSettings& settings);
-  void WritePgn(const Referee& referee);
+  // False when the game file could not be written.
+  bool WritePgn(const Referee& referee);
   GameSettings SettingsFromOptions();
   // The game's start from /fen and /moves; nothing, with `error` set, when
   // they cannot be played.

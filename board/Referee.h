@@ -83,6 +83,8 @@ class Referee {
   std::array<std::unique_ptr<Engine>, 2> engines_;
   std::array<bool, 2> gone_{false, false};
   std::optional<DrawOffer> drawOffer_;
+  // The ply at which the last offer was passed on to the opponent.
+  int forwardedOfferAtPly_ = -1;
   Adjudicator adjudicator_;
   RefereeStats stats_;
 };

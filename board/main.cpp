@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   board::BoardOptions options = board::CommandLine::Parse(args);
   if (options.viewOnly) return board::GameViewer::Show(options.files, std::cout);
   board::SignalSetup::IgnoreBrokenPipes();
+  board::SignalSetup::IgnoreFileSizeLimit();
   board::SignalSetup::EndChildrenOnTermination();
   board::BoardRun run(std::move(options), args);
   return run.Execute();
