@@ -1,5 +1,7 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/Process.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -73,6 +75,8 @@ bool ChildProcess::Start(const std::string& commandLine, const std::string& work
       dup2(devnull, STDERR_FILENO);
       if (devnull > STDERR_FILENO) close(devnull);
     }
+    // Nothing of ours reaches the board and its engines: not the log files.
+    Process::CloseInheritedDescriptors();
     signal(SIGPIPE, SIG_DFL);
     execl("/bin/sh", "sh", "-c", line, static_cast<char*>(nullptr));
     _exit(127);

@@ -14,6 +14,7 @@ namespace Process {
 namespace {
 
 [[noreturn]] void ExecShell(const std::string& commandLine) {
+  CloseInheritedDescriptors();
   execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -36,6 +37,12 @@ void FlushOwnOutput() {
 
 }  // namespace
 
+void CloseInheritedDescriptors() {
+  if (close_range(3, ~0u, 0) == 0) return;
+  const long last = sysconf(_SC_OPEN_MAX);
+  for (long fd = 3; fd < (last > 0 ? last : 1024); ++fd) close(static_cast<int>(fd));
+}
+
 int RunShell(const std::string& commandLine) {
   FlushOwnOutput();
   pid_t pid = fork();
@@ -53,6 +60,7 @@ int RunProgram(const std::vector<std::string>& arguments) {
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    CloseInheritedDescriptors();
     execvp(argv[0], argv.data());
     _exit(127);
   }
