@@ -1,5 +1,6 @@
 #include "board/BoardRun.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "board/Opening.h"
@@ -41,10 +42,23 @@ int BoardRun::Execute() {
   // Quorvix takes this line as the end of the game, so it comes last.
   log_.Line("GameEnds(" + outcome_.ResultText() + ", " + outcome_.reason + ")");
   log_.Flush();
-  stats_.finishMicros = SystemTime::NowMicros() - finishStart;
+  stats_.writtenAt = SystemTime::NowMicros();
+  stats_.finishMicros = stats_.writtenAt - finishStart;
   referee.EndEngines();
+  stats_.endedAt = SystemTime::NowMicros();
   // A game whose files could not be written is not a game played.
   return pgnSaved && !log_.Failed() ? 0 : kCannotWrite;
+}
+
+void BoardRun::AppendTimes(const std::string& path, int64_t startedAt) const {
+  // One line a game, all moments on the monotonic clock in microseconds.
+  if (FILE* file = std::fopen(path.c_str(), "ae")) {
+    std::fprintf(file, "%lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(startedAt),
+                 static_cast<long long>(stats_.launchedAt), static_cast<long long>(stats_.readyAt),
+                 static_cast<long long>(stats_.decidedAt), static_cast<long long>(stats_.waitMicros),
+                 static_cast<long long>(stats_.writtenAt), static_cast<long long>(stats_.endedAt));
+    std::fclose(file);
+  }
 }
 
 GameSettings BoardRun::SettingsFromOptions() {

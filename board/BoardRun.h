@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ class BoardRun {
   int Execute();
   const RefereeStats& Stats() const { return stats_; }
   const GameOutcome& Outcome() const { return outcome_; }
+  // Appends the moments of the game to `path` (for the turnaround
+  // benchmark): the board's start `startedAt`, the engines launched and
+  // ready, the game decided, the time spent waiting for the engines, the
+  // files written and the engines ended.
+  void AppendTimes(const std::string& path, int64_t startedAt) const;
 
  private:
   void WriteHeader(const GameSettings& settings);

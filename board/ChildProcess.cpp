@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,15 +16,6 @@
 namespace board {
 
 namespace {
-
-// In the child between fork and exec: nothing but the three standard
-// descriptors may reach the engine (not the debug file, nor anything the
-// board inherited from Quorvix, such as its log).
-void CloseOtherDescriptors() {
-  if (close_range(3, ~0u, 0) == 0) return;
-  const long last = sysconf(_SC_OPEN_MAX);
-  for (long fd = 3; fd < (last > 0 ? last : 1024); ++fd) close(static_cast<int>(fd));
-}
 
 int OpenExitDescriptor(pid_t pid) {
 #ifdef SYS_pidfd_open
@@ -52,27 +44,36 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     close(input[1]);
     return false;
   }
-  // Everything the child needs is prepared before fork, so the child only
-  // makes async-signal-safe calls.
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    CloseOtherDescriptors();
-    // The board's own dispositions are not the engine's business.
-    for (int s : {SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
-    if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(127);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  // Spawned rather than forked: the board is not copied for a moment only
+  // to be replaced. Nothing but the three standard descriptors reaches the
+  // engine (not the debug file, nor anything the board inherited from
+  // Quorvix, such as its log), and the board's own signal dispositions are
+  // not the engine's business.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int s : {SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(input[0]);
   close(output[1]);
-  if (pid < 0) {
+  if (failed != 0) {
     close(input[1]);
     close(output[0]);
     return false;

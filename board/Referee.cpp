@@ -28,10 +28,13 @@ GameOutcome Referee::Play() {
   if (auto failed = StartEngines()) return *failed;
   const int64_t start = SystemTime::NowMicros();
   stats_ = {};
+  stats_.launchedAt = launchedAt_;
+  stats_.readyAt = start;
   std::optional<GameOutcome> outcome;
   while (!(outcome = PlayTurn())) {
   }
-  stats_.gameMicros = SystemTime::NowMicros() - start;
+  stats_.decidedAt = SystemTime::NowMicros();
+  stats_.gameMicros = stats_.decidedAt - start;
   stats_.plies = game_.Plies();
   return *outcome;
 }
@@ -39,6 +42,7 @@ GameOutcome Referee::Play() {
 std::optional<GameOutcome> Referee::StartEngines() {
   const int64_t now = SystemTime::NowMicros();
   for (int i = 0; i < 2; ++i) gone_[i] = !engines_[i]->Launch(now);
+  launchedAt_ = SystemTime::NowMicros();
 
   auto starting = [this](int i) {
     return !gone_[i] && !engines_[i]->Flooded() && engines_[i]->CurrentPhase() == Engine::Phase::Starting;
