@@ -17,8 +17,8 @@ class ChildProcess {
   ~ChildProcess();
 
   // Starts `program` (a path) with `args` (argv[1..]) in `workingDirectory`
-  // (empty: ours). False when the pipes or the process could not be made;
-  // a program that cannot be executed exits at once with status 127.
+  // (empty: ours). False when the pipes or the process could not be made,
+  // the directory could not be entered or the program not be executed.
   bool Start(const std::string& program, const std::vector<std::string>& args,
              const std::string& workingDirectory);
   bool Running() const { return pid_ > 0; }

@@ -34,6 +34,7 @@ TEST_P(FilesPathSession, EveryGameIsPlayedAndCollectedInTheSameDirectory) {
                     "\naddplayer Alpha\naddplayer Beta\ncreaterrgames\nspool -a\nrun");
   for (int game = 1; game <= 4; ++game)
     ASSERT_TRUE(session.WaitForScreen("Game " + std::to_string(game) + ": ", 60)) << session.Screen();
+  session.Type("save");
   session.Type("get to");
   ASSERT_TRUE(session.WaitForScreen("    FilesPath           " + std::string(c.typed) + "\n")) << "kept as typed\n"
                                                                                              << session.Screen();
@@ -46,6 +47,7 @@ TEST_P(FilesPathSession, EveryGameIsPlayedAndCollectedInTheSameDirectory) {
   for (int game = 1; game <= 4; ++game)
     EXPECT_NE(calls.find("/sgf=" + session.Path(dir + "g" + std::to_string(game) + ".PGN")), std::string::npos)
         << calls;
+  EXPECT_TRUE(session.Exists(dir + "tourney.ini")) << "saved in the files directory";
   EXPECT_FALSE(session.Exists(dir + c.directory)) << "no directory nests inside the files directory";
 }
 
