@@ -1,5 +1,6 @@
 #include "board/BoardRun.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "board/Opening.h"
@@ -37,13 +38,27 @@ int BoardRun::Execute() {
   stats_ = referee.Stats();
   const int64_t finishStart = SystemTime::NowMicros();
   referee.DismissEngines(outcome_);
-  WritePgn(referee);
+  const bool pgnSaved = WritePgn(referee);
   // Quorvix takes this line as the end of the game, so it comes last.
   log_.Line("GameEnds(" + outcome_.ResultText() + ", " + outcome_.reason + ")");
   log_.Flush();
-  stats_.finishMicros = SystemTime::NowMicros() - finishStart;
+  stats_.writtenAt = SystemTime::NowMicros();
+  stats_.finishMicros = stats_.writtenAt - finishStart;
   referee.EndEngines();
-  return 0;
+  stats_.endedAt = SystemTime::NowMicros();
+  // A game whose files could not be written is not a game played.
+  return pgnSaved && !log_.Failed() ? 0 : kCannotWrite;
+}
+
+void BoardRun::AppendTimes(const std::string& path, int64_t startedAt) const {
+  // One line a game, all moments on the monotonic clock in microseconds.
+  if (FILE* file = std::fopen(path.c_str(), "ae")) {
+    std::fprintf(file, "%lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(startedAt),
+                 static_cast<long long>(stats_.launchedAt), static_cast<long long>(stats_.readyAt),
+                 static_cast<long long>(stats_.decidedAt), static_cast<long long>(stats_.waitMicros),
+                 static_cast<long long>(stats_.writtenAt), static_cast<long long>(stats_.endedAt));
+    std::fclose(file);
+  }
 }
 
 GameSettings BoardRun::SettingsFromOptions() {
@@ -93,15 +108,18 @@ void BoardRun::WriteHeader(const GameSettings& settings) {
   log_.Flush();
 }
 
-void BoardRun::WritePgn(const Referee& referee) {
-  if (options_.pgnPath.empty()) return;
+bool BoardRun::WritePgn(const Referee& referee) {
+  if (options_.pgnPath.empty()) return true;
   PgnHeader header;
   header.date = SystemTime::PgnDate();
   header.white = referee.PlayerName(Color::White);
   header.black = referee.PlayerName(Color::Black);
   header.timeControl = settings_.timeControl.PgnValue();
   const std::string text = PgnWriter::Format(header, referee.Game(), outcome_);
-  if (!PgnWriter::Save(options_.pgnPath, text)) log_.Line("Could not write the PGN file " + options_.pgnPath);
+  std::string reason;
+  if (PgnWriter::Save(options_.pgnPath, text, reason)) return true;
+  log_.Line("Could not write the PGN file " + options_.pgnPath + ": " + reason);
+  return false;
 }
 
 }  // namespace board

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class BoardRun {
  public:
   static constexpr const char* kDebugFile = "winboard.debug";
   static constexpr const char* kVersion = "1.0";
+  // The exit status when the game file or the debug file could not be written.
+  static constexpr int kCannotWrite = 1;
 
   // `debugPath` empty: no debug file (benchmarks).
   BoardRun(BoardOptions options, std::vector<std::string> args, const std::string& debugPath = kDebugFile);
@@ -24,10 +27,16 @@ class BoardRun {
   int Execute();
   const RefereeStats& Stats() const { return stats_; }
   const GameOutcome& Outcome() const { return outcome_; }
+  // Appends the moments of the game to `path` (for the turnaround
+  // benchmark): the board's start `startedAt`, the engines launched and
+  // ready, the game decided, the time spent waiting for the engines, the
+  // files written and the engines ended.
+  void AppendTimes(const std::string& path, int64_t startedAt) const;
 
  private:
   void WriteHeader(const GameSettings& settings);
-  void WritePgn(const Referee& referee);
+  // False when the game file could not be written.
+  bool WritePgn(const Referee& referee);
   GameSettings SettingsFromOptions();
   // The game's start from /fen and /moves; nothing, with `error` set, when
   // they cannot be played.

@@ -6,7 +6,9 @@
 namespace board {
 
 // A program started with its standard input and output on pipes to us.
-// Its standard error is shared with ours.
+// Its standard error is shared with ours; no other descriptor of ours
+// reaches it. Writing to it never blocks: what the pipe does not take is
+// queued and written as the child reads.
 class ChildProcess {
  public:
   ChildProcess() = default;
@@ -15,19 +17,25 @@ class ChildProcess {
   ~ChildProcess();
 
   // Starts `program` (a path) with `args` (argv[1..]) in `workingDirectory`
-  // (empty: ours). False when the pipes or the process could not be made;
-  // a program that cannot be executed exits at once with status 127.
+  // (empty: ours). False when the pipes or the process could not be made,
+  // the directory could not be entered or the program not be executed.
   bool Start(const std::string& program, const std::vector<std::string>& args,
              const std::string& workingDirectory);
   bool Running() const { return pid_ > 0; }
 
-  // Writes all of `data`; false when the child no longer reads.
+  // Queues `data` and writes as much of the queue as the pipe takes now;
+  // false when the child no longer reads (its input is closed).
   bool Write(const std::string& data);
+  // Bytes written to the child but not yet taken by it.
+  size_t Queued() const { return queued_.size() - queuedFrom_; }
+  // The descriptor to poll for room while something is queued.
+  int InputFd() const { return toChild_; }
   // The descriptor to poll for the child's output.
   int OutputFd() const { return fromChild_; }
   // Reads what is available; 0 at end of output, -1 when nothing was ready.
   long Read(char* buffer, size_t size);
-  // Closes our end of its input, which tells most programs to end.
+  // Closes our end of its input, which tells most programs to end; what is
+  // still queued is dropped.
   void CloseInput();
   // Waits up to `timeoutMs` for the child to exit, then kills it; reaps it.
   void EndWithin(int timeoutMs);
@@ -37,6 +45,10 @@ class ChildProcess {
   pid_t pid_ = -1;
   int toChild_ = -1;
   int fromChild_ = -1;
+  // Readable once the child has exited (-1 where the system has none).
+  int exitFd_ = -1;
+  std::string queued_;
+  size_t queuedFrom_ = 0;
 };
 
 }  // namespace board

@@ -3,7 +3,8 @@
 namespace board {
 
 // "e": the engines we start must not inherit the file.
-DebugLog::DebugLog(const std::string& path) : file_(path.empty() ? nullptr : std::fopen(path.c_str(), "we")) {}
+DebugLog::DebugLog(const std::string& path)
+    : file_(path.empty() ? nullptr : std::fopen(path.c_str(), "we")), failed_(!path.empty() && !file_) {}
 
 DebugLog::~DebugLog() {
   if (file_) std::fclose(file_);
@@ -12,8 +13,8 @@ DebugLog::~DebugLog() {
 void DebugLog::Line(const std::string& text) {
   if (!file_) return;
   const std::string line = Printable(text);
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
+    failed_ = true;
 }
 
 std::string DebugLog::Printable(const std::string& text) {
@@ -34,7 +35,7 @@ std::string DebugLog::Printable(const std::string& text) {
 }
 
 void DebugLog::Flush() {
-  if (file_) std::fflush(file_);
+  if (file_ && std::fflush(file_) != 0) failed_ = true;
 }
 
 }  // namespace board

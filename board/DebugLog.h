@@ -19,6 +19,8 @@ class DebugLog {
   ~DebugLog();
 
   bool IsOpen() const { return file_ != nullptr; }
+  // The file could not be made, or a write to it failed.
+  bool Failed() const { return failed_; }
   void Line(const std::string& text);
   void Flush();
   // `text` with its control characters other than tab written as \xNN.
@@ -26,6 +28,7 @@ class DebugLog {
 
  private:
   FILE* file_ = nullptr;
+  bool failed_ = false;
 };
 
 }  // namespace board

@@ -93,7 +93,7 @@ void Engine::Hear(const std::string& line, std::vector<EngineMessage>& messages,
 }
 
 bool Engine::Flush() {
-  if (outgoing_.empty()) return true;
+  if (outgoing_.empty() && process_.Queued() == 0) return true;
   const bool written = process_.Write(outgoing_);
   outgoing_.clear();
   return written;

@@ -29,6 +29,9 @@ class Engine {
   // What one call of ReadOutput reads at most.
   static constexpr size_t kReadPerCall = 1u << 20;
   static constexpr size_t kMaxName = 100;
+  // An engine that leaves this much of what we sent it unread has stopped
+  // reading its input; a game sends it a few KiB at most.
+  static constexpr size_t kMaxUnread = 1u << 20;
 
   // `label` names the engine in the debug file: "first" or "second".
   Engine(std::string label, EngineSetup setup, GameSettings settings, DebugLog& log);
@@ -59,8 +62,14 @@ class Engine {
   void ReceiveEnd(std::vector<EngineMessage>& messages, int64_t nowMicros);
   // It sent more than kMaxOutputPerGame: its output is no longer read.
   bool Flooded() const { return received_ > kMaxOutputPerGame; }
-  // Sends what was queued; false when the engine no longer listens.
+  // Sends what was queued, as far as the engine takes it now (never
+  // waiting); false when the engine no longer listens.
   bool Flush();
+  // What was sent waits for the engine to read it: poll this descriptor
+  // for room (-1 when nothing waits).
+  int InputFdToWatch() const { return process_.Queued() > 0 ? process_.InputFd() : -1; }
+  // It left more than kMaxUnread of its input unread.
+  bool StoppedReading() const { return process_.Queued() > kMaxUnread; }
 
   // Asks the engine to move in the current position of `game`; `own` is the
   // colour it plays.

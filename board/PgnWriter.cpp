@@ -1,5 +1,7 @@
 #include "board/PgnWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,14 +30,28 @@ std::string PgnWriter::Format(const PgnHeader& header, const GameRecord& game, c
   return text;
 }
 
-bool PgnWriter::Save(const std::string& path, const std::string& text) {
+bool PgnWriter::Save(const std::string& path, const std::string& text, std::string& reason) {
   std::error_code ignored;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  // Quorvix reads the file once the game is over: it appears under its name
+  // whole or not at all, never cut short by a full disk.
+  const std::string partial = path + kPartialSuffix;
+  errno = 0;
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  return static_cast<bool>(out);
+  bool saved = static_cast<bool>(out);
+  if (saved) {
+    std::error_code renamed;
+    std::filesystem::rename(partial, path, renamed);
+    saved = !renamed;
+    if (!saved) reason = renamed.message();
+  } else {
+    reason = errno != 0 ? std::strerror(errno) : "write error";
+  }
+  if (!saved) std::filesystem::remove(partial, ignored);
+  return saved;
 }
 
 std::string PgnWriter::Tag(const std::string& name, const std::string& value) {

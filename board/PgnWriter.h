@@ -24,9 +24,13 @@ class PgnWriter {
  public:
   static constexpr size_t kLineWidth = 80;
 
+  // The file is written under its name with this added, then renamed.
+  static constexpr const char* kPartialSuffix = ".saving";
+
   static std::string Format(const PgnHeader& header, const GameRecord& game, const GameOutcome& outcome);
-  // Replaces the file (making missing parent directories); false on failure.
-  static bool Save(const std::string& path, const std::string& text);
+  // Replaces the file (making missing parent directories) with the whole
+  // text; on failure the file is as it was and `reason` says why.
+  static bool Save(const std::string& path, const std::string& text, std::string& reason);
 
  private:
   static std::string Tag(const std::string& name, const std::string& value);

@@ -28,10 +28,13 @@ GameOutcome Referee::Play() {
   if (auto failed = StartEngines()) return *failed;
   const int64_t start = SystemTime::NowMicros();
   stats_ = {};
+  stats_.launchedAt = launchedAt_;
+  stats_.readyAt = start;
   std::optional<GameOutcome> outcome;
   while (!(outcome = PlayTurn())) {
   }
-  stats_.gameMicros = SystemTime::NowMicros() - start;
+  stats_.decidedAt = SystemTime::NowMicros();
+  stats_.gameMicros = stats_.decidedAt - start;
   stats_.plies = game_.Plies();
   return *outcome;
 }
@@ -39,6 +42,7 @@ GameOutcome Referee::Play() {
 std::optional<GameOutcome> Referee::StartEngines() {
   const int64_t now = SystemTime::NowMicros();
   for (int i = 0; i < 2; ++i) gone_[i] = !engines_[i]->Launch(now);
+  launchedAt_ = SystemTime::NowMicros();
 
   auto starting = [this](int i) {
     return !gone_[i] && !engines_[i]->Flooded() && engines_[i]->CurrentPhase() == Engine::Phase::Starting;
@@ -149,7 +153,12 @@ std::optional<GameOutcome> Referee::HandleDrawOffer(Color by) {
   if (drawOffer_ && drawOffer_->by != by) return GameOutcome::Drawn("Draw agreed");
   const bool offeredOnOwnTurn = game_.Current().SideToMove() == by;
   drawOffer_ = DrawOffer{by, game_.Plies() + (offeredOnOwnTurn ? 2 : 1)};
-  engines_[Index(Opposite(by))]->TellDrawOffer();
+  // The opponent hears of one offer per move at most: an engine repeating
+  // its offer must not bury the other under them.
+  if (forwardedOfferAtPly_ != game_.Plies()) {
+    forwardedOfferAtPly_ = game_.Plies();
+    engines_[Index(Opposite(by))]->TellDrawOffer();
+  }
   return std::nullopt;
 }
 
@@ -166,6 +175,10 @@ std::optional<GameOutcome> Referee::LostEngine() const {
   for (Color side : kColors)
     if (gone_[Index(side)])
       return GameOutcome::Loss(side, ColorName(side) + "'s engine crashed", GameOutcome::Termination::Abandoned);
+  for (Color side : kColors)
+    if (engines_[Index(side)]->StoppedReading())
+      return GameOutcome::Loss(side, ColorName(side) + "'s engine does not read its input",
+                               GameOutcome::Termination::Abandoned);
   return std::nullopt;
 }
 
@@ -178,11 +191,14 @@ GameOutcome Referee::TimeForfeit(Color side) const {
 }
 
 bool Referee::Listen(int64_t deadline, std::vector<Heard>& heard, int64_t& heardAt) {
-  std::vector<int> fds(2, -1);
+  std::vector<int> fds(2, -1), writeFds(2, -1);
   bool lostWhileWriting = false;
   for (int i = 0; i < 2; ++i) {
+    // Writes never wait: an engine that does not read only leaves its
+    // input queued, and we keep reading both while it waits.
     if (!gone_[i] && !engines_[i]->Flush()) gone_[i] = lostWhileWriting = true;
     if (!gone_[i] && !engines_[i]->Flooded()) fds[i] = engines_[i]->OutputFd();
+    if (!gone_[i]) writeFds[i] = engines_[i]->InputFdToWatch();
   }
   log_.Flush();
   if (lostWhileWriting) {
@@ -192,7 +208,7 @@ bool Referee::Listen(int64_t deadline, std::vector<Heard>& heard, int64_t& heard
   const int64_t before = SystemTime::NowMicros();
   const int64_t left = deadline - before;
   const int timeoutMs = left <= 0 ? 0 : static_cast<int>(std::min<int64_t>((left + 999) / 1000, INT32_MAX));
-  const std::vector<bool> ready = PipePoller::Wait(fds, timeoutMs);
+  const std::vector<bool> ready = PipePoller::Wait(fds, writeFds, timeoutMs);
   heardAt = SystemTime::NowMicros();
   stats_.waitMicros += heardAt - before;
 

@@ -22,6 +22,9 @@ struct RefereeStats {
   int64_t waitMicros = 0;  // of which waiting for the engines
   int64_t finishMicros = 0;  // ending the game: telling the engines, writing the files
   int64_t OwnMicros() const { return gameMicros - waitMicros + finishMicros; }
+  // Moments of the game (SystemTime::NowMicros): both engines started, both
+  // ready, the game decided, its files written, the engines gone.
+  int64_t launchedAt = 0, readyAt = 0, decidedAt = 0, writtenAt = 0, endedAt = 0;
 };
 
 // Plays one game between two engines: starts them, asks each in turn for
@@ -83,8 +86,11 @@ class Referee {
   std::array<std::unique_ptr<Engine>, 2> engines_;
   std::array<bool, 2> gone_{false, false};
   std::optional<DrawOffer> drawOffer_;
+  // The ply at which the last offer was passed on to the opponent.
+  int forwardedOfferAtPly_ = -1;
   Adjudicator adjudicator_;
   RefereeStats stats_;
+  int64_t launchedAt_ = 0;
 };
 
 }  // namespace board

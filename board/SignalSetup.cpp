@@ -21,6 +21,8 @@ void KillChildrenAndEnd(int signalNumber) {
 
 void SignalSetup::IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
 
+void SignalSetup::IgnoreFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
+
 void SignalSetup::EndChildrenOnTermination() {
   for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, KillChildrenAndEnd);
 }

@@ -1,4 +1,6 @@
 // quorvix-board: the headless referee Quorvix starts once per game.
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,8 +9,10 @@
 #include "board/CommandLine.h"
 #include "board/GameViewer.h"
 #include "board/SignalSetup.h"
+#include "board/SystemTime.h"
 
 int main(int argc, char** argv) {
+  const int64_t startedAt = board::SystemTime::NowMicros();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (board::CommandLine::WantsUsage(args)) {
     // Run without arguments it would play a game of no engines: say how to use it instead.
@@ -18,7 +22,11 @@ int main(int argc, char** argv) {
   board::BoardOptions options = board::CommandLine::Parse(args);
   if (options.viewOnly) return board::GameViewer::Show(options.files, std::cout);
   board::SignalSetup::IgnoreBrokenPipes();
+  board::SignalSetup::IgnoreFileSizeLimit();
   board::SignalSetup::EndChildrenOnTermination();
   board::BoardRun run(std::move(options), args);
-  return run.Execute();
+  const int status = run.Execute();
+  // bench/game-turnaround.sh asks for the moments of every game.
+  if (const char* times = std::getenv("QUORVIX_BOARD_TIMES")) run.AppendTimes(times, startedAt);
+  return status;
 }

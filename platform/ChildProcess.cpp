@@ -1,6 +1,9 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/Process.h"
+
 #include <fcntl.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -58,25 +61,30 @@ bool ChildProcess::Start(const std::string& commandLine, const std::string& work
   // for the lock of stdin, which the console holds while it waits for a line.
   std::fflush(stdout);
   std::fflush(stderr);
-  const char* dir = workDir.empty() ? nullptr : workDir.c_str();
-  const char* line = commandLine.c_str();
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    // Only async-signal-safe calls from here on.
-    setsid();
-    if (dir != nullptr && chdir(dir) != 0) _exit(127);
-    const int devnull = open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      dup2(devnull, STDIN_FILENO);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      if (devnull > STDERR_FILENO) close(devnull);
-    }
-    signal(SIGPIPE, SIG_DFL);
-    execl("/bin/sh", "sh", "-c", line, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // Spawned rather than forked, so the program is not copied for a moment
+  // only to be replaced. Nothing of ours reaches the child but /dev/null as
+  // its standard descriptors: not the log files.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
+  const std::string line = Process::ExecLine(commandLine);
+  char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(line.c_str()), nullptr};
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) return false;
   pid_ = pid;
   exitFd_ = OpenExitDescriptor(pid);
   return true;

@@ -60,6 +60,21 @@ bool ChangeDirectory(const std::string& path) {
   return !path.empty() && chdir(path.c_str()) == 0;
 }
 
+std::string StartDirectory() {
+  static const std::string start = CurrentDirectory();
+  return start;
+}
+
+std::string FromStartDirectory(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  const std::string start = StartDirectory();
+  if (path.empty()) return start;
+  return start.empty() || start.back() == '/' ? start + path : start + "/" + path;
+}
+
+// Taken while the program starts, before the Runner changes directory.
+[[maybe_unused]] const std::string startDirectory = StartDirectory();
+
 std::string AbsolutePath(const std::string& name) {
   if (name.empty()) return name;
   std::error_code ec;

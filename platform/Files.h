@@ -17,6 +17,10 @@ bool Rename(const std::string& from, const std::string& to);
 bool CreateDirectory(const std::string& path);
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
+// The directory the program started in, before any change of directory.
+std::string StartDirectory();
+// A relative path taken from the start directory; an absolute one as it is.
+std::string FromStartDirectory(const std::string& path);
 // The name made absolute against the current directory; the name itself on failure.
 std::string AbsolutePath(const std::string& name);
 // Directory of the running program file, ending with '/'.

@@ -14,6 +14,7 @@ namespace Process {
 namespace {
 
 [[noreturn]] void ExecShell(const std::string& commandLine) {
+  CloseInheritedDescriptors();
   execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -36,6 +37,45 @@ void FlushOwnOutput() {
 
 }  // namespace
 
+std::string ExecLine(const std::string& commandLine) {
+  // The first word must name a program: no reserved word, no assignment.
+  static const char* const kReserved[] = {"if", "then", "else", "elif", "fi", "do", "done", "case", "esac",
+                                          "while", "until", "for", "in", "{", "}", "!", "[[", "]]",
+                                          "function", "select", "time", "exec"};
+  const size_t start = commandLine.find_first_not_of(" \t");
+  if (start == std::string::npos) return commandLine;
+  const size_t end = commandLine.find_first_of(" \t", start);
+  const std::string first = commandLine.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  for (const char* word : kReserved)
+    if (first == word) return commandLine;
+  if (first.find('=') != std::string::npos) return commandLine;
+  // Nothing outside quotes that makes more than one command of it.
+  char quote = 0;
+  for (size_t i = start; i < commandLine.size(); ++i) {
+    const char c = commandLine[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      else if (c == '\\' && quote == '"') ++i;
+      continue;
+    }
+    if (c == '\\') {
+      ++i;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (std::strchr(";&|()\n`", c) != nullptr) {
+      return commandLine;
+    }
+  }
+  if (quote != 0) return commandLine;
+  return "exec " + commandLine;
+}
+
+void CloseInheritedDescriptors() {
+  if (close_range(3, ~0u, 0) == 0) return;
+  const long last = sysconf(_SC_OPEN_MAX);
+  for (long fd = 3; fd < (last > 0 ? last : 1024); ++fd) close(static_cast<int>(fd));
+}
+
 int RunShell(const std::string& commandLine) {
   FlushOwnOutput();
   pid_t pid = fork();
@@ -53,6 +93,7 @@ int RunProgram(const std::vector<std::string>& arguments) {
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    CloseInheritedDescriptors();
     execvp(argv[0], argv.data());
     _exit(127);
   }

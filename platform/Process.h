@@ -21,6 +21,16 @@ int RunProgram(const std::vector<std::string>& arguments);
 // run file stays readable ("c:\e b" stays as it looks).
 std::string ShellWord(const std::string& value);
 
+// The line for /bin/sh -c such that the shell replaces itself with the
+// program instead of waiting for it: "exec " before a line that is one
+// simple command; any other line as it is.
+std::string ExecLine(const std::string& commandLine);
+
+// For a child between fork and exec: closes every descriptor but the
+// standard three, so that no program we start holds our files (the log)
+// or pipes open. Async-signal-safe.
+void CloseInheritedDescriptors();
+
 // Starts the line with /bin/sh -c in the current directory without waiting.
 // Its standard input and output go to /dev/null; it outlives nothing of ours.
 }  // namespace Process

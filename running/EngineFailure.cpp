@@ -44,6 +44,20 @@ std::string LastComment(const std::string& text) {
   return TrimCopy(comment);
 }
 
+// The side the reason is about: the one it begins with ("Black's engine
+// crashed"), or the one it ends naming ("False draw claim by White"); empty
+// when it names neither.
+std::string SideNamed(const std::string& reason) {
+  for (const char* side : {"white", "black"}) {
+    if (StartsWithNoCase(reason, side)) return side;
+    const std::string byTheSide = std::string(" by ") + side;
+    if (reason.size() >= byTheSide.size() &&
+        EqualNoCase(reason.substr(reason.size() - byTheSide.size()), byTheSide))
+      return side;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string Note(const std::string& termination, const std::string& reason,
@@ -51,9 +65,10 @@ std::string Note(const std::string& termination, const std::string& reason,
   const std::string heading = Heading(termination);
   if (heading.empty()) return "";
   std::string who;
-  if (StartsWithNoCase(reason, "white")) {
+  const std::string side = SideNamed(reason);
+  if (side == "white") {
     who = whiteName + " (white)";
-  } else if (StartsWithNoCase(reason, "black")) {
+  } else if (side == "black") {
     who = blackName + " (black)";
   } else {
     who = whiteName + " (white), " + blackName + " (black)";

@@ -213,7 +213,7 @@ int64_t Runner::StartGames(int64_t now) {
       filesPath = tourney_.FilesPath;
     }
     const std::string ownDir = concurrency > 1 ? "slot" + std::to_string(slot + 1) + "/" : "";
-    if (DebugFileIsBusy(filesPath + ownDir + kDebugFile)) {
+    if (DebugFileIsBusy(FilesDirectory(filesPath) + ownDir + kDebugFile)) {
       nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kDebugFileBusy);
       return nextTryAt_;
     }
@@ -254,7 +254,7 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   SpoolMaintenance::GetAllResults(tourney_);
   Game* picked = GamePicker::PickNextGame(tourney_);
   // Done under the lock, so no tourney command is half-way through a relative path.
-  Files::ChangeDirectory(tourney_.FilesPath);
+  Files::ChangeDirectory(FilesDirectory(tourney_.FilesPath));
   if (picked == nullptr) return nullptr;
   auto game = std::make_unique<RunningGame>();
   game->number = picked->Number;
@@ -298,15 +298,16 @@ void Runner::PrintStartBanner(const RunningGame& game) const {
 
 std::string Runner::BoardLine(const RunningGame& game) const {
   std::string line = ShellLineOf(game.runPrefix + " " + game.cmdLine);
-  if (game.boardDir == game.filesDir || game.pgnFile.empty() || game.pgnFile[0] == '/') return line;
-  // The board runs elsewhere: a game file named relative to the files
-  // directory is given to it by its full name.
+  if (game.pgnFile.empty() || game.pgnFile[0] == '/') return line;
+  // A game file named relative to where the program started (a game spooled
+  // before its name was made absolute) is given to the board by its full
+  // name: the board runs in the files directory, or one of its own.
   const size_t option = line.find("/sgf=");
   if (option == std::string::npos) return line;
   size_t at = option + 5;
   if (at < line.size() && (line[at] == '"' || line[at] == '\'')) ++at;
   if (line.compare(at, game.pgnFile.size(), game.pgnFile) == 0)
-    line.replace(at, game.pgnFile.size(), game.InFilesDir(game.pgnFile));
+    line.replace(at, game.pgnFile.size(), Files::FromStartDirectory(game.pgnFile));
   return line;
 }
 

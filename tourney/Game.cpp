@@ -1,6 +1,7 @@
 #include "tourney/Game.h"
 
 #include "console/Output.h"
+#include "platform/Files.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
@@ -230,8 +231,14 @@ GameFilter GameFilter::FromArguments(const std::vector<std::string>& args, size_
   return filter;
 }
 
+std::string FilesDirectory(const std::string& filesPath) {
+  std::string dir = Files::FromStartDirectory(filesPath);
+  if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
+  return dir;
+}
+
 std::string OwnPgnPath(const std::string& filesPath, int32_t number) {
-  return filesPath + "g" + std::to_string(number) + ".PGN";
+  return FilesDirectory(filesPath) + "g" + std::to_string(number) + ".PGN";
 }
 
 bool HasOwnPgnFile(const Game& game, const std::string& filesPath) {

@@ -66,8 +66,13 @@ public:
   bool ReadRecord(FileRecord& file);
 };
 
+// The directory a FilesPath names, ending with a separator ("games" is
+// "games/"). A relative one is taken from the directory the program started
+// in, once and for all: the Runner changes into this directory for every
+// game, so a name relative to the current directory would move each time.
+std::string FilesDirectory(const std::string& filesPath);
 // The path the program gives a game's own PGN file when it spools the game:
-// the files path, "g", the number and ".PGN".
+// the files directory, "g", the number and ".PGN".
 std::string OwnPgnPath(const std::string& filesPath, int32_t number);
 // Whether the game's PgnFile is the one the program named for it; only such
 // a file is ever deleted for the game (a tourney file may name any file).

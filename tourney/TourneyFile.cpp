@@ -14,7 +14,10 @@ const char* const kTourneyFileMark = "TOURNEY_FILE";
 std::string TourneyFilePath(const std::string& name, const std::string& filesPath) {
   if (!name.empty()) return name;
   const Settings& settings = Settings::Instance();
-  return settings.SaveFile.empty() ? filesPath + "tourney.ini" : settings.SaveFile;
+  if (!settings.SaveFile.empty()) return settings.SaveFile;
+  // The Runner changes into the files directory: a relative files path is
+  // taken from where the program started, as for the game files.
+  return filesPath.empty() ? "tourney.ini" : FilesDirectory(filesPath) + "tourney.ini";
 }
 
 // The file named last becomes the SaveFile.

@@ -33,7 +33,7 @@ BoardRunner::Outcome BoardRunner::Play(const std::string& arguments) {
 BoardRunner::Outcome BoardRunner::Run(const std::string& arguments) {
   Outcome outcome;
   const auto start = std::chrono::steady_clock::now();
-  const std::string command = "cd '" + dir_ + "' && '" + QUORVIX_BOARD + "' " + arguments + " > stdout.txt 2>/dev/null";
+  const std::string command = "cd '" + dir_ + "' && " + prefix_ + "'" + QUORVIX_BOARD + "' " + arguments + " > stdout.txt 2>/dev/null";
   const int status = std::system(command.c_str());
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

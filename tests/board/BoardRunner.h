@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs the built board program in a fresh temporary directory, as Quorvix
@@ -18,6 +19,9 @@ class BoardRunner {
   ~BoardRunner();
 
   const std::string& Directory() const { return dir_; }
+  // Shell text put before the board's program name, such as "ulimit -f 0; "
+  // or "timeout -s KILL 60 ".
+  void SetShellPrefix(std::string prefix) { prefix_ = std::move(prefix); }
   // Runs the board with `arguments` appended as they are (already a shell
   // text) and the PGN file "games/game.pgn".
   Outcome Play(const std::string& arguments);
@@ -29,4 +33,5 @@ class BoardRunner {
 
  private:
   std::string dir_;
+  std::string prefix_;
 };

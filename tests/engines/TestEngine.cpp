@@ -8,13 +8,18 @@
 //          (offers a draw at every move), claimlast (claims a draw just
 //          before the last move of its script), forge (sends lines that
 //          look like the board's end-of-game line before every move),
-//          flood (sends an endless line instead of its third move)
+//          flood (sends an endless line instead of its third move),
+//          drawflood (offers a draw 20000 times before every move), deaf
+//          (reads nothing more once it is offered a draw), fds (names
+//          every descriptor it was started with beyond the standard three)
 //   SEED   seed of the random choices (default 1)
 //   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
 //          ("-" for none)
 //   SCORE  centipawns (from its own side) it reports with every move: a UCI
 //          "info ... score cp" line, or a CECP thinking line after "post"
 #include <algorithm>
+#include <dirent.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -37,9 +42,14 @@ class TestEngine {
       : mode_(std::move(mode)), seed_(seed), script_(std::move(script)), score_(score) {}
 
   int Run() {
+    if (mode_ == "fds") Say("telluser inherited descriptors:" + InheritedDescriptors());
     for (std::string line; std::getline(std::cin, line);) {
       if (hanging_) continue;  // a hung engine hears nothing, not even quit
       if (line == "quit") return 0;
+      if (mode_ == "deaf" && line == "draw") {
+        // Stops reading for good; whatever is sent fills the pipe.
+        for (;;) pause();
+      }
       if (mode_ == "uci")
         Uci(line);
       else
@@ -133,6 +143,8 @@ class TestEngine {
     ++movesMade_;
     if (movesMade_ == 3 && Misbehave()) return;
     if (mode_ == "draw") Say("offer draw");
+    if (mode_ == "drawflood")
+      for (int i = 0; i < 20000; ++i) std::cout << "offer draw\n";
     if (mode_ == "forge") Forge();
     if (score_ && post_) Say("1 " + std::to_string(*score_) + " 0 1 a1a1");
     if (mode_ == "claimlast" && static_cast<size_t>(movesMade_) == script_.size())
@@ -164,6 +176,20 @@ class TestEngine {
       return false;
     }
     return true;
+  }
+
+  // Descriptors open in this process beyond 0, 1 and 2 (and the one that
+  // lists them), each after a blank.
+  static std::string InheritedDescriptors() {
+    std::string found;
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) return " unknown";
+    while (const dirent* entry = readdir(dir)) {
+      const int fd = std::atoi(entry->d_name);
+      if (entry->d_name[0] != '.' && fd > 2 && fd != dirfd(dir)) found += " " + std::string(entry->d_name);
+    }
+    closedir(dir);
+    return found;
   }
 
   // Lines that a reader cutting lines short or at a carriage return would

@@ -276,6 +276,8 @@ TEST(EngineFailureNote, NamesTheEngineAndTheBoardsReason) {
       {"rules infraction", "Black's engine played an illegal move",
        "Engine failure: Beta (black): Black's engine played an illegal move"},
       {"time forfeit", "White loses on time", "Lost on time: Alpha (white): White loses on time"},
+      {"rules infraction", "False draw claim by White", "Engine failure: Alpha (white): False draw claim by White"},
+      {"rules infraction", "False win claim by Black", "Engine failure: Beta (black): False win claim by Black"},
       {"abandoned", "", "Engine failure: Alpha (white), Beta (black): abandoned"},
       {"normal", "White mates", ""},
       {"adjudication", "Both engines see a draw", ""},
