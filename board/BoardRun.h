@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ class BoardRun {
   const GameOutcome& Outcome() const { return outcome_; }
 
  private:
-  void WriteHeader(const GameSettings& settings);
+  void WriteHeader();
   void WritePgn(const Referee& referee);
   GameSettings SettingsFromOptions();
+  // The game's settings with the engine's own time control, if it has one.
+  GameSettings SettingsForEngine(const EngineSetup& engine, const std::string& label);
   // The game's start from /fen and /moves; nothing, with `error` set, when
   // they cannot be played.
   std::optional<GameRecord> OpeningFromOptions(std::string& error) const;
@@ -37,6 +40,7 @@ class BoardRun {
   std::vector<std::string> args_;
   DebugLog log_;
   GameSettings settings_;
+  std::array<GameSettings, 2> engineSettings_;  // white's, black's
   GameOutcome outcome_;
   RefereeStats stats_;
 };
