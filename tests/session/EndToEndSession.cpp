@@ -306,6 +306,9 @@ TEST(EndToEndSession, EngineTestersRoundRobinWithOptionsTimeOddsPonderAndOpening
   const std::string out = session.Screen();
   EXPECT_EQ(out.find("result not found"), std::string::npos) << out;
   EXPECT_EQ(out.find("Engine failure"), std::string::npos) << out;
+  // The option Fairymax does not know is told in the banner of each of its games.
+  EXPECT_EQ(CountOccurrences(out, " (Fairy-Max 5.0b): unknown option Bogus=1: the engine does not list it\n"), 3u)
+      << out;
 
   ASSERT_TRUE(session.Exists("default.pgn")) << out;
   const std::string pgn = session.ReadFile("default.pgn");
