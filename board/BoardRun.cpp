@@ -53,8 +53,6 @@ int BoardRun::Execute() {
 GameSettings BoardRun::SettingsFromOptions() {
   GameSettings settings;
   settings.ponder = options_.ponder;
-  settings.showThinking = options_.showThinking;
-  settings.wantScores = options_.adjudication.Any();
   if (auto tc = TimeControl::Parse(options_.timeControl, options_.increment, options_.movesPerSession))
     settings.timeControl = *tc;
   else

@@ -109,6 +109,11 @@ class Engine {
   // protocol's own; true when it was sent that way.
   virtual bool SendUnlisted(const OptionSetting&) { return false; }
   void Report(int score, bool mate, int depth) { report_ = SearchReport{score, mate, depth}; }
+  // What a search that was thrown away reported does not count.
+  void ForgetReports() {
+    report_.reset();
+    score_.reset();
+  }
 
   const GameSettings settings_;
   std::string ownName_;

@@ -163,6 +163,7 @@ void UciEngine::StartThinking(const GameRecord& game, const ChessClock& clock, C
     }
     Send("stop");
     ++staleMoves_;
+    ForgetReports();
   }
   Send(PositionCommand(game));
   Send("go" + SearchLimits(clock, own));
