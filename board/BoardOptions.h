@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "board/EngineOption.h"
+
 namespace board {
 
 // How to start one engine.
@@ -12,6 +14,18 @@ struct EngineSetup {
   bool uci = false;
   int64_t nodes = 0;  // /fnodes, /snodes: most nodes per search; 0: no limit
   int depth = 0;      // /fdepth, /sdepth: deepest search in plies; 0: no limit
+  // /fOptions, /sOptions: the engine's own options, set before the game.
+  std::vector<OptionSetting> options;
+  // /ftc /finc /fmps /fst (/stc ...): this engine's own time control instead
+  // of the game's; empty texts: the game's.
+  std::string timeControl;
+  std::string increment;
+  std::string movesPerSession;
+  std::string moveTime;
+
+  bool HasOwnTimeControl() const {
+    return !timeControl.empty() || !increment.empty() || !movesPerSession.empty() || !moveTime.empty();
+  }
 };
 
 // When the board ends a game on the engines' scores or its length. A count

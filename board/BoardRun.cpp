@@ -25,8 +25,9 @@ BoardRun::BoardRun(BoardOptions options, std::vector<std::string> args, const st
 
 int BoardRun::Execute() {
   settings_ = SettingsFromOptions();
-  WriteHeader(settings_);
-  Referee referee(options_, settings_, log_);
+  engineSettings_ = {SettingsForEngine(options_.first, "first"), SettingsForEngine(options_.second, "second")};
+  WriteHeader();
+  Referee referee(options_, engineSettings_[0], engineSettings_[1], log_);
   std::string openingError;
   if (const std::optional<GameRecord> opening = OpeningFromOptions(openingError)) {
     referee.StartFrom(*opening);
@@ -38,6 +39,9 @@ int BoardRun::Execute() {
   stats_ = referee.Stats();
   const int64_t finishStart = SystemTime::NowMicros();
   referee.DismissEngines(outcome_);
+  for (Color side : {Color::White, Color::Black})
+    for (const std::string& problem : referee.OptionProblems(side))
+      log_.Line("Engine option of " + ColorName(side) + " (" + referee.PlayerName(side) + "): " + problem);
   const bool pgnSaved = WritePgn(referee);
   // Quorvix takes this line as the end of the game, so it comes last.
   log_.Line("GameEnds(" + outcome_.ResultText() + ", " + outcome_.reason + ")");
@@ -64,8 +68,6 @@ void BoardRun::AppendTimes(const std::string& path, int64_t startedAt) const {
 GameSettings BoardRun::SettingsFromOptions() {
   GameSettings settings;
   settings.ponder = options_.ponder;
-  settings.showThinking = options_.showThinking;
-  settings.wantScores = options_.adjudication.Any();
   if (auto tc = TimeControl::Parse(options_.timeControl, options_.increment, options_.movesPerSession))
     settings.timeControl = *tc;
   else
@@ -81,18 +83,51 @@ GameSettings BoardRun::SettingsFromOptions() {
   return settings;
 }
 
+GameSettings BoardRun::SettingsForEngine(const EngineSetup& engine, const std::string& label) {
+  if (!engine.HasOwnTimeControl()) return settings_;
+  GameSettings settings = settings_;
+  const bool ownClock = !engine.timeControl.empty() || !engine.increment.empty() || !engine.movesPerSession.empty();
+  if (ownClock) {
+    const std::string tc = engine.timeControl.empty() ? options_.timeControl : engine.timeControl;
+    const std::string inc = engine.increment.empty() ? options_.increment : engine.increment;
+    const std::string mps = engine.movesPerSession.empty() ? options_.movesPerSession : engine.movesPerSession;
+    if (auto control = TimeControl::Parse(tc, inc, mps)) {
+      // Its own clock replaces a fixed time per move of the game's.
+      settings.timeControl = *control;
+    } else {
+      options_.ignored.push_back("the " + label + " engine's time control /tc " + tc + " /inc " + inc + " /mps " +
+                                 mps + " is not valid (" + TimeControl::Limits() + "); it plays the game's");
+    }
+  }
+  if (!engine.moveTime.empty()) {
+    if (auto ms = TimeControl::ParseMoveTimeMs(engine.moveTime); ms && *ms > 0)
+      settings.timeControl.moveTimeMs = *ms;
+    else
+      options_.ignored.push_back("the " + label + " engine's time per move " + engine.moveTime + " is not valid");
+  }
+  return settings;
+}
+
 std::optional<GameRecord> BoardRun::OpeningFromOptions(std::string& error) const {
   return Opening::Build(options_.startFen, options_.startMoves, error);
 }
 
-void BoardRun::WriteHeader(const GameSettings& settings) {
+void BoardRun::WriteHeader() {
   log_.Line(std::string("quorvix-board ") + kVersion + ": headless chess referee of Quorvix");
   log_.Line("Started " + SystemTime::Timestamp() + " in " + ProgramLocator::Absolute("."));
   log_.Line("Command line: " + ShellWords::Join(args_));
   log_.Line("First engine (white): " + Describe(options_.first));
   log_.Line("Second engine (black): " + Describe(options_.second));
-  log_.Line("Time control: " + settings.timeControl.CecpCommand() +
+  const std::string white = engineSettings_[0].timeControl.CecpCommand();
+  const std::string black = engineSettings_[1].timeControl.CecpCommand();
+  log_.Line("Time control: " + (white == black ? white : "white " + white + ", black " + black) +
             (options_.autoflag ? ", flag falls count" : ", flag falls do not count"));
+  for (const EngineSetup* engine : {&options_.first, &options_.second})
+    if (!engine->options.empty()) {
+      std::string list;
+      for (const OptionSetting& setting : engine->options) list += (list.empty() ? "" : ", ") + setting.Text();
+      log_.Line(std::string(engine == &options_.first ? "First" : "Second") + " engine's options: " + list);
+    }
   if (!options_.startFen.empty() || !options_.startMoves.empty())
     log_.Line("Start: " + (options_.startFen.empty() ? std::string("the normal position") : options_.startFen) +
               (options_.startMoves.empty() ? "" : ", then " + options_.startMoves));
@@ -115,7 +150,9 @@ bool BoardRun::WritePgn(const Referee& referee) {
   header.white = referee.PlayerName(Color::White);
   header.black = referee.PlayerName(Color::Black);
   header.timeControl = settings_.timeControl.PgnValue();
-  const std::string text = PgnWriter::Format(header, referee.Game(), outcome_);
+  header.whiteTimeControl = engineSettings_[0].timeControl.PgnValue();
+  header.blackTimeControl = engineSettings_[1].timeControl.PgnValue();
+  const std::string text = PgnWriter::Format(header, referee.Game(), outcome_, referee.MoveComments());
   std::string reason;
   if (PgnWriter::Save(options_.pgnPath, text, reason)) return true;
   log_.Line("Could not write the PGN file " + options_.pgnPath + ": " + reason);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,10 +35,12 @@ class BoardRun {
   void AppendTimes(const std::string& path, int64_t startedAt) const;
 
  private:
-  void WriteHeader(const GameSettings& settings);
+  void WriteHeader();
   // False when the game file could not be written.
   bool WritePgn(const Referee& referee);
   GameSettings SettingsFromOptions();
+  // The game's settings with the engine's own time control, if it has one.
+  GameSettings SettingsForEngine(const EngineSetup& engine, const std::string& label);
   // The game's start from /fen and /moves; nothing, with `error` set, when
   // they cannot be played.
   std::optional<GameRecord> OpeningFromOptions(std::string& error) const;
@@ -46,6 +49,7 @@ class BoardRun {
   std::vector<std::string> args_;
   DebugLog log_;
   GameSettings settings_;
+  std::array<GameSettings, 2> engineSettings_;  // white's, black's
   GameOutcome outcome_;
   RefereeStats stats_;
 };

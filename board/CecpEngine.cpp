@@ -41,17 +41,25 @@ bool IsInteger(const std::string& word) {
          word.find_first_not_of("0123456789", start) == std::string::npos;
 }
 
-// The score of a thinking line "PLY SCORE TIME NODES PV..." (the ply may
-// carry a mark such as '.' or '&').
-std::optional<int> ThinkingScore(const std::string& line) {
+// A thinking line "PLY SCORE TIME NODES PV..." (the ply may carry a mark
+// such as '.' or '&'). Mates are written 100000 + N for a mate in N moves.
+struct Thinking {
+  int ply = 0;
+  long score = 0;
+};
+
+constexpr long kCecpMate = 100000;
+
+std::optional<Thinking> ReadThinking(const std::string& line) {
   std::istringstream in(line);
   std::string ply, score, time, nodes;
   if (!(in >> ply >> score >> time >> nodes)) return std::nullopt;
   if (!std::isdigit(static_cast<unsigned char>(ply[0])) || !IsInteger(score) || !IsInteger(time) || !IsInteger(nodes))
     return std::nullopt;
-  // Scores beyond a mate's are an engine's own markings of mates.
-  const long value = std::strtol(score.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(value, -Adjudicator::kMateScore, Adjudicator::kMateScore));
+  Thinking thinking;
+  thinking.ply = static_cast<int>(std::min<long>(std::strtol(ply.c_str(), nullptr, 10), 1000));
+  thinking.score = std::strtol(score.c_str(), nullptr, 10);
+  return thinking;
 }
 
 }  // namespace
@@ -74,11 +82,13 @@ void CecpEngine::OnDeadline(int64_t nowMicros) {
 
 void CecpEngine::FinishFeatures(int64_t nowMicros) {
   featuresDone_ = true;
+  SendOptions();
   Send("new");
   Send(settings_.timeControl.CecpCommand());
   if (Setup().depth > 0) Send("sd " + std::to_string(Setup().depth));
   if (Setup().nodes > 0) Note("a node limit cannot be given over CECP; not acted on");
-  Send(settings_.showThinking || settings_.wantScores ? "post" : "nopost");
+  // Its scores go into the game's move comments (and the adjudication).
+  Send("post");
   Send(settings_.ponder ? "hard" : "easy");
   Send("computer");
   if (Feature("ping", false)) {
@@ -117,6 +127,8 @@ void CecpEngine::AnswerFeatures(const std::string& line, int64_t nowMicros) {
     if (!accepted) continue;
     features_[name] = value;
     if (name == "myname") ownName_ = value;
+    if (name == "option" && !featuresDone_)
+      if (auto option = EngineOption::FromCecp(value)) Declare(std::move(*option));
     if (name == "done" && !featuresDone_) {
       if (value == "1")
         FinishFeatures(nowMicros);
@@ -147,8 +159,14 @@ std::optional<EngineMessage> CecpEngine::Interpret(const std::string& line, int6
     if (!lastRelayed_.empty() && refused == lastRelayed_) return EngineMessage{Kind::RefusesMove, refused};
     return std::nullopt;
   }
-  if (auto score = ThinkingScore(line)) {
-    score_ = score;
+  if (auto thinking = ReadThinking(line)) {
+    // Scores beyond a mate's are an engine's own markings of mates.
+    score_ = static_cast<int>(std::clamp<long>(thinking->score, -Adjudicator::kMateScore, Adjudicator::kMateScore));
+    const long size = std::labs(thinking->score);
+    if (size > kCecpMate && size < 2 * kCecpMate)
+      Report(static_cast<int>(thinking->score > 0 ? size - kCecpMate : kCecpMate - size), true, thinking->ply);
+    else
+      Report(*score_, false, thinking->ply);
     return std::nullopt;
   }
   return ResultClaim(line);
@@ -218,6 +236,35 @@ void CecpEngine::SendEdit(const Position& pos) {
     }
   }
   Send(".");
+}
+
+void CecpEngine::SendOption(const EngineOption& option, const std::string& value) {
+  if (option.type == EngineOption::Type::Button)
+    Send("option " + option.name);
+  else if (option.type == EngineOption::Type::Check)
+    Send("option " + option.name + "=" + (value == "true" ? "1" : "0"));
+  else
+    Send("option " + option.name + "=" + value);
+}
+
+bool CecpEngine::SendUnlisted(const OptionSetting& setting) {
+  // The protocol's own commands for the hash size and the threads, where
+  // the engine has asked for them.
+  const EngineOption hash{"Hash", EngineOption::Type::Spin, 1, 1 << 20, {}};
+  const EngineOption threads{"Threads", EngineOption::Type::Spin, 1, 1024, {}};
+  std::string why;
+  if (hash.Named(setting.name) && Feature("memory", false)) {
+    if (const auto value = hash.Accept(setting, why)) {
+      Send("memory " + *value);
+      return true;
+    }
+  } else if ((threads.Named(setting.name) || EngineOption::SameName(setting.name, "Cores")) && Feature("smp", false)) {
+    if (const auto value = threads.Accept(setting, why)) {
+      Send("cores " + *value);
+      return true;
+    }
+  }
+  return false;
 }
 
 void CecpEngine::TellDrawOffer() {

@@ -21,6 +21,8 @@ class CecpEngine : public Engine {
  protected:
   void Greet(int64_t nowMicros) override;
   std::optional<EngineMessage> Interpret(const std::string& line, int64_t nowMicros) override;
+  void SendOption(const EngineOption& option, const std::string& value) override;
+  bool SendUnlisted(const OptionSetting& setting) override;
 
  private:
   void AnswerFeatures(const std::string& line, int64_t nowMicros);

@@ -24,7 +24,8 @@ const std::set<std::string> kValueOptions = {
     "seconddirectory", "lgf", "loadgamefile", "mg", "matchgames", "td", "timedelay", "fn", "sn",
     "firstnickname", "secondnickname", "lgi", "loadgameindex", "debugfile", "nameoffirst", "st",
     "searchtime", "fen", "moves", "fnodes", "snodes", "fdepth", "sdepth", "adjdrawmove", "adjdrawcount",
-    "adjdrawscore", "adjwincount", "adjwinscore", "adjmaxmoves"};
+    "adjdrawscore", "adjwincount", "adjwinscore", "adjmaxmoves", "foptions", "soptions", "firstoptions",
+    "secondoptions", "ftc", "stc", "finc", "sinc", "fmps", "smps", "fst", "sst"};
 
 const std::set<std::string> kBooleanOptions = {
     "ponder", "cp", "ncp", "clock", "thinking", "showthinking", "legal", "testlegality", "debug",
@@ -119,6 +120,8 @@ std::string CommandLine::Usage() {
          "  /mps N         moves per session; 0: the base time is for the whole game\n"
          "  /autoflag      a side whose time runs out loses\n"
          "  /ponder        let engines think on the opponent's time\n"
+         "  /fOptions='Hash=16,Threads=1'  the first engine's own options (/sOptions: the second's)\n"
+         "  /ftc /finc /fmps /fst  the first engine's own time control (/stc ...: the second's)\n"
          "  /sgf=FILE      where to write the game's PGN\n"
          "  /ncp FILE...   show games instead of playing one\n"
          "  --help         this text\n";
@@ -165,6 +168,22 @@ bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const
     return SetCount((name[0] == 'f' ? options.first : options.second).depth, value);
   else if (name.rfind("adj", 0) == 0)
     return SetAdjudication(options.adjudication, name, value);
+  else if (name == "firstoptions" || name == "secondoptions")
+    return SetEngineValue(name[0] == 'f' ? options.first : options.second, "options", value, options.ignored);
+  else return SetEngineValue(name[0] == 'f' ? options.first : options.second, name.substr(1), value, options.ignored);
+  return true;
+}
+
+bool CommandLine::SetEngineValue(EngineSetup& engine, const std::string& name, const std::string& value,
+                                 std::vector<std::string>& refused) {
+  // Given again (the tourney's and then the player's), options add up and a
+  // time control is replaced.
+  if (name == "options") {
+    for (OptionSetting& setting : OptionSetting::ParseList(value, refused)) engine.options.push_back(std::move(setting));
+  } else if (name == "tc") engine.timeControl = value;
+  else if (name == "inc") engine.increment = value;
+  else if (name == "mps") engine.movesPerSession = value;
+  else if (name == "st") engine.moveTime = value;
   else return false;
   return true;
 }

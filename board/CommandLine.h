@@ -21,6 +21,8 @@ class CommandLine {
   static bool LooksLikeOption(const std::string& arg);
   static bool SetBoolean(BoardOptions& options, const std::string& name, bool value);
   static bool SetValue(BoardOptions& options, const std::string& name, const std::string& value);
+  static bool SetEngineValue(EngineSetup& engine, const std::string& name, const std::string& value,
+                             std::vector<std::string>& refused);
 };
 
 }  // namespace board

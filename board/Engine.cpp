@@ -99,6 +99,30 @@ bool Engine::Flush() {
   return written;
 }
 
+void Engine::SendOptions() {
+  for (const OptionSetting& setting : setup_.options) {
+    std::string problem;
+    if (const EngineOption* option = Declared(setting.name)) {
+      std::string why;
+      if (const std::optional<std::string> value = option->Accept(setting, why))
+        SendOption(*option, *value);
+      else
+        problem = "option " + setting.Text() + " not set: " + why;
+    } else if (!SendUnlisted(setting)) {
+      problem = "unknown option " + setting.Text() + ": the engine does not list it";
+    }
+    if (problem.empty()) continue;
+    Note(problem);
+    optionProblems_.push_back(problem);
+  }
+}
+
+const EngineOption* Engine::Declared(const std::string& name) const {
+  for (const EngineOption& option : declared_)
+    if (option.Named(name)) return &option;
+  return nullptr;
+}
+
 void Engine::Quit() {
   Send("quit");
   Flush();

@@ -10,6 +10,7 @@
 #include "board/ChildProcess.h"
 #include "board/DebugLog.h"
 #include "board/EngineMessage.h"
+#include "board/EngineOption.h"
 #include "board/GameRecord.h"
 #include "board/GameSettings.h"
 #include "board/LineBuffer.h"
@@ -84,6 +85,17 @@ class Engine {
     score_.reset();
     return score;
   }
+  // Its search report since the last call, for the move's PGN comment.
+  std::optional<SearchReport> TakeReport() {
+    const std::optional<SearchReport> report = report_;
+    report_.reset();
+    return report;
+  }
+  // Tells the engine the move it may think about on its opponent's time
+  // (UCI pondering); CECP engines ponder by themselves after "hard".
+  virtual void StartPondering(const GameRecord&, const ChessClock&, Color) {}
+  // The options asked for that did not reach the engine, in words.
+  const std::vector<std::string>& OptionProblems() const { return optionProblems_; }
   // Says goodbye and closes its input; EndProcess then waits for it.
   void Quit();
   void EndProcess(int timeoutMs) { process_.EndWithin(timeoutMs); }
@@ -95,6 +107,22 @@ class Engine {
   void SetPhase(Phase phase, int64_t deadline = 0);
   void Note(const std::string& text);
   const EngineSetup& Setup() const { return setup_; }
+  // An option the engine lists as its own.
+  void Declare(EngineOption option) { declared_.push_back(std::move(option)); }
+  // Sends the options asked for, once the engine has listed its own: those
+  // it lists, with values that fit; the rest are noted and left out.
+  void SendOptions();
+  const EngineOption* Declared(const std::string& name) const;
+  virtual void SendOption(const EngineOption& option, const std::string& value) = 0;
+  // An option the engine does not list may still have a command of the
+  // protocol's own; true when it was sent that way.
+  virtual bool SendUnlisted(const OptionSetting&) { return false; }
+  void Report(int score, bool mate, int depth) { report_ = SearchReport{score, mate, depth}; }
+  // What a search that was thrown away reported does not count.
+  void ForgetReports() {
+    report_.reset();
+    score_.reset();
+  }
 
   const GameSettings settings_;
   std::string ownName_;
@@ -115,6 +143,9 @@ class Engine {
   size_t received_ = 0;
   Phase phase_ = Phase::Starting;
   int64_t phaseDeadline_ = 0;
+  std::vector<EngineOption> declared_;
+  std::vector<std::string> optionProblems_;
+  std::optional<SearchReport> report_;
 };
 
 }  // namespace board

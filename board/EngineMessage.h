@@ -13,4 +13,12 @@ struct EngineMessage {
   GameOutcome::Result claimed = GameOutcome::Result::Unfinished;
 };
 
+// The last thing an engine said about its search: its score from its own
+// side (centipawns, or moves to a mate) and the depth it reached.
+struct SearchReport {
+  int score = 0;
+  bool mate = false;  // score is moves to mate; negative: it is mated
+  int depth = 0;
+};
+
 }  // namespace board

@@ -7,9 +7,6 @@ namespace board {
 struct GameSettings {
   TimeControl timeControl;
   bool ponder = false;
-  bool showThinking = false;
-  // Engines report their scores (CECP "post"): the adjudication needs them.
-  bool wantScores = false;
 };
 
 }  // namespace board

@@ -1,5 +1,6 @@
 #include "board/PgnWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,7 +10,37 @@
 
 namespace board {
 
-std::string PgnWriter::Format(const PgnHeader& header, const GameRecord& game, const GameOutcome& outcome) {
+namespace {
+
+// A comment's words as tokens: a comment may break between its words like
+// any other tokens. Braces inside would end it early and are left out.
+void AddComment(std::vector<std::string>& tokens, const std::string& text) {
+  std::string clean;
+  for (char c : text) clean += c == '{' || c == '}' ? ' ' : c;
+  std::istringstream words("{" + clean + "}");
+  for (std::string word; words >> word;) tokens.push_back(word);
+}
+
+}  // namespace
+
+std::string PgnWriter::MoveComment(const std::optional<SearchReport>& report, int64_t usedMicros) {
+  const int64_t centiseconds = (std::max<int64_t>(usedMicros, 0) + 5000) / 10000;
+  const std::string fraction = std::to_string(100 + centiseconds % 100).substr(1);
+  const std::string time = std::to_string(centiseconds / 100) + "." + fraction + "s";
+  if (!report) return time;
+  std::string score;
+  if (report->mate) {
+    score = (report->score < 0 ? "-M" : "+M") + std::to_string(report->score < 0 ? -report->score : report->score);
+  } else {
+    const int size = report->score < 0 ? -report->score : report->score;
+    score = (report->score < 0 ? "-" : report->score > 0 ? "+" : "") + std::to_string(size / 100) + "." +
+            std::to_string(100 + size % 100).substr(1);
+  }
+  return score + "/" + std::to_string(report->depth) + " " + time;
+}
+
+std::string PgnWriter::Format(const PgnHeader& header, const GameRecord& game, const GameOutcome& outcome,
+                              const std::vector<std::string>& comments) {
   std::string text;
   text += Tag("Event", header.event);
   text += Tag("Site", header.site);
@@ -18,14 +49,19 @@ std::string PgnWriter::Format(const PgnHeader& header, const GameRecord& game, c
   text += Tag("White", header.white);
   text += Tag("Black", header.black);
   text += Tag("Result", outcome.ResultText());
-  text += Tag("TimeControl", header.timeControl);
+  if (header.whiteTimeControl.empty() || header.whiteTimeControl == header.blackTimeControl) {
+    text += Tag("TimeControl", header.whiteTimeControl.empty() ? header.timeControl : header.whiteTimeControl);
+  } else {
+    text += Tag("WhiteTimeControl", header.whiteTimeControl);
+    text += Tag("BlackTimeControl", header.blackTimeControl);
+  }
   text += Tag("Termination", outcome.TerminationText());
   if (game.Start().Fen() != Position::kStartFen) {
     text += Tag("SetUp", "1");
     text += Tag("FEN", game.Start().Fen());
   }
   text += '\n';
-  text += MoveText(game, outcome);
+  text += MoveText(game, outcome, comments);
   text += "\n\n";
   return text;
 }
@@ -63,24 +99,24 @@ std::string PgnWriter::Tag(const std::string& name, const std::string& value) {
   return "[" + name + " \"" + escaped + "\"]\n";
 }
 
-std::string PgnWriter::MoveText(const GameRecord& game, const GameOutcome& outcome) {
+std::string PgnWriter::MoveText(const GameRecord& game, const GameOutcome& outcome,
+                                const std::vector<std::string>& comments) {
   std::vector<std::string> tokens;
   int number = game.Start().FullmoveNumber();
   Color side = game.Start().SideToMove();
+  bool afterComment = false;
   for (size_t i = 0; i < game.SanMoves().size(); ++i) {
     if (side == Color::White)
       tokens.push_back(std::to_string(number) + ".");
-    else if (i == 0)
+    else if (i == 0 || afterComment)
       tokens.push_back(std::to_string(number) + "...");
     tokens.push_back(game.SanMoves()[i]);
+    afterComment = i < comments.size() && !comments[i].empty();
+    if (afterComment) AddComment(tokens, comments[i]);
     if (side == Color::Black) ++number;
     side = Opposite(side);
   }
-  if (!outcome.reason.empty()) {
-    // The comment may break between its words like any other tokens.
-    std::istringstream words("{" + outcome.reason + "}");
-    for (std::string word; words >> word;) tokens.push_back(word);
-  }
+  if (!outcome.reason.empty()) AddComment(tokens, outcome.reason);
   tokens.push_back(outcome.ResultText());
 
   std::string text, line;

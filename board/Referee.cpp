@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/PgnWriter.h"
 #include "board/PipePoller.h"
 #include "board/RuleJudge.h"
 #include "board/SystemTime.h"
@@ -18,10 +19,13 @@ bool IsOwnLoss(Color side, GameOutcome::Result result) {
 
 }  // namespace
 
-Referee::Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log)
-    : autoflag_(options.autoflag), log_(log), clock_(settings.timeControl), adjudicator_(options.adjudication) {
-  engines_[0] = Engine::Create("first", options.first, settings, log);
-  engines_[1] = Engine::Create("second", options.second, settings, log);
+Referee::Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log)
+    : autoflag_(options.autoflag),
+      log_(log),
+      clock_(white.timeControl, black.timeControl),
+      adjudicator_(options.adjudication) {
+  engines_[0] = Engine::Create("first", options.first, white, log);
+  engines_[1] = Engine::Create("second", options.second, black, log);
 }
 
 GameOutcome Referee::Play() {
@@ -82,21 +86,30 @@ std::optional<GameOutcome> Referee::PlayTurn() {
   // coming move makes, so it is judged after that move.
   std::optional<GameOutcome::Result> claimBeforeMove;
   for (;;) {
-    std::vector<Heard> heard;
-    int64_t heardAt = 0;
-    if (!Listen(deadline, heard, heardAt)) {
+    // What an engine said after its last move (a resignation) is heard now.
+    std::vector<Heard> heard = std::move(pending_);
+    pending_.clear();
+    int64_t heardAt = start;
+    if (heard.empty() && !Listen(deadline, heard, heardAt)) {
       if (autoflag_) return TimeForfeit(side);
       return GameOutcome::Loss(side, ColorName(side) + "'s engine does not move", GameOutcome::Termination::Abandoned);
     }
-    for (const Heard& h : heard) {
+    for (size_t k = 0; k < heard.size(); ++k) {
+      const Heard& h = heard[k];
       if (h.from == side && h.message.kind == EngineMessage::Kind::Move) {
+        pending_.assign(heard.begin() + static_cast<long>(k) + 1, heard.end());
         const int64_t used = heardAt - start;
         if (autoflag_ && used > clock_.RemainingMicros(side) + kFlagMarginMicros) return TimeForfeit(side);
         clock_.Charge(side, used);
+        const int pliesBefore = game_.Plies();
         const std::optional<GameOutcome> outcome = ApplyMove(side, h.message.text);
+        if (game_.Plies() > pliesBefore) {
+          comments_.resize(static_cast<size_t>(pliesBefore));
+          comments_.push_back(PgnWriter::MoveComment(engines_[Index(side)]->TakeReport(), used));
+        }
         if (claimBeforeMove && !outcome) return HandleClaim(side, *claimBeforeMove);
         if (outcome) return outcome;
-        return adjudicator_.AfterMove(game_, side, engines_[Index(side)]->TakeScore());
+        return AfterMove(side);
       }
       if (h.from == side && h.message.kind == EngineMessage::Kind::Claim && !IsOwnLoss(side, h.message.claimed)) {
         claimBeforeMove = h.message.claimed;
@@ -116,6 +129,13 @@ std::optional<GameOutcome> Referee::ApplyMove(Color side, const std::string& tex
   game_.Play(*move);
   if (drawOffer_ && game_.Plies() >= drawOffer_->validUntilPly) drawOffer_.reset();
   return RuleJudge::Judge(game_);
+}
+
+std::optional<GameOutcome> Referee::AfterMove(Color side) {
+  Engine& engine = *engines_[Index(side)];
+  std::optional<GameOutcome> adjudicated = adjudicator_.AfterMove(game_, side, engine.TakeScore());
+  if (!adjudicated) engine.StartPondering(game_, clock_, side);
+  return adjudicated;
 }
 
 std::optional<GameOutcome> Referee::Handle(const Heard& heard) {

@@ -38,11 +38,17 @@ class Referee {
   // Without flagging, an engine silent this long past its time is given up.
   static constexpr int64_t kHangGraceMicros = 30 * 1000 * 1000;
 
-  Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log);
+  Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log)
+      : Referee(options, settings, settings, log) {}
+  // Each engine with its own settings (time odds).
+  Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log);
 
   // The game starts from this record (a position and opening moves)
-  // instead of the normal start position.
-  void StartFrom(const GameRecord& opening) { game_ = opening; }
+  // instead of the normal start position; its moves are book moves.
+  void StartFrom(const GameRecord& opening) {
+    game_ = opening;
+    comments_.assign(static_cast<size_t>(game_.Plies()), "book");
+  }
   // Starts the engines and plays until the game ends.
   GameOutcome Play();
   // Tells the engines still there how the game ended and asks them to quit.
@@ -52,6 +58,11 @@ class Referee {
 
   std::string PlayerName(Color side) const { return engines_[Index(side)]->Name(); }
   const GameRecord& Game() const { return game_; }
+  // A comment for every ply: "book" for an opening move, else the engine's
+  // score and depth and the time it used ("+0.35/12 0.52s").
+  const std::vector<std::string>& MoveComments() const { return comments_; }
+  // What of the options asked for did not reach each engine.
+  std::vector<std::string> OptionProblems(Color side) const { return engines_[Index(side)]->OptionProblems(); }
   const RefereeStats& Stats() const { return stats_; }
 
  private:
@@ -67,6 +78,8 @@ class Referee {
   std::optional<GameOutcome> StartEngines();
   std::optional<GameOutcome> PlayTurn();
   std::optional<GameOutcome> ApplyMove(Color side, const std::string& text);
+  // After `side` moved and the game goes on.
+  std::optional<GameOutcome> AfterMove(Color side);
   std::optional<GameOutcome> Handle(const Heard& heard);
   std::optional<GameOutcome> HandleDrawOffer(Color by);
   std::optional<GameOutcome> HandleClaim(Color by, GameOutcome::Result claimed);
@@ -82,12 +95,15 @@ class Referee {
   const bool autoflag_;
   DebugLog& log_;
   GameRecord game_;
+  std::vector<std::string> comments_;
   ChessClock clock_;
   std::array<std::unique_ptr<Engine>, 2> engines_;
   std::array<bool, 2> gone_{false, false};
   std::optional<DrawOffer> drawOffer_;
   // The ply at which the last offer was passed on to the opponent.
   int forwardedOfferAtPly_ = -1;
+  // Heard in the same read as a move, after it: for the next turn.
+  std::vector<Heard> pending_;
   Adjudicator adjudicator_;
   RefereeStats stats_;
   int64_t launchedAt_ = 0;

@@ -1,5 +1,6 @@
 #include "board/TimeControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -65,7 +66,10 @@ std::string TimeControl::CecpCommand() const {
 }
 
 std::string TimeControl::LevelCommand() const {
-  const int64_t baseSeconds = baseMs / 1000;
+  // The level command carries whole seconds only: the nearest, and never
+  // none for a base that has some time (an engine would take 0 for no
+  // limit). The time command before each move tells the clock exactly.
+  const int64_t baseSeconds = baseMs == 0 ? 0 : std::max<int64_t>(1, (baseMs + 500) / 1000);
   std::string base = std::to_string(baseSeconds / 60);
   if (baseSeconds % 60) base += ":" + std::to_string(100 + baseSeconds % 60).substr(1);
   return "level " + std::to_string(movesPerSession) + " " + base + " " + SecondsText(incrementMs);

@@ -14,22 +14,53 @@ constexpr int64_t kStartWait = 10 * 1000000;
 
 std::string Milliseconds(int64_t micros) { return std::to_string(std::max<int64_t>(0, micros / 1000)); }
 
-// The score of an info line: "score cp X" or "score mate N".
-std::optional<int> InfoScore(const std::string& line) {
+// The search report of an info line: "depth D ... score cp X" or
+// "score mate N".
+struct InfoScore {
+  int centipawns = 0;  // mates as the adjudicator counts them
+  int value = 0;       // centipawns, or moves to mate
+  bool mate = false;
+  int depth = 0;
+};
+
+std::optional<InfoScore> ReadInfoScore(const std::string& line) {
   std::istringstream in(line);
+  std::optional<InfoScore> found;
+  int depth = 0;
   for (std::string word; in >> word;) {
+    if (word == "depth") {
+      long d = 0;
+      if (in >> d) depth = static_cast<int>(std::clamp<long>(d, 0, 1000));
+      continue;
+    }
     if (word != "score") continue;
     std::string kind;
     long value = 0;
     if (!(in >> kind >> value)) return std::nullopt;
-    if (kind == "cp") return static_cast<int>(std::clamp<long>(value, -Adjudicator::kMateScore, Adjudicator::kMateScore));
-    if (kind == "mate") {
+    InfoScore score;
+    if (kind == "cp") {
+      score.centipawns = static_cast<int>(std::clamp<long>(value, -Adjudicator::kMateScore, Adjudicator::kMateScore));
+      score.value = score.centipawns;
+    } else if (kind == "mate") {
       const int distance = static_cast<int>(std::min<long>(std::labs(value), 1000));
-      return value > 0 ? Adjudicator::kMateScore - distance : -(Adjudicator::kMateScore - distance);
+      score.centipawns = value > 0 ? Adjudicator::kMateScore - distance : -(Adjudicator::kMateScore - distance);
+      score.value = value > 0 ? distance : -distance;
+      score.mate = true;
+    } else {
+      return std::nullopt;
     }
-    return std::nullopt;
+    found = score;
   }
-  return std::nullopt;
+  if (found) found->depth = depth;
+  return found;
+}
+
+// "bestmove X ponder Y": the word after `key`, or "".
+std::string WordAfter(const std::string& line, const std::string& key) {
+  std::istringstream in(line);
+  for (std::string word; in >> word;)
+    if (word == key && in >> word) return word;
+  return "";
 }
 
 }  // namespace
@@ -46,17 +77,28 @@ void UciEngine::OnDeadline(int64_t) {
 
 std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64_t nowMicros) {
   if (line.starts_with("bestmove")) {
-    const size_t start = line.find_first_not_of(' ', 8);
-    const size_t end = line.find(' ', start == std::string::npos ? line.size() : start);
-    const std::string move = start == std::string::npos ? "" : line.substr(start, end - start);
-    return EngineMessage{EngineMessage::Kind::Move, move};
+    if (staleMoves_ > 0) {
+      // The answer to a stopped ponder search: not a move of this turn.
+      --staleMoves_;
+      return std::nullopt;
+    }
+    expectedReply_ = WordAfter(line, "ponder");
+    return EngineMessage{EngineMessage::Kind::Move, WordAfter(line, "bestmove")};
   }
   if (line.starts_with("info ")) {
-    if (auto score = InfoScore(line)) score_ = score;
+    if (!line.starts_with("info string")) ReadInfo(line);
+  } else if (line.starts_with("option ") && !uciok_) {
+    if (auto option = EngineOption::FromUci(line)) Declare(std::move(*option));
   } else if (line.starts_with("id name ")) {
     ownName_ = line.substr(8);
   } else if (line == "uciok" && !uciok_) {
     uciok_ = true;
+    SendOptions();
+    const bool ponderAsked = std::any_of(Setup().options.begin(), Setup().options.end(),
+                                         [](const OptionSetting& s) { return EngineOption::SameName(s.name, "Ponder"); });
+    if (settings_.ponder && !ponderAsked)
+      if (const EngineOption* ponder = Declared("Ponder"); ponder && ponder->type == EngineOption::Type::Check)
+        SendOption(*ponder, "true");
     Send("ucinewgame");
     Send("isready");
     SetPhase(Phase::Starting, nowMicros + kStartWait);
@@ -66,7 +108,21 @@ std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64
   return std::nullopt;
 }
 
-void UciEngine::StartThinking(const GameRecord& game, const ChessClock& clock, Color) {
+void UciEngine::ReadInfo(const std::string& line) {
+  const std::optional<InfoScore> info = ReadInfoScore(line);
+  if (!info) return;
+  score_ = info->centipawns;
+  Report(info->value, info->mate, info->depth);
+}
+
+void UciEngine::SendOption(const EngineOption& option, const std::string& value) {
+  if (option.type == EngineOption::Type::Button)
+    Send("setoption name " + option.name);
+  else
+    Send("setoption name " + option.name + " value " + value);
+}
+
+std::string UciEngine::PositionCommand(const GameRecord& game) {
   if (startCommand_.empty()) {
     const std::string fen = game.Start().Fen();
     startCommand_ = fen == Position::kStartFen ? "position startpos" : "position fen " + fen;
@@ -74,25 +130,60 @@ void UciEngine::StartThinking(const GameRecord& game, const ChessClock& clock, C
   }
   const auto& moves = game.Moves();
   for (; movesInCommand_ < moves.size(); ++movesInCommand_) positionCommand_ += " " + moves[movesInCommand_].Coordinate();
-  Send(movesInCommand_ == 0 ? startCommand_ : positionCommand_);
+  return movesInCommand_ == 0 ? startCommand_ : positionCommand_;
+}
 
+std::string UciEngine::SearchLimits(const ChessClock& clock, Color own) const {
   const TimeControl& tc = settings_.timeControl;
-  std::string go = "go";
+  std::string limits;
   if (tc.moveTimeMs > 0) {
-    go += " movetime " + std::to_string(tc.moveTimeMs);
+    limits += " movetime " + std::to_string(tc.moveTimeMs);
   } else {
-    go += " wtime " + Milliseconds(clock.RemainingMicros(Color::White)) + " btime " +
-          Milliseconds(clock.RemainingMicros(Color::Black));
-    if (tc.incrementMs > 0) go += " winc " + std::to_string(tc.incrementMs) + " binc " + std::to_string(tc.incrementMs);
-    if (const int toGo = clock.MovesToGo(game.Current().SideToMove())) go += " movestogo " + std::to_string(toGo);
+    // Each side's own clock and increment: they differ under time odds.
+    limits += " wtime " + Milliseconds(clock.RemainingMicros(Color::White)) + " btime " +
+              Milliseconds(clock.RemainingMicros(Color::Black));
+    const int64_t whiteInc = clock.Control(Color::White).incrementMs;
+    const int64_t blackInc = clock.Control(Color::Black).incrementMs;
+    if (whiteInc > 0 || blackInc > 0) limits += " winc " + std::to_string(whiteInc) + " binc " + std::to_string(blackInc);
+    if (const int toGo = clock.MovesToGo(own)) limits += " movestogo " + std::to_string(toGo);
   }
-  if (Setup().nodes > 0) go += " nodes " + std::to_string(Setup().nodes);
-  if (Setup().depth > 0) go += " depth " + std::to_string(Setup().depth);
-  Send(go);
+  if (Setup().nodes > 0) limits += " nodes " + std::to_string(Setup().nodes);
+  if (Setup().depth > 0) limits += " depth " + std::to_string(Setup().depth);
+  return limits;
+}
+
+void UciEngine::StartThinking(const GameRecord& game, const ChessClock& clock, Color own) {
+  if (!ponderingOn_.empty()) {
+    const bool hit = game.Plies() > 0 && game.Moves().back().Coordinate() == ponderingOn_;
+    ponderingOn_.clear();
+    if (hit) {
+      // Its search goes on as an ordinary one; its clock runs from now.
+      Send("ponderhit");
+      return;
+    }
+    Send("stop");
+    ++staleMoves_;
+    ForgetReports();
+  }
+  Send(PositionCommand(game));
+  Send("go" + SearchLimits(clock, own));
+}
+
+void UciEngine::StartPondering(const GameRecord& game, const ChessClock& clock, Color own) {
+  const std::string expected = std::move(expectedReply_);
+  expectedReply_.clear();
+  if (!settings_.ponder || expected.empty()) return;
+  const std::optional<Move> reply = game.Find(expected);
+  if (!reply) return;  // not a legal reply: nothing to think about
+  ponderingOn_ = reply->Coordinate();
+  const std::string position = PositionCommand(game);
+  Send(position + (movesInCommand_ == 0 ? " moves " : " ") + ponderingOn_);
+  Send("go ponder" + SearchLimits(clock, own));
 }
 
 void UciEngine::TellResult(const GameOutcome&) {
-  // A search still running (its opponent crashed or resigned) is ended.
+  // A search still running (its opponent crashed or resigned, or it
+  // ponders) is ended.
   Send("stop");
 }
 

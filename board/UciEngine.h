@@ -4,26 +4,40 @@
 namespace board {
 
 // An engine speaking UCI. UCI engines never claim results; the referee
-// judges every end itself. They are not asked to ponder.
+// judges every end itself. With pondering on, an engine that names the
+// reply it expects ("bestmove X ponder Y") thinks about Y on its
+// opponent's time ("go ponder"); the opponent's move then is a "ponderhit"
+// when it is Y, else the search is stopped and its move thrown away.
 class UciEngine : public Engine {
  public:
   using Engine::Engine;
 
   void OnDeadline(int64_t nowMicros) override;
   void StartThinking(const GameRecord& game, const ChessClock& clock, Color own) override;
+  void StartPondering(const GameRecord& game, const ChessClock& clock, Color own) override;
   void TellResult(const GameOutcome& outcome) override;
 
  protected:
   void Greet(int64_t nowMicros) override;
   std::optional<EngineMessage> Interpret(const std::string& line, int64_t nowMicros) override;
+  void SendOption(const EngineOption& option, const std::string& value) override;
 
  private:
+  // "position ..." for the game so far.
+  std::string PositionCommand(const GameRecord& game);
+  // " wtime W btime B ..." (or " movetime T") and the search limits.
+  std::string SearchLimits(const ChessClock& clock, Color own) const;
+  void ReadInfo(const std::string& line);
+
   bool uciok_ = false;
   // "position startpos" or "position fen FEN", then with " moves ..."
   // growing by one move per ply.
   std::string startCommand_;
   std::string positionCommand_;
   size_t movesInCommand_ = 0;
+  std::string expectedReply_;   // the Y of its last "bestmove X ponder Y"
+  std::string ponderingOn_;     // the move it thinks about now, if any
+  int staleMoves_ = 0;          // stopped ponder searches whose bestmove is still to come
 };
 
 }  // namespace board

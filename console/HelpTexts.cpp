@@ -35,8 +35,10 @@ const std::vector<HelpTopic>& HelpTopics() {
        "    InitString  the engine's options (the quotes are added automatically)\n"
        "    Options     extra WinBoard options, added last on the command line\n"
        "    ProgramExe  the file name of the engine's program\n"
-       "Each is typed on a line of its own; an empty name cancels. Options go with\n"
-       "both colours (WhiteOptions and BlackOptions).\n"},
+       "    EngineOptions  the engine's own options, e.g. Hash=16,Threads=1\n"
+       "Each is typed on a line of its own; an empty name cancels (EngineOptions is\n"
+       "asked only once the player can be made). Options go with both colours\n"
+       "(WhiteOptions and BlackOptions); EngineOptions reach the engine in either.\n"},
 
       {"delp", 4, "DeleteP", "DeletePlayer (delp) <player>",
        "Deletes a player from the list of available players. The tourney keeps\n"
@@ -245,7 +247,9 @@ const std::vector<HelpTopic>& HelpTopics() {
       {"playe", 5, "Player", "Player <player> [<variable> <value>]",
        "Shows the variables of an available player, or sets one of them. The\n"
        "variables are name, directory, executable, init string, white options,\n"
-       "black options and group.\n"},
+       "black options and group, and for the player's engine in either colour:\n"
+       "engineoptions (Hash=16,Threads=1), time, inc (seconds), mps, movetime\n"
+       "(seconds), nodes and depth; an empty value leaves the tourney's.\n"},
 
       {"addl", 4, "AddLog", "AddLog <log_file>",
        "Adds a log file. All output is written to every log file as well as to\n"

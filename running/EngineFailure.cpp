@@ -102,4 +102,20 @@ std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whit
   return Note(termination, LastComment(moves), whiteName, blackName);
 }
 
+std::string OptionNotesFromDebugFile(const std::string& debugPath) {
+  constexpr std::streamoff kTail = 64 * 1024;
+  std::ifstream file(debugPath, std::ios::binary);
+  if (!file) return "";
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size <= 0) return "";
+  file.seekg(size > kTail ? size - kTail : 0);
+  std::string notes;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("Engine option of ", 0) == 0) notes += line + '\n';
+  }
+  return notes;
+}
+
 }  // namespace EngineFailure

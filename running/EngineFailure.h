@@ -20,4 +20,10 @@ std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whit
 std::string Note(const std::string& termination, const std::string& reason,
                  const std::string& whiteName, const std::string& blackName);
 
+// The board's lines about engine options it could not set ("Engine option of
+// White (X): unknown option Foo=1: ..."), each with its line break; empty
+// when there are none. Only the end of the debug file is read, where the
+// board writes them.
+std::string OptionNotesFromDebugFile(const std::string& debugPath);
+
 }  // namespace EngineFailure

@@ -113,7 +113,7 @@ const char* BannerResultText(GameResult result) {
   }
 }
 
-bool CollectResult(Tourney& tourney, int32_t gameNumber) {
+bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes) {
   Game* game = tourney.FindGame(gameNumber);
   if (game == nullptr || !Files::IsReadable(game->PgnFile)) return false;
 
@@ -122,6 +122,7 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber) {
   std::string failure =
       EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
   if (!failure.empty()) failure += '\n';
+  failure += boardNotes;
   std::string reason;
   if (AppendToTourneyPgn(tourney, *game, reason)) {
     tourney.DeleteGamePgn(gameNumber);

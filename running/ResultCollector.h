@@ -14,7 +14,9 @@ namespace ResultCollector {
 
 // False (nothing changed) when there is no such game or its PGN file cannot
 // be opened.
-bool CollectResult(Tourney& tourney, int32_t gameNumber);
+// `boardNotes` are lines the result banner adds (what the board's debug
+// file says about engine options that were not set).
+bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes = std::string());
 
 // The result tag of a PGN file: UNKNOWN without one, UNFINISHED for a result
 // text other than the three decisive forms.

@@ -6,6 +6,7 @@
 #include "console/Output.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "running/EngineFailure.h"
 #include "running/GamePicker.h"
 #include "running/Housekeeper.h"
 #include "running/ResultCollector.h"
@@ -434,7 +435,8 @@ bool Runner::CollectFinishedGame(const RunningGame& running) {
   tourney_.SetInPlay(running.number, false);
   Game* game = tourney_.FindGame(running.number);
   if (game != nullptr) {
-    ResultCollector::CollectResult(tourney_, running.number);
+    ResultCollector::CollectResult(tourney_, running.number,
+                                   EngineFailure::OptionNotesFromDebugFile(running.InBoardDir(kDebugFile)));
     // Only a game still waiting for this result gets UNKNOWN; one the operator
     // took back or settled in the meantime stays as it is.
     if (game->Status == GameStatus::SPOOLED) {

@@ -53,6 +53,8 @@ void AppendEngine(std::string& line, const Player* player, const std::string& di
   if (!init.empty()) line += " " + init + "'";
   line += " ";
   if (!options.empty()) line += options + " ";
+  // The player's engine settings go with the colour it plays.
+  if (player != nullptr) line += player->Engine.BoardOptions(white ? 'f' : 's');
 }
 
 

@@ -196,7 +196,10 @@ void Player::Display() const {
   out.Print("    WhiteOptions : %s\n", WhiteOptions.c_str());
   out.Print("    BlackOptions : %s\n", BlackOptions.c_str());
   out.Print("    Dir          : %s\n", Dir.c_str());
-  out.Print("    InitString   : %s\n\n", InitString.c_str());
+  out.Print("    InitString   : %s\n", InitString.c_str());
+  for (PlayerEngine::Field field : PlayerEngine::kFields)
+    if (!Engine.Value(field).empty()) out.Print("    %-13s: %s\n", PlayerEngine::Key(field), Engine.Value(field).c_str());
+  out.Print("\n");
   out.Print("    Rank         : %d.\n", Rank);
   out.Print("    Points       : %d", Points / 4);
   out.Print("%s", (Points & 2) ? ".5 / " : ".0 / ");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tourney/FileRecord.h"
+#include "tourney/PlayerEngine.h"
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,7 @@ public:
   std::string ProgramExe;
   std::string Group;
   std::string Dir;
+  PlayerEngine Engine;  // its engine's own options, time control and limits
   int32_t Rating = 0;
   std::string Name = "PlayerName";
   int32_t Number = 0;

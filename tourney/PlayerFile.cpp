@@ -33,6 +33,13 @@ bool PlayerFile::Write(const PlayerList& list, const std::string& path) {
     file.WriteLine(player->InitString);
     file.WriteLine("Dir:");
     file.WriteLine(player->Dir);
+    // The engine's own settings follow, only where set: a player without
+    // them is written as it always was.
+    for (PlayerEngine::Field field : PlayerEngine::kFields) {
+      if (player->Engine.Value(field).empty()) continue;
+      file.WriteLine(std::string(PlayerEngine::Key(field)) + ":");
+      file.WriteLine(player->Engine.Value(field));
+    }
     file.WriteLine("END_PLAYER");
     file.WriteLine("");
   }
@@ -73,6 +80,22 @@ std::string ValueLine(FileRecord& file) {
   return value;
 }
 
+// A key of the engine's own settings and its value; a value that does not
+// fit is reported and left out.
+void ReadEngineValue(const std::string& line, FileRecord& file, PlayerEngine& engine) {
+  for (PlayerEngine::Field field : PlayerEngine::kFields) {
+    const std::string key = std::string(PlayerEngine::Key(field)) + ":";
+    if (!StartsWithNoCase(line, key)) continue;
+    const std::string value = ValueLine(file);
+    std::string why;
+    if (PlayerEngine::Fits(field, value, why))
+      engine.Value(field) = value;
+    else
+      Output::Instance().Print("%s '%s' not used: %s.\n", PlayerEngine::Key(field), value.c_str(), why.c_str());
+    return;
+  }
+}
+
 }  // namespace
 
 bool PlayerFile::ReadRecord(PlayerList& list, FileRecord& file) {
@@ -86,6 +109,7 @@ bool PlayerFile::ReadRecord(PlayerList& list, FileRecord& file) {
   }
   if (!found || line.compare(0, 10, "END_PLAYER") == 0) return false;
   std::string name, white, black, program, group, init, dir;
+  PlayerEngine engine;
   bool usable = false;
   while (file.ReadLine(line)) {
     if (StartsWithNoCase(line, "name")) {
@@ -104,10 +128,13 @@ bool PlayerFile::ReadRecord(PlayerList& list, FileRecord& file) {
       init = ValueLine(file);
     } else if (StartsWithNoCase(line, "dir")) {
       dir = ValueLine(file);
+    } else {
+      ReadEngineValue(line, file, engine);
     }
     if (line.compare(0, 10, "END_PLAYER") == 0) break;
   }
   if (!usable) return false;
-  list.CreatePlayer(name, dir, init, white, black, program, group, 0);
+  if (list.CreatePlayer(name, dir, init, white, black, program, group, 0))
+    list.SetEngine(name.empty() ? program : name, engine);
   return true;
 }

@@ -48,6 +48,11 @@ bool PlayerList::CreatePlayer(const std::string& name, const std::string& dir,
   return true;
 }
 
+void PlayerList::SetEngine(const std::string& name, const PlayerEngine& engine) {
+  for (auto& player : Players)
+    if (player->Name == name) player->Engine.FillFrom(engine);
+}
+
 Player* PlayerList::FindByNumber(int32_t number) {
   for (auto& player : Players) {
     if (player->Number == number) return player.get();

@@ -21,6 +21,9 @@ public:
                     const std::string& initString, const std::string& whiteOptions,
                     const std::string& blackOptions, const std::string& programExe,
                     const std::string& group, int32_t rating);
+  // Gives the player of exactly this name its engine's own settings, or
+  // fills those it has not set (a second definition of the same name).
+  void SetEngine(const std::string& name, const PlayerEngine& engine);
   Player* FindByNumber(int32_t number);
   // First player whose name begins with the text (case-sensitive).
   Player* FindByName(const std::string& text);

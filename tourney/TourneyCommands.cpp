@@ -14,6 +14,7 @@
 
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -53,14 +54,28 @@ void CreatePlayerCommand(CommandCall& call) {
   const std::string init = input.ReadAnswer("InitString: ");
   const std::string options = input.ReadAnswer("Options: ");
   const std::string program = input.ReadAnswer("ProgramExe: ");
-  std::lock_guard lock(call.tourney.Mutex());
-  if (!call.players.IsNameFree(name)) {
-    Out().Print("A player named '%s' already exists; no player created.\n", name.c_str());
-  } else if (program.empty()) {
-    Out().Print("No player created: the ProgramExe of the engine is needed.\n");
-  } else {
-    call.players.CreatePlayer(name, dir, init, options, options, program, "", 0);
+  {
+    std::lock_guard lock(call.tourney.Mutex());
+    if (!call.players.IsNameFree(name)) {
+      Out().Print("A player named '%s' already exists; no player created.\n", name.c_str());
+      return;
+    }
+    if (program.empty()) {
+      Out().Print("No player created: the ProgramExe of the engine is needed.\n");
+      return;
+    }
   }
+  // Asked only of a player that is made: its engine's own options.
+  PlayerEngine engine;
+  engine.Options = input.ReadAnswer("EngineOptions: ");
+  std::string why;
+  if (!PlayerEngine::Fits(PlayerEngine::Field::Options, engine.Options, why)) {
+    Out().Print("EngineOptions not used: %s.\n", why.c_str());
+    engine.Options.clear();
+  }
+  std::lock_guard lock(call.tourney.Mutex());
+  if (call.players.CreatePlayer(name, dir, init, options, options, program, "", 0))
+    call.players.SetEngine(name, engine);
 }
 
 void AddPlayer(CommandCall& call) {
@@ -173,6 +188,25 @@ void SetPlayerText(std::string& field, const Args& args, const char* withValue,
   }
 }
 
+// The engine's own settings by the first three letters of their keys:
+// eng(ineoptions), tim(e), inc, mps, mov(etime), nod(es), dep(th).
+std::optional<PlayerEngine::Field> EngineFieldNamed(const std::string& variable) {
+  for (PlayerEngine::Field field : PlayerEngine::kFields)
+    if (variable.size() >= 3 && EqualNoCaseN(variable, PlayerEngine::Key(field), 3))
+      return field;
+  return std::nullopt;
+}
+
+void SetEngineValue(Player& player, PlayerEngine::Field field, const std::string& value) {
+  std::string why;
+  if (!PlayerEngine::Fits(field, value, why)) {
+    Out().Print("Player %s not set: %s.\n", PlayerEngine::Key(field), why.c_str());
+    return;
+  }
+  player.Engine.Value(field) = value;
+  Out().Print("Player %s set to '%s'.\n", PlayerEngine::Key(field), value.c_str());
+}
+
 void PlayerCommand(CommandCall& call) {
   const Args& args = call.args;
   if (args.empty()) {
@@ -223,6 +257,8 @@ void PlayerCommand(CommandCall& call) {
     }
   } else if (is("gro")) {
     SetPlayerText(player->Group, args, "Player group set to %s.\n", "Player group cleared.\n");
+  } else if (const std::optional<PlayerEngine::Field> field = EngineFieldNamed(variable)) {
+    SetEngineValue(*player, *field, hasValue ? args[2] : std::string());
   } else {
     Out().Print("I don't understand the command '%s'.\n", variable.c_str());
   }

@@ -1,4 +1,6 @@
 // The tourney file: Save and Load.
+#include <algorithm>
+
 #include "console/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
@@ -109,10 +111,32 @@ bool GamePositionsFit(const TourneyFileContent& content) {
   return true;
 }
 
+// The players' engine settings come after the games, and only when a player
+// has any, so a tourney without them is written as it always was.
+constexpr const char* kEngineSettingsMark = "PLAYER_ENGINES";
+
+void WriteEngineSettings(FileRecord& file, const std::vector<std::unique_ptr<Player>>& players) {
+  const bool any = std::any_of(players.begin(), players.end(), [](const auto& p) { return !p->Engine.IsEmpty(); });
+  if (!any) return;
+  file.WriteText(kEngineSettingsMark);
+  for (const auto& player : players)
+    for (PlayerEngine::Field field : PlayerEngine::kFields) file.WriteText(player->Engine.Value(field));
+}
+
+bool ReadEngineSettings(FileRecord& file, TourneyFileContent& content) {
+  std::string mark;
+  if (!file.ReadText(mark) || mark.empty()) return true;  // a file without them
+  if (mark != kEngineSettingsMark) return false;
+  for (const auto& player : content.Players)
+    for (PlayerEngine::Field field : PlayerEngine::kFields)
+      if (!file.ReadText(player->Engine.Value(field))) return false;
+  return true;
+}
+
 // Reads lines 2 on; empty when the file was whole, else what is wrong with it.
 std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
-  const bool complete =
-      ReadHeader(file, content) && ReadPlayers(file, content) && ReadGames(file, content);
+  const bool complete = ReadHeader(file, content) && ReadPlayers(file, content) &&
+                        ReadGames(file, content) && ReadEngineSettings(file, content);
   if (!file.Close()) return file.Error();
   // A line without its number comes before the point where the reading stopped.
   if (file.FirstLineWithoutNumber() != 0)
@@ -184,6 +208,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   for (const auto& player : Players) player->WriteRecord(file);
   file.WriteInt(static_cast<long long>(Games.size()));
   for (const auto& game : Games) game->WriteRecord(file);
+  WriteEngineSettings(file, Players);
   if (!file.Close()) {
     Output::Instance().Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
                              file.Error().c_str());

@@ -2,6 +2,7 @@
 // (and real ones when installed) in a fresh directory.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -88,7 +89,7 @@ TEST_P(BoardJudgesEngines, EndsTheGameRightly) {
   const auto run = board.Play("/tc 0:02 /inc 0 /mps 0 /fcp='" + c.white + "' /scp='" + c.black + "' " + c.extra +
                               " /autoflag");
   EXPECT_EQ(CheckFiles(run), c.result) << run.debug;
-  EXPECT_NE(run.pgn.find("{" + c.reason), std::string::npos) << run.pgn;
+  EXPECT_NE(BoardRunner::OneLine(run.pgn).find("{" + c.reason), std::string::npos) << run.pgn;
   EXPECT_LT(run.seconds, 8.0) << "an engine that misbehaves must not hold the board up";
 }
 
@@ -102,6 +103,8 @@ const Misbehaviour kMisbehaviours[] = {
     {"CrashLoses", kRandom, (kEngine + " crash"), "", "1-0", "Black's engine crashed"},
     {"HangLosesOnTime", (kEngine + " hang"), kRandom, "", "0-1", "White loses on time"},
     {"ResignationLoses", kRandom, (kEngine + " resign"), "", "1-0", "Black resigns"},
+    // Said in the same breath as its move: heard all the same.
+    {"ResignationRightAfterAMoveLoses", (kEngine + " moveresign"), kRandom, "", "0-1", "White resigns"},
     {"FalseClaimLoses", (kEngine + " falseclaim"), kRandom, "", "0-1", "False win claim by White"},
     {"ClaimBeforeTheRepeatingMoveHolds", (kEngine + " cecp 1 g1f3,f3g1,g1f3,f3g1"),
      (kEngine + " claimlast 1 g8f6,f6g8,g8f6,f6g8"), "", "1/2-1/2", "3-fold repetition"},
@@ -219,7 +222,10 @@ TEST(BoardEndToEnd, OpeningMovesAreSetUpWithForceAndKeptInTheGame) {
   const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + " cecp 3' /scp='" + kEngine + " uci 4' /sUCI "
                               "/moves='e2e4 e7e5 g1f3' /autoflag");
   CheckFiles(run);
-  EXPECT_NE(run.pgn.find("\n1. e4 e5 2. Nf3 "), std::string::npos) << run.pgn;
+  // The opening's moves are book moves; the engines' moves carry their times.
+  EXPECT_NE(run.pgn.find("\n1. e4 {book} 1... e5 {book} 2. Nf3 {book} 2... "), std::string::npos) << run.pgn;
+  EXPECT_TRUE(std::regex_search(BoardRunner::OneLine(run.pgn), std::regex(R"(2\.\.\. \S+ \{\d+\.\d\ds\} 3\. )")))
+      << run.pgn;
   EXPECT_EQ(run.pgn.find("[FEN"), std::string::npos) << "the normal start needs no FEN tag";
   EXPECT_NE(run.debug.find(">second: position startpos moves e2e4 e7e5 g1f3\n"), std::string::npos) << run.debug;
   // White's engine hears the opening in force mode before its first move.
@@ -306,3 +312,102 @@ TEST(BoardEndToEnd, FineTimeControlsAndSearchLimitsReachTheEngines) {
     for (const std::string& text : c.told) EXPECT_NE((run.debug + run.pgn).find(text), std::string::npos) << text << "\n" << run.debug;
   }
 }
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(EngineSetup, OptionsTheEngineListsAreSetBeforeTheGameAndOthersAreNoted) {
+  struct Case {
+    std::string name, options;
+    std::vector<std::string> sent, notSent;
+  };
+  const Case cases[] = {
+      {"Uci", "/fUCI /fOptions='Hash=32,style=risky,Clear Hash,Bogus=1,Hash=abc,Ponder=maybe'",
+       {">first : setoption name Hash value 32\n>first : setoption name Style value Risky\n"
+        ">first : setoption name Clear Hash\n",
+        "-first : unknown option Bogus=1", "-first : option Hash=abc not set", "-first : option Ponder=maybe not set",
+        "Engine option of White (Quorvix Test uci): unknown option Bogus=1"},
+       {"value abc", "Ponder value"}},
+      {"Cecp", "/fOptions='Style=Risky,Resign=true,Level=11,Hash=64,Nope'",
+       {">first : option Style=Risky\n>first : option Resign=1\n", ">first : memory 64\n",
+        "-first : option Level=11 not set: a whole number from 1 to 10 is needed", "-first : unknown option Nope"},
+       {"Level=11\n"}},
+      // A line break in a value must not make a command of its own.
+      {"LineBreakRefused", "/fUCI '/fOptions=Hash=8\nquit' /fOptions=Hash=9",
+       {"engine option refused, it holds a control character", ">first : setoption name Hash value 9\n"},
+       {"value 8", ">first : quit\n>first : ucinewgame"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardRunner board;
+    const std::string protocol = Has(c.options, "/fUCI") ? " uci" : " cecp";
+    const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + protocol + " 3' /scp='" + kEngine + " cecp 4' " +
+                                c.options + " /adjMaxMoves 3 /autoflag");
+    CheckFiles(run);
+    for (const std::string& text : c.sent) EXPECT_TRUE(Has(run.debug, text)) << text << "\n" << run.debug;
+    for (const std::string& text : c.notSent) EXPECT_FALSE(Has(run.debug, text)) << text;
+    // Set before the game: the engine confirms them before its first move.
+    EXPECT_LT(run.debug.find("<first : set "), run.debug.find(protocol == " uci" ? ">first : go" : ">first : time"));
+  }
+}
+
+TEST(EngineSetup, UciEnginesPonderOnTheMoveTheyExpect) {
+  struct Case {
+    std::string name, black, flags;
+    bool ponders, hits, misses;
+  };
+  const Case cases[] = {
+      {"EveryReplyExpected", "ponder 0", "/ponder", true, true, false},
+      {"RepliesThatSurprise", "uci 5", "/ponder", true, false, true},
+      {"PonderingOff", "ponder 0", "/xponder", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardRunner board;
+    const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + " ponder 0' /scp='" + kEngine + " " + c.black +
+                                "' /fUCI /sUCI " + c.flags + " /adjMaxMoves 12 /autoflag");
+    EXPECT_EQ(CheckFiles(run), "1/2-1/2") << run.debug;
+    EXPECT_EQ(Has(run.debug, ">first : setoption name Ponder value true\n"), c.ponders);
+    EXPECT_EQ(Has(run.debug, ">first : go ponder wtime "), c.ponders) << run.debug;
+    EXPECT_EQ(Has(run.debug, ">first : ponderhit\n"), c.hits) << run.debug;
+    // A miss stops the search; the move it then sends is not taken as the
+    // next one (the game would break on it or on a move out of turn).
+    EXPECT_EQ(Has(run.debug, ">first : stop\n>first : position"), c.misses) << run.debug;
+    EXPECT_FALSE(Has(run.debug, "out of turn"));
+  }
+}
+
+TEST(EngineSetup, EachEngineKeepsItsOwnTimeControlAndTheGameSaysBoth) {
+  BoardRunner board;
+  const auto run = board.Play("/tc 0:03 /inc 0 /ftc 0:06 /finc 0.1 /sst 0.2 /fcp='" + kEngine + " uci 3' /fUCI /scp='" +
+                              kEngine + " cecp 4' /adjMaxMoves 3 /autoflag");
+  CheckFiles(run);
+  EXPECT_TRUE(Has(run.pgn, "[WhiteTimeControl \"6+0.1\"]\n[BlackTimeControl \"1/0.2\"]\n")) << run.pgn;
+  EXPECT_FALSE(Has(run.pgn, "[TimeControl "));
+  EXPECT_TRUE(Has(run.debug, ">first : go wtime 6000 btime 200 winc 100 binc 0\n")) << run.debug;
+  EXPECT_TRUE(Has(run.debug, ">second: st 0.2\n"));
+
+  // The same control for both is one TimeControl tag, as before.
+  BoardRunner same;
+  const auto plain = same.Play("/tc 0:03 /ftc 0:03 /fcp='" + kEngine + " cecp 3' /scp='" + kEngine +
+                               " cecp 4' /adjMaxMoves 2 /autoflag");
+  EXPECT_TRUE(Has(plain.pgn, "[TimeControl \"3\"]\n")) << plain.pgn;
+}
+
+TEST(EngineSetup, EveryEngineMoveCarriesItsScoreDepthAndTime) {
+  BoardRunner board;
+  const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + " uci 3 - 25' /fUCI /scp='" + kEngine +
+                              " cecp 4 - -130' /moves='d2d4' /adjMaxMoves 4 /autoflag");
+  CheckFiles(run);
+  const std::string moves = BoardRunner::OneLine(run.pgn.substr(run.pgn.find("\n\n") + 2));
+  EXPECT_TRUE(std::regex_search(moves, std::regex(R"(^1\. d4 \{book\} 1\.\.\. \S+ \{-1\.30/1 \d+\.\d\ds\} 2\. \S+ )"
+                                                  R"(\{\+0\.25/7 \d+\.\d\ds\} )")))
+      << moves;
+  // The reason stays the last comment, right before the result.
+  EXPECT_TRUE(std::regex_search(moves, std::regex(R"(s\} \{Draw by adjudication: 4 moves played\} 1/2-1/2)"))) << moves;
+  ExpectPgnExtractAccepts(board);
+}
+
+}  // namespace
+

@@ -42,3 +42,9 @@ BoardRunner::Outcome BoardRunner::Run(const std::string& arguments) {
   outcome.output = ReadFile(dir_ + "/stdout.txt");
   return outcome;
 }
+
+std::string BoardRunner::OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}

@@ -30,6 +30,9 @@ class BoardRunner {
 
   static std::string TestEngine(const std::string& modeAndArgs);
   static std::string ReadFile(const std::string& path);
+  // The text with its line breaks as blanks: PGN move text reads the same
+  // wherever its lines were broken.
+  static std::string OneLine(std::string text);
 
  private:
   std::string dir_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "board/ChessClock.h"
@@ -25,6 +26,10 @@ TEST(TimeControl, ParsesAndSpeaksBothFormats) {
       {"1:30", "2", "0", "level 0 1:30 2", "90+2"},
       {"40", "-1", "40", "level 40 40 0", "40/2400"},
       {"0.5", "0.25", "0", "level 0 0:30 0.25", "30+0.25"},
+      // The level command holds whole seconds: the nearest, and at least one.
+      {"0:01.5", "0", "0", "level 0 0:02 0", "1.5"},
+      {"0:00.4", "0.1", "0", "level 0 0:01 0.1", "0.4+0.1"},
+      {"0:59.6", "0", "0", "level 0 1 0", "59.6"},
   };
   for (const auto& c : cases) {
     const auto tc = TimeControl::Parse(c.tc, c.inc, c.mps);
@@ -46,6 +51,56 @@ TEST(ChessClock, ChargesMovesAddsIncrementAndRefillsSessions) {
   clock.Charge(Color::White, 1'000'000);
   EXPECT_EQ(clock.RemainingMicros(Color::White), 18'000'000);  // 8 - 1 + 1 + a new session's 10
   EXPECT_EQ(clock.MovesToGo(Color::White), 2);
+}
+
+TEST(ChessClock, EachSideRunsItsOwnControl) {
+  ChessClock clock(*TimeControl::Parse("0:06", "0.5", "0"), *TimeControl::Parse("0:03", "0", "2"));
+  EXPECT_EQ(clock.RemainingMicros(Color::White), 6'000'000);
+  EXPECT_EQ(clock.RemainingMicros(Color::Black), 3'000'000);
+  EXPECT_EQ(clock.MovesToGo(Color::White), 0);
+  EXPECT_EQ(clock.MovesToGo(Color::Black), 2);
+  clock.Charge(Color::White, 1'000'000);
+  clock.Charge(Color::Black, 1'000'000);
+  clock.Charge(Color::Black, 1'000'000);
+  EXPECT_EQ(clock.RemainingMicros(Color::White), 5'500'000);
+  EXPECT_EQ(clock.RemainingMicros(Color::Black), 4'000'000);  // 3 - 2 + a new session's 3
+}
+
+GameRecord FoolsMate();
+
+TEST(PgnWriter, MoveCommentsAsTestersToolsReadThem) {
+  struct Case {
+    std::optional<SearchReport> report;
+    int64_t micros;
+    const char* text;
+  };
+  const Case cases[] = {
+      {SearchReport{35, false, 12}, 523'000, "+0.35/12 0.52s"},
+      {SearchReport{-120, false, 9}, 1'995'000, "-1.20/9 2.00s"},
+      {SearchReport{0, false, 1}, 4'000, "0.00/1 0.00s"},
+      {SearchReport{-5, false, 3}, 10'000, "-0.05/3 0.01s"},
+      {SearchReport{5, true, 20}, 60'000'000, "+M5/20 60.00s"},
+      {SearchReport{-3, true, 6}, 30'000, "-M3/6 0.03s"},
+      {std::nullopt, 70'000, "0.07s"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PgnWriter::MoveComment(c.report, c.micros), c.text);
+
+  PgnHeader header;
+  header.whiteTimeControl = "60+1";
+  header.blackTimeControl = "30+1";
+  const GameRecord game = FoolsMate();
+  const std::string text = PgnWriter::Format(header, game, GameOutcome::Win(Color::Black, "Black mates"),
+                                             {"book", "book", "+0.10/5 0.20s", "{+M1/3} 0.10s"});
+  std::string moves = text.substr(text.find("\n\n") + 2);
+  for (char& c : moves)
+    if (c == '\n') c = ' ';
+  EXPECT_NE(text.find("[WhiteTimeControl \"60+1\"]\n[BlackTimeControl \"30+1\"]\n[Termination"), std::string::npos);
+  EXPECT_EQ(text.find("[TimeControl"), std::string::npos);
+  // Black's moves after a comment carry their number again; braces in a
+  // comment's text cannot end it early.
+  EXPECT_NE(moves.find("1. f3 {book} 1... e5 {book} 2. g4 {+0.10/5 0.20s} 2... Qh4# { +M1/3 0.10s} {Black mates} 0-1"),
+            std::string::npos)
+      << text;
 }
 
 GameRecord FoolsMate() {

@@ -53,7 +53,9 @@ TEST(HostileEngine, EngineFloodingTheBoardLosesAtOnce) {
     ASSERT_EQ(run.exitStatus, 0);
     const std::string side = white ? "White" : "Black";
     EXPECT_NE(run.pgn.find(std::string("[Result \"") + (white ? "0-1" : "1-0") + "\"]"), std::string::npos) << run.pgn;
-    EXPECT_NE(run.pgn.find("{" + side + "'s engine floods the board with output}"), std::string::npos) << run.pgn;
+    EXPECT_NE(BoardRunner::OneLine(run.pgn).find("{" + side + "'s engine floods the board with output}"),
+              std::string::npos)
+        << run.pgn;
     EXPECT_NE(run.debug.find("sent more than 32 MiB this game"), std::string::npos);
     EXPECT_LT(run.debug.size(), 1u << 20) << "the endless line is not kept";
     EXPECT_LT(run.seconds, 5.0);

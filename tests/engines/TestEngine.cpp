@@ -11,12 +11,16 @@
 //          flood (sends an endless line instead of its third move),
 //          drawflood (offers a draw 20000 times before every move), deaf
 //          (reads nothing more once it is offered a draw), fds (names
-//          every descriptor it was started with beyond the standard three)
+//          every descriptor it was started with beyond the standard three),
+//          moveresign (resigns right after its third move), ponder (UCI:
+//          names the reply it expects and thinks about it when asked)
 //   SEED   seed of the random choices (default 1)
 //   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
 //          ("-" for none)
 //   SCORE  centipawns (from its own side) it reports with every move: a UCI
 //          "info ... score cp" line, or a CECP thinking line after "post"
+// It lists a few options of its own (Hash, Ponder, Style) and answers each
+// option it is given with a line "set NAME=VALUE", for the tests to read.
 #include <algorithm>
 #include <dirent.h>
 #include <unistd.h>
@@ -50,7 +54,7 @@ class TestEngine {
         // Stops reading for good; whatever is sent fills the pipe.
         for (;;) pause();
       }
-      if (mode_ == "uci")
+      if (mode_ == "uci" || mode_ == "ponder")
         Uci(line);
       else
         Cecp(line);
@@ -68,7 +72,13 @@ class TestEngine {
     if (command == "protover") {
       if (mode_ == "cecp1") return;
       Say("feature myname=\"Quorvix Test " + mode_ + "\" usermove=1 ping=1 setboard=1 sigint=0" +
-          (mode_ == "san" ? " san=1" : "") + " done=1");
+          (mode_ == "san" ? " san=1" : "") + " memory=1");
+      Say("feature option=\"Style -combo Solid /// *Normal /// Risky\" option=\"Resign -check 0\"");
+      Say("feature option=\"Level -spin 5 1 10\" done=1");
+    } else if (command == "option" || command == "memory") {
+      std::string rest;
+      std::getline(in, rest);
+      Say("set " + command + rest);
     } else if (command == "ping") {
       std::string n;
       in >> n;
@@ -111,9 +121,17 @@ class TestEngine {
     std::string command;
     in >> command;
     if (command == "uci") {
-      Say("id name Quorvix Test uci");
+      Say("id name Quorvix Test " + mode_);
       Say("id author Quorvix");
+      Say("option name Hash type spin default 16 min 1 max 1024");
+      Say("option name Ponder type check default false");
+      Say("option name Style type combo default Normal var Solid var Normal var Risky");
+      Say("option name Clear Hash type button");
       Say("uciok");
+    } else if (command == "setoption") {
+      std::string rest;
+      std::getline(in, rest);
+      Say("set" + rest);
     } else if (command == "isready") {
       Say("readyok");
     } else if (command == "position") {
@@ -134,9 +152,30 @@ class TestEngine {
         if (auto move = game_.Find(moves[i])) game_.Play(*move);
       uciMoves_ = std::move(moves);
     } else if (command == "go") {
-      if (score_) Say("info depth 1 score cp " + std::to_string(*score_) + " nodes 1 pv a1a1");
+      std::string word;
+      pondering_ = in >> word && word == "ponder";
+      if (!pondering_) UciMove();
+    } else if (command == "ponderhit" && pondering_) {
+      pondering_ = false;
+      UciMove();
+    } else if (command == "stop" && pondering_) {
+      // Any move of the pondered position: the board must throw it away.
+      pondering_ = false;
       Say("bestmove " + ChooseMove().Coordinate());
     }
+  }
+
+  void UciMove() {
+    if (score_) Say("info depth 7 score cp " + std::to_string(*score_) + " nodes 1 pv a1a1");
+    const Move move = ChooseMove();
+    std::string text = "bestmove " + move.Coordinate();
+    if (mode_ == "ponder") {
+      // The reply it expects: the first legal one.
+      GameRecord after = game_;
+      after.Play(move);
+      if (!after.LegalMoves().empty()) text += " ponder " + after.LegalMoves()[0].Coordinate();
+    }
+    Say(text);
   }
 
   void MoveNow() {
@@ -154,6 +193,7 @@ class TestEngine {
                                             : move.Coordinate();
     game_.Play(move);
     Say("move " + text);
+    if (mode_ == "moveresign" && movesMade_ == 3) Say("resign");
   }
 
   // True when the engine did its wrong instead of moving.
@@ -222,8 +262,11 @@ class TestEngine {
     const size_t ownIndex = ply / 2;
     if (ownIndex < script_.size())
       if (auto scripted = game_.Find(script_[ownIndex])) return *scripted;
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull + seed_;
     const auto& legal = game_.LegalMoves();
+    // Seed 0 in ponder mode: always the first legal move, the very reply
+    // another such engine expects.
+    if (mode_ == "ponder" && seed_ == 0) return legal[0];
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull + seed_;
     return legal[(state_ >> 33) % legal.size()];
   }
 
@@ -239,6 +282,7 @@ class TestEngine {
   bool forced_ = false;
   bool engineIsWhite_ = false;
   bool hanging_ = false;
+  bool pondering_ = false;
   int movesMade_ = 0;
 };
 

@@ -252,4 +252,90 @@ TEST(EndToEndSession, RoundRobinOfRealEnginesIsPlayedCollectedAndTabled) {
     EXPECT_EQ(check.find(fault), std::string::npos) << check << "\n" << pgn;
 }
 
+// An engine tester's round robin: two levels of one UCI engine with their
+// own options (one at time odds), two CECP engines with theirs, pondering on
+// and the games starting from an opening file.
+const char* const kTesterPlayers =
+    "PLAYER_FILE\n"
+    "PLAYER\nName:\nSF5\nWhiteOptions:\n/fUCI\nBlackOptions:\n/sUCI\nProgramExe:\nstockfish\nGroup:\nuci\n"
+    "InitString:\n\nDir:\n\nEngineOptions:\nHash=16,Threads=1,Skill Level=5\nTime:\n1.5\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nSF10\nWhiteOptions:\n/fUCI\nBlackOptions:\n/sUCI\nProgramExe:\nstockfish\nGroup:\nuci\n"
+    "InitString:\n\nDir:\n\nEngineOptions:\nHash=16,Threads=1,Skill Level=10\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nFairymax\nWhiteOptions:\n\nBlackOptions:\n\nProgramExe:\nfairymax\nGroup:\ncecp\n"
+    "InitString:\n\nDir:\n\nEngineOptions:\nHash=8,Multi-PV Margin=0,Bogus=1\nEND_PLAYER\n\n"
+    "PLAYER\nName:\nPhalanx\nWhiteOptions:\n\nBlackOptions:\n\nProgramExe:\nphalanx\nGroup:\ncecp\n"
+    "InitString:\n\nDir:\n\nEngineOptions:\nRandomizer (0-50)=5\nInc:\n0.2\nEND_PLAYER\n\n";
+
+const char* const kTesterSetup =
+    "set ec off\n"
+    "set RunnerInterval 100\n"
+    "set SaveDebugFiles always\n"
+    "readplayers engines.plr\n"
+    "set Name 'Testers'\n"
+    "set Type r\n"
+    "set SubRounds 1\n"
+    "set time 2\n"
+    "set inc 0.05\n"
+    "set mps 0\n"
+    "set Ponder on\n"
+    "set OpeningFile openings.epd\n"
+    "set AdjudicateMaxMoves 30\n"
+    "addallplayers\n"
+    "createrrgames\n"
+    "spool -a\n"
+    "run";
+
+TEST(EndToEndSession, EngineTestersRoundRobinWithOptionsTimeOddsPonderAndOpenings) {
+  for (const char* program : {"fairymax", "phalanx", "stockfish", "pgn-extract"})
+    if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
+  const std::string pgnExtract = FindProgram("pgn-extract");
+
+  PtySession session;
+  session.InstallBoard();
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.3");
+  session.WriteFile("engines.plr", kTesterPlayers);
+  session.WriteFile("openings.epd",
+                    "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\n"
+                    "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 2\n");
+  session.Start();
+  session.TypeLines(kTesterSetup);
+  for (int game = 1; game <= 6; ++game)
+    ASSERT_TRUE(session.WaitForScreen("\nGame " + std::to_string(game) + ": ", 120)) << session.Screen();
+  session.TypeLines("stop\nquit");
+  ASSERT_TRUE(session.WaitForExit(60)) << session.Screen();
+  const std::string out = session.Screen();
+  EXPECT_EQ(out.find("result not found"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Engine failure"), std::string::npos) << out;
+  // The option Fairymax does not know is told in the banner of each of its games.
+  EXPECT_EQ(CountOccurrences(out, " (Fairy-Max 5.0b): unknown option Bogus=1: the engine does not list it\n"), 3u)
+      << out;
+
+  ASSERT_TRUE(session.Exists("default.pgn")) << out;
+  const std::string pgn = session.ReadFile("default.pgn");
+  EXPECT_EQ(CountOccurrences(pgn, "[Event \"Testers\"]\n"), 6u) << pgn;
+  // Time odds: SF5's games name both sides' controls, the others one.
+  EXPECT_EQ(CountOccurrences(pgn, "TimeControl \"1.5+0.05\"]"), 3u) << pgn;
+  EXPECT_EQ(CountOccurrences(pgn, "TimeControl \"2+0.2\"]"), 3u) << pgn;
+  EXPECT_GE(CountOccurrences(pgn, "[TimeControl \"2+0.05\"]"), 1u) << pgn;
+  // Engine moves carry score, depth and time; the opening's are the FEN.
+  const std::regex evaluation(R"(\{[+-](\d+\.\d\d|M\d+)/\d+ \d+\.\d\ds\})");
+  EXPECT_GE(std::distance(std::sregex_iterator(pgn.begin(), pgn.end(), evaluation), std::sregex_iterator()), 60) << pgn;
+  EXPECT_EQ(CountOccurrences(pgn, "[SetUp \"1\"]"), 6u);
+
+  // What each engine was told, from the kept debug files.
+  std::string debug;
+  for (int game = 1; game <= 6; ++game) debug += session.ReadFile("g" + std::to_string(game) + ".debug");
+  for (const char* told : {"setoption name Skill Level value 5\n", "setoption name Skill Level value 10\n",
+                           "setoption name Hash value 16\n", "setoption name Ponder value true\n", ": go ponder ",
+                           ": memory 8\n", ": option Multi-PV Margin=0\n", ": option Randomizer (0-50)=5\n",
+                           ": hard\n", "unknown option Bogus=1"})
+    EXPECT_NE(debug.find(told), std::string::npos) << told;
+
+  // pgn-extract replays every game from its FEN and takes the comments.
+  const std::string check = Capture("'" + pgnExtract + "' -r '" + session.Path("default.pgn") + "'");
+  EXPECT_NE(check.find("6 games matched out of 6."), std::string::npos) << check;
+  for (const char* fault : {"Line number", "Failed to make move", "Inconsistent result", "rror"})
+    EXPECT_EQ(check.find(fault), std::string::npos) << check << "\n" << pgn;
+}
+
 }  // namespace

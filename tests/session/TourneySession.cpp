@@ -36,10 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The answers are the lines after the command; an empty name cancels.
         TourneyCase{"CreatePlayerAsksForEachText",
-                    "CreatePlayer\nMy Engine\n/opt/engines\n-hash 32\n/fUCI\nmyengine\n"
+                    "CreatePlayer\nMy Engine\n/opt/engines\n-hash 32\n/fUCI\nmyengine\nHash=16,Skill Level=5\n"
                     "createp\nGnu\n\n\n\nx\ncreatep\nNoExe\n\n\n\n\ncreatep\n\n"
-                    "ShowPlayers My\nAddPlayer \"My Engine\"\nPlayer 1",
-                    {"Name: \nDir: \nInitString: \nOptions: \nProgramExe: \nPlayer My Engine created.\n",
+                    "ShowPlayers My\nAddPlayer \"My Engine\"\nPlayer 1 time 1.5\nPlayer 1 inc fast\n"
+                    "Player 1 eng \"Hash=8\\nquit\"\nPlayer 1",
+                    {"Name: \nDir: \nInitString: \nOptions: \nProgramExe: \nEngineOptions: \n"
+                     "Player My Engine created.\n",
+                     "Player Time set to '1.5'.\n", "Player Inc not set: a number of seconds from 0 is needed.\n",
+                     "Player EngineOptions not set: engine options must be one line of printable text.\n",
+                     "    EngineOptions: Hash=16,Skill Level=5\n    Time         : 1.5\n\n",
                      "A player named 'Gnu' already exists; no player created.\n",
                      "No player created: the ProgramExe of the engine is needed.\n", "Name: \nNo player created.\n",
                      "Player My Engine added to tourney.\n", "    Dir          : /opt/engines\n",

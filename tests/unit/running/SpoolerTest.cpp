@@ -92,6 +92,30 @@ protected:
   }
 };
 
+TEST(SpoolerEngineSettings, APlayersEngineSettingsGoWithTheColourItPlays) {
+  Tourney tourney("t");
+  tourney.Time = 60;
+  Player a, b;
+  a.ProgramExe = "a";
+  a.Engine.Options = "Hash=16,Skill Level=5";
+  a.Engine.Time = "1.5";
+  a.Engine.Inc = "0.1";
+  a.Engine.Nodes = "5000";
+  b.ProgramExe = "b";
+  b.Engine.MoveTime = "0.2";
+  b.Engine.Depth = "bad";  // left out
+  const std::string aWhite = Spooler::ComposeCommandLine(tourney, "board", "g1.PGN", &a, &b);
+  EXPECT_NE(aWhite.find("/fcp=a \"/fOptions=Hash=16,Skill Level=5\" /ftc 0:1.5 /finc 0.1 /fnodes 5000 "
+                        "/scp=b /sst 0.2  /debug"),
+            std::string::npos)
+      << aWhite;
+  const std::string aBlack = Spooler::ComposeCommandLine(tourney, "board", "g2.PGN", &b, &a);
+  EXPECT_NE(aBlack.find("/fcp=b /fst 0.2 /scp=a \"/sOptions=Hash=16,Skill Level=5\" /stc 0:1.5 /sinc 0.1 "
+                        "/snodes 5000  /debug"),
+            std::string::npos)
+      << aBlack;
+}
+
 TEST_F(ShellWordTest, ValuesSurviveTheShellAndPlainOnesStayAsTheyAre) {
   for (const std::string value :
        {"plain/path-1.PGN", "my games/", "a&b", "$(touch pwned)", "`touch pwned`", "x;touch pwned",

@@ -41,6 +41,40 @@ TEST_F(PlayerFileTest, WriteThenReadGivesTheSamePlayers) {
   EXPECT_EQ(copy.Players[0]->WhiteOptions, "/w");
 }
 
+TEST_F(PlayerFileTest, EngineSettingsFollowTheOtherKeysOnlyWhereSet) {
+  list.CreatePlayer("SF", "", "", "", "", "stockfish", "", 0);
+  list.CreatePlayer("Old", "", "", "", "", "old", "", 0);
+  PlayerEngine engine;
+  engine.Options = "Hash=16,Skill Level=5";
+  engine.Time = "1.5";
+  engine.Depth = "12";
+  list.SetEngine("SF", engine);
+  ASSERT_TRUE(list.WritePlayers(dir.File("p.ini")));
+  const std::string text = dir.Read("p.ini");
+  EXPECT_NE(text.find("Dir:\n\nEngineOptions:\nHash=16,Skill Level=5\nTime:\n1.5\nDepth:\n12\nEND_PLAYER\n"),
+            std::string::npos)
+      << text;
+  // A player without them is written as before.
+  EXPECT_NE(text.find("Name:\nOld\n"), std::string::npos);
+  EXPECT_NE(text.find("InitString:\n\nDir:\n\nEND_PLAYER\n"), std::string::npos);
+
+  PlayerList copy(tourney);
+  ASSERT_TRUE(copy.ReadPlayers(dir.File("p.ini")));
+  ASSERT_EQ(copy.Count(), 2u);
+  EXPECT_EQ(copy.Players[0]->Engine.Options, "Hash=16,Skill Level=5");
+  EXPECT_EQ(copy.Players[0]->Engine.Time, "1.5");
+  EXPECT_EQ(copy.Players[0]->Engine.Depth, "12");
+  EXPECT_TRUE(copy.Players[1]->Engine.IsEmpty());
+
+  // Values that do not fit are said and left out; the rest of the record reads.
+  dir.Write("bad.ini", "PLAYER_FILE\nPLAYER\nName:\nB\nProgramExe:\nb\nInc:\nfast\nMps:\n40\nEND_PLAYER\n");
+  PlayerList bad(tourney);
+  EXPECT_EQ(Printed([&] { bad.ReadPlayers(dir.File("bad.ini")); }),
+            "Inc 'fast' not used: a number of seconds from 0 is needed.\nPlayer B created.\n");
+  EXPECT_EQ(bad.Players[0]->Engine.Mps, "40");
+  EXPECT_EQ(bad.Players[0]->Engine.Inc, "");
+}
+
 TEST_F(PlayerFileTest, RecordsReadWithLowerCaseKeysAndStopAtAnUnusableOne) {
   dir.Write("p.ini",
             "PLAYER_FILE\r\nPLAYER\r\nname:\r\nAlpha  \t\r\nprogram:\r\nalpha\r\ndir:\r\n/a\r\nEND_PLAYER\r\n\r\n"

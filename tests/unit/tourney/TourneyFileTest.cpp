@@ -72,6 +72,20 @@ TEST_F(TourneyFileTest, SaveResetLoadGivesTheTourneyBack) {
   EXPECT_EQ(dir.Read("again.ini"), text);
 }
 
+TEST_F(TourneyFileTest, PlayersEngineSettingsSurviveSaveAndLoad) {
+  BuildTourney();
+  tourney.Players[1]->Engine.Options = "Hash=16,Threads=1";
+  tourney.Players[1]->Engine.Inc = "0.5";
+  ASSERT_TRUE(tourney.Save(dir.File("e.ini")));
+  tourney.Reset();
+  ASSERT_TRUE(tourney.Load(dir.File("e.ini")));
+  ASSERT_EQ(tourney.Players.size(), 3u);
+  EXPECT_EQ(tourney.Players[1]->Engine.Options, "Hash=16,Threads=1");
+  EXPECT_EQ(tourney.Players[1]->Engine.Inc, "0.5");
+  EXPECT_TRUE(tourney.Players[0]->Engine.IsEmpty());
+  EXPECT_EQ(tourney.Games.size(), 3u);
+}
+
 TEST_F(TourneyFileTest, DecimalSecondsSurviveAndWholeOnesKeepTheirForm) {
   BuildTourney();
   tourney.Time = 300;
