@@ -315,10 +315,13 @@ const std::vector<HelpTopic>& HelpTopics() {
        "options in the player's options: /fNodes=N or /fDepth=N as white,\n"
        "/sNodes=N or /sDepth=N as black.\n"},
 
-      {"swisss", 6, "SwissSystem", "set SwissSystem brackets|matching",
+      {"swisss", 6, "SwissSystem", "set SwissSystem brackets|matching|bracketsonly",
        "Chooses how Pair (and AutoRun) pairs a swiss round.\n"
        "    brackets   (the default) score brackets paired one by one by a search\n"
-       "               with floats between brackets, bounded by SwissPairTimeout\n"
+       "               with floats between brackets, bounded by SwissPairTimeout;\n"
+       "               a round the bracket rules can't pair (or that runs out of\n"
+       "               time) is paired by matching, and Pair says so\n"
+       "    bracketsonly  brackets without that: such a round stays unpaired\n"
        "    matching   the whole round as one weighted maximum matching: never a\n"
        "               repeated pairing and, where any pairing allows it, no\n"
        "               absolute colour conflict; then the smallest summed score\n"

@@ -157,6 +157,12 @@ int32_t SwissMatching::ChooseBye(const std::vector<Candidate>& field) const {
   return -1;
 }
 
+bool SwissMatching::AnyPairing() const {
+  const std::vector<Candidate> field = Candidates();
+  if (field.size() % 2 != 0) return ChooseBye(field) >= 0;
+  return PairsAll(field, -1);
+}
+
 std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, bool allowConflicts) const {
   const int32_t n = static_cast<int32_t>(field.size());
   const Units units(n / 2);

@@ -21,6 +21,9 @@ public:
   // games (and the bye). False, with a message, when they cannot all be paired
   // without a repeated pairing.
   bool PairRound();
+  // Whether the players without a game in the current round can all be
+  // paired (one of an odd field with a bye) without a repeated pairing.
+  bool AnyPairing() const;
 
   // One player as the pairing sees him.
   struct Candidate {

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool colourAlternation = false;
-
 bool IsMildWish(int32_t wish) { return wish == 4 || wish == 5; }
 bool IsStrongWish(int32_t wish) { return wish == 8 || wish == 9; }
 
@@ -29,9 +27,6 @@ SwissPairer::SwissPairer(Tourney& tourney)
     : TimeLimit(Settings::Instance().SwissPairTimeout), tourney_(tourney) {}
 
 SwissPairer::~SwissPairer() = default;
-
-bool SwissPairer::ColourAlternation() { return colourAlternation; }
-void SwissPairer::SetColourAlternation(bool value) { colourAlternation = value; }
 
 bool SwissPairer::IsHardWish(int32_t wish, int32_t level) {
   if (wish == 2 || level == 2) return false;
@@ -237,6 +232,9 @@ void SwissPairer::ResetTime() {
   startTime_ = Clock::SteadySeconds();
   timedOut_ = false;
   steps_ = 0;
+  // Each attempt starts the alternation afresh, so a round's colours follow
+  // from the tourney alone, not from what was paired before in the program.
+  colourAlternation_ = false;
 }
 
 bool SwissPairer::TimeReached() {
@@ -796,8 +794,8 @@ void SwissPairer::CommitBracket(Bracket& bracket) {
     } else if (qw > ew) {
       entryWhite = !WishesWhite(qw);
     } else {
-      entryWhite = colourAlternation;
-      colourAlternation = !colourAlternation;
+      entryWhite = colourAlternation_;
+      colourAlternation_ = !colourAlternation_;
     }
     const int32_t white = entryWhite ? e.PlayerNumber : partner.PlayerNumber;
     const int32_t black = entryWhite ? partner.PlayerNumber : e.PlayerNumber;

@@ -92,9 +92,9 @@ public:
   // met himself); answered from the index made by the last pairing step.
   bool HaveMet(int32_t a, int32_t b) const;
 
-  // The colour alternation used when both players of a pair wish alike; one
-  // flag for the whole program run.
-  static bool ColourAlternation();
+  // The colour alternation used when both players of a pair wish alike; it
+  // starts with every pairing attempt.
+  bool ColourAlternation() const { return colourAlternation_; }
   // The colour rules of the search. A wish that may not be broken at the
   // level is hard; two players meet unless both wish the same colour hard.
   static bool IsHardWish(int32_t wish, int32_t level);
@@ -102,7 +102,6 @@ public:
   static bool ColoursFit(int32_t pa, int32_t pb, int32_t level);
   // The colour level of a bracket of that many unpaired players.
   int32_t LevelFor(int32_t unpaired) const;
-  static void SetColourAlternation(bool value);
 
   Tourney& Owner() { return tourney_; }
 
@@ -152,6 +151,7 @@ private:
   Bracket* first_ = nullptr;
   double startTime_ = 0;
   bool timedOut_ = false;
+  bool colourAlternation_ = false;
   int32_t steps_ = 0;
   int32_t timeoutCount_ = 0;
   int64_t cutCount_ = 0;

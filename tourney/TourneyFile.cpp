@@ -8,6 +8,9 @@
 namespace {
 
 const char* const kTourneyFileMark = "TOURNEY_FILE";
+// The players' ratings follow the games under this line; files from before
+// end with the games and load with every rating 0.
+const char* const kRatingsMark = "RATINGS";
 
 // Save and Load use the SaveFile setting; a given name replaces it.
 // The file a Load or Save without a name uses.
@@ -95,6 +98,23 @@ bool ReadGames(FileRecord& file, TourneyFileContent& content) {
   return true;
 }
 
+void WriteRatings(FileRecord& file, const std::vector<std::unique_ptr<Player>>& players) {
+  file.WriteLine(kRatingsMark);
+  for (const auto& player : players) file.WriteInt(player->Rating);
+}
+
+bool ReadRatings(FileRecord& file, TourneyFileContent& content) {
+  std::string mark;
+  if (!file.ReadLine(mark)) return true;
+  if (mark != kRatingsMark) return false;
+  for (auto& player : content.Players) {
+    int rating = 0;
+    if (!file.ReadInt(rating)) return false;
+    player->Rating = rating;
+  }
+  return true;
+}
+
 // Game positions held by the players must name games of the file.
 bool GamePositionsFit(const TourneyFileContent& content) {
   const size_t games = content.Games.size();
@@ -109,7 +129,8 @@ bool GamePositionsFit(const TourneyFileContent& content) {
 // Reads lines 2 on; empty when the file was whole, else what is wrong with it.
 std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
   const bool complete =
-      ReadHeader(file, content) && ReadPlayers(file, content) && ReadGames(file, content);
+      ReadHeader(file, content) && ReadPlayers(file, content) && ReadGames(file, content) &&
+      ReadRatings(file, content);
   if (!file.Close()) return file.Error();
   // A line without its number comes before the point where the reading stopped.
   if (file.FirstLineWithoutNumber() != 0)
@@ -181,6 +202,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   for (const auto& player : Players) player->WriteRecord(file);
   file.WriteInt(static_cast<long long>(Games.size()));
   for (const auto& game : Games) game->WriteRecord(file);
+  WriteRatings(file, Players);
   if (!file.Close()) {
     Output::Instance().Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
                              file.Error().c_str());

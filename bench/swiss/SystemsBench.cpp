@@ -56,7 +56,6 @@ Figures Play(const std::string& system, int players, int rounds, unsigned seed) 
   Tourney& tourney = *owned;
   SwissPairer pairer(tourney);
   SwissRound driver(tourney, pairer);
-  SwissPairer::SetColourAlternation(false);
   std::mt19937 random(seed);
   std::set<std::pair<int, int>> met;
   Figures f;

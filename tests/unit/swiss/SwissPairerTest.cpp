@@ -14,7 +14,25 @@ TEST_F(SwissFixture, FirstRoundPairsTopHalfAgainstBottomHalfWithAlternatingColou
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
-  EXPECT_FALSE(SwissPairer::ColourAlternation());
+  EXPECT_FALSE(pairer.ColourAlternation());
+}
+
+// Colours of equal wishes alternate within a round only: whatever was paired
+// before in the program, the same tourney gets the same colours.
+TEST_F(SwissFixture, ColoursDependOnlyOnTheTourney) {
+  Tourney other("Other");
+  AddSimulatedPlayers(other, 2, 1);
+  SwissPairer otherPairer(other);
+  ASSERT_TRUE(otherPairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(otherPairer.Pair(16, 10));
+  otherPairer.Commit();
+  ASSERT_TRUE(otherPairer.ColourAlternation());
+
+  AddPlayers(4);
+  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.Pair(16, 10));
+  pairer.Commit();
+  EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
 }
 
 TEST_F(SwissFixture, OddBracketFloatsItsFirstPlayerWhoIsPairedFirstBelow) {

@@ -24,7 +24,6 @@ protected:
     p.RememberFailures = rememberFailures;
     p.UseCuts = useCuts;
     p.StepsBeforeChainCuts = 0;  // every cut from the first step
-    SwissPairer::SetColourAlternation(false);
     std::mt19937 random(seed);
     std::set<std::pair<int32_t, int32_t>> met;
     for (int round = 1; round <= rounds; ++round) {
@@ -49,6 +48,21 @@ protected:
     return list;
   }
 };
+
+// Small fields late in the tourney: the bracket rules often leave no way
+// through although a pairing exists; the matching pairs those rounds.
+TEST_F(SwissSimulation, EveryRoundOfSmallFieldsGetsPaired) {
+  testing::internal::CaptureStdout();
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    PlayTourney(16, 8, seed, true);
+    PlayTourney(12, 6, seed, true);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("allow no pairing of round 8; more time would not change that.\n"
+                     "Pairing round 8 with SwissSystem matching instead.\n"),
+            std::string::npos);
+  EXPECT_EQ(out.find("ran out of time"), std::string::npos);
+}
 
 TEST_F(SwissSimulation, RememberingFailuresPairsExactlyTheSame) {
   testing::internal::CaptureStdout();
@@ -95,7 +109,6 @@ TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
     AddSimulatedPlayers(t, 64, 9);
     SwissPairer p(t);
     p.StepsBeforeChainCuts = 0;
-    SwissPairer::SetColourAlternation(false);
     std::mt19937 random(seed);
     for (int round = 1; round <= 9; ++round) {
       t.CurrentRound = round;
