@@ -40,6 +40,14 @@ public:
   // The chain cuts cost more than most searches take to succeed; they start
   // after this many search steps of an attempt.
   int32_t StepsBeforeChainCuts = 4096;
+  // The most memory each table of remembered answers may take; a full table
+  // is emptied and filled again.
+  size_t MemoBytes = size_t{64} << 20;
+  // The most any table held since the pairer was made.
+  size_t PeakMemoBytes() const { return peakMemoBytes_; }
+  // Counts an entry of keyBytes into a table that holds `used` bytes; true
+  // when the table must be emptied first (used then counts the entry alone).
+  bool MakeRoom(size_t& used, size_t keyBytes);
 
   // ---- brackets ----
   // size is a score window in quarter points; mode a BracketMode.
@@ -153,6 +161,10 @@ private:
   bool timedOut_ = false;
   bool colourAlternation_ = false;
   int32_t steps_ = 0;
+  int32_t floaterSteps_ = 0;
+  size_t peakMemoBytes_ = 0;
+  size_t failedPairFromBytes_ = 0;
+  size_t failedSearchBytes_ = 0;
   int32_t timeoutCount_ = 0;
   int64_t cutCount_ = 0;
   std::vector<std::unique_ptr<Bracket>> brackets_;

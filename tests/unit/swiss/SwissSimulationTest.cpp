@@ -15,6 +15,8 @@ using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
 class SwissSimulation : public SwissFixture {
 protected:
   int64_t cutCount = 0;
+  size_t memoBytes = SwissPairer(tourney).MemoBytes;
+  size_t peakMemoBytes = 0;
   // Plays the tourney and returns (round, white, black) of every game.
   GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures,
                        bool useCuts = true) {
@@ -24,6 +26,7 @@ protected:
     p.RememberFailures = rememberFailures;
     p.UseCuts = useCuts;
     p.StepsBeforeChainCuts = 0;  // every cut from the first step
+    p.MemoBytes = memoBytes;
     std::mt19937 random(seed);
     std::set<std::pair<int32_t, int32_t>> met;
     for (int round = 1; round <= rounds; ++round) {
@@ -43,6 +46,7 @@ protected:
     }
     EXPECT_EQ(p.TimeoutCount(), 0);
     cutCount += p.CutCount();
+    peakMemoBytes = std::max(peakMemoBytes, p.PeakMemoBytes());
     GameList list;
     for (auto& game : t.Games) list.emplace_back(game->Round, game->WhiteNumber, game->BlackNumber);
     return list;
@@ -68,9 +72,17 @@ TEST_F(SwissSimulation, RememberingFailuresPairsExactlyTheSame) {
   testing::internal::CaptureStdout();
   // Fields where the search backtracks over floats and merges in some rounds.
   for (unsigned seed : {1u, 2u, 3u, 10u}) {
+    memoBytes = SwissPairer(tourney).MemoBytes;
+    peakMemoBytes = 0;
     const GameList remembered = PlayTourney(32, 8, seed, true);
     const GameList forgotten = PlayTourney(32, 8, seed, false);
     EXPECT_EQ(remembered, forgotten) << "seed " << seed;
+    // Tables too small for the search are emptied and filled again.
+    EXPECT_GT(peakMemoBytes, 300u) << "seed " << seed << ": the tables would not fill up";
+    memoBytes = 300;
+    peakMemoBytes = 0;
+    EXPECT_EQ(PlayTourney(32, 8, seed, true), remembered) << "seed " << seed;
+    EXPECT_LE(peakMemoBytes, memoBytes);
   }
   testing::internal::GetCapturedStdout();
 }
