@@ -47,7 +47,14 @@ private:
   static void AssignGroups(std::vector<Candidate>& field);
   int32_t ChooseBye(const std::vector<Candidate>& field) const;
   bool PairsAll(const std::vector<Candidate>& field, int32_t without) const;
-  std::vector<int32_t> Match(const std::vector<Candidate>& field, bool allowConflicts) const;
+  // squaresBound < 0: the first ranking (summed difference, then pairs of
+  // different scores); else the second (see MatchRound).
+  std::vector<int32_t> Match(const std::vector<Candidate>& field, bool allowConflicts,
+                             int64_t squaresBound) const;
+  std::vector<int32_t> MatchRound(const std::vector<Candidate>& field) const;
+  bool IsLastRound() const;
+  bool MayBreakAbsoluteWish(const Candidate& c) const;
+  bool IsConflict(const Candidate& a, const Candidate& b) const;
   bool Met(int32_t a, int32_t b) const;
 
   Tourney& tourney_;
