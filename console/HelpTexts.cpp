@@ -228,6 +228,22 @@ const std::vector<HelpTopic>& HelpTopics() {
       {"showb", 5, "ShowBrackets", "ShowBrackets (showb) [<bracket>]",
        "Shows the score brackets of the current round of a swiss tourney.\n"},
 
+      {"exporttrf", 9, "ExportTrf", "ExportTrf <file_path>",
+       "Writes the tourney as a FIDE tournament report file (TRF-16), the format\n"
+       "other swiss pairing programs read: the name (012), a 001 line per player\n"
+       "(pairing number, name, rating, points, rank, and for each round the\n"
+       "opponent, colour w/b and result 1 0 = or - for no result yet; a bye as\n"
+       "0000 - U), the rounds (XXR) and the first round's colour (XXC).\n"
+       "A tourney with SubRounds above 1 can't be written.\n"},
+
+      {"importtrf", 9, "ImportTrf", "ImportTrf <file_path>",
+       "Replaces the tourney's players and games by those of a TRF-16 file and\n"
+       "makes it a swiss tourney of the file's rounds (XXR), so that Pair goes on\n"
+       "from where the file ends. Results 1 0 = + - (and W D L) and colours w b\n"
+       "are read; a bye (opponent 0000) gives the points its letter says: U, F\n"
+       "or + a full point, H half, Z none. Players named as in the player list\n"
+       "get its engines. A file that does not read whole changes nothing.\n"},
+
       {"unsp", 4, "UnSpool", "Unspool",
        "Sets the status of every SPOOLED game back to NOTHING DONE, so that the\n"
        "runner does not start them.\n"},
