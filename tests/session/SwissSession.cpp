@@ -1,4 +1,4 @@
-// Sessions with the swiss commands: Pair, CreateBrackets and ShowBrackets.
+// Sessions with the swiss commands: Pair, CreateBrackets, ShowBrackets, ExportTrf and ImportTrf.
 #include <gtest/gtest.h>
 
 #include "Session.h"
@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Adding game    1 Gnu          -  2 Toga        \n",
                    "Adding game    3 Fruit        -  0 BYE         \n"},
                   {"must be even"}},
+        // Written and read back, the players keep their engines from the list
+        // and round 2 pairs as it would have without the detour.
+        SwissCase{"TrfRoundTrip",
+                  "set rounds 3\nAddAllPlayers\nPair\nExportTrf \"cup.trf\"\nReset\nImportTrf \"cup.trf\"\n"
+                  "ShowPlayers\nImportTrf \"missing.trf\"\nExportTrf \"no/such/dir/x.trf\"",
+                  {"Tourney written as TRF to 'cup.trf'.\n",
+                   "Tourney read from the TRF file 'cup.trf': 4 players, 2 games, round 1.\n",
+                   "Adding game    3 Fruit        -  1 Crafty 18   \n", "crafty", "Can't read 'missing.trf'",
+                   "Can't write 'no/such/dir/x.trf'"},
+                  {}},
         SwissCase{"NotSwiss", "AddAllPlayers\nset type r\nPair",
                   {"This command has only effect on swiss tourneys. Try CreateRRGames or "
                    "CreateGauntletGames instead.\n"},
