@@ -13,6 +13,10 @@ namespace {
 constexpr int64_t kOrderCap = 63;
 // Score differences are counted in quarter points up to this.
 constexpr int64_t kScoreDifferenceCap = 64;
+// Differences up to this (in quarter points) cost nothing in squares: two
+// pairs half a point apart are not better than one a point apart, which
+// keeps the number of pairs of different scores down.
+constexpr int64_t kFreeDifference = 4;
 // Beyond this many players the weights of the ranks would pass the 2^60 the
 // matching takes.
 constexpr size_t kMostMatchedPlayers = 8000;
@@ -42,7 +46,7 @@ struct Units {
 
 // The units of the second matching of a round, made once the smallest summed
 // difference is known: the summed difference, then the summed squares of the
-// differences, then the number of pairs of different scores, then the lower
+// differences beyond kFreeDifference, then the number of pairs of different scores, then the lower
 // ranks as in Units. squaresBound bounds the squares of every pairing with
 // the smallest sum, so no pairing of a larger sum can win on squares.
 struct SpreadUnits {
@@ -244,8 +248,9 @@ std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, b
       int64_t weight;
       if (bySpread) {
         const int64_t mixed = difference == 0 ? 0 : 1;
+        const int64_t beyond = std::max<int64_t>(difference - kFreeDifference, 0);
         weight = spread.top - (difference * spread.sum +
-                               (difference * difference * spread.pairs + mixed) * spread.squares + lower);
+                               (beyond * beyond * spread.pairs + mixed) * spread.squares + lower);
       } else {
         const int64_t scoreCost = difference == 0 ? 0 : difference * units.perDifference + 1;
         weight = units.top - ((conflict ? units.conflict : 0) + scoreCost * units.score + lower);
@@ -258,9 +263,9 @@ std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, b
 
 // The round pairs with the smallest summed score difference first. Among the
 // pairings of that sum, the one with the smallest sum of squared differences
-// is then sought: a chain of floats to the next score group costs the same
-// sum as one long jump but far less in squares, so floaters go to the
-// neighbouring group.
+// (beyond a point) is then sought: a chain of floats to the next score group
+// costs the same sum as one long jump but far less in squares, so floaters
+// go to the neighbouring group.
 std::vector<int32_t> SwissMatching::MatchRound(const std::vector<Candidate>& field) const {
   std::vector<int32_t> mate = Match(field, false, -1);
   if (mate.empty()) return Match(field, true, -1);

@@ -7,11 +7,13 @@ class Tourney;
 
 // The second swiss pairing system: the players of a round are paired all at
 // once as one weighted maximum matching. The weights rank, in this order:
-// no repeated pairing (never) and no absolute colour conflict; the smallest
-// summed score difference, then the fewest pairs of different scores; the
-// most colour wishes met; the order of
-// ratings inside a score group (top half against bottom half). With an odd
-// number of players the lowest-ranked player who has had no bye gets it.
+// no repeated pairing (never) and no absolute colour conflict (in the last
+// round none between two players above half the points); the smallest
+// summed score difference, then the smallest sum of the squares of the
+// differences beyond one point, then the fewest pairs of different scores;
+// the most colour wishes met; the order of ratings inside a score group (top
+// half against bottom half). With an odd number of players the lowest-ranked
+// player who has had no bye gets it.
 // No search and no time limit: the same state always gives the same pairing.
 class SwissMatching {
 public:

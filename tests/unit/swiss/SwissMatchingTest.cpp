@@ -128,14 +128,15 @@ TEST(SwissMatching, SmallFieldsPairAsByHand) {
   }
 }
 
-// Score groups of 1, 2, 2 and 1 players half a point apart, nobody has met:
-// three floats of half a point each sum to the same 1.5 points as the top
-// player meeting the last one, but each player meets his neighbouring group.
+// Score groups of 1, 2, 2 and 1 players a point apart, nobody has met: three
+// floats of a point each sum to the same 3 points as the top player meeting
+// the last one (or as one float of 1 and one of 2 points), but each player
+// meets his neighbouring group.
 TEST(SwissMatching, FloatersGoToTheNeighbouringScoreGroup) {
   SmallTourney t(6);
   t.tourney.Rounds = 10;
   t.tourney.CurrentRound = 5;
-  const std::vector<int32_t> points{12, 10, 10, 8, 8, 6};
+  const std::vector<int32_t> points{16, 12, 12, 8, 8, 4};
   for (size_t i = 0; i < points.size(); ++i) t.tourney.Players[i]->Points = points[i];
   testing::internal::CaptureStdout();
   ASSERT_TRUE(SwissMatching(t.tourney).PairRound());
