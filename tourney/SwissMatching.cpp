@@ -46,8 +46,8 @@ struct Units {
 
 // The units of the second matching of a round, made once the smallest summed
 // difference is known: the summed difference, then the summed squares of the
-// differences beyond kFreeDifference, then the number of pairs of different scores, then the lower
-// ranks as in Units. squaresBound bounds the squares of every pairing with
+// differences beyond kFreeDifference, then the number of pairs of different
+// scores, then the lower ranks as in Units. squaresBound bounds the squares of every pairing with
 // the smallest sum, so no pairing of a larger sum can win on squares.
 struct SpreadUnits {
   int64_t pairs;
