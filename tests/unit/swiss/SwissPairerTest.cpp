@@ -269,4 +269,22 @@ TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
   EXPECT_LT(Clock::SteadySeconds() - start, 1.0);
 }
 
+// Each call of the floater enumeration looks at a few candidates only; the
+// clock is still read every so many of them over the whole attempt.
+TEST_F(SwissFixture, FloaterEnumerationStopsAtTheTimeLimitAcrossCalls) {
+  AddPlayers(42);
+  std::vector<int32_t> points(42, 8);
+  points[40] = points[41] = 0;
+  SetPoints(points);
+  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_EQ(pairer.ChainLength(), 2u);
+  pairer.ResetTime();
+  pairer.TimeLimit = 0;
+  Bracket& top = *pairer.FirstBracket();
+  int sets = 0;
+  while (pairer.SelectFloaters(top, 2)) ++sets;
+  EXPECT_TRUE(pairer.TimedOut());
+  EXPECT_LT(sets, 40 * 39 / 2);
+}
+
 }  // namespace
