@@ -1,6 +1,7 @@
 // Sessions with the swiss commands: Pair, CreateBrackets, ShowBrackets, ExportTrf and ImportTrf.
 #include <gtest/gtest.h>
 
+#include "PtySession.h"
 #include "Session.h"
 
 namespace {
@@ -85,5 +86,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "CreateGauntletGames instead.\n"},
                   {"Adding game"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With AutoRun the Runner pairs and plays every planned round, the last one
+// included, and only its end finishes the tourney.
+TEST(SwissAutoRunSession, PlaysEveryPlannedRound) {
+  std::string players = "PLAYER_FILE\n";
+  for (int i = 1; i <= 6; ++i)
+    players += "PLAYER\nName:\nE" + std::to_string(i) + "\nProgramExe:\n" + (i % 2 ? "win" : "draw") +
+               "\nEND_PLAYER\n\n";
+  PtySession session;
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
+  session.WriteFile("players.ini", players);
+  session.Start();
+  session.TypeLines("set ec off\nset WinboardPath \"" + std::string(QUORVIX_TEST_DATA) +
+                    "/running/fake-board.sh\"\nset RunnerInterval 100\nreadplayers players.ini\n"
+                    "set Type s\nset Rounds 3\nAddAllPlayers\nset AutoRun on\nPair\nrun");
+  ASSERT_TRUE(session.WaitForScreen("Tourney finished.")) << session.Screen();
+  session.Type("showgames");
+  ASSERT_TRUE(session.WaitForScreen("9.")) << session.Screen();
+  session.Type("quit");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  const std::string screen = session.Screen();
+  EXPECT_NE(screen.find("Pairing swiss round 3... "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Pairing swiss round 4"), std::string::npos) << screen;
+  const std::string pgn = session.ReadFile("default.pgn");
+  EXPECT_NE(pgn.find("[Round \"3\"]"), std::string::npos) << pgn;
+}
 
 }  // namespace
