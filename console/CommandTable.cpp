@@ -65,6 +65,8 @@ CommandTable::CommandTable() {
       // Counts its two arguments itself, to say how a value is written.
       {"Set", {Exact("set")}, M::Any, 2, true, nullptr},
       {"Progress", {Prefix("prog")}, M::None, 0, true, nullptr},
+      {"ExportTrf", {Exact("exporttrf")}, M::Fixed, 1, true, nullptr},
+      {"ImportTrf", {Exact("importtrf")}, M::Fixed, 1, true, nullptr},
   };
 }
 

@@ -230,6 +230,22 @@ const std::vector<HelpTopic>& HelpTopics() {
       {"showb", 5, "ShowBrackets", "ShowBrackets (showb) [<bracket>]",
        "Shows the score brackets of the current round of a swiss tourney.\n"},
 
+      {"exporttrf", 9, "ExportTrf", "ExportTrf <file_path>",
+       "Writes the tourney as a FIDE tournament report file (TRF-16), the format\n"
+       "other swiss pairing programs read: the name (012), a 001 line per player\n"
+       "(pairing number, name, rating, points, rank, and for each round the\n"
+       "opponent, colour w/b and result 1 0 = or - for no result yet; a bye as\n"
+       "0000 - U), the rounds (XXR) and the first round's colour (XXC).\n"
+       "A tourney with SubRounds above 1 can't be written.\n"},
+
+      {"importtrf", 9, "ImportTrf", "ImportTrf <file_path>",
+       "Replaces the tourney's players and games by those of a TRF-16 file and\n"
+       "makes it a swiss tourney of the file's rounds (XXR), so that Pair goes on\n"
+       "from where the file ends. Results 1 0 = + - (and W D L) and colours w b\n"
+       "are read; a bye (opponent 0000) gives the points its letter says: U, F\n"
+       "or + a full point, H half, Z none. Players named as in the player list\n"
+       "get its engines. A file that does not read whole changes nothing.\n"},
+
       {"unsp", 4, "UnSpool", "Unspool",
        "Sets the status of every SPOOLED game back to NOTHING DONE, so that the\n"
        "runner does not start them.\n"},
@@ -319,22 +335,28 @@ const std::vector<HelpTopic>& HelpTopics() {
        "options in the player's options: /fNodes=N or /fDepth=N as white,\n"
        "/sNodes=N or /sDepth=N as black.\n"},
 
-      {"swisss", 6, "SwissSystem", "set SwissSystem brackets|matching",
+      {"swisss", 6, "SwissSystem", "set SwissSystem brackets|matching|bracketsonly",
        "Chooses how Pair (and AutoRun) pairs a swiss round.\n"
        "    brackets   (the default) score brackets paired one by one by a search\n"
-       "               with floats between brackets, bounded by SwissPairTimeout\n"
+       "               with floats between brackets, bounded by SwissPairTimeout;\n"
+       "               a round the bracket rules can't pair (or that runs out of\n"
+       "               time) is paired by matching, and Pair says so\n"
+       "    bracketsonly  brackets without that: such a round stays unpaired\n"
        "    matching   the whole round as one weighted maximum matching: never a\n"
        "               repeated pairing and, where any pairing allows it, no\n"
        "               absolute colour conflict; then the smallest summed score\n"
-       "               difference, and the fewest pairs of different scores;\n"
-       "               then the most colour wishes met; then top half against\n"
+       "               difference; then the smallest sum of squared differences\n"
+       "               beyond a point (floaters meet the next score group, not\n"
+       "               one far below); then the fewest pairs of different\n"
+       "               scores; then the most colour wishes met; then top half against\n"
        "               bottom half of each score group, by rating. No time limit,\n"
        "               and the same state always gives the same pairing. The\n"
        "               -size, -time, -down and -up options of Pair belong to\n"
        "               brackets and are not used.\n"
        "A colour wish comes from the games played: the colour difference, else\n"
        "the other colour than last time; it is absolute beyond a difference of\n"
-       "one or after two games of the same colour in a row.\n"
+       "one or after two games of the same colour in a row. In the last round\n"
+       "two players above half their possible points may meet against it.\n"
        "Byes (matching only, odd number of players): the lowest-ranked player\n"
        "(points, then rating, then number) who has had no bye and without whom\n"
        "the rest can be paired gets it. A bye is a game against player 0 named\n"

@@ -28,6 +28,7 @@ std::string HelpTopicList() {
       {"Game", "Player", "AddLogFile", "RemoveLogFile"},
       {"Alias", "Unalias", "Sprt", "Openings"},
       {"Adjudication", "TimeControl", "SwissSystem", "Progress"},
+      {"ExportTrf", "ImportTrf"},
   };
   static const int widths[] = {18, 15, 18};
   std::string list = "Available help topics:\n\n";

@@ -184,7 +184,7 @@ const std::vector<SettingField>& GeneralFields() {
         SwitchField("AutoSave", "as", &Settings::AutoSave,
                     {"#    AutoSave. Tourney is automatically saved after every game, before "
                      "quitting etc."}),
-        ChoiceField("SwissSystem", "ss", &Settings::SwissSystem, {"brackets", "matching"},
+        ChoiceField("SwissSystem", "ss", &Settings::SwissSystem, {"brackets", "matching", "bracketsonly"},
                     {"#    Swiss pairing system: brackets (score brackets paired by a search) or",
                      "#    matching (the whole round as one weighted maximum matching; odd fields",
                      "#    give a bye)."}),

@@ -110,6 +110,7 @@ bool PairingCuts::KeptPlayersFit(const ChainLink& link, const WishCounts& kept, 
 void PairingCuts::StartAttempt() {
   failedBudgets_.clear();
   budgets_.clear();
+  budgetsBytes_ = 0;
 }
 
 void PairingCuts::LearnFailure(int32_t number, int32_t mode, int32_t f) {
@@ -120,12 +121,15 @@ void PairingCuts::LearnFailure(int32_t number, int32_t mode, int32_t f) {
   if (failedBudgets_[position] >= budget) return;
   failedBudgets_[position] = budget;
   budgets_.clear();  // budgets counted from the smaller need are stale
+  budgetsBytes_ = 0;
 }
 
 void PairingCuts::Prepare(const Bracket* first) {
   chain_.clear();
   budgets_.clear();  // what the search learned stays: it holds for the whole attempt
+  budgetsBytes_ = 0;
   mergedAnswers_.clear();
+  mergedAnswersBytes_ = 0;
   coloursMatter_ = pairer_.Owner().SubRounds <= 1;
   for (const Bracket* b = first; b; b = b->Next) {
     ChainLink link;
@@ -153,6 +157,7 @@ int32_t PairingCuts::BudgetNeeded(size_t position, const WishCounts& received) {
   // With nothing floated in, the search itself may have shown a larger need.
   if (CountOfPlayers(received) == 0 && position < failedBudgets_.size() && budget != kNever)
     budget = std::max(budget, failedBudgets_[position] + 1);
+  if (pairer_.MakeRoom(budgetsBytes_, sizeof(key))) budgets_.clear();
   budgets_.emplace(key, budget);
   return budget;
 }
@@ -343,6 +348,7 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
     }
     pairs = BlossomMatching::MaximumCardinality(n, edges) == n / 2;
   }
+  if (pairer_.MakeRoom(mergedAnswersBytes_, key.size() * sizeof(int32_t))) mergedAnswers_.clear();
   mergedAnswers_.emplace(std::move(key), pairs);
   return pairs;
 }

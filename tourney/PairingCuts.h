@@ -112,4 +112,6 @@ private:
   std::vector<int32_t> failedBudgets_;
   // Answers of MergedRestPairs by bracket number and received players.
   std::map<std::vector<int32_t>, bool> mergedAnswers_;
+  size_t budgetsBytes_ = 0;
+  size_t mergedAnswersBytes_ = 0;
 };

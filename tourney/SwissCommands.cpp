@@ -6,6 +6,7 @@
 #include "text/TextUtils.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/SwissRound.h"
+#include "tourney/TrfFile.h"
 #include "tourney/Tourney.h"
 
 #include <string>
@@ -120,10 +121,26 @@ void ShowBrackets(CommandCall& call) {
   pairer->ShowBrackets();
 }
 
+void ExportTrf(CommandCall& call) {
+  if (TrfFile::Save(call.tourney, call.args[0]))
+    Output::Instance().Print("Tourney written as TRF to '%s'.\n", call.args[0].c_str());
+}
+
+// Replaces the tourney like Load does, so AutoSave keeps the old one first.
+void ImportTrf(CommandCall& call) {
+  if (Settings::Instance().AutoSave) call.tourney.Save();
+  if (TrfFile::Load(call.args[0], call.tourney, &call.players))
+    Output::Instance().Print("Tourney read from the TRF file '%s': %zu players, %zu games, round %d.\n",
+                             call.args[0].c_str(), call.tourney.Players.size(), call.tourney.Games.size(),
+                             call.tourney.CurrentRound);
+}
+
 }  // namespace
 
 void RegisterSwissCommands(CommandTable& table) {
   table.Register("Pair", Pair);
   table.Register("CreateBrackets", CreateBrackets);
   table.Register("ShowBrackets", ShowBrackets);
+  table.Register("ExportTrf", ExportTrf);
+  table.Register("ImportTrf", ImportTrf);
 }

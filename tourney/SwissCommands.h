@@ -2,5 +2,5 @@
 
 class CommandTable;
 
-// The swiss commands: Pair, CreateBrackets and ShowBrackets.
+// The swiss commands: Pair, CreateBrackets, ShowBrackets, ExportTrf and ImportTrf.
 void RegisterSwissCommands(CommandTable& table);

@@ -13,6 +13,10 @@ namespace {
 constexpr int64_t kOrderCap = 63;
 // Score differences are counted in quarter points up to this.
 constexpr int64_t kScoreDifferenceCap = 64;
+// Differences up to this (in quarter points) cost nothing in squares: two
+// pairs half a point apart are not better than one a point apart, which
+// keeps the number of pairs of different scores down.
+constexpr int64_t kFreeDifference = 4;
 // Beyond this many players the weights of the ranks would pass the 2^60 the
 // matching takes.
 constexpr size_t kMostMatchedPlayers = 8000;
@@ -39,6 +43,40 @@ struct Units {
     top = conflict + score * scoreCap + colour + kOrderCap + 1;
   }
 };
+
+// The units of the second matching of a round, made once the smallest summed
+// difference is known: the summed difference, then the summed squares of the
+// differences beyond kFreeDifference, then the number of pairs of different
+// scores, then the lower ranks as in Units. squaresBound bounds the squares of every pairing with
+// the smallest sum, so no pairing of a larger sum can win on squares.
+struct SpreadUnits {
+  int64_t pairs;
+  int64_t squares;
+  int64_t sum;
+  int64_t top;
+  SpreadUnits(int64_t pairCount, int64_t squaresBound) : pairs(pairCount + 1) {
+    const Units units(pairCount);
+    squares = units.colour * (pairCount + 1);
+    sum = squares * (std::max<int64_t>(squaresBound, 0) * pairs + pairCount + 1);
+    top = kScoreDifferenceCap * sum +
+          (kScoreDifferenceCap * kScoreDifferenceCap * pairs + 1) * squares + units.colour + kOrderCap + 1;
+  }
+  // Whether the weights stay below the 2^60 the matching takes.
+  static bool Fit(int64_t pairCount, int64_t squaresBound) {
+    using Wide = __int128;
+    const Wide colour = Wide{pairCount} * kOrderCap + 1;
+    const Wide squares = colour * (pairCount + 1);
+    const Wide sum = squares * (Wide{squaresBound} * (pairCount + 1) + pairCount + 1);
+    const Wide top = Wide{kScoreDifferenceCap} * sum +
+                     (Wide{kScoreDifferenceCap} * kScoreDifferenceCap * (pairCount + 1) + 1) * squares +
+                     colour + kOrderCap + 1;
+    return top < (Wide{1} << 60);
+  }
+};
+
+int64_t ScoreDifference(const SwissMatching::Candidate& a, const SwissMatching::Candidate& b) {
+  return std::min<int64_t>(std::abs(int64_t{a.points} - b.points), kScoreDifferenceCap);
+}
 
 bool IsBye(const Game& game) { return game.BlackNumber == 0 || game.WhiteNumber == 0; }
 
@@ -157,9 +195,35 @@ int32_t SwissMatching::ChooseBye(const std::vector<Candidate>& field) const {
   return -1;
 }
 
-std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, bool allowConflicts) const {
+bool SwissMatching::AnyPairing() const {
+  const std::vector<Candidate> field = Candidates();
+  if (field.size() % 2 != 0) return ChooseBye(field) >= 0;
+  return PairsAll(field, -1);
+}
+
+bool SwissMatching::IsLastRound() const {
+  return tourney_.Rounds > 0 && tourney_.CurrentRound >= tourney_.Rounds;
+}
+
+// In the last round a player above half the points he could have made may
+// be given a colour against an absolute wish, so that the leaders meet each
+// other rather than players far below them.
+bool SwissMatching::MayBreakAbsoluteWish(const Candidate& c) const {
+  const int64_t possible = int64_t{4} * (tourney_.CurrentRound - 1);
+  return IsLastRound() && int64_t{2} * c.points > possible;
+}
+
+bool SwissMatching::IsConflict(const Candidate& a, const Candidate& b) const {
+  if (!coloursMatter_ || a.strength != 3 || b.strength != 3 || a.want != b.want) return false;
+  return !(MayBreakAbsoluteWish(a) && MayBreakAbsoluteWish(b));
+}
+
+std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, bool allowConflicts,
+                                          int64_t squaresBound) const {
   const int32_t n = static_cast<int32_t>(field.size());
   const Units units(n / 2);
+  const SpreadUnits spread(n / 2, squaresBound);
+  const bool bySpread = squaresBound >= 0;
   std::vector<BlossomMatching::Edge> edges;
   edges.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) / 2);
   for (int32_t i = 0; i < n; ++i) {
@@ -167,12 +231,11 @@ std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, b
     for (int32_t j = i + 1; j < n; ++j) {
       const Candidate& b = field[j];
       if (Met(a.number, b.number)) continue;
-      const bool conflict = coloursMatter_ && a.strength == 3 && b.strength == 3 && a.want == b.want;
+      const bool conflict = IsConflict(a, b);
       if (conflict && !allowConflicts) continue;
       int32_t unmet = 0;
       if (coloursMatter_) FirstGetsWhite(a, b, unmet);
-      const int64_t difference = std::min<int64_t>(std::abs(a.points - b.points), kScoreDifferenceCap);
-      const int64_t scoreCost = difference == 0 ? 0 : difference * units.perDifference + 1;
+      const int64_t difference = ScoreDifference(a, b);
       int64_t order;
       if (a.group == b.group) {
         const int64_t distance = b.place - a.place;
@@ -181,12 +244,46 @@ std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, b
         // A player floating down should be the last of his group and meet the first of the other.
         order = (a.groupSize - 1 - a.place) + b.place;
       }
-      const int64_t penalty = (conflict ? units.conflict : 0) + scoreCost * units.score +
-                              unmet * units.colour + std::min(order, kOrderCap);
-      edges.push_back({i, j, units.top - penalty});
+      const int64_t lower = unmet * units.colour + std::min(order, kOrderCap);
+      int64_t weight;
+      if (bySpread) {
+        const int64_t mixed = difference == 0 ? 0 : 1;
+        const int64_t beyond = std::max<int64_t>(difference - kFreeDifference, 0);
+        weight = spread.top - (difference * spread.sum +
+                               (beyond * beyond * spread.pairs + mixed) * spread.squares + lower);
+      } else {
+        const int64_t scoreCost = difference == 0 ? 0 : difference * units.perDifference + 1;
+        weight = units.top - ((conflict ? units.conflict : 0) + scoreCost * units.score + lower);
+      }
+      edges.push_back({i, j, weight});
     }
   }
   return BlossomMatching::MaximumWeightPerfect(n, edges);
+}
+
+// The round pairs with the smallest summed score difference first. Among the
+// pairings of that sum, the one with the smallest sum of squared differences
+// (beyond a point) is then sought: a chain of floats to the next score group
+// costs the same sum as one long jump but far less in squares, so floaters
+// go to the neighbouring group.
+std::vector<int32_t> SwissMatching::MatchRound(const std::vector<Candidate>& field) const {
+  std::vector<int32_t> mate = Match(field, false, -1);
+  if (mate.empty()) return Match(field, true, -1);
+  int64_t summed = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(field.size()); ++i)
+    if (mate[i] > i) summed += ScoreDifference(field[i], field[mate[i]]);
+  if (summed == 0) return mate;
+  // Every pairing of that sum has at most sum x largest difference in squares.
+  int32_t highest = field.front().points, lowest = field.front().points;
+  for (const Candidate& c : field) {
+    highest = std::max(highest, c.points);
+    lowest = std::min(lowest, c.points);
+  }
+  const int64_t largest = std::min<int64_t>(int64_t{highest} - lowest, kScoreDifferenceCap);
+  const int64_t squaresBound = summed * largest;
+  if (!SpreadUnits::Fit(static_cast<int64_t>(field.size() / 2), squaresBound)) return mate;
+  std::vector<int32_t> spread = Match(field, false, squaresBound);
+  return spread.empty() ? mate : spread;
 }
 
 bool SwissMatching::PairRound() {
@@ -218,8 +315,7 @@ bool SwissMatching::PairRound() {
     if (bye >= 0) tourney_.AddByeGames(byePlayer.number, round);
     return bye >= 0;
   }
-  std::vector<int32_t> mate = Match(field, false);
-  if (mate.empty()) mate = Match(field, true);
+  const std::vector<int32_t> mate = MatchRound(field);
   if (mate.empty()) {
     out.Print("Round %d can't be paired without a repeated game.\n", round);
     return false;

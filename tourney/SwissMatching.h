@@ -7,11 +7,13 @@ class Tourney;
 
 // The second swiss pairing system: the players of a round are paired all at
 // once as one weighted maximum matching. The weights rank, in this order:
-// no repeated pairing (never) and no absolute colour conflict; the smallest
-// summed score difference, then the fewest pairs of different scores; the
-// most colour wishes met; the order of
-// ratings inside a score group (top half against bottom half). With an odd
-// number of players the lowest-ranked player who has had no bye gets it.
+// no repeated pairing (never) and no absolute colour conflict (in the last
+// round none between two players above half the points); the smallest
+// summed score difference, then the smallest sum of the squares of the
+// differences beyond one point, then the fewest pairs of different scores;
+// the most colour wishes met; the order of ratings inside a score group (top
+// half against bottom half). With an odd number of players the lowest-ranked
+// player who has had no bye gets it.
 // No search and no time limit: the same state always gives the same pairing.
 class SwissMatching {
 public:
@@ -21,6 +23,9 @@ public:
   // games (and the bye). False, with a message, when they cannot all be paired
   // without a repeated pairing.
   bool PairRound();
+  // Whether the players without a game in the current round can all be
+  // paired (one of an odd field with a bye) without a repeated pairing.
+  bool AnyPairing() const;
 
   // One player as the pairing sees him.
   struct Candidate {
@@ -44,7 +49,14 @@ private:
   static void AssignGroups(std::vector<Candidate>& field);
   int32_t ChooseBye(const std::vector<Candidate>& field) const;
   bool PairsAll(const std::vector<Candidate>& field, int32_t without) const;
-  std::vector<int32_t> Match(const std::vector<Candidate>& field, bool allowConflicts) const;
+  // squaresBound < 0: the first ranking (summed difference, then pairs of
+  // different scores); else the second (see MatchRound).
+  std::vector<int32_t> Match(const std::vector<Candidate>& field, bool allowConflicts,
+                             int64_t squaresBound) const;
+  std::vector<int32_t> MatchRound(const std::vector<Candidate>& field) const;
+  bool IsLastRound() const;
+  bool MayBreakAbsoluteWish(const Candidate& c) const;
+  bool IsConflict(const Candidate& a, const Candidate& b) const;
   bool Met(int32_t a, int32_t b) const;
 
   Tourney& tourney_;

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool colourAlternation = false;
-
 bool IsMildWish(int32_t wish) { return wish == 4 || wish == 5; }
 bool IsStrongWish(int32_t wish) { return wish == 8 || wish == 9; }
 
@@ -18,8 +16,9 @@ bool IsStrongWish(int32_t wish) { return wish == 8 || wish == 9; }
 constexpr int32_t kClockInterval = 32;
 // SelectFloaters looks at the time every this many candidate steps.
 constexpr int32_t kFloaterTimeInterval = 100;
-// Bounds the memory of the failed-call table in very long searches.
-constexpr size_t kMaxRememberedFailures = 1 << 20;
+// What an entry of a remembered-failures table costs beyond its key: the
+// node, the hash bucket and the key's own allocation.
+constexpr size_t kEntryOverhead = 64;
 // Search calls of one PairBracket before failed states are remembered.
 constexpr int32_t kSearchCallsBeforeRemembering = 2048;
 
@@ -29,9 +28,6 @@ SwissPairer::SwissPairer(Tourney& tourney)
     : TimeLimit(Settings::Instance().SwissPairTimeout), tourney_(tourney) {}
 
 SwissPairer::~SwissPairer() = default;
-
-bool SwissPairer::ColourAlternation() { return colourAlternation; }
-void SwissPairer::SetColourAlternation(bool value) { colourAlternation = value; }
 
 bool SwissPairer::IsHardWish(int32_t wish, int32_t level) {
   if (wish == 2 || level == 2) return false;
@@ -230,6 +226,22 @@ bool SwissPairer::HaveMet(int32_t a, int32_t b) const {
   return (met_[static_cast<size_t>(a) * metRowWords_ + static_cast<size_t>(b) / 64] >> (b % 64)) & 1;
 }
 
+// ------------------------------------------------------------------ memory --
+
+bool SwissPairer::MakeRoom(size_t& used, size_t keyBytes) {
+  const size_t entry = keyBytes + kEntryOverhead;
+  bool evict = false;
+  if (used + entry > MemoBytes) {
+    // The table is dropped as a whole: the search stays correct without
+    // it and learns again what it still needs.
+    used = 0;
+    evict = true;
+  }
+  used += entry;
+  peakMemoBytes_ = std::max(peakMemoBytes_, used);
+  return evict;
+}
+
 // -------------------------------------------------------------------- time --
 
 void SwissPairer::ResetTime() {
@@ -237,6 +249,10 @@ void SwissPairer::ResetTime() {
   startTime_ = Clock::SteadySeconds();
   timedOut_ = false;
   steps_ = 0;
+  floaterSteps_ = 0;
+  // Each attempt starts the alternation afresh, so a round's colours follow
+  // from the tourney alone, not from what was paired before in the program.
+  colourAlternation_ = false;
 }
 
 bool SwissPairer::TimeReached() {
@@ -367,9 +383,10 @@ bool SwissPairer::Search(Bracket& bracket, size_t start) {
   MakeSearchKey(bracket, start, searchKey_);
   if (failedSearch_.contains(searchKey_)) return false;
   if (SearchFrom(bracket, start)) return true;
-  if (!timedOut_ && failedSearch_.size() < kMaxRememberedFailures) {
+  if (!timedOut_) {
     // Search leaves the bracket as it found it, so the key is the same again.
     MakeSearchKey(bracket, start, searchKey_);
+    if (MakeRoom(failedSearchBytes_, searchKey_.size() * sizeof(uint64_t))) failedSearch_.clear();
     failedSearch_.insert(searchKey_);
   }
   return false;
@@ -410,6 +427,7 @@ bool SwissPairer::PairBracket(Bracket& bracket) {
     return false;
   }
   failedSearch_.clear();
+  failedSearchBytes_ = 0;
   bracketSearchCalls_ = 0;
   if (!Search(bracket, 0)) return false;
   if (tourney_.CurrentRound >= 2)
@@ -530,11 +548,12 @@ bool SwissPairer::MayFloatWith(const Bracket& bracket, size_t entry, const Float
 bool SwissPairer::AdvanceFloaters(Bracket& bracket, size_t k, const FloaterFilter* filter) {
   size_t position = static_cast<size_t>(bracket.Moved.back());
   Unfloat(bracket);
-  int32_t candidateSteps = 0;
   for (;;) {
     int32_t found = -1;
     for (size_t j = position + 1; j < bracket.Entries.size(); ++j) {
-      if (++candidateSteps % kFloaterTimeInterval == 0 && TimeReached()) {
+      // The count runs over the whole attempt: most calls look at a few
+      // candidates only, and a count per call would never reach the clock.
+      if (++floaterSteps_ % kFloaterTimeInterval == 0 && TimeReached()) {
         UndoFloats(bracket);
         return false;
       }
@@ -718,7 +737,8 @@ int32_t SwissPairer::PairFrom(Bracket& bracket, int32_t mode, int32_t f) {
   const int32_t r = PairFromHere(bracket, mode, f);
   if (r == kPaired || r == kTimeout || timedOut_) return r;
   if (UseCuts && bracket.Received.empty()) cuts_.LearnFailure(bracket.Number, mode, f);
-  if (failedPairFrom_.size() < kMaxRememberedFailures) failedPairFrom_.emplace(std::move(key), r);
+  if (MakeRoom(failedPairFromBytes_, key.size() * sizeof(int32_t))) failedPairFrom_.clear();
+  failedPairFrom_.emplace(std::move(key), r);
   return r;
 }
 
@@ -762,6 +782,7 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   WeakSize = weak;
   ResetTime();
   failedPairFrom_.clear();
+  failedPairFromBytes_ = 0;
   if (!first_) return false;
   cutsPrepared_ = false;
   cuts_.StartAttempt();
@@ -796,8 +817,8 @@ void SwissPairer::CommitBracket(Bracket& bracket) {
     } else if (qw > ew) {
       entryWhite = !WishesWhite(qw);
     } else {
-      entryWhite = colourAlternation;
-      colourAlternation = !colourAlternation;
+      entryWhite = colourAlternation_;
+      colourAlternation_ = !colourAlternation_;
     }
     const int32_t white = entryWhite ? e.PlayerNumber : partner.PlayerNumber;
     const int32_t black = entryWhite ? partner.PlayerNumber : e.PlayerNumber;

@@ -40,6 +40,14 @@ public:
   // The chain cuts cost more than most searches take to succeed; they start
   // after this many search steps of an attempt.
   int32_t StepsBeforeChainCuts = 4096;
+  // The most memory each table of remembered answers may take; a full table
+  // is emptied and filled again.
+  size_t MemoBytes = size_t{64} << 20;
+  // The most any table held since the pairer was made.
+  size_t PeakMemoBytes() const { return peakMemoBytes_; }
+  // Counts an entry of keyBytes into a table that holds `used` bytes; true
+  // when the table must be emptied first (used then counts the entry alone).
+  bool MakeRoom(size_t& used, size_t keyBytes);
 
   // ---- brackets ----
   // size is a score window in quarter points; mode a BracketMode.
@@ -92,9 +100,9 @@ public:
   // met himself); answered from the index made by the last pairing step.
   bool HaveMet(int32_t a, int32_t b) const;
 
-  // The colour alternation used when both players of a pair wish alike; one
-  // flag for the whole program run.
-  static bool ColourAlternation();
+  // The colour alternation used when both players of a pair wish alike; it
+  // starts with every pairing attempt.
+  bool ColourAlternation() const { return colourAlternation_; }
   // The colour rules of the search. A wish that may not be broken at the
   // level is hard; two players meet unless both wish the same colour hard.
   static bool IsHardWish(int32_t wish, int32_t level);
@@ -102,7 +110,6 @@ public:
   static bool ColoursFit(int32_t pa, int32_t pb, int32_t level);
   // The colour level of a bracket of that many unpaired players.
   int32_t LevelFor(int32_t unpaired) const;
-  static void SetColourAlternation(bool value);
 
   Tourney& Owner() { return tourney_; }
 
@@ -152,7 +159,12 @@ private:
   Bracket* first_ = nullptr;
   double startTime_ = 0;
   bool timedOut_ = false;
+  bool colourAlternation_ = false;
   int32_t steps_ = 0;
+  int32_t floaterSteps_ = 0;
+  size_t peakMemoBytes_ = 0;
+  size_t failedPairFromBytes_ = 0;
+  size_t failedSearchBytes_ = 0;
   int32_t timeoutCount_ = 0;
   int64_t cutCount_ = 0;
   std::vector<std::unique_ptr<Bracket>> brackets_;

@@ -45,6 +45,7 @@ bool SwissRound::TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t w
 bool SwissRound::PairAutomatically(int32_t strong, int32_t weak) {
   Output& out = Output::Instance();
   bool created = false;
+  const int32_t timeoutsBefore = pairer_->TimeoutCount();
   for (int32_t s = 0; s < 2 * int64_t{tourney_.CurrentRound}; s += 2) {
     if (TryLayout(s, SwissPairer::kDown, strong, weak, created)) return true;
     if (!created) return false;
@@ -54,10 +55,34 @@ bool SwissRound::PairAutomatically(int32_t strong, int32_t weak) {
     out.Print(" UP(%d)", s);
   }
   if (TryLayout(0, SwissPairer::kOneBracket, strong, weak, created)) return true;
-  out.Print(
-      "\nEven pairing one big bracket failed!\nIn order to continue you should either give more "
-      "time or do some pairing manually.\n");
+  PairWhatTheBracketsCannot(pairer_->TimeoutCount() != timeoutsBefore);
   return true;
+}
+
+// Every layout failed. The search either ran out of time or proved that the
+// bracket rules (floats, merging, colour levels) leave no pairing; neither
+// means that no pairing exists, so the round goes to the matching, which
+// finds one whenever there is one without repeated games.
+void SwissRound::PairWhatTheBracketsCannot(bool timedOut) {
+  Output& out = Output::Instance();
+  const int32_t round = tourney_.CurrentRound;
+  SwissMatching matching(tourney_);
+  if (!matching.AnyPairing()) {
+    out.Print("\nRound %d can't be paired without a repeated game; pair it by hand.\n", round);
+    return;
+  }
+  if (timedOut)
+    out.Print("\nThe brackets search of round %d ran out of time (SwissPairTimeout %d s).\n", round,
+              pairer_->TimeLimit);
+  else
+    out.Print("\nThe score brackets' float and colour rules allow no pairing of round %d; more "
+              "time would not change that.\n", round);
+  if (!FallsBackToMatching()) {
+    out.Print("Set SwissSystem brackets or matching to pair it by matching, or pair it by hand.\n");
+    return;
+  }
+  out.Print("Pairing round %d with SwissSystem matching instead.\n", round);
+  matching.PairRound();
 }
 
 bool SwissRound::PairByWindows(bool down, bool up, int32_t size, int32_t strong, int32_t weak) {
@@ -103,6 +128,10 @@ bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int
 
 bool SwissRound::UsesMatching() {
   return EqualNoCase(Settings::Instance().SwissSystem, "matching");
+}
+
+bool SwissRound::FallsBackToMatching() {
+  return !EqualNoCase(Settings::Instance().SwissSystem, "bracketsonly");
 }
 
 // Brackets live from one CreateBrackets to the next; refuse a bracket whose
@@ -163,27 +192,34 @@ int32_t SwissRound::UpdateCurrentRound() {
   return 0;
 }
 
+// An odd field plays with a bye each round, so it may play as many rounds as
+// the even field one larger.
+int32_t SwissRound::MostRounds(size_t players) { return static_cast<int32_t>((players + 1) / 2); }
+
 void SwissRound::SwissRoundEnd() {
   if (tourney_.Type != TourneyType::SWISS) return;
   for (const auto& player : tourney_.Players)
     if (!player->HasFinishedRound(tourney_.CurrentRound, true)) return;
 
   Output& out = Output::Instance();
-  RaiseRoundEndEvent(tourney_.CurrentRound);
-  const int32_t half = static_cast<int32_t>(tourney_.Players.size() / 2);
-  if (tourney_.Rounds > half) {
+  const int32_t ended = tourney_.CurrentRound;
+  RaiseRoundEndEvent(ended);
+  const int32_t most = MostRounds(tourney_.Players.size());
+  if (tourney_.Rounds > most) {
     out.Print("Amount of rounds can't be more than half of players in the tourney.\n");
-    out.Print("Setting Rounds to %d.\n", half);
-    tourney_.Rounds = half;
+    out.Print("Setting Rounds to %d.\n", most);
+    tourney_.Rounds = most;
   }
-  UpdateCurrentRound();
+  const bool roundLeftToPair = UpdateCurrentRound() != 0;
   RaiseRoundBeginEvent(tourney_.CurrentRound);
 
+  // The tourney is over when its last round has ended, not when the round
+  // before it has.
   Settings& settings = Settings::Instance();
-  if (tourney_.CurrentRound >= tourney_.Rounds) {
+  if (ended >= tourney_.Rounds) {
     out.Print("Tourney finished.\n");
     settings.AutoRun = false;
-  } else if (settings.AutoRun) {
+  } else if (settings.AutoRun && roundLeftToPair) {
     PairRound(0, true, false, false, 0, kDefaultStrong, kDefaultWeak);
   }
 }

@@ -28,8 +28,13 @@ public:
   // Pairs two players, each given by number or by the beginning of the name.
   bool PairPlayers(const std::string& firstWord, const std::string& secondWord);
 
+  // The most rounds a field of that many players may play.
+  static int32_t MostRounds(size_t players);
   // Whether the setting SwissSystem chooses the matching system.
   static bool UsesMatching();
+  // Whether a round the brackets cannot pair goes to the matching (all but
+  // SwissSystem bracketsonly).
+  static bool FallsBackToMatching();
 
   // The arguments PairRound gets when the round is paired without options.
   static constexpr int32_t kDefaultStrong = 16;
@@ -39,6 +44,7 @@ private:
   bool EarlierRoundsFinished() const;
   bool TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t weak, bool& created);
   bool PairAutomatically(int32_t strong, int32_t weak);
+  void PairWhatTheBracketsCannot(bool timedOut);
   bool PairByWindows(bool down, bool up, int32_t size, int32_t strong, int32_t weak);
   bool BracketStillFree(int32_t number) const;
 

@@ -10,6 +10,9 @@
 namespace {
 
 const char* const kTourneyFileMark = "TOURNEY_FILE";
+// The players' ratings follow the games under this line; files from before
+// end with the games and load with every rating 0.
+const char* const kRatingsMark = "RATINGS";
 
 // Save and Load use the SaveFile setting; a given name replaces it.
 // The file a Load or Save without a name uses.
@@ -100,6 +103,20 @@ bool ReadGames(FileRecord& file, TourneyFileContent& content) {
   return true;
 }
 
+void WriteRatings(FileRecord& file, const std::vector<std::unique_ptr<Player>>& players) {
+  file.WriteLine(kRatingsMark);
+  for (const auto& player : players) file.WriteInt(player->Rating);
+}
+
+bool ReadRatings(FileRecord& file, TourneyFileContent& content) {
+  for (auto& player : content.Players) {
+    int rating = 0;
+    if (!file.ReadInt(rating)) return false;
+    player->Rating = rating;
+  }
+  return true;
+}
+
 // Game positions held by the players must name games of the file.
 bool GamePositionsFit(const TourneyFileContent& content) {
   const size_t games = content.Games.size();
@@ -124,19 +141,32 @@ void WriteEngineSettings(FileRecord& file, const std::vector<std::unique_ptr<Pla
 }
 
 bool ReadEngineSettings(FileRecord& file, TourneyFileContent& content) {
-  std::string mark;
-  if (!file.ReadText(mark) || mark.empty()) return true;  // a file without them
-  if (mark != kEngineSettingsMark) return false;
   for (const auto& player : content.Players)
     for (PlayerEngine::Field field : PlayerEngine::kFields)
       if (!file.ReadText(player->Engine.Value(field))) return false;
   return true;
 }
 
+// The sections after the games came later: a file may end before any of
+// them, and each is named by its mark.
+bool ReadTrailingSections(FileRecord& file, TourneyFileContent& content) {
+  std::string mark;
+  while (file.ReadLine(mark) && !mark.empty()) {
+    if (mark == kRatingsMark) {
+      if (!ReadRatings(file, content)) return false;
+    } else if (mark == kEngineSettingsMark) {
+      if (!ReadEngineSettings(file, content)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Reads lines 2 on; empty when the file was whole, else what is wrong with it.
 std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
   const bool complete = ReadHeader(file, content) && ReadPlayers(file, content) &&
-                        ReadGames(file, content) && ReadEngineSettings(file, content);
+                        ReadGames(file, content) && ReadTrailingSections(file, content);
   if (!file.Close()) return file.Error();
   // A line without its number comes before the point where the reading stopped.
   if (file.FirstLineWithoutNumber() != 0)
@@ -208,6 +238,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   for (const auto& player : Players) player->WriteRecord(file);
   file.WriteInt(static_cast<long long>(Games.size()));
   for (const auto& game : Games) game->WriteRecord(file);
+  WriteRatings(file, Players);
   WriteEngineSettings(file, Players);
   if (!file.Close()) {
     Output::Instance().Print("Can't save the tourney to '%s': %s.\n", path.c_str(),

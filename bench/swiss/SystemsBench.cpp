@@ -56,7 +56,6 @@ Figures Play(const std::string& system, int players, int rounds, unsigned seed) 
   Tourney& tourney = *owned;
   SwissPairer pairer(tourney);
   SwissRound driver(tourney, pairer);
-  SwissPairer::SetColourAlternation(false);
   std::mt19937 random(seed);
   std::set<std::pair<int, int>> met;
   Figures f;
@@ -127,15 +126,21 @@ int main(int argc, char** argv) {
   for (const auto& [players, rounds] : fields) {
     Figures brackets;
     Figures matching;
+    Figures bracketsOnly;
+    // Small fields also show what the brackets leave unpaired without the
+    // matching to fall back on.
+    const bool small = players <= 64;
     for (int seed = 1; seed <= seeds; ++seed) {
       brackets.Add(Play("brackets", players, rounds, static_cast<unsigned>(seed)));
       matching.Add(Play("matching", players, rounds, static_cast<unsigned>(seed)));
+      if (small) bracketsOnly.Add(Play("bracketsonly", players, rounds, static_cast<unsigned>(seed)));
     }
     std::fprintf(stderr, "%d players x %d rounds, %d seeds (time-out %d s per attempt)\n", players, rounds,
                 seeds, Settings::Instance().SwissPairTimeout);
     std::fprintf(stderr, "  system    ms/round   max ms   mixed  sum-diff max-diff  col>+-2  3rd-col time-outs unpaired\n");
     PrintRow("brackets", brackets);
     PrintRow("matching", matching);
+    if (small) PrintRow("br.only", bracketsOnly);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
-// Sessions with the swiss commands: Pair, CreateBrackets and ShowBrackets.
+// Sessions with the swiss commands: Pair, CreateBrackets, ShowBrackets, ExportTrf and ImportTrf.
 #include <gtest/gtest.h>
 
+#include "PtySession.h"
 #include "Session.h"
 
 namespace {
@@ -70,10 +71,46 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Adding game    1 Gnu          -  2 Toga        \n",
                    "Adding game    3 Fruit        -  0 BYE         \n"},
                   {"must be even"}},
+        // Written and read back, the players keep their engines from the list
+        // and round 2 pairs as it would have without the detour.
+        SwissCase{"TrfRoundTrip",
+                  "set rounds 3\nAddAllPlayers\nPair\nExportTrf \"cup.trf\"\nReset\nImportTrf \"cup.trf\"\n"
+                  "ShowPlayers\nImportTrf \"missing.trf\"\nExportTrf \"no/such/dir/x.trf\"",
+                  {"Tourney written as TRF to 'cup.trf'.\n",
+                   "Tourney read from the TRF file 'cup.trf': 4 players, 2 games, round 1.\n",
+                   "Adding game    3 Fruit        -  1 Crafty 18   \n", "crafty", "Can't read 'missing.trf'",
+                   "Can't write 'no/such/dir/x.trf'"},
+                  {}},
         SwissCase{"NotSwiss", "AddAllPlayers\nset type r\nPair",
                   {"This command has only effect on swiss tourneys. Try CreateRRGames or "
                    "CreateGauntletGames instead.\n"},
                   {"Adding game"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With AutoRun the Runner pairs and plays every planned round, the last one
+// included, and only its end finishes the tourney.
+TEST(SwissAutoRunSession, PlaysEveryPlannedRound) {
+  std::string players = "PLAYER_FILE\n";
+  for (int i = 1; i <= 6; ++i)
+    players += "PLAYER\nName:\nE" + std::to_string(i) + "\nProgramExe:\n" + (i % 2 ? "win" : "draw") +
+               "\nEND_PLAYER\n\n";
+  PtySession session;
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
+  session.WriteFile("players.ini", players);
+  session.Start();
+  session.TypeLines("set ec off\nset WinboardPath \"" + std::string(QUORVIX_TEST_DATA) +
+                    "/running/fake-board.sh\"\nset RunnerInterval 100\nreadplayers players.ini\n"
+                    "set Type s\nset Rounds 3\nAddAllPlayers\nset AutoRun on\nPair\nrun");
+  ASSERT_TRUE(session.WaitForScreen("Tourney finished.")) << session.Screen();
+  session.Type("showgames");
+  ASSERT_TRUE(session.WaitForScreen("9.")) << session.Screen();
+  session.Type("quit");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  const std::string screen = session.Screen();
+  EXPECT_NE(screen.find("Pairing swiss round 3... "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Pairing swiss round 4"), std::string::npos) << screen;
+  const std::string pgn = session.ReadFile("default.pgn");
+  EXPECT_NE(pgn.find("[Round \"3\"]"), std::string::npos) << pgn;
+}
 
 }  // namespace

@@ -32,8 +32,6 @@ inline void FinishAtRandom(Game& game, std::mt19937& random) {
 
 class SwissFixture : public ::testing::Test {
 protected:
-  SwissFixture() { SwissPairer::SetColourAlternation(false); }
-
   void AddPlayers(int count) {
     for (int i = 1; i <= count; ++i) {
       Player player;

@@ -59,6 +59,18 @@ struct SmallField {
   Pairs expected;  // (white, black), sorted; a bye is (player, 0)
 };
 
+// Scores after two rounds: 1 2, 2 1.5, 6 1, 3 4 5 0.5; 1 and 2 played white
+// twice, 5 and 6 black twice.
+void PlayLeadersWithTheSameWish(SmallTourney& t, int32_t rounds) {
+  t.tourney.Rounds = rounds;
+  t.Play(1, 4, GameResult::WHITE_WIN, 1);
+  t.Play(2, 5, GameResult::WHITE_WIN, 1);
+  t.Play(3, 6, GameResult::BLACK_WIN, 1);
+  t.Play(1, 6, GameResult::WHITE_WIN, 2);
+  t.Play(2, 3, GameResult::DRAW, 2);
+  t.Play(4, 5, GameResult::DRAW, 2);
+}
+
 TEST(SwissMatching, SmallFieldsPairAsByHand) {
   const std::vector<SmallField> fields{
       // Top half against bottom half, colours alternating down the boards.
@@ -97,6 +109,16 @@ TEST(SwissMatching, SmallFieldsPairAsByHand) {
          t.Play(3, 4, GameResult::DRAW, 2);
        },
        3, {{1, 6}, {2, 3}, {4, 5}}},
+      // 1 (2/2) and 2 (1.5/2) both had white twice. Before the last round
+      // they may not meet, so 1 drops 1.5 points to a player on 0.5 ...
+      {"leaders with the same absolute wish", 6,
+       [](SmallTourney& t) { PlayLeadersWithTheSameWish(t, 10); },
+       3, {{3, 4}, {5, 1}, {6, 2}}},
+      // ... in the last round players above half the points may get a colour
+      // against an absolute wish: the leaders meet, 1 keeps his black.
+      {"last round: the leaders meet", 6,
+       [](SmallTourney& t) { PlayLeadersWithTheSameWish(t, 3); },
+       3, {{2, 1}, {5, 3}, {6, 4}}},
   };
   for (const SmallField& field : fields) {
     SCOPED_TRACE(field.name);
@@ -104,6 +126,24 @@ TEST(SwissMatching, SmallFieldsPairAsByHand) {
     field.history(t);
     EXPECT_EQ(t.PairRound(field.round), field.expected);
   }
+}
+
+// Score groups of 1, 2, 2 and 1 players a point apart, nobody has met: three
+// floats of a point each sum to the same 3 points as the top player meeting
+// the last one (or as one float of 1 and one of 2 points), but each player
+// meets his neighbouring group.
+TEST(SwissMatching, FloatersGoToTheNeighbouringScoreGroup) {
+  SmallTourney t(6);
+  t.tourney.Rounds = 10;
+  t.tourney.CurrentRound = 5;
+  const std::vector<int32_t> points{16, 12, 12, 8, 8, 4};
+  for (size_t i = 0; i < points.size(); ++i) t.tourney.Players[i]->Points = points[i];
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(SwissMatching(t.tourney).PairRound());
+  testing::internal::GetCapturedStdout();
+  std::set<std::pair<int32_t, int32_t>> pairs;
+  for (const auto& g : t.tourney.Games) pairs.insert(std::minmax(g->WhiteNumber, g->BlackNumber));
+  EXPECT_EQ(pairs, (std::set<std::pair<int32_t, int32_t>>{{1, 2}, {3, 4}, {5, 6}}));
 }
 
 TEST(SwissMatching, ByeIsAWinWithoutColourOrBuchholz) {

@@ -14,7 +14,25 @@ TEST_F(SwissFixture, FirstRoundPairsTopHalfAgainstBottomHalfWithAlternatingColou
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
-  EXPECT_FALSE(SwissPairer::ColourAlternation());
+  EXPECT_FALSE(pairer.ColourAlternation());
+}
+
+// Colours of equal wishes alternate within a round only: whatever was paired
+// before in the program, the same tourney gets the same colours.
+TEST_F(SwissFixture, ColoursDependOnlyOnTheTourney) {
+  Tourney other("Other");
+  AddSimulatedPlayers(other, 2, 1);
+  SwissPairer otherPairer(other);
+  ASSERT_TRUE(otherPairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(otherPairer.Pair(16, 10));
+  otherPairer.Commit();
+  ASSERT_TRUE(otherPairer.ColourAlternation());
+
+  AddPlayers(4);
+  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.Pair(16, 10));
+  pairer.Commit();
+  EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
 }
 
 TEST_F(SwissFixture, OddBracketFloatsItsFirstPlayerWhoIsPairedFirstBelow) {
@@ -249,6 +267,24 @@ TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
             "\n*********************\nTimeout!!!\n*********************\n\n");
   EXPECT_TRUE(pairer.TimedOut());
   EXPECT_LT(Clock::SteadySeconds() - start, 1.0);
+}
+
+// Each call of the floater enumeration looks at a few candidates only; the
+// clock is still read every so many of them over the whole attempt.
+TEST_F(SwissFixture, FloaterEnumerationStopsAtTheTimeLimitAcrossCalls) {
+  AddPlayers(42);
+  std::vector<int32_t> points(42, 8);
+  points[40] = points[41] = 0;
+  SetPoints(points);
+  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_EQ(pairer.ChainLength(), 2u);
+  pairer.ResetTime();
+  pairer.TimeLimit = 0;
+  Bracket& top = *pairer.FirstBracket();
+  int sets = 0;
+  while (pairer.SelectFloaters(top, 2)) ++sets;
+  EXPECT_TRUE(pairer.TimedOut());
+  EXPECT_LT(sets, 40 * 39 / 2);
 }
 
 }  // namespace

@@ -56,9 +56,8 @@ TEST_F(SwissRoundTest, EverybodyMetEverybodyPairsNothing) {
   const std::string out = Captured([&] { EXPECT_TRUE(Driver().PairRound(0, true, false, false, 0, 16, 10)); });
   EXPECT_NE(out.find(" DOWN(0)"), std::string::npos) << out;
   EXPECT_NE(out.find(" UP(6)"), std::string::npos) << out;
-  EXPECT_NE(out.find("\nEven pairing one big bracket failed!\nIn order to continue you should either "
-                     "give more time or do some pairing manually.\n"),
-            std::string::npos);
+  EXPECT_NE(out.find("\nRound 4 can't be paired without a repeated game; pair it by hand.\n"),
+            std::string::npos) << out;
   EXPECT_EQ(tourney.Games.size(), 6u);
 }
 
@@ -142,7 +141,8 @@ TEST_F(SwissRoundTest, RoundEndMovesOnAndFinishesTheTourney) {
   tourney.Rounds = 5;  // more than half the players
   Settings::Instance().AutoRun = true;
   Play(1, 2, GameResult::DRAW, 1), Play(3, 4, GameResult::DRAW, 1);
-  tourney.AddGame(2, 3, 2, 1);  // round 1 is over, round 2 under way
+  Play(1, 3, GameResult::DRAW, 2), Play(2, 4, GameResult::DRAW, 2);
+  tourney.CurrentRound = 2;
   const std::string out = Captured([&] { Driver().SwissRoundEnd(); });
   EXPECT_EQ(out,
             "Amount of rounds can't be more than half of players in the tourney.\n"
@@ -153,8 +153,48 @@ TEST_F(SwissRoundTest, RoundEndMovesOnAndFinishesTheTourney) {
   double ended = 0, begun = 0;
   EXPECT_TRUE(SymbolTable::Current().GetNumber("$RoundENumber", ended));
   EXPECT_TRUE(SymbolTable::Current().GetNumber("$RoundBNumber", begun));
-  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(ended, 2);
   EXPECT_EQ(begun, 2);
+}
+
+// The end of the round before the last pairs the last one; only the end of
+// the last round finishes the tourney.
+TEST_F(SwissRoundTest, AutoRunPlaysEveryPlannedRound) {
+  AddPlayers(6);
+  tourney.Rounds = 3;
+  Settings::Instance().AutoRun = true;
+  for (int32_t round = 1; round <= 3; ++round) {
+    if (round == 1) {
+      ASSERT_TRUE(Driver().PairRound(0, true, false, false, 0, 16, 10));
+    }
+    ASSERT_EQ(GamesOfRound(round).size(), 3u) << round;
+    for (auto& game : tourney.Games) {
+      if (game->Round != round) continue;
+      game->Status = GameStatus::READY;
+      game->Result = GameResult::WHITE_WIN;
+    }
+    tourney.RecalculateScores();
+    tourney.CurrentRound = round;
+    const std::string out = Captured([&] { Driver().SwissRoundEnd(); });
+    EXPECT_EQ(out.find("Tourney finished.\n") != std::string::npos, round == 3) << round << out;
+    EXPECT_EQ(Settings::Instance().AutoRun, round < 3) << round;
+  }
+  EXPECT_EQ(tourney.Rounds, 3);
+  Settings::Instance().AutoRun = false;
+}
+
+// A bye makes an odd field one player larger.
+TEST_F(SwissRoundTest, OddFieldMayPlayAsManyRoundsAsTheEvenFieldAboveIt) {
+  for (const auto& [players, most] : std::vector<std::pair<size_t, int32_t>>{{4, 2}, {5, 3}, {6, 3}, {7, 4}})
+    EXPECT_EQ(SwissRound::MostRounds(players), most) << players;
+  AddPlayers(5);
+  tourney.Rounds = 5;
+  Play(1, 2, GameResult::DRAW, 1), Play(3, 4, GameResult::DRAW, 1);
+  tourney.AddByeGames(5, 1);
+  const std::string out = Captured([&] { Driver().SwissRoundEnd(); });
+  EXPECT_NE(out.find("Setting Rounds to 3.\n"), std::string::npos) << out;
+  EXPECT_EQ(tourney.Rounds, 3);
+  EXPECT_EQ(tourney.CurrentRound, 2);
 }
 
 TEST_F(SwissRoundTest, RoundEndWaitsForTheWholeRound) {

@@ -15,6 +15,8 @@ using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
 class SwissSimulation : public SwissFixture {
 protected:
   int64_t cutCount = 0;
+  size_t memoBytes = SwissPairer(tourney).MemoBytes;
+  size_t peakMemoBytes = 0;
   // Plays the tourney and returns (round, white, black) of every game.
   GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures,
                        bool useCuts = true) {
@@ -24,7 +26,7 @@ protected:
     p.RememberFailures = rememberFailures;
     p.UseCuts = useCuts;
     p.StepsBeforeChainCuts = 0;  // every cut from the first step
-    SwissPairer::SetColourAlternation(false);
+    p.MemoBytes = memoBytes;
     std::mt19937 random(seed);
     std::set<std::pair<int32_t, int32_t>> met;
     for (int round = 1; round <= rounds; ++round) {
@@ -44,19 +46,43 @@ protected:
     }
     EXPECT_EQ(p.TimeoutCount(), 0);
     cutCount += p.CutCount();
+    peakMemoBytes = std::max(peakMemoBytes, p.PeakMemoBytes());
     GameList list;
     for (auto& game : t.Games) list.emplace_back(game->Round, game->WhiteNumber, game->BlackNumber);
     return list;
   }
 };
 
+// Small fields late in the tourney: the bracket rules often leave no way
+// through although a pairing exists; the matching pairs those rounds.
+TEST_F(SwissSimulation, EveryRoundOfSmallFieldsGetsPaired) {
+  testing::internal::CaptureStdout();
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    PlayTourney(16, 8, seed, true);
+    PlayTourney(12, 6, seed, true);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("allow no pairing of round 8; more time would not change that.\n"
+                     "Pairing round 8 with SwissSystem matching instead.\n"),
+            std::string::npos);
+  EXPECT_EQ(out.find("ran out of time"), std::string::npos);
+}
+
 TEST_F(SwissSimulation, RememberingFailuresPairsExactlyTheSame) {
   testing::internal::CaptureStdout();
   // Fields where the search backtracks over floats and merges in some rounds.
   for (unsigned seed : {1u, 2u, 3u, 10u}) {
+    memoBytes = SwissPairer(tourney).MemoBytes;
+    peakMemoBytes = 0;
     const GameList remembered = PlayTourney(32, 8, seed, true);
     const GameList forgotten = PlayTourney(32, 8, seed, false);
     EXPECT_EQ(remembered, forgotten) << "seed " << seed;
+    // Tables too small for the search are emptied and filled again.
+    EXPECT_GT(peakMemoBytes, 300u) << "seed " << seed << ": the tables would not fill up";
+    memoBytes = 300;
+    peakMemoBytes = 0;
+    EXPECT_EQ(PlayTourney(32, 8, seed, true), remembered) << "seed " << seed;
+    EXPECT_LE(peakMemoBytes, memoBytes);
   }
   testing::internal::GetCapturedStdout();
 }
@@ -95,7 +121,6 @@ TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
     AddSimulatedPlayers(t, 64, 9);
     SwissPairer p(t);
     p.StepsBeforeChainCuts = 0;
-    SwissPairer::SetColourAlternation(false);
     std::mt19937 random(seed);
     for (int round = 1; round <= 9; ++round) {
       t.CurrentRound = round;

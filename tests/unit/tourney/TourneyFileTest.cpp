@@ -40,7 +40,8 @@ TEST_F(TourneyFileTest, SaveResetLoadGivesTheTourneyBack) {
   size_t indexCount = 0;
   for (const auto& player : tourney.Players) indexCount += player->GameIndices.size();
   EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')),
-            24 + 16 * 3 + indexCount + 13 * 3);
+            24 + 16 * 3 + indexCount + 13 * 3 + 1 + 3);
+  EXPECT_NE(text.find("\nRATINGS\n2500\n0\n0\n"), std::string::npos) << "ratings after the games";
   EXPECT_NE(text.find("\n\"c:\\\\e\\\\a\"\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
 
@@ -55,7 +56,7 @@ TEST_F(TourneyFileTest, SaveResetLoadGivesTheTourneyBack) {
   EXPECT_EQ(tourney.Players[1]->Dir, "c:\\e\\a");
   EXPECT_EQ(tourney.Players[1]->InitString, "say \"hi\"\tnow");
   EXPECT_EQ(tourney.Players[2]->WhiteOptions, "line\nbreak 'q' \\");
-  EXPECT_EQ(tourney.Players[0]->Rating, 0);
+  EXPECT_EQ(tourney.Players[0]->Rating, 2500);
   EXPECT_EQ(tourney.Players[0]->Points, 4);
   EXPECT_EQ(tourney.Players[0]->Owner, &tourney);
   EXPECT_EQ(tourney.Games[1]->Owner, &tourney);
@@ -84,6 +85,21 @@ TEST_F(TourneyFileTest, PlayersEngineSettingsSurviveSaveAndLoad) {
   EXPECT_EQ(tourney.Players[1]->Engine.Inc, "0.5");
   EXPECT_TRUE(tourney.Players[0]->Engine.IsEmpty());
   EXPECT_EQ(tourney.Games.size(), 3u);
+}
+
+TEST_F(TourneyFileTest, AFileWithoutRatingsLoadsAsBefore) {
+  BuildTourney();
+  ASSERT_TRUE(tourney.Save(dir.File("t.ini")));
+  const std::string text = dir.Read("t.ini");
+  const size_t trailer = text.find("RATINGS\n");
+  ASSERT_NE(trailer, std::string::npos);
+  for (const auto& [tail, loads] : std::vector<std::pair<std::string, bool>>{
+           {"", true}, {"RATINGS\n2500\n", false}, {"OTHER\n", false}}) {
+    std::ofstream(dir.File("old.ini"), std::ios::binary) << text.substr(0, trailer) << tail;
+    tourney.Players[0]->Rating = 7;
+    EXPECT_EQ(tourney.Load(dir.File("old.ini")), loads) << tail;
+    EXPECT_EQ(tourney.Players[0]->Rating, loads ? 0 : 7) << tail;
+  }
 }
 
 TEST_F(TourneyFileTest, DecimalSecondsSurviveAndWholeOnesKeepTheirForm) {
