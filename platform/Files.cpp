@@ -161,12 +161,15 @@ std::string BackupName(const std::string& path, int generation) {
 }
 
 std::string WhyNoRoom(const std::string& dir, int64_t leastFreeBytes) {
-  const std::string where = dir.empty() ? std::string(".") : dir;
-  if (access(where.c_str(), W_OK) != 0) return ErrorText(errno);
   struct statvfs space {};
-  if (statvfs(where.c_str(), &space) != 0) return ErrorText(errno);
+  if (statvfs(dir.empty() ? "." : dir.c_str(), &space) != 0) return std::string();
   const long double free = static_cast<long double>(space.f_bavail) * space.f_frsize;
   if (free < static_cast<long double>(leastFreeBytes)) return ErrorText(ENOSPC);
+  return std::string();
+}
+
+std::string WhyNotWritable(const std::string& dir) {
+  if (access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) return ErrorText(errno);
   return std::string();
 }
 

@@ -47,10 +47,12 @@ constexpr int kBackupGenerations = 3;
 // path + ".bak2" for the one before, and so on.
 std::string BackupName(const std::string& path, int generation);
 
-// Why nothing more can be written in the directory: the system's text when
-// it is not writable, "No space left on device" when less than
-// leastFreeBytes are free; empty when there is room.
+// "No space left on device" when less than leastFreeBytes are free in the
+// directory's file system; empty when there is room (or it cannot be told).
 std::string WhyNoRoom(const std::string& dir, int64_t leastFreeBytes);
+// The system's reason why no file can be made in the directory; empty when
+// one can.
+std::string WhyNotWritable(const std::string& dir);
 
 // Replaces the file's content with the text without ever leaving it half
 // written: the text goes to path + ".saving" (a leftover of an earlier,

@@ -172,8 +172,7 @@ std::vector<PendingFile> pendingFiles;
 
 bool IsNoRoom(const std::string& reason) {
   return reason.find(Files::ErrorText(ENOSPC)) != std::string::npos ||
-         reason.find(Files::ErrorText(EDQUOT)) != std::string::npos ||
-         reason.find(Files::ErrorText(EROFS)) != std::string::npos;
+         reason.find(Files::ErrorText(EDQUOT)) != std::string::npos;
 }
 
 void DropGameFile(Tourney& tourney, const Game& game) {

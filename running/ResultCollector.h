@@ -42,8 +42,8 @@ bool EndsWithResult(const std::string& gameText);
 // environment variable QUORVIX_LEAST_FREE_BYTES replaces it (tests).
 int64_t LeastFreeBytes();
 
-// Why nothing more can be written in the directory of `path` (a file), empty
-// when there is room.
+// "No space left on device" when the directory of `path` (a file), which
+// `dir` is set to, has less than LeastFreeBytes free; empty when there is room.
 std::string WhyNoRoomFor(const std::string& path, std::string& dir);
 
 // The result tag of a PGN file: UNKNOWN without one, UNFINISHED for a result

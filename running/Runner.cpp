@@ -580,13 +580,17 @@ void Runner::GiveUp(RunningGame& game) {
 }
 
 bool Runner::StopWhenNoRoom(RunningGame& game) {
+  // The board writes its debug file in its directory and the game file
+  // beside the tourney's files.
   std::string dir = game.boardDir;
-  std::string reason = Files::WhyNoRoom(dir, ResultCollector::LeastFreeBytes());
+  std::string reason = Files::WhyNotWritable(dir);
+  if (reason.empty()) reason = Files::WhyNoRoom(dir, ResultCollector::LeastFreeBytes());
   if (reason.empty()) {
     const std::string gameFile = game.pgnFile.empty() || game.pgnFile[0] == '/'
                                      ? game.pgnFile
                                      : game.InFilesDir(game.pgnFile);
     reason = ResultCollector::WhyNoRoomFor(gameFile, dir);
+    if (reason.empty()) reason = Files::WhyNotWritable(dir);
   }
   if (reason.empty()) return false;
   LeaveSpooledForLackOfRoom(game, dir, reason);
