@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "console/Output.h"
 #include "platform/Clock.h"
@@ -164,9 +163,7 @@ void Runner::EndBoardsInPlay() {
     BoardRecord::Remove(game->boardDir);
     if (game->stage == RunningGame::Stage::Closing) continue;
     // The game is played again; what its board had written of it goes.
-    const std::string gameFile = game->pgnFile.empty() || game->pgnFile[0] == '/'
-                                     ? game->pgnFile
-                                     : game->InFilesDir(game->pgnFile);
+    const std::string gameFile = game->GameFile();
     std::ifstream file(gameFile, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     file.close();
@@ -339,9 +336,10 @@ void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
     game->boardDir = dir;
     Lock lock(tourney_.Mutex());
     Game* played = tourney_.FindGame(record.gameNumber);
+    if (played != nullptr) game->pgnFile = played->PgnFile;
     const bool waiting = played != nullptr && played->Status == GameStatus::SPOOLED &&
                          !tourney_.IsInPlay(played->Number) && !played->PgnFile.empty() &&
-                         Files::AbsolutePath(played->PgnFile) == record.gameFile;
+                         game->GameFile() == record.gameFile;
     if (!waiting) {
       Output::Instance().Print(
           "A board left by an earlier run still plays in '%s' (no game waiting in this\n"
@@ -458,8 +456,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
     record.pid = game.board->Pid();
     record.stamp = ChildProcess::StartStamp(game.board->Pid());
     record.gameNumber = game.number;
-    record.gameFile = game.pgnFile.empty() || game.pgnFile[0] == '/' ? game.pgnFile
-                                                                      : game.InFilesDir(game.pgnFile);
+    record.gameFile = game.GameFile();
     if (!record.stamp.empty()) BoardRecord::Write(game.boardDir, record);
   }
   int64_t startWait = 0;
@@ -586,10 +583,7 @@ bool Runner::StopWhenNoRoom(RunningGame& game) {
   std::string reason = Files::WhyNotWritable(dir);
   if (reason.empty()) reason = Files::WhyNoRoom(dir, ResultCollector::LeastFreeBytes());
   if (reason.empty()) {
-    const std::string gameFile = game.pgnFile.empty() || game.pgnFile[0] == '/'
-                                     ? game.pgnFile
-                                     : game.InFilesDir(game.pgnFile);
-    reason = ResultCollector::WhyNoRoomFor(gameFile, dir);
+    reason = ResultCollector::WhyNoRoomFor(game.GameFile(), dir);
     if (reason.empty()) reason = Files::WhyNotWritable(dir);
   }
   if (reason.empty()) return false;
@@ -610,9 +604,7 @@ void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir
   }
   // A game file the board could not finish would be collected as it
   // stands; a whole one stays to be collected.
-  const std::string gameFile = game.pgnFile.empty() || game.pgnFile[0] == '/'
-                                   ? game.pgnFile
-                                   : game.InFilesDir(game.pgnFile);
+  const std::string gameFile = game.GameFile();
   {
     std::ifstream file(gameFile, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
