@@ -80,7 +80,8 @@ size_t Runner::GamesInPlayCount() const {
 void Runner::Finish(QuitMode mode) {
   if (mode == QuitMode::Wait && thread_.joinable()) {
     // No new game; the games in play are watched to their end and collected.
-    running_.store(false);
+    // The running flag stays as it is, so the saved tourney runs on when loaded.
+    noNewGames_.store(true);
     waiter_.Notify();
     const uint64_t from = passes_.load();
     while (!QuitRequested() && (passes_.load() < from + 2 || GamesInPlayCount() > 0))
@@ -184,7 +185,7 @@ int64_t Runner::Pass() {
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i)
     next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(Now());
-  if (running_.load() && !QuitRequested()) {
+  if (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     now = Now();
     const int64_t retry = StartGames(now);
     if (retry > 0) next = std::min(next, retry);
@@ -237,7 +238,7 @@ int64_t Runner::StartGames(int64_t now) {
   const int concurrency = Concurrency();
   if (slotFreeAt_.size() < static_cast<size_t>(concurrency)) slotFreeAt_.resize(concurrency, 0);
   AdoptBoardsLeftBehind(concurrency, now);
-  while (running_.load() && !QuitRequested()) {
+  while (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     if (now < nextTryAt_) return nextTryAt_;
     const int slot = FreeSlot(concurrency, now);
     if (slot < 0) {

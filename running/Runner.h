@@ -157,6 +157,8 @@ private:
   std::atomic<bool> quit_{false};
   std::atomic<bool> switchedOn_{false};
   std::atomic<bool> endBoardsOnQuit_{false};
+  // Set while the program waits for the games in play before it ends.
+  std::atomic<bool> noNewGames_{false};
   std::atomic<QuitMode> quitMode_{QuitMode::Leave};
   std::atomic<uint64_t> passes_{0};
   std::atomic<Phase> phase_{Phase::Idle};
