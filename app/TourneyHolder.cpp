@@ -56,5 +56,6 @@ bool TourneyHolder::IsInstalled() { return installedHolder != nullptr; }
 void TourneyHolder::Install(TourneyHolder* holder) { installedHolder = holder; }
 
 void TourneyHolder::StopBackgroundActivity() {
-  if (runner_) runner_->Stop();
+  // The games in play are waited for or ended as Quit was told.
+  if (runner_) runner_->Finish(runner_->GetQuitMode());
 }

@@ -198,7 +198,11 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Like CreateRRGames, but creates games for a Gauntlet-type tourney.\n"
        "The argument names the player who meets all the others.\n"},
 
-      {"qui", 3, "Quit", "Quit (q)", "Do you really need help for this?\n"},
+      {"qui", 3, "Quit", "Quit (q) [wait | stop]",
+       "Ends the program. While games are being played, Quit and Quit wait\n"
+       "start no new game and quit once the games in play are finished and\n"
+       "collected; Quit stop ends their boards at once (the games stay spooled\n"
+       "and are played again later).\n"},
 
       {"help", 4, "Help", "Help (h) <topic>",
        "Currently available topics:\n"

@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -49,7 +51,7 @@ int OpenExitDescriptor(pid_t pid) {
 
 ChildProcess::~ChildProcess() {
   if (exitFd_ >= 0) close(exitFd_);
-  if (pid_ > 0 && !HasEnded()) {
+  if (pid_ > 0 && adoptedStamp_.empty() && !HasEnded()) {
     std::lock_guard<std::mutex> lock(orphansMutex);
     orphans.push_back(pid_);
   }
@@ -90,8 +92,48 @@ bool ChildProcess::Start(const std::string& commandLine, const std::string& work
   return true;
 }
 
+std::string ChildProcess::StartStamp(pid_t pid) {
+  if (pid <= 0) return std::string();
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(file, text)) return std::string();
+  // The command name in parentheses may hold blanks; the fields after it
+  // are the state (3rd) and, 19 fields on, the start time (22nd).
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return std::string();
+  std::istringstream fields(text.substr(close + 1));
+  std::string state;
+  fields >> state;
+  // A zombie has ended; only its parent has not looked yet.
+  if (state == "Z" || state == "X") return std::string();
+  std::string field;
+  for (int i = 4; i <= 22 && (fields >> field); ++i) {
+  }
+  return fields ? field : std::string();
+}
+
+bool ChildProcess::Adopt(pid_t pid, const std::string& stamp) {
+  if (pid <= 0 || stamp.empty() || StartStamp(pid) != stamp) return false;
+  pid_ = pid;
+  adoptedStamp_ = stamp;
+  ended_ = false;
+  exitFd_ = OpenExitDescriptor(pid);
+  // It may have ended between the two looks.
+  return !HasEnded();
+}
+
+void ChildProcess::EndAll() {
+  if (pid_ <= 0 || HasEnded()) return;
+  // Our boards lead a session and process group of their own.
+  if (kill(-pid_, SIGKILL) != 0) kill(pid_, SIGKILL);
+}
+
 bool ChildProcess::HasEnded() {
   if (pid_ <= 0 || ended_) return ended_ || pid_ <= 0;
+  if (!adoptedStamp_.empty()) {
+    ended_ = StartStamp(pid_) != adoptedStamp_;
+    return ended_;
+  }
   int status = 0;
   pid_t result;
   do {

@@ -22,8 +22,22 @@ public:
   // system offers none (then only HasEnded tells).
   int ExitDescriptor() const { return exitFd_; }
 
+  pid_t Pid() const { return pid_; }
+  // When the process started, as the system counts it; together with the
+  // process id it names the process even after the id is reused. Empty
+  // when there is no such process or it has ended.
+  static std::string StartStamp(pid_t pid);
+  // Watches a process started by an earlier run of the program (not our
+  // child) that is still the one with that start stamp. False when it has
+  // ended already.
+  bool Adopt(pid_t pid, const std::string& stamp);
+  // Kills the process and everything it started in its session.
+  void EndAll();
+
 private:
   pid_t pid_ = -1;
+  // Set for an adopted process: it ends when its stamp goes.
+  std::string adoptedStamp_;
   int exitFd_ = -1;
   bool ended_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,19 @@ namespace Files {
 bool Exists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::exists(path, ec);
+}
+
+bool Identify(const std::string& path, Identity& identity) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return false;
+  identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+              static_cast<int64_t>(info.st_size)};
+  return true;
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
 }
 
 bool IsReadable(const std::string& path) {
@@ -129,12 +143,24 @@ bool Fail(std::string& reason, int errorNumber) {
   return false;
 }
 
+// The older backups move one place down (".bak" to ".bak2" ...); the
+// oldest is dropped.
+void ShiftBackups(const std::string& path) {
+  std::error_code ec;
+  for (int generation = kBackupGenerations; generation > 1; --generation) {
+    const std::string older = BackupName(path, generation);
+    const std::string newer = BackupName(path, generation - 1);
+    if (fs::exists(newer, ec)) fs::rename(newer, older, ec);
+  }
+}
+
 // The previous file stays under the backup name: a hard link where the file
 // system has them, else a copy.
 bool KeepBackup(const std::string& path, std::string& reason) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return true;
-  const std::string backup = path + ".bak";
+  ShiftBackups(path);
+  const std::string backup = BackupName(path, 1);
   fs::remove(backup, ec);
   if (link(path.c_str(), backup.c_str()) == 0) return true;
   fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
@@ -144,6 +170,23 @@ bool KeepBackup(const std::string& path, std::string& reason) {
 }
 
 }  // namespace
+
+std::string BackupName(const std::string& path, int generation) {
+  return path + ".bak" + (generation > 1 ? std::to_string(generation) : std::string());
+}
+
+std::string WhyNoRoom(const std::string& dir, int64_t leastFreeBytes) {
+  struct statvfs space {};
+  if (statvfs(dir.empty() ? "." : dir.c_str(), &space) != 0) return std::string();
+  const long double free = static_cast<long double>(space.f_bavail) * space.f_frsize;
+  if (free < static_cast<long double>(leastFreeBytes)) return ErrorText(ENOSPC);
+  return std::string();
+}
+
+std::string WhyNotWritable(const std::string& dir) {
+  if (access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) return ErrorText(errno);
+  return std::string();
+}
 
 bool AppendWhole(const std::string& path, const std::string& text, std::string& reason) {
   if (path.empty()) return Fail(reason, ENOENT);

@@ -7,10 +7,18 @@ namespace Files {
 
 bool Exists(const std::string& path);
 bool IsReadable(const std::string& path);
+bool IsDirectory(const std::string& path);
 // Length in bytes, or -1 when the file cannot be examined.
 int64_t Size(const std::string& path);
 // The time of the last change of a file's content (an arbitrary scale); -1 when unknown.
 int64_t ModifiedTime(const std::string& path);
+// Which file a name stands for and how long it is; false when it names none.
+struct Identity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+};
+bool Identify(const std::string& path, Identity& identity);
 bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
 // Creates the directory and its parents; true when it exists afterwards.
@@ -37,11 +45,25 @@ std::string WhyNotReadable(const std::string& path);
 // the append. On failure reason holds the system's text.
 bool AppendWhole(const std::string& path, const std::string& text, std::string& reason);
 
+// How many earlier versions of a file ReplaceWhole keeps.
+constexpr int kBackupGenerations = 3;
+// The name of a kept version: path + ".bak" for the last one (generation 1),
+// path + ".bak2" for the one before, and so on.
+std::string BackupName(const std::string& path, int generation);
+
+// "No space left on device" when less than leastFreeBytes are free in the
+// directory's file system; empty when there is room (or it cannot be told).
+std::string WhyNoRoom(const std::string& dir, int64_t leastFreeBytes);
+// The system's reason why no file can be made in the directory; empty when
+// one can.
+std::string WhyNotWritable(const std::string& dir);
+
 // Replaces the file's content with the text without ever leaving it half
 // written: the text goes to path + ".saving" (a leftover of an earlier,
 // interrupted save is reused), is flushed to the disk and renamed over the
-// file. With keepBackup the previous file stays as path + ".bak". On failure
-// the file is as it was and reason holds the system's text.
+// file. With keepBackup the previous file stays as path + ".bak", and the
+// versions before it as ".bak2" and ".bak3" (kBackupGenerations in all). On
+// failure the file is as it was and reason holds the system's text.
 bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup,
                   std::string& reason);
 

@@ -1,5 +1,6 @@
 #include "running/GameRunningWiring.h"
 
+#include "running/ResultCollector.h"
 #include "running/Runner.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
@@ -9,6 +10,7 @@ void WireGameRunning(Tourney& tourney, Runner* runner) {
   GameRunningHooks& hooks = tourney.Running();
   hooks.spoolGame = [](Tourney& t, int32_t number) { return Spooler::SpoolGame(t, number); };
   hooks.reSpool = [](Tourney& t) { SpoolMaintenance::ReSpool(t); };
+  hooks.afterSave = [&tourney] { ResultCollector::DropCollectedFiles(tourney); };
   if (runner == nullptr) return;
   hooks.readRunState = [runner] {
     return RunState{static_cast<long long>(runner->GetSchedule().StartTime()),

@@ -1,13 +1,19 @@
 #include "running/ResultCollector.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "console/Output.h"
 #include "platform/Files.h"
 #include "running/EngineFailure.h"
 #include "running/LineReader.h"
+#include "running/TourneyPgnIndex.h"
+#include "settings/Settings.h"
 #include "tables/ResultTable.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
@@ -88,11 +94,33 @@ GameResult ScanResult(const std::string& pgnPath) {
   return GameResult::UNKNOWN;
 }
 
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason) {
+bool EndsWithResult(const std::string& gameText) {
+  const size_t last = gameText.find_last_not_of(" \t\r\n");
+  if (last == std::string::npos) return false;
+  const size_t before = gameText.find_last_of(" \t\r\n)}", last);
+  const size_t first = before == std::string::npos ? 0 : before + 1;
+  const std::string token = gameText.substr(first, last + 1 - first);
+  return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
+}
+
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason,
+                        bool& alreadyThere) {
+  alreadyThere = false;
   std::string text;
   if (!RewrittenGame(tourney, game, text)) {
     reason = "can't read the game's file '" + game.PgnFile + "': " + Files::WhyNotReadable(game.PgnFile);
     return false;
+  }
+  // A file cut short (the board could not finish it) would have the next
+  // game glued onto its last line.
+  if (!EndsWithResult(text)) {
+    reason = "the game's file '" + game.PgnFile + "' ends before the game's result";
+    return false;
+  }
+  // Collected before, by a run that ended before it could save the tourney.
+  if (TourneyPgnIndex::Holds(tourney.PgnFile, text)) {
+    alreadyThere = true;
+    return true;
   }
   // All of the game or nothing of it, so no half game is left in the file
   // for the next game to be glued to.
@@ -101,6 +129,26 @@ bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& r
     return false;
   }
   return true;
+}
+
+int64_t LeastFreeBytes() {
+  static const int64_t least = [] {
+    const char* text = std::getenv("QUORVIX_LEAST_FREE_BYTES");
+    if (text != nullptr && *text != '\0') {
+      char* end = nullptr;
+      const long long value = std::strtoll(text, &end, 10);
+      if (end != text && value >= 0) return static_cast<int64_t>(value);
+    }
+    return static_cast<int64_t>(64 * 1024);
+  }();
+  return least;
+}
+
+std::string WhyNoRoomFor(const std::string& path, std::string& dir) {
+  const std::string absolute = Files::AbsolutePath(path.empty() ? std::string(".") : path);
+  const size_t slash = absolute.find_last_of('/');
+  dir = slash == std::string::npos ? std::string(".") : absolute.substr(0, slash + 1);
+  return Files::WhyNoRoom(dir, LeastFreeBytes());
 }
 
 const char* BannerResultText(GameResult result) {
@@ -113,19 +161,74 @@ const char* BannerResultText(GameResult result) {
   }
 }
 
-bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes) {
+namespace {
+
+struct PendingFile {
+  int32_t number = 0;
+  std::string pgnFile;
+};
+std::mutex pendingMutex;
+std::vector<PendingFile> pendingFiles;
+
+bool IsNoRoom(const std::string& reason) {
+  return reason.find(Files::ErrorText(ENOSPC)) != std::string::npos ||
+         reason.find(Files::ErrorText(EDQUOT)) != std::string::npos;
+}
+
+void DropGameFile(Tourney& tourney, const Game& game) {
+  if (!Settings::Instance().AutoSave) {
+    tourney.DeleteGamePgn(game.Number);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(pendingMutex);
+  pendingFiles.push_back({game.Number, game.PgnFile});
+}
+
+}  // namespace
+
+void DropCollectedFiles(Tourney& tourney) {
+  std::vector<PendingFile> files;
+  {
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    files.swap(pendingFiles);
+  }
+  for (const PendingFile& file : files) {
+    Game* game = tourney.FindGame(file.number);
+    if (game != nullptr && game->Status == GameStatus::READY && game->PgnFile == file.pgnFile)
+      tourney.DeleteGamePgn(file.number);
+  }
+}
+
+Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes) {
+  Collection collection;
   Game* game = tourney.FindGame(gameNumber);
-  if (game == nullptr || !Files::IsReadable(game->PgnFile)) return false;
+  if (game == nullptr || !Files::IsReadable(game->PgnFile)) return collection;
 
   const GameResult result = ScanResult(game->PgnFile);
+  std::string reason;
+  bool alreadyThere = false;
+  const bool appended = AppendToTourneyPgn(tourney, *game, reason, alreadyThere);
+  if (!appended) {
+    std::string dir;
+    const std::string noRoom = WhyNoRoomFor(tourney.PgnFile, dir);
+    if (IsNoRoom(reason) || !noRoom.empty()) {
+      // Nothing is lost: the game stays SPOOLED with its file, to be
+      // collected once there is room again.
+      collection.noRoomDir = dir;
+      collection.reason = noRoom.empty() ? reason : noRoom;
+      return collection;
+    }
+  }
   // Read before the game file is copied away.
   std::string failure =
       EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
   if (!failure.empty()) failure += '\n';
   failure += boardNotes;
-  std::string reason;
-  if (AppendToTourneyPgn(tourney, *game, reason)) {
-    tourney.DeleteGamePgn(gameNumber);
+  if (appended) {
+    if (alreadyThere)
+      Output::Instance().Print("Game %d is in '%s' already; it is not appended again.\n", gameNumber,
+                               tourney.PgnFile.c_str());
+    DropGameFile(tourney, *game);
   } else {
     // The game's own file stays (and PgnFile keeps naming it), so its moves
     // are not lost and can be copied by hand or by a later collection.
@@ -135,13 +238,22 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boar
   }
   game->Result = result;
   game->Status = GameStatus::READY;
+  collection.collected = true;
 
   const std::string stars(54, '*');
   Output::Instance().Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
                            game->WhiteName.c_str(), game->BlackName.c_str(),
                            BannerResultText(result), failure.c_str(), stars.c_str());
   if (ResultTable* table = tourney.Table()) table->WriteHtml();
-  return true;
+  return collection;
+}
+
+bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes) {
+  const Collection collection = Collect(tourney, gameNumber, boardNotes);
+  if (!collection.noRoomDir.empty())
+    Output::Instance().Print("Game %d stays spooled: can't write in '%s' (%s).\n", gameNumber,
+                             collection.noRoomDir.c_str(), collection.reason.c_str());
+  return collection.collected;
 }
 
 }  // namespace ResultCollector

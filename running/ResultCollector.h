@@ -12,11 +12,41 @@ class Tourney;
 // it READY and rewrites the HTML table. The caller holds the tourney's mutex.
 namespace ResultCollector {
 
-// False (nothing changed) when there is no such game or its PGN file cannot
-// be opened.
+// What became of a collection.
+struct Collection {
+  // False: nothing changed (no such game, its PGN file cannot be opened, or
+  // there is no room to append it; then it stays SPOOLED).
+  bool collected = false;
+  // Set when the game could not be appended for lack of room: the
+  // directory and the system's reason.
+  std::string noRoomDir;
+  std::string reason;
+};
+
 // `boardNotes` are lines the result banner adds (what the board's debug
 // file says about engine options that were not set).
+Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes = std::string());
+
+// Collect, saying so when the game stays spooled for lack of room. False
+// when nothing changed.
 bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes = std::string());
+
+// With AutoSave on, a collected game's own file is deleted only once the
+// tourney file that has it READY is written, so a kill in between never
+// makes the game look unplayed. Called after every successful save.
+void DropCollectedFiles(Tourney& tourney);
+
+// Whether the game text ends with a result (1-0, 0-1, 1/2-1/2 or *) after
+// its moves, i.e. the file was written to its end.
+bool EndsWithResult(const std::string& gameText);
+
+// Bytes a directory must have free for a game to be written in it. The
+// environment variable QUORVIX_LEAST_FREE_BYTES replaces it (tests).
+int64_t LeastFreeBytes();
+
+// "No space left on device" when the directory of `path` (a file), which
+// `dir` is set to, has less than LeastFreeBytes free; empty when there is room.
+std::string WhyNoRoomFor(const std::string& path, std::string& dir);
 
 // The result tag of a PGN file: UNKNOWN without one, UNFINISHED for a result
 // text other than the three decisive forms.
@@ -27,7 +57,10 @@ GameResult ScanResult(const std::string& pgnPath);
 // file and the system's reason) when the game file cannot be read or the
 // copy could not be written completely; the tourney PGN file is then as it
 // was.
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason);
+// Sets alreadyThere (and appends nothing) when the tourney PGN file holds
+// this very game already.
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason,
+                        bool& alreadyThere);
 
 // A PGN tag line with its value escaped ('"' and '\\' behind a backslash).
 std::string PgnTag(const std::string& name, const std::string& value);

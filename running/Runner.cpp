@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "console/Output.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "running/EngineFailure.h"
+#include "running/BoardRecord.h"
 #include "running/GamePicker.h"
 #include "running/Housekeeper.h"
 #include "running/ResultCollector.h"
@@ -71,6 +73,25 @@ void Runner::Stop() {
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
+size_t Runner::GamesInPlayCount() const {
+  std::lock_guard<std::mutex> lock(publishedMutex_);
+  return published_.size();
+}
+
+void Runner::Finish(QuitMode mode) {
+  if (mode == QuitMode::Wait && thread_.joinable()) {
+    // No new game; the games in play are watched to their end and collected.
+    // The running flag stays as it is, so the saved tourney runs on when loaded.
+    noNewGames_.store(true);
+    waiter_.Notify();
+    const uint64_t from = passes_.load();
+    while (!QuitRequested() && (passes_.load() < from + 2 || GamesInPlayCount() > 0))
+      Clock::SleepMilliseconds(50);
+  }
+  if (mode == QuitMode::End) endBoardsOnQuit_.store(true);
+  Stop();
+}
+
 void Runner::SwitchOn() {
   running_.store(true);
   Output::Instance().Print("\n***************\nRunner started.\n***************\n> ");
@@ -130,12 +151,34 @@ void Runner::Loop() {
     waiter_.WatchDirectories(dirs);
     waiter_.Wait(sleep, boards);
   }
-  // Games left behind stay SPOOLED and may be picked again.
+  if (endBoardsOnQuit_.load()) EndBoardsInPlay();
+  // Games left behind stay SPOOLED and may be picked again (a board still
+  // playing one is waited for by the next run).
   Lock lock(tourney_.Mutex());
   for (const auto& game : games_) tourney_.SetInPlay(game->number, false);
 }
 
+void Runner::EndBoardsInPlay() {
+  for (const auto& game : games_) {
+    if (game->BoardHasEnded()) continue;
+    game->board->EndAll();
+    BoardRecord::Remove(game->boardDir);
+    if (game->stage == RunningGame::Stage::Closing) continue;
+    // The game is played again; what its board had written of it goes.
+    const std::string gameFile = game->GameFile();
+    std::ifstream file(gameFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+    if (!text.empty() && !ResultCollector::EndsWithResult(text)) Files::Remove(gameFile);
+    Output::Instance().Print("Game %d: its board is ended; the game stays spooled.\n", game->number);
+  }
+}
+
 int64_t Runner::Pass() {
+  struct CountPass {
+    std::atomic<uint64_t>& passes;
+    ~CountPass() { passes.fetch_add(1); }
+  } countPass{passes_};
   int64_t now = Now();
   // A switch-on tries at once, whatever the last look found.
   if (switchedOn_.exchange(false)) nextTryAt_ = 0;
@@ -143,7 +186,7 @@ int64_t Runner::Pass() {
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i)
     next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(Now());
-  if (running_.load() && !QuitRequested()) {
+  if (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     now = Now();
     const int64_t retry = StartGames(now);
     if (retry > 0) next = std::min(next, retry);
@@ -195,7 +238,8 @@ int Runner::FreeSlot(int concurrency, int64_t now) const {
 int64_t Runner::StartGames(int64_t now) {
   const int concurrency = Concurrency();
   if (slotFreeAt_.size() < static_cast<size_t>(concurrency)) slotFreeAt_.resize(concurrency, 0);
-  while (running_.load() && !QuitRequested()) {
+  AdoptBoardsLeftBehind(concurrency, now);
+  while (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     if (now < nextTryAt_) return nextTryAt_;
     const int slot = FreeSlot(concurrency, now);
     if (slot < 0) {
@@ -227,9 +271,19 @@ int64_t Runner::StartGames(int64_t now) {
     Files::Remove(game->InBoardDir(kDebugFile));
     if (Files::IsReadable(game->pgnFile)) {
       Output::Instance().Print("Pgn file for this game already exists, skipping.\n");
-      Lock lock(tourney_.Mutex());
-      ResultCollector::CollectResult(tourney_, game->number);
-      tourney_.SetInPlay(game->number, false);
+      ResultCollector::Collection collection;
+      {
+        Lock lock(tourney_.Mutex());
+        collection = ResultCollector::Collect(tourney_, game->number);
+        // Saved at once: a kill before the next save would play it again.
+        if (collection.collected) Housekeeper::Housekeep(tourney_);
+      }
+      if (!collection.noRoomDir.empty()) {
+        LeaveSpooledForLackOfRoom(*game, collection.noRoomDir, collection.reason);
+      } else {
+        Lock lock(tourney_.Mutex());
+        tourney_.SetInPlay(game->number, false);
+      }
       continue;
     }
     StartGame(*game, now);
@@ -250,9 +304,81 @@ bool Runner::DebugFileIsBusy(const std::string& path) {
   return true;
 }
 
+std::string Runner::CurrentFilesDirectory() {
+  std::string filesPath;
+  {
+    Lock lock(tourney_.Mutex());
+    filesPath = tourney_.FilesPath;
+  }
+  // Where a game start makes the files directory current.
+  const std::string dir = FilesDirectory(filesPath);
+  return Files::IsDirectory(dir) ? dir : WithSlash(Files::CurrentDirectory());
+}
+
+void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
+  const std::string filesDir = CurrentFilesDirectory();
+  for (int place = 0; place <= kMaximumConcurrency; ++place) {
+    const std::string dir = place == 0 ? filesDir : filesDir + "slot" + std::to_string(place) + "/";
+    const bool watched = std::any_of(games_.begin(), games_.end(),
+                                     [&](const auto& game) { return game->boardDir == dir; });
+    BoardRecord record;
+    if (watched || !BoardRecord::Read(dir, record)) continue;
+    auto game = std::make_unique<RunningGame>();
+    if (!game->board->Adopt(static_cast<pid_t>(record.pid), record.stamp)) {
+      BoardRecord::Remove(dir);
+      continue;
+    }
+    // The place whose directory it is, if the places are laid out as then.
+    if (place == 0)
+      game->slot = concurrency == 1 ? 0 : -1;
+    else
+      game->slot = concurrency > 1 && place <= concurrency ? place - 1 : -1;
+    game->filesDir = filesDir;
+    game->boardDir = dir;
+    Lock lock(tourney_.Mutex());
+    Game* played = tourney_.FindGame(record.gameNumber);
+    if (played != nullptr) game->pgnFile = played->PgnFile;
+    const bool waiting = played != nullptr && played->Status == GameStatus::SPOOLED &&
+                         !tourney_.IsInPlay(played->Number) && !played->PgnFile.empty() &&
+                         game->GameFile() == record.gameFile;
+    if (!waiting) {
+      Output::Instance().Print(
+          "A board left by an earlier run still plays in '%s' (no game waiting in this\n"
+          "tourney); its place is used again once it ends.\n",
+          dir.c_str());
+      game->stage = RunningGame::Stage::Closing;
+      games_.push_back(std::move(game));
+      continue;
+    }
+    game->number = played->Number;
+    game->round = played->Round;
+    game->subRound = played->SubRound;
+    game->whiteNumber = played->WhiteNumber;
+    game->blackNumber = played->BlackNumber;
+    game->whiteName = played->WhiteName;
+    game->blackName = played->BlackName;
+    game->cmdLine = played->CmdLine;
+    game->runPrefix = played->RunPrefix;
+    game->pgnFile = played->PgnFile;
+    game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps,
+                                                   Settings::Instance().MoveTime);
+    game->startedAt = now;
+    game->deadline = now + game->allowedMs;
+    game->watcher.Reset();
+    game->stage = RunningGame::Stage::Watching;
+    tourney_.SetInPlay(game->number, true);
+    Output::Instance().Print(
+        "Game %d: its board from an earlier run still plays in '%s';\n"
+        "waiting for it to end, then its game is collected.\n",
+        game->number, dir.c_str());
+    games_.push_back(std::move(game));
+  }
+}
+
 std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   Lock lock(tourney_.Mutex());
-  SpoolMaintenance::GetAllResults(tourney_);
+  // Saved at once: a kill before the next save would play them again.
+  if (SpoolMaintenance::CollectAll(tourney_) > 0) Housekeeper::Housekeep(tourney_);
   Game* picked = GamePicker::PickNextGame(tourney_);
   // Done under the lock, so no tourney command is half-way through a relative path.
   Files::ChangeDirectory(FilesDirectory(tourney_.FilesPath));
@@ -269,6 +395,8 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   game->runPrefix = picked->RunPrefix;
   game->pgnFile = picked->PgnFile;
   game->slot = slot;
+  game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps,
+                                                 Settings::Instance().MoveTime);
   // The game's files are named from where it started, so that a later change
   // of directory does not lose them.
   game->filesDir = WithSlash(Files::CurrentDirectory());
@@ -324,13 +452,22 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
       Output::Instance().Print("Can't write the run file '%s'; starting the game directly.\n",
                                kRunFile);
   }
-  game.board->Start(BoardLine(game), game.boardDir);
+  if (game.board->Start(BoardLine(game), game.boardDir)) {
+    // For a later run, should this one end while the board still plays.
+    BoardRecord record;
+    record.pid = game.board->Pid();
+    record.stamp = ChildProcess::StartStamp(game.board->Pid());
+    record.gameNumber = game.number;
+    record.gameFile = game.GameFile();
+    if (!record.stamp.empty()) BoardRecord::Write(game.boardDir, record);
+  }
   int64_t startWait = 0;
   {
     Lock lock(tourney_.Mutex());
     startWait = std::max(Settings::Instance().GameStartWait, 0);
   }
   game.startedAt = now;
+  game.deadline = now + game.allowedMs;
   game.watchFrom = now + RunnerTiming::Scaled(startWait);
   game.stage = RunningGame::Stage::Start;
 }
@@ -340,9 +477,19 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
 // ---------------------------------------------------------------------------
 
 int64_t Runner::Advance(RunningGame& game, int64_t now) {
+  if (game.stage != RunningGame::Stage::Closing && !game.endedForTime && game.deadline > 0 &&
+      now >= game.deadline && !game.BoardHasEnded()) {
+    // A hung board would hold its place for ever; it is finished like a
+    // board that died.
+    Output::Instance().Print(
+        "Game %d: the board has run %lld s, longer than the game's time allows; it is ended.\n",
+        game.number, static_cast<long long>((now - game.startedAt) / 1000));
+    game.board->EndAll();
+    game.endedForTime = true;
+  }
   switch (game.stage) {
     case RunningGame::Stage::Start:
-      if (now < game.watchFrom) return game.watchFrom;
+      if (now < game.watchFrom) return std::min(game.watchFrom, game.deadline);
       game.watcher.Reset();
       game.stage = RunningGame::Stage::Watching;
       return AdvanceWatching(game, now);
@@ -372,8 +519,9 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
             debugFile.c_str());
         game.lostDebugFileNoted = true;
       }
-      return kNever;
+      return game.endedForTime ? kNever : game.deadline;
     }
+    if (StopWhenNoRoom(game)) return kNever;
     if (Files::IsReadable(game.InFilesDir(game.pgnFile)) || Files::IsReadable(game.pgnFile)) {
       Output::Instance().Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
                                game.number);
@@ -384,11 +532,12 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     return kNever;
   }
   game.debugFileSeen = true;
-  if (!boardEnded) return kNever;
+  if (!boardEnded) return game.endedForTime ? kNever : game.deadline;
   // The board has ended without its end-of-game line: a short grace for a
   // line still on its way, then the game is finished as it stands.
   if (game.graceUntil == 0) game.graceUntil = now + RunnerTiming::Scaled(RunnerTiming::kBoardEndGrace);
   if (now < game.graceUntil) return game.graceUntil;
+  if (StopWhenNoRoom(game)) return kNever;
   Output::Instance().Print("Game %d: the board ended without an end-of-game line.\n", game.number);
   FinishGame(game, now);
   return kNever;
@@ -429,14 +578,63 @@ void Runner::GiveUp(RunningGame& game) {
   game.stage = RunningGame::Stage::Closing;
 }
 
-bool Runner::CollectFinishedGame(const RunningGame& running) {
+bool Runner::StopWhenNoRoom(RunningGame& game) {
+  // The board writes its debug file in its directory and the game file
+  // beside the tourney's files.
+  std::string dir = game.boardDir;
+  std::string reason = Files::WhyNotWritable(dir);
+  if (reason.empty()) reason = Files::WhyNoRoom(dir, ResultCollector::LeastFreeBytes());
+  if (reason.empty()) {
+    reason = ResultCollector::WhyNoRoomFor(game.GameFile(), dir);
+    if (reason.empty()) reason = Files::WhyNotWritable(dir);
+  }
+  if (reason.empty()) return false;
+  LeaveSpooledForLackOfRoom(game, dir, reason);
+  return true;
+}
+
+void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir,
+                                        const std::string& reason) {
+  if (running_.exchange(false)) {
+    Output::Instance().Print(
+        "\n%s\nRunner stopped: can't write in '%s' (%s).\n"
+        "Game %d stays spooled; Run plays it once there is room again.\n%s\n> ",
+        Stars(70).c_str(), dir.c_str(), reason.c_str(), game.number, Stars(70).c_str());
+  } else {
+    Output::Instance().Print("Game %d stays spooled: can't write in '%s' (%s).\n", game.number,
+                             dir.c_str(), reason.c_str());
+  }
+  // A game file the board could not finish would be collected as it
+  // stands; a whole one stays to be collected.
+  const std::string gameFile = game.GameFile();
+  {
+    std::ifstream file(gameFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.is_open() && !ResultCollector::EndsWithResult(text)) {
+      file.close();
+      Files::Remove(gameFile);
+    }
+  }
+  {
+    Lock lock(tourney_.Mutex());
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number)
+      tourney_.CurrentGame = nullptr;
+    tourney_.SetInPlay(game.number, false);
+  }
+  CloseGame(game, Now());
+}
+
+bool Runner::CollectFinishedGame(const RunningGame& running,
+                                  ResultCollector::Collection& collection) {
   Lock lock(tourney_.Mutex());
   bool unresolved = true;
-  tourney_.SetInPlay(running.number, false);
   Game* game = tourney_.FindGame(running.number);
+  if (game != nullptr)
+    collection = ResultCollector::Collect(tourney_, running.number,
+                                          EngineFailure::OptionNotesFromDebugFile(running.InBoardDir(kDebugFile)));
+  if (!collection.noRoomDir.empty()) return true;
+  tourney_.SetInPlay(running.number, false);
   if (game != nullptr) {
-    ResultCollector::CollectResult(tourney_, running.number,
-                                   EngineFailure::OptionNotesFromDebugFile(running.InBoardDir(kDebugFile)));
     // Only a game still waiting for this result gets UNKNOWN; one the operator
     // took back or settled in the meantime stays as it is.
     if (game->Status == GameStatus::SPOOLED) {
@@ -474,7 +672,12 @@ void Runner::FinishGame(RunningGame& game, int64_t now) {
     ++played_.games;
     played_.totalMs += std::max<int64_t>(now - game.startedAt, 0);
   }
-  const bool unresolved = CollectFinishedGame(game);
+  ResultCollector::Collection collection;
+  const bool unresolved = CollectFinishedGame(game, collection);
+  if (!collection.noRoomDir.empty()) {
+    LeaveSpooledForLackOfRoom(game, collection.noRoomDir, collection.reason);
+    return;
+  }
   SprtStop::AfterResult(tourney_, *this);
   Files::Remove(game.InBoardDir(kRunFile));
   KeepOrDropDebugFile(game, unresolved);
@@ -482,7 +685,12 @@ void Runner::FinishGame(RunningGame& game, int64_t now) {
     Lock lock(tourney_.Mutex());
     Housekeeper::Housekeep(tourney_);
   }
+  CloseGame(game, now);
+}
+
+void Runner::CloseGame(RunningGame& game, int64_t now) {
   game.stage = RunningGame::Stage::Closing;
+  if (game.slot < 0) return;
   int64_t endWait = 0;
   {
     Lock lock(tourney_.Mutex());
@@ -499,6 +707,10 @@ void Runner::ReleaseClosedGames(int64_t now) {
                               [&](const auto& game) {
                                 if (game->stage != RunningGame::Stage::Closing) return false;
                                 if (!game->BoardHasEnded()) return false;
+                                BoardRecord::Remove(game->boardDir);
+                                if (game->slot < 0) return true;
+                                if (slotFreeAt_.size() <= static_cast<size_t>(game->slot))
+                                  slotFreeAt_.resize(game->slot + 1, 0);
                                 int64_t& freeAt = slotFreeAt_[game->slot];
                                 freeAt = std::max(freeAt, now);
                                 return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/EventWaiter.h"
+#include "running/ResultCollector.h"
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
 
@@ -56,6 +57,21 @@ public:
   // Asks the Runner thread to end at its next pass, without waiting.
   void Quit();
 
+  // What becomes of the games in play when the program ends.
+  enum class QuitMode {
+    Leave,  // their boards go on; the next run waits for them and collects
+    Wait,   // no new game starts; the games in play are finished first
+    End     // their boards are ended; the games stay SPOOLED
+  };
+  // Ends the Runner the way the mode says (Wait returns when the games in
+  // play are collected). The caller must not hold the tourney's mutex.
+  void Finish(QuitMode mode);
+  // Games being played now (boards of an earlier run included).
+  size_t GamesInPlayCount() const;
+  // Chosen by the Quit command; Finish is called with it at the end.
+  void SetQuitMode(QuitMode mode) { quitMode_.store(mode); }
+  QuitMode GetQuitMode() const { return quitMode_.load(); }
+
   void SwitchOn();
   void SwitchOff();
   bool IsRunning() const { return running_.load(); }
@@ -93,6 +109,12 @@ private:
   // The first place that no game holds and whose end wait is over; -1 when none.
   int FreeSlot(int concurrency, int64_t now) const;
   bool DebugFileIsBusy(const std::string& path);
+  // Takes over the boards an earlier run of the program left playing: the
+  // game of this tourney each plays is watched and collected; a board of
+  // anything else keeps its place until it ends.
+  void AdoptBoardsLeftBehind(int concurrency, int64_t now);
+  // The tourney's files directory, absolute and ending with '/'.
+  std::string CurrentFilesDirectory();
   // Collects results, picks the next game and makes the files directory
   // current; null when there is nothing to play.
   std::unique_ptr<RunningGame> TakeNextGame(int slot, int concurrency);
@@ -111,7 +133,19 @@ private:
   void FinishGame(RunningGame& game, int64_t now);
   // Collects the game under the lock; true when its result is UNKNOWN or
   // UNFINISHED (its debug file is then worth keeping).
-  bool CollectFinishedGame(const RunningGame& game);
+  // The collection says (and nothing is collected) when the game could not
+  // be appended for lack of room.
+  bool CollectFinishedGame(const RunningGame& game, ResultCollector::Collection& collection);
+  // When the board's or the files directory has no room left: stops the
+  // Runner with one message and leaves the game SPOOLED. False when there
+  // is room.
+  bool StopWhenNoRoom(RunningGame& game);
+  void LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir,
+                                 const std::string& reason);
+  void CloseGame(RunningGame& game, int64_t now);
+  // Ends the boards of the games in play when the program ends with
+  // QuitMode::End.
+  void EndBoardsInPlay();
   void KeepOrDropDebugFile(const RunningGame& game, bool unresolved);
   // Drops the games whose board has ended after they were finished.
   void ReleaseClosedGames(int64_t now);
@@ -122,6 +156,11 @@ private:
   std::atomic<bool> running_{false};
   std::atomic<bool> quit_{false};
   std::atomic<bool> switchedOn_{false};
+  std::atomic<bool> endBoardsOnQuit_{false};
+  // Set while the program waits for the games in play before it ends.
+  std::atomic<bool> noNewGames_{false};
+  std::atomic<QuitMode> quitMode_{QuitMode::Leave};
+  std::atomic<uint64_t> passes_{0};
   std::atomic<Phase> phase_{Phase::Idle};
 
   EventWaiter waiter_;

@@ -1,5 +1,6 @@
 #include "running/RunnerTiming.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +29,20 @@ double Scale() { return Factor().load(); }
 
 void SetScale(double scale) {
   if (scale > 0.0) Factor().store(scale);
+}
+
+int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession,
+                       double moveSeconds) {
+  const double moves = kLongGameMoves;
+  double side = 0;
+  if (moveSeconds > 0)
+    side = moveSeconds * moves;
+  else if (movesPerSession > 0)
+    side = std::max(baseSeconds, 0.0) * std::ceil(moves / movesPerSession);
+  else
+    side = std::max(baseSeconds, 0.0) + std::max(incSeconds, 0.0) * moves;
+  const double gameMs = std::min(2 * side * 1000.0, 1e15);
+  return static_cast<int64_t>(gameMs * 1.5) + Scaled(kBoardTimeMargin);
 }
 
 int64_t Scaled(int64_t milliseconds) {

@@ -12,6 +12,17 @@ constexpr int64_t kDebugFileBusy = 1000;
 // How long an end-of-game line may lag behind the end of the board's process.
 constexpr int64_t kBoardEndGrace = 2000;
 constexpr int64_t kScheduleMinimum = 1000;
+// Added to a game's own time before its board is taken for hung.
+constexpr int64_t kBoardTimeMargin = 60000;
+// Moves a side makes in a long game, for the time a game may take.
+constexpr int kLongGameMoves = 300;
+
+// The longest a board may play one game, in milliseconds: both clocks' time
+// for a long game (the base time for every session of movesPerSession moves,
+// or the base and the increment of every move; moveSeconds per move when
+// that is set), half as much again, and the margin.
+int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession,
+                       double moveSeconds);
 
 // The wait in milliseconds after the time scale is applied.
 int64_t Scaled(int64_t milliseconds);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "console/CommandTable.h"
+#include "console/Interpreter.h"
 #include "console/Output.h"
 #include "platform/Clock.h"
 #include "running/GameSimulator.h"
@@ -51,6 +52,30 @@ void SwitchCommand(CommandCall& call, Runner* runner, bool on) {
   on ? schedule.SetStartTime(when) : schedule.SetStopTime(when);
 }
 
+// Quit: with games in play, "Quit wait" (also plain Quit) finishes and
+// collects them before the program ends, "Quit stop" ends their boards (the
+// games stay spooled and are played again later).
+void QuitCommand(CommandCall& call, Runner* runner) {
+  const std::string word = call.statement.Tokens().size() > 1 ? call.statement.Token(1) : "";
+  const size_t playing = runner == nullptr ? 0 : runner->GamesInPlayCount();
+  if (playing > 0) {
+    // The console reads no more after a Quit line, so nothing is asked.
+    const bool stop = !word.empty() && (word[0] == 's' || word[0] == 'S');
+    const Runner::QuitMode mode = stop ? Runner::QuitMode::End : Runner::QuitMode::Wait;
+    const char* games = playing == 1 ? "game is" : "games are";
+    if (mode == Runner::QuitMode::Wait)
+      Output::Instance().Print(
+          "%zu %s being played; quitting once finished and collected (Quit stop ends them).\n",
+          playing, games);
+    else
+      Output::Instance().Print("%zu %s being played; their boards are ended and the games stay spooled.\n",
+                               playing, games);
+    runner->SetQuitMode(mode);
+  }
+  if (Settings::Instance().AutoSave) call.tourney.Save();
+  Interpreter::KeepRunning = false;
+}
+
 void View(CommandCall& call) {
   std::string pgnFile;
   {
@@ -80,6 +105,7 @@ void RegisterRunningCommands(CommandTable& table, RunnerLookup runner) {
   table.Register("simulatespooledgames",
                  [](CommandCall& call) { GameSimulator::SimulateSpooledGames(call.tourney); });
   table.Register("View", View);
+  table.Register("Quit", [runner](CommandCall& call) { QuitCommand(call, runner()); });
   table.Register("Progress",
                  [runner](CommandCall& call) { RunnerProgress::Show(call.tourney, runner()); });
 }

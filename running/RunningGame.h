@@ -30,7 +30,8 @@ struct RunningGame {
   // unless games are played side by side), absolute and ending with '/'.
   std::string filesDir;
   std::string boardDir;
-  // Which of the Runner's places the game takes (0 .. Concurrency-1).
+  // Which of the Runner's places the game takes (0 .. Concurrency-1); -1
+  // for a board of an earlier run in a directory no place uses now.
   int slot = 0;
 
   Stage stage = Stage::Start;
@@ -43,9 +44,18 @@ struct RunningGame {
   int64_t graceUntil = 0;
   bool debugFileSeen = false;
   bool lostDebugFileNoted = false;
+  // How long the board may run (milliseconds) and from when; a board still
+  // running at the deadline is ended.
+  int64_t allowedMs = 0;
+  int64_t deadline = 0;
+  bool endedForTime = false;
 
   std::string InFilesDir(const std::string& name) const { return filesDir + name; }
   std::string InBoardDir(const std::string& name) const { return boardDir + name; }
+  // The game's own PGN file by its full name.
+  std::string GameFile() const {
+    return pgnFile.empty() || pgnFile[0] == '/' ? pgnFile : InFilesDir(pgnFile);
+  }
   // Whether the board's process is gone (or was never started).
   bool BoardHasEnded() const { return !board->IsStarted() || board->HasEnded(); }
 };

@@ -21,12 +21,18 @@ std::vector<int32_t> NumbersWithStatus(const Tourney& tourney, GameStatus status
 
 }  // namespace
 
-bool GetAllResults(Tourney& tourney) {
+int CollectAll(Tourney& tourney) {
+  int collected = 0;
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::SPOOLED || tourney.IsBeingPlayed(*game)) continue;
-    ResultCollector::CollectResult(tourney, game->Number);
+    if (ResultCollector::CollectResult(tourney, game->Number)) ++collected;
   }
   tourney.UpdateState();
+  return collected;
+}
+
+bool GetAllResults(Tourney& tourney) {
+  CollectAll(tourney);
   return true;
 }
 

@@ -12,6 +12,8 @@ namespace SpoolMaintenance {
 // Runner, which collects it when the board reports the end of the game (its
 // file may still be being written).
 bool GetAllResults(Tourney& tourney);
+// GetAllResults; returns how many games it collected.
+int CollectAll(Tourney& tourney);
 // Every SPOOLED game goes back to NOTHING_DONE (after GetAllResults).
 bool UnSpool(Tourney& tourney);
 // READY games with an UNKNOWN or UNFINISHED result are spooled again; true

@@ -61,6 +61,8 @@ struct GameRunningHooks {
   std::function<void(class Tourney&)> reSpool;
   std::function<RunState()> readRunState;
   std::function<void(const RunState&)> restoreRunState;
+  // Called after the tourney file was written successfully.
+  std::function<void()> afterSave;
 };
 
 // The one current tournament: settings, players, games and the objects that

@@ -457,7 +457,22 @@ void ShowGames(CommandCall& call) {
 
 // ---- the tourney ----
 
+// The games the Runner plays belong to this tourney; emptying or replacing
+// it under them would book their results into another one.
+bool RefusedWhileGamesPlay(const Tourney& tourney, const char* command) {
+  const size_t playing = tourney.InPlayCount();
+  if (playing == 0) return false;
+  if (playing == 1)
+    Out().Print("%s refused: 1 game is still being played. Stop lets it finish; then %s.\n",
+                command, command);
+  else
+    Out().Print("%s refused: %zu games are still being played. Stop lets them finish; then %s.\n",
+                command, playing, command);
+  return true;
+}
+
 void ResetCommand(CommandCall& call) {
+  if (RefusedWhileGamesPlay(call.tourney, "Reset")) return;
   SaveFirstWhenAutoSave(call.tourney);
   Out().Print(call.tourney.Reset() ? "Tourney reseted.\n" : "Tourney reset failed!\n");
 }
@@ -475,6 +490,7 @@ void CreateRRGames(CommandCall& call) {
 void CreateGauntletGames(CommandCall& call) { call.tourney.CreateGauntletGames(call.args[0]); }
 
 void LoadCommand(CommandCall& call) {
+  if (RefusedWhileGamesPlay(call.tourney, "Load")) return;
   const std::string name = call.args.empty() ? std::string() : call.args[0];
   const std::string path = call.tourney.FilePathFor(name);
   if (call.tourney.Load(name)) {

@@ -245,6 +245,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
                              file.Error().c_str());
     return false;
   }
+  if (running_.afterSave) running_.afterSave();
   return true;
 }
 

@@ -41,7 +41,7 @@ TEST(Help, TopicSelection) {
       {"createg", "CreateGauntletGames (createg)"},
       {"CreateRRGames", "CreateRRGames (createrr)"},
       {"q", nullptr},
-      {"QUIT", "Quit (q)"},
+      {"QUIT", "Quit (q) [wait | stop]"},
       {"unalias", "Unalias <alias_name>"},
       {"ali", "Alias <alias_name> <alias_value>"},
       {"sprt", "Sprt: Set SprtTest on, SprtElo0, SprtElo1, SprtAlpha, SprtBeta"},
@@ -73,7 +73,7 @@ TEST(Help, PagesAreUnderlinedAndComplete) {
   EXPECT_EQ(HelpFor("pair").substr(0, 92),
             "Pair [<bracket>] [<player1> <player2>] [-size <size>] [-time <seconds>]\n"
             "     [-down/-up]\n---");
-  EXPECT_EQ(HelpFor("qui"), "Quit (q)\n--------\nDo you really need help for this?\n");
+  EXPECT_EQ(HelpFor("qui").substr(0, 50), "Quit (q) [wait | stop]\n----------------------\nEnds");
 }
 
 TEST(Help, TopicList) {

@@ -9,6 +9,12 @@
 
 namespace {
 
+size_t CountOf(const std::string& text, const std::string& needle) {
+  size_t count = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
+}
+
 struct ScanCase {
   const char* name;
   std::string text;
@@ -83,9 +89,9 @@ TEST_F(CollectTest, AppendsTheGameWithTheTourneysTagsAndDeletesItsFile) {
 
 TEST_F(CollectTest, RoundWithoutSubroundAndLongLinesAndNoFinalLineBreak) {
   const std::string longMoves(600, 'x');
-  WriteFile(GameNumber(1).PgnFile, "[Round \"?\"]\n" + longMoves + "\n[Result \"0-1\"]");
+  WriteFile(GameNumber(1).PgnFile, "[Round \"?\"]\n[Result \"0-1\"]\n" + longMoves + " 0-1");
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
-  EXPECT_EQ(ReadFile(tourney_->PgnFile), "[Round \"3\"]\n" + longMoves + "\n[Result \"0-1\"]");
+  EXPECT_EQ(ReadFile(tourney_->PgnFile), "[Round \"3\"]\n[Result \"0-1\"]\n" + longMoves + " 0-1");
   EXPECT_EQ(GameNumber(1).Result, GameResult::BLACK_WIN);
 }
 
@@ -110,20 +116,20 @@ TEST_F(CollectTest, UnwritableTourneyFileKeepsTheGamesOwnFile) {
 
 TEST_F(CollectTest, TagsFarIntoALongLineAreCopiedAsTheyAre) {
   const std::string forged = std::string(254, ' ') + "[White \"me\"]\n";
-  WriteFile(GameNumber(1).PgnFile, forged + "[White \"a\"]\n");
+  WriteFile(GameNumber(1).PgnFile, forged + "[White \"a\"]\n\n*\n");
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
-  EXPECT_EQ(ReadFile(tourney_->PgnFile), forged + "[Number \"1\"]\n[White \"Alpha\"]\n");
+  EXPECT_EQ(ReadFile(tourney_->PgnFile), forged + "[Number \"1\"]\n[White \"Alpha\"]\n\n*\n");
 }
 
 TEST_F(CollectTest, TagValuesAreEscaped) {
   tourney_->Name = "Cup \"A\" \\ B";
   GameNumber(1).WhiteName = "Al\"pha\\";
   GameNumber(1).BlackName = "\\Beta\"";
-  WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Black \"b\"]\n");
+  WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Black \"b\"]\n\n*\n");
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
   EXPECT_EQ(ReadFile(tourney_->PgnFile),
             "[Event \"Cup \\\"A\\\" \\\\ B\"]\n[Number \"1\"]\n[White \"Al\\\"pha\\\\\"]\n"
-            "[Black \"\\\\Beta\\\"\"]\n");
+            "[Black \"\\\\Beta\\\"\"]\n\n*\n");
 }
 
 TEST_F(CollectTest, FullDiskLeavesNoHalfGameAndSaysWhy) {
@@ -147,6 +153,71 @@ TEST_F(CollectTest, FullDiskLeavesNoHalfGameAndSaysWhy) {
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
   EXPECT_EQ(ReadFile(tourney_->PgnFile).substr(earlier.size(), 24), "[Event \"Test Cup\"]\n[Site");
   EXPECT_FALSE(FileExists(own));
+}
+
+TEST_F(CollectTest, AGameCollectedAgainAfterAKillIsNotAppendedTwice) {
+  // The tourney file still says SPOOLED: the program was killed after the
+  // append and before the save, so the same game file is collected again.
+  const std::string own = GameNumber(1).PgnFile;
+  WriteFile(own, kGame);
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  const std::string once = ReadFile(tourney_->PgnFile);
+  GameNumber(1).Status = GameStatus::SPOOLED;
+  GameNumber(1).PgnFile = own;
+  WriteFile(own, kGame);
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(ReadFile(tourney_->PgnFile), once);
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
+  EXPECT_FALSE(FileExists(own));
+  EXPECT_NE(Messages().find("Game 1 is in '" + tourney_->PgnFile +
+                            "' already; it is not appended again.\n"),
+            std::string::npos);
+
+  // A replayed game has other moves: it is a game of its own.
+  GameNumber(1).Status = GameStatus::SPOOLED;
+  GameNumber(1).PgnFile = own;
+  WriteFile(own, "[Event \"x\"]\n[White \"a\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n");
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(CountOf(ReadFile(tourney_->PgnFile), "[Number \"1\"]"), 2u);
+}
+
+TEST_F(CollectTest, AGameFileCutShortIsNotAppended) {
+  WriteFile(tourney_->PgnFile, "[Event \"earlier\"]\n\n1. d4 *\n\n");
+  const std::string own = GameNumber(1).PgnFile;
+  const std::string cut = "[Event \"x\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf";
+  WriteFile(own, cut);
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_EQ(ReadFile(tourney_->PgnFile), "[Event \"earlier\"]\n\n1. d4 *\n\n");
+  EXPECT_EQ(ReadFile(own), cut);
+  EXPECT_NE(Messages().find("Game 1: the game's file '" + own + "' ends before the game's result"),
+            std::string::npos)
+      << Messages();
+}
+
+TEST_F(CollectTest, NoRoomForTheTourneyPgnFileLeavesTheGameSpooled) {
+  tourney_->PgnFile = "/dev/full";  // every write fails with ENOSPC
+  const std::string own = GameNumber(1).PgnFile;
+  WriteFile(own, kGame);
+  const ResultCollector::Collection collection = ResultCollector::Collect(*tourney_, 1);
+  EXPECT_FALSE(collection.collected);
+  EXPECT_EQ(collection.noRoomDir, "/dev/");
+  EXPECT_NE(collection.reason.find("No space left on device"), std::string::npos) << collection.reason;
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
+  EXPECT_EQ(GameNumber(1).PgnFile, own);
+  EXPECT_EQ(ReadFile(own), kGame);
+  EXPECT_EQ(Messages().find("Error copying"), std::string::npos);
+}
+
+TEST_F(CollectTest, WithAutoSaveTheGamesFileGoesOnlyOnceTheTourneyIsSaved) {
+  Settings::Instance().AutoSave = true;
+  const std::string own = GameNumber(1).PgnFile;
+  WriteFile(own, kGame);
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  EXPECT_TRUE(FileExists(own)) << "a kill now must not make the game look unplayed";
+  ASSERT_TRUE(tourney_->Save(Path("t.ini")));
+  EXPECT_FALSE(FileExists(own));
+  EXPECT_TRUE(GameNumber(1).PgnFile.empty());
 }
 
 TEST_F(CollectTest, OnlyTheFileTheProgramNamedForTheGameIsDeleted) {

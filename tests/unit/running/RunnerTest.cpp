@@ -373,3 +373,26 @@ TEST_F(RunnerTest, StopDuringAGameEndsPromptlyAndLeavesTheGameSpooled) {
 }
 
 }  // namespace
+
+TEST(BoardTimeLimit, CoversBothClocksForALongGameAndAMargin) {
+  RunnerTiming::SetScale(1.0);
+  const int64_t margin = RunnerTiming::kBoardTimeMargin;
+  const int64_t moves = RunnerTiming::kLongGameMoves;
+  const struct {
+    double base, inc;
+    int32_t mps;
+    double moveTime;
+    int64_t expected;
+  } cases[] = {
+      // Sudden death with an increment: base and every move's increment.
+      {60, 1, 0, 0, static_cast<int64_t>(2 * (60 + moves) * 1000 * 1.5) + margin},
+      // 40 moves in 300 s: a new session every 40 moves (the increment is not used).
+      {300, 5, 40, 0, static_cast<int64_t>(2 * 300 * ((moves + 39) / 40) * 1000 * 1.5) + margin},
+      // A fixed time per move wins over the clock.
+      {300, 0, 0, 0.5, static_cast<int64_t>(2 * 0.5 * moves * 1000 * 1.5) + margin},
+      {0, 0, 0, 0, margin},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RunnerTiming::BoardTimeLimit(c.base, c.inc, c.mps, c.moveTime), c.expected)
+        << c.base << " " << c.inc << " " << c.mps << " " << c.moveTime;
+}

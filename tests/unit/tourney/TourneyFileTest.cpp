@@ -231,6 +231,21 @@ TEST_F(TourneyFileTest, SaveReusesALeftoverTemporaryFileAndKeepsTheLastVersion) 
   EXPECT_EQ(dir.Read("t.ini.bak"), first);
 }
 
+TEST_F(TourneyFileTest, SavesKeepTheLastThreeVersions) {
+  BuildTourney();
+  const std::string path = dir.File("t.ini");
+  std::vector<std::string> versions;
+  for (const char* name : {"one", "two", "three", "four", "five"}) {
+    tourney.Name = name;
+    ASSERT_TRUE(tourney.Save(path));
+    versions.push_back(dir.Read("t.ini"));
+  }
+  EXPECT_EQ(dir.Read("t.ini.bak"), versions[3]);
+  EXPECT_EQ(dir.Read("t.ini.bak2"), versions[2]);
+  EXPECT_EQ(dir.Read("t.ini.bak3"), versions[1]);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("t.ini.bak4")));
+}
+
 TEST_F(TourneyFileTest, FailuresSayWhichFileAndWhy) {
   BuildTourney();
   ASSERT_TRUE(tourney.Save(dir.File("good.ini")));

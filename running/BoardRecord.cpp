@@ -1,0 +1,25 @@
+#include "running/BoardRecord.h"
+
+#include <fstream>
+
+#include "platform/Files.h"
+
+bool BoardRecord::Write(const std::string& dir, const BoardRecord& record) {
+  const std::string text = std::to_string(record.pid) + " " + record.stamp + " " +
+                           std::to_string(record.gameNumber) + "\n" + record.gameFile + "\n";
+  std::string reason;
+  return Files::ReplaceWhole(dir + kFileName, text, false, reason);
+}
+
+bool BoardRecord::Read(const std::string& dir, BoardRecord& record) {
+  std::ifstream file(dir + kFileName);
+  if (!file) return false;
+  BoardRecord read;
+  if (!(file >> read.pid >> read.stamp >> read.gameNumber)) return false;
+  file.ignore(1);
+  if (!std::getline(file, read.gameFile)) return false;
+  record = read;
+  return read.pid > 0;
+}
+
+void BoardRecord::Remove(const std::string& dir) { Files::Remove(dir + kFileName); }
