@@ -170,9 +170,9 @@ bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   } else if (IsWord(variable, "Ponder", "pond")) {
     Ponder = IsSwitchOn(value);
   } else if (IsWord(variable, "SubRounds", "sub")) {
-    SetCount(SubRounds, "SubRounds", value, 1);
+    SetCount(SubRounds, "SubRounds", value, 0);
   } else if (IsWord(variable, "Rounds", "rou")) {
-    SetCount(Rounds, "Rounds", value, 1);
+    SetCount(Rounds, "Rounds", value, 0);
   } else if (StartsWithNoCase(variable, "time")) {
     SetSeconds(Time, "Time", value);
   } else if (StartsWithNoCase(variable, "inc")) {
