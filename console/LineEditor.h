@@ -40,6 +40,10 @@ class LineEditor {
   void SetSettingNames(NameLister lister) { settingNames_ = std::move(lister); }
 
   static constexpr int kHistoryLines = 1000;
+  // The history (and its file) keeps the newest lines within this many bytes;
+  // a longer line than kHistoryLineBytes (a paste gone wrong) is not kept.
+  static constexpr size_t kHistoryBytes = 128 * 1024;
+  static constexpr size_t kHistoryLineBytes = 4096;
 
  private:
   LineEditor() = default;
@@ -47,6 +51,7 @@ class LineEditor {
   static char** Complete(const char* text, int start, int end);
   static char* NextMatch(const char* text, int state);
   void Remember(const std::string& line);
+  void SaveHistory() const;
   void Print(const std::string& text, std::FILE* stream);
 
   mutable std::mutex mutex_;

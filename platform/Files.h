@@ -34,9 +34,10 @@ std::string WhyNotReadable(const std::string& path);
 bool AppendWhole(const std::string& path, const std::string& text, std::string& reason);
 
 // Replaces the file's content with the text without ever leaving it half
-// written: the text goes to path + ".saving" (a leftover of an earlier,
-// interrupted save is reused), is flushed to the disk and renamed over the
-// file. With keepBackup the previous file stays as path + ".bak". On failure
+// written: the text goes to a fresh path + ".saving" (a leftover of an
+// earlier, interrupted save, or a link of that name, is removed first), is
+// flushed to the disk and renamed over the file, so a link named `path` is
+// replaced, not written through. With keepBackup the previous file stays as path + ".bak". On failure
 // the file is as it was and reason holds the system's text.
 bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup,
                   std::string& reason);

@@ -3,6 +3,8 @@
 // must play its games while nobody touches a key. One case holds a pipe
 // open instead, as a script feeding the program would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "PtySession.h"
 
@@ -89,6 +91,44 @@ TEST(TerminalSession, ArrowKeysEditAndRecallLines) {
   const std::string history = session.ReadFile("Quorvix.history");
   EXPECT_NE(history.find("printl 'abc'"), std::string::npos) << history;
   EXPECT_NE(history.find("quit"), std::string::npos) << history;
+}
+
+// The history file keeps the newest lines within its byte budget, however
+// large an older file grew, and a link of its name is replaced by a file of
+// its own: what the link points to stays as it was.
+TEST(TerminalSession, HistoryIsBoundedInBytesAndNeverWrittenThroughALink) {
+  const size_t budget = 128 * 1024;
+  struct Case {
+    const char* name;
+    bool link;
+  };
+  for (const Case& c : {Case{"large file", false}, Case{"link", true}}) {
+    PtySession session;
+    std::string old;
+    for (int i = 0; i < 3000; ++i) old += "printl 'old line " + std::to_string(i) + std::string(200, 'x') + "'\n";
+    if (c.link) {
+      session.WriteFile("elsewhere.txt", "precious\n");
+      ASSERT_EQ(symlink((session.Dir() + "/elsewhere.txt").c_str(), (session.Dir() + "/Quorvix.history").c_str()), 0);
+    } else {
+      session.WriteFile("Quorvix.history", old);
+    }
+    StartAtPrompt(session);
+    session.Type("printl 'newest'");
+    ASSERT_TRUE(session.WaitFor("\nnewest\n")) << session.Plain();
+    Quit(session);
+    struct stat info {};
+    ASSERT_EQ(lstat((session.Dir() + "/Quorvix.history").c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+    const std::string history = session.ReadFile("Quorvix.history");
+    EXPECT_LE(history.size(), budget) << c.name;
+    EXPECT_NE(history.find("printl 'newest'\nquit\n"), std::string::npos) << c.name;
+    if (c.link) {
+      EXPECT_EQ(session.ReadFile("elsewhere.txt"), "precious\n");
+    } else {
+      EXPECT_NE(history.find("old line 2999"), std::string::npos);
+      EXPECT_EQ(history.find("old line 0x"), std::string::npos);
+    }
+  }
 }
 
 // Tab completes command names, setting names after Set and file names.
