@@ -1,4 +1,5 @@
 #include "board/PgnWriter.h"
+#include "text/ControlCharacters.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,7 @@ bool PgnWriter::Save(const std::string& path, const std::string& text) {
 
 std::string PgnWriter::Tag(const std::string& name, const std::string& value) {
   std::string escaped;
-  for (char c : value) {
+  for (char c : ShowControls(value)) {
     if (c == '"' || c == '\\') escaped += '\\';
     escaped += c;
   }
@@ -62,7 +63,7 @@ std::string PgnWriter::MoveText(const GameRecord& game, const GameOutcome& outco
   }
   if (!outcome.reason.empty()) {
     // The comment may break between its words like any other tokens.
-    std::istringstream words("{" + outcome.reason + "}");
+    std::istringstream words("{" + ShowControls(outcome.reason) + "}");
     for (std::string word; words >> word;) tokens.push_back(word);
   }
   tokens.push_back(outcome.ResultText());

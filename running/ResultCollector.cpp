@@ -9,6 +9,7 @@
 #include "running/EngineFailure.h"
 #include "running/LineReader.h"
 #include "tables/ResultTable.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
@@ -71,7 +72,7 @@ bool RewrittenGame(const Tourney& tourney, const Game& game, std::string& text) 
 
 std::string PgnTag(const std::string& name, const std::string& value) {
   std::string escaped;
-  for (char c : value) {
+  for (char c : ShowControls(value)) {
     if (c == '"' || c == '\\') escaped += '\\';
     escaped += c;
   }
@@ -121,7 +122,7 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber) {
   // Read before the game file is copied away.
   std::string failure =
       EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
-  if (!failure.empty()) failure += '\n';
+  if (!failure.empty()) failure = ShowControls(failure) + '\n';
   std::string reason;
   if (AppendToTourneyPgn(tourney, *game, reason)) {
     tourney.DeleteGamePgn(gameNumber);
@@ -137,7 +138,7 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber) {
 
   const std::string stars(54, '*');
   Output::Instance().Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
-                           game->WhiteName.c_str(), game->BlackName.c_str(),
+                           ShowControls(game->WhiteName).c_str(), ShowControls(game->BlackName).c_str(),
                            BannerResultText(result), failure.c_str(), stars.c_str());
   if (ResultTable* table = tourney.Table()) table->WriteHtml();
   return true;

@@ -3,6 +3,7 @@
 #include "console/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ void Tourney::ShowTourneyVariables() const {
   out.Print("Quorvix Tourney related variables:\n");
   out.Print("%s\n", std::string(75, '-').c_str());
   auto row = [&out](const char* label, const std::string& value) {
-    out.Print("    %-15s     %-s\n", label, value.c_str());
+    out.Print("    %-15s     %-s\n", label, ShowControls(value).c_str());
   };
   row("Hashtables", Hashtables);
   row("Tablebases", Tablebases);

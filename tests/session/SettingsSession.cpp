@@ -84,6 +84,27 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"2000\n", "100%% %%Rounds\n"}, {}}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
+// Control characters of an opening file and of a tourney name reach the
+// console escaped: a terminal would act on them (set its title, clear the
+// screen).
+TEST(SettingsSession, OutsideControlCharactersAreShownEscaped) {
+  Session session;
+  session.InstallBoard();
+  session.WriteFile("players.ini",
+                    "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
+                    "PLAYER\nName:\nBeta\nProgramExe:\ndraw\nEND_PLAYER\n\n");
+  session.WriteFile("openings.epd", "\x1B]0;HACKED\x07\x1B[2J\n"
+                                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n");
+  const std::string out = session.Run(
+      "set ec off\nreadplayers players.ini\nset Type r\nset OpeningFile openings.epd\n"
+      "set Name \"Cup\x1B[2J\"\naddallplayers\ncreaterrgames\nspool\nget to\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+  EXPECT_NE(out.find("Opening file 'openings.epd', line 1: "), std::string::npos) << out;
+  EXPECT_NE(out.find("\\x1B]0;HACKED\\x07\\x1B[2J"), std::string::npos) << out;
+  EXPECT_NE(out.find("    Name                Cup\\x1B[2J\n"), std::string::npos) << out;
+}
+
 TEST(SettingsSession, FileIsWrittenAtFirstStartAndKeepsChanges) {
   Session session;
   session.Run("quit\n");
