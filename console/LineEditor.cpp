@@ -157,6 +157,7 @@ void LineEditor::HandleLine(char* line) {
   }
   std::string text(line);
   std::free(line);
+  ++editor.linesEntered_;  // before the line is queued: see ShowPrompt
   editor.Remember(text);
   if (editor.onLine_) editor.onLine_(text);
 }
@@ -187,14 +188,22 @@ void LineEditor::PrintAbove(const std::string& text, std::FILE* stream) {
   Print(text, stream);
 }
 
-void LineEditor::ShowPrompt(const std::string& text, const std::string& prompt) {
+void LineEditor::ShowPrompt(const std::string& text, const std::string& prompt, std::optional<uint64_t> entered) {
   std::lock_guard lock(mutex_);
   if (!active_) {
     Print(text + prompt, stdout);
     return;
   }
+  // The line entered meanwhile runs next, as a line found queued would, with
+  // no prompt before it.
+  if (entered && *entered != linesEntered_) return;
   prompt_ = prompt;
   Print(text, stdout);
+}
+
+uint64_t LineEditor::LinesEntered() const {
+  std::lock_guard lock(mutex_);
+  return linesEntered_;
 }
 
 // The line being typed is taken off the screen, the text printed (after the

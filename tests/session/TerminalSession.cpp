@@ -81,16 +81,42 @@ TEST(TerminalSession, ArrowKeysEditAndRecallLines) {
   session.WriteFile("Quorvix.history", "printl 'from before'\n");
   StartAtPrompt(session);
   session.Keys(kUp);
+  ASSERT_TRUE(session.WaitForLastLine("> printl 'from before'")) << session.Screen();
   session.Keys("\r");
   ASSERT_TRUE(session.WaitFor("\nfrom before\n")) << session.Plain();
+  ASSERT_TRUE(session.WaitForLastLine(">")) << session.Screen();
   session.Keys(std::string("printl 'ac'") + kLeft + kLeft + "b\r");
   ASSERT_TRUE(session.WaitFor("\nabc\n")) << session.Plain();
-  session.Keys(std::string(kUp) + kUp + "\r");
+  ASSERT_TRUE(session.WaitForLastLine(">")) << session.Screen();
+  session.Keys(std::string(kUp) + kUp);
+  ASSERT_TRUE(session.WaitForLastLine("> printl 'from before'")) << session.Screen();
+  session.Keys("\r");
   ASSERT_TRUE(session.WaitFor("\nfrom before\n")) << session.Plain();
   Quit(session);
   const std::string history = session.ReadFile("Quorvix.history");
   EXPECT_NE(history.find("printl 'abc'"), std::string::npos) << history;
   EXPECT_NE(history.find("quit"), std::string::npos) << history;
+}
+
+// A line entered while the program is still busy with the one before runs
+// without a prompt before it: the program must not draw the prompt for a
+// line that is already there (it stayed on screen above the line's output,
+// as "> n3"). Each line is entered the moment the output of the one before
+// shows, before the next prompt, many times over.
+TEST(TerminalSession, LinesEnteredAheadGetNoStalePrompt) {
+  PtySession session;
+  StartAtPrompt(session);
+  const int kLines = 60;
+  for (int i = 0; i < kLines; ++i) {
+    const std::string word = "n" + std::to_string(i);
+    session.Keys("printl '" + word + "'\r");
+    ASSERT_TRUE(session.WaitFor("\n" + word + "\n")) << session.Plain();
+  }
+  ASSERT_TRUE(session.WaitForLastLine(">")) << session.Screen();
+  const std::string plain = session.Plain();
+  for (int i = 0; i < kLines; ++i)
+    EXPECT_EQ(plain.find("> n" + std::to_string(i) + "\n"), std::string::npos) << plain;
+  Quit(session);
 }
 
 // The history file keeps the newest lines within its byte budget, however
