@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "console/Output.h"
-
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
