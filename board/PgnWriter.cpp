@@ -1,4 +1,5 @@
 #include "board/PgnWriter.h"
+#include "text/ControlCharacters.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,7 +93,7 @@ bool PgnWriter::Save(const std::string& path, const std::string& text, std::stri
 
 std::string PgnWriter::Tag(const std::string& name, const std::string& value) {
   std::string escaped;
-  for (char c : value) {
+  for (char c : ShowControls(value)) {
     if (c == '"' || c == '\\') escaped += '\\';
     escaped += c;
   }
@@ -116,7 +117,7 @@ std::string PgnWriter::MoveText(const GameRecord& game, const GameOutcome& outco
     if (side == Color::Black) ++number;
     side = Opposite(side);
   }
-  if (!outcome.reason.empty()) AddComment(tokens, outcome.reason);
+  if (!outcome.reason.empty()) AddComment(tokens, ShowControls(outcome.reason));
   tokens.push_back(outcome.ResultText());
 
   std::string text, line;

@@ -190,6 +190,9 @@ std::string ConsoleInput::GetLine() {
   while (current_.empty() && PopFront()) {
   }
   if (current_.empty()) {
+    // Counted before the queue is looked at: a line entered after the look
+    // counts as the answer to the prompt, which is then not shown.
+    const uint64_t entered = LineEditor::Instance().LinesEntered();
     bool queued = false;
     {
       std::lock_guard lock(mutex_);
@@ -197,7 +200,7 @@ std::string ConsoleInput::GetLine() {
       queued = !queue_.empty();
     }
     if (!queued) {
-      Output::Instance().PrintPrompt("\n", "> ");
+      Output::Instance().PrintPrompt("\n", "> ", entered);
       std::unique_lock lock(mutex_);
       // A line queued after the check above comes with a wake-up that sets
       // the flag, so none is lost.

@@ -108,8 +108,10 @@ const std::vector<HelpTopic>& HelpTopics() {
       {"read", 4, "ReadPlayers", "ReadPlayers (readp) <player-file_path>",
        "Reads players from a player file into the list of available players.\n"
        "Without a file name the players are taken from WinBoard's own\n"
-       "\"winboard.ini\", next to the WinBoard program.\n"
-       "A path with a '/' is written in quotes: ReadPlayers \"engines/all.txt\"\n"},
+       "\"winboard.ini\", next to the WinBoard program; it is no player file, so\n"
+       "never give its name as the file to read.\n"
+       "A path with a '/' is written in quotes: ReadPlayers \"engines/all.txt\"\n"
+       "This command must not be used with winboard.ini!\n"},
 
       {"replay", 6, "Replay", "Replay",
        "Spools again every READY game whose result is UNKNOWN, so that it is\n"

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include <readline/history.h>
 #include <readline/readline.h>
 
 #include "console/CommandTable.h"
+#include "platform/Files.h"
 #include "platform/Terminal.h"
 #include "text/TextUtils.h"
 
@@ -35,6 +37,45 @@ std::vector<std::string> WordsBefore(int start) {
   }
   if (!word.empty()) words.push_back(word);
   return words;
+}
+
+// The newest lines of the history file that fit the byte budget; a file
+// grown large by an older version is read from its end only.
+std::vector<std::string> ReadHistoryFile(const std::string& path, size_t budget) {
+  std::vector<std::string> lines;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return lines;
+  const int64_t size = Files::Size(path);
+  if (size > static_cast<int64_t>(budget)) {
+    file.seekg(size - static_cast<int64_t>(budget));
+    std::string cut;
+    std::getline(file, cut);  // the rest of a line cut by the seek
+  }
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+size_t HistoryBytes() {
+  size_t bytes = 0;
+  for (int i = 0; i < history_length; ++i)
+    if (HIST_ENTRY* entry = history_get(history_base + i)) bytes += std::strlen(entry->line) + 1;
+  return bytes;
+}
+
+// Oldest lines go until the history fits the byte budget.
+void TrimHistory(size_t budget) {
+  size_t bytes = HistoryBytes();
+  while (bytes > budget && history_length > 0) {
+    HIST_ENTRY* oldest = remove_history(0);
+    if (oldest == nullptr) break;
+    bytes -= std::strlen(oldest->line) + 1;
+    histdata_t data = free_history_entry(oldest);
+    std::free(data);
+  }
 }
 
 }  // namespace
@@ -69,7 +110,8 @@ void LineEditor::Start(const std::string& historyFile, LineHandler onLine, std::
 
   using_history();
   stifle_history(kHistoryLines);
-  read_history(historyFile_.c_str());
+  for (const std::string& line : ReadHistoryFile(historyFile_, kHistoryBytes)) add_history(line.c_str());
+  TrimHistory(kHistoryBytes);
 
   Terminal::RestoreModesOnSignals();
   rl_callback_handler_install("", HandleLine);
@@ -86,7 +128,7 @@ void LineEditor::Stop() {
   std::fflush(rl_outstream);
   prompt_.clear();
   partial_.clear();
-  history_truncate_file(historyFile_.c_str(), kHistoryLines);
+  SaveHistory();
 }
 
 bool LineEditor::Active() const {
@@ -115,6 +157,7 @@ void LineEditor::HandleLine(char* line) {
   }
   std::string text(line);
   std::free(line);
+  ++editor.linesEntered_;  // before the line is queued: see ShowPrompt
   editor.Remember(text);
   if (editor.onLine_) editor.onLine_(text);
 }
@@ -123,8 +166,21 @@ void LineEditor::Remember(const std::string& line) {
   if (line.find_first_not_of(" \t") == std::string::npos) return;
   HIST_ENTRY* last = history_length > 0 ? history_get(history_base + history_length - 1) : nullptr;
   if (last && line == last->line) return;
+  if (line.size() > kHistoryLineBytes) return;
   add_history(line.c_str());
-  if (append_history(1, historyFile_.c_str()) != 0) write_history(historyFile_.c_str());
+  TrimHistory(kHistoryBytes);
+  SaveHistory();
+}
+
+// The file is replaced whole by a new one, so a link of that name is
+// replaced too, never written through, and the file never grows past the
+// budget.
+void LineEditor::SaveHistory() const {
+  std::string text;
+  for (int i = 0; i < history_length; ++i)
+    if (HIST_ENTRY* entry = history_get(history_base + i)) text += std::string(entry->line) + "\n";
+  std::string reason;
+  Files::ReplaceWhole(historyFile_, text, false, reason);
 }
 
 void LineEditor::PrintAbove(const std::string& text, std::FILE* stream) {
@@ -132,14 +188,22 @@ void LineEditor::PrintAbove(const std::string& text, std::FILE* stream) {
   Print(text, stream);
 }
 
-void LineEditor::ShowPrompt(const std::string& text, const std::string& prompt) {
+void LineEditor::ShowPrompt(const std::string& text, const std::string& prompt, std::optional<uint64_t> entered) {
   std::lock_guard lock(mutex_);
   if (!active_) {
     Print(text + prompt, stdout);
     return;
   }
+  // The line entered meanwhile runs next, as a line found queued would, with
+  // no prompt before it.
+  if (entered && *entered != linesEntered_) return;
   prompt_ = prompt;
   Print(text, stdout);
+}
+
+uint64_t LineEditor::LinesEntered() const {
+  std::lock_guard lock(mutex_);
+  return linesEntered_;
 }
 
 // The line being typed is taken off the screen, the text printed (after the

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,24 @@ class LineEditor {
   // Prints program output above the line being typed.
   void PrintAbove(const std::string& text, std::FILE* stream);
   // Prints `text` above the line being typed, whose prompt becomes `prompt`
-  // until a line is entered.
-  void ShowPrompt(const std::string& text, const std::string& prompt);
+  // until a line is entered. With `entered`, the count of LinesEntered the
+  // caller saw before it found nothing to do: a line entered since then
+  // already answers the prompt, which is therefore not shown, `text`
+  // neither (it would stay on screen while that line runs, with the line's
+  // output after it).
+  void ShowPrompt(const std::string& text, const std::string& prompt,
+                  std::optional<uint64_t> entered = std::nullopt);
+  // How many lines have been entered so far.
+  uint64_t LinesEntered() const;
 
   // Where Tab finds the names of the settings (set at start-up).
   void SetSettingNames(NameLister lister) { settingNames_ = std::move(lister); }
 
   static constexpr int kHistoryLines = 1000;
+  // The history (and its file) keeps the newest lines within this many bytes;
+  // a longer line than kHistoryLineBytes (a paste gone wrong) is not kept.
+  static constexpr size_t kHistoryBytes = 128 * 1024;
+  static constexpr size_t kHistoryLineBytes = 4096;
 
  private:
   LineEditor() = default;
@@ -47,12 +60,14 @@ class LineEditor {
   static char** Complete(const char* text, int start, int end);
   static char* NextMatch(const char* text, int state);
   void Remember(const std::string& line);
+  void SaveHistory() const;
   void Print(const std::string& text, std::FILE* stream);
 
   mutable std::mutex mutex_;
   bool active_ = false;
   std::string prompt_;   // the program's prompt
   std::string partial_;  // the unfinished last line of output
+  uint64_t linesEntered_ = 0;
   std::string historyFile_;
   LineHandler onLine_;
   std::function<void()> onEnd_;

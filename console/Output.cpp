@@ -90,10 +90,10 @@ void Output::PrintError(const std::string& text) {
   LineEditor::Instance().PrintAbove(text, stderr);
 }
 
-void Output::PrintPrompt(const std::string& text, const std::string& prompt) {
+void Output::PrintPrompt(const std::string& text, const std::string& prompt, std::optional<uint64_t> entered) {
   std::lock_guard lock(mutex_);
   WriteToChannels(text + prompt);
-  LineEditor::Instance().ShowPrompt(text, prompt);
+  LineEditor::Instance().ShowPrompt(text, prompt, entered);
 }
 
 void Output::WriteToChannels(const std::string& text) {

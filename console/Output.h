@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ class Output {
   void PrintError(const std::string& text);
   // Prints `text` and then `prompt`, the prompt of the line to be typed next
   // (at a terminal it stays below output that comes in the meantime).
-  void PrintPrompt(const std::string& text, const std::string& prompt);
+  // `entered` as for LineEditor::ShowPrompt.
+  void PrintPrompt(const std::string& text, const std::string& prompt,
+                   std::optional<uint64_t> entered = std::nullopt);
 
   bool AddLog(const std::string& name);
   bool RemoveLog(const std::string& name);

@@ -221,7 +221,10 @@ bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBac
                   std::string& reason) {
   if (path.empty()) return Fail(reason, ENOENT);
   const std::string temporary = path + ".saving";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A fresh temporary file: a link planted under its name is removed, not
+  // written through.
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(reason, errno);
   bool written = WriteAll(fd, text);
   int error = written ? 0 : errno;

@@ -59,11 +59,13 @@ std::string WhyNoRoom(const std::string& dir, int64_t leastFreeBytes);
 std::string WhyNotWritable(const std::string& dir);
 
 // Replaces the file's content with the text without ever leaving it half
-// written: the text goes to path + ".saving" (a leftover of an earlier,
-// interrupted save is reused), is flushed to the disk and renamed over the
-// file. With keepBackup the previous file stays as path + ".bak", and the
-// versions before it as ".bak2" and ".bak3" (kBackupGenerations in all). On
-// failure the file is as it was and reason holds the system's text.
+// written: the text goes to a fresh path + ".saving" (a leftover of an
+// earlier, interrupted save, or a link of that name, is removed first), is
+// flushed to the disk and renamed over the file, so a link named `path` is
+// replaced, not written through. With keepBackup the previous file stays as
+// path + ".bak", and the versions before it as ".bak2" and ".bak3"
+// (kBackupGenerations in all). On failure the file is as it was and reason
+// holds the system's text.
 bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup,
                   std::string& reason);
 

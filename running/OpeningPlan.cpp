@@ -8,6 +8,7 @@
 #include "console/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
@@ -60,7 +61,8 @@ bool OpeningPlan::LoadIfChanged(const BookKey& key) {
     return false;
   }
   for (const auto& problem : book.Problems())
-    out.Print("Opening file '%s', line %d: %s; skipped.\n", key.path.c_str(), problem.line, problem.text.c_str());
+    out.Print("Opening file '%s', line %d: %s; skipped.\n", ShowControls(key.path).c_str(), problem.line,
+              ShowControls(problem.text).c_str());
   openings_ = book.Openings();
   if (openings_.empty()) {
     out.Print("The opening file '%s' holds no opening.\n", key.path.c_str());

@@ -15,6 +15,7 @@
 #include "running/TourneyPgnIndex.h"
 #include "settings/Settings.h"
 #include "tables/ResultTable.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
@@ -77,7 +78,7 @@ bool RewrittenGame(const Tourney& tourney, const Game& game, std::string& text) 
 
 std::string PgnTag(const std::string& name, const std::string& value) {
   std::string escaped;
-  for (char c : value) {
+  for (char c : ShowControls(value)) {
     if (c == '"' || c == '\\') escaped += '\\';
     escaped += c;
   }
@@ -223,7 +224,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boar
   std::string failure =
       EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
   if (!failure.empty()) failure += '\n';
-  failure += boardNotes;
+  failure = ShowControls(failure + boardNotes);
   if (appended) {
     if (alreadyThere)
       Output::Instance().Print("Game %d is in '%s' already; it is not appended again.\n", gameNumber,
@@ -242,7 +243,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boar
 
   const std::string stars(54, '*');
   Output::Instance().Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
-                           game->WhiteName.c_str(), game->BlackName.c_str(),
+                           ShowControls(game->WhiteName).c_str(), ShowControls(game->BlackName).c_str(),
                            BannerResultText(result), failure.c_str(), stars.c_str());
   if (ResultTable* table = tourney.Table()) table->WriteHtml();
   return collection;

@@ -1,8 +1,11 @@
 #include "settings/SettingField.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "console/Output.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
@@ -34,6 +37,42 @@ SettingField DecimalField(const char* key, const char* shortKey, double Settings
   return {key, shortKey, SettingKind::Decimal, nullptr, nullptr, nullptr, std::move(comments), member};
 }
 
+SettingField RangedNumber(const char* key, const char* shortKey, int Settings::*member, SettingRange range,
+                          std::vector<const char*> comments = {}) {
+  SettingField field = NumberField(key, shortKey, member, std::move(comments));
+  field.range = range;
+  return field;
+}
+
+SettingField RangedDecimal(const char* key, const char* shortKey, double Settings::*member, SettingRange range,
+                           std::vector<const char*> comments = {}) {
+  SettingField field = DecimalField(key, shortKey, member, std::move(comments));
+  field.range = range;
+  return field;
+}
+
+constexpr double kLargestInt = 2147483647;
+// Pauses of the Runner in milliseconds: up to ten minutes.
+constexpr SettingRange kPause{0, 600000};
+constexpr SettingRange kMoves{0, 10000};
+constexpr SettingRange kCentipawns{0, 100000};
+// An error rate of the SPRT; below one half the two bounds stay apart.
+constexpr SettingRange kErrorRate{0, 0.5, true, true};
+constexpr SettingRange kElo{-2000, 2000};
+
+// The whole text is a number: blanks around it, nothing else. Whole numbers
+// take no decimal point.
+std::optional<double> StrictNumber(const std::string& text, bool whole) {
+  const std::string value = TrimCopy(text);
+  const char* allowed = whole ? "+-0123456789" : "+-.0123456789eE";
+  if (value.empty() || value.find_first_not_of(allowed) != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double number = std::strtod(value.c_str(), &end);
+  if (end != value.c_str() + value.size() || errno == ERANGE || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
 // A switch is on for a non-zero number or a text beginning with "tr" or "on".
 bool SwitchValue(const std::string& value) {
   return TextToInt(value) != 0 || StartsWithNoCase(value, "tr") || StartsWithNoCase(value, "on");
@@ -51,6 +90,24 @@ bool ReadsBackRaw(const std::string& value) {
 
 }  // namespace
 
+bool SettingRange::Contains(double value) const {
+  const bool aboveLow = lowOpen ? value > low : value >= low;
+  const bool belowHigh = highOpen ? value < high : value <= high;
+  return aboveLow && belowHigh;
+}
+
+std::string SettingRange::Describe(bool whole) const {
+  const std::string kind = whole ? "a whole number" : "a number";
+  auto text = [](double end) {
+    return end == std::trunc(end) ? std::to_string(static_cast<long long>(end)) : FormatNumber(end);
+  };
+  const std::string lowText = text(low);
+  const std::string highText = text(high);
+  if (!lowOpen && !highOpen) return kind + " from " + lowText + " to " + highText;
+  return kind + (lowOpen ? " above " : " of at least ") + lowText + (highOpen ? " and below " : " and at most ") +
+         highText;
+}
+
 bool SettingField::Matches(const std::string& typed) const {
   if (kind == SettingKind::DebugFiles)
     return StartsWithNoCase(typed, key) || StartsWithNoCase(typed, shortKey);
@@ -67,17 +124,21 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
             return true;
           }
         }
+        Settings::RefuseValue(Format("Parameter %s not set: %s is expected, not '%s'.", key, ChoiceList().c_str(),
+                                     value.c_str()));
         return false;
       }
       settings.*text = value;
       return true;
     case SettingKind::Number:
+      if (range) return AssignInRange(settings, value);
       settings.*number = TextToInt(value);
       return true;
     case SettingKind::Switch:
       settings.*flag = SwitchValue(value);
       return true;
     case SettingKind::Decimal: {
+      if (range) return AssignInRange(settings, value);
       const double number = TextToDouble(value);
       if (!std::isfinite(number) || number < -1e9 || number > 1e9) return false;
       settings.*decimal = number;
@@ -96,6 +157,30 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
       return true;
   }
   return false;
+}
+
+bool SettingField::AssignInRange(Settings& settings, const std::string& value) const {
+  const bool whole = kind == SettingKind::Number;
+  const std::optional<double> parsed = StrictNumber(value, whole);
+  if (!parsed || !range->Contains(*parsed)) {
+    Settings::RefuseValue(Format("Parameter %s not set: %s is expected, not '%s'.", key,
+                                 range->Describe(whole).c_str(), value.c_str()));
+    return false;
+  }
+  if (whole)
+    settings.*number = static_cast<int>(*parsed);
+  else
+    settings.*decimal = *parsed;
+  return true;
+}
+
+std::string SettingField::ChoiceList() const {
+  std::string list;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) list += i + 1 == choices.size() ? " or " : ", ";
+    list += choices[i];
+  }
+  return list;
 }
 
 std::string SettingField::FileText(const Settings& settings) const {
@@ -240,29 +325,29 @@ const std::vector<SettingField>& GameFields() {
       TextField("OpeningFile", "opf", &Settings::OpeningFile,
                 {"#    Opening file: EPD/FEN lines or PGN games; every spooled game starts from the",
                  "#    next opening, both games of a pair of players from the same. Empty: none."}),
-      NumberField("OpeningPlies", "opp", &Settings::OpeningPlies,
+      RangedNumber("OpeningPlies", "opp", &Settings::OpeningPlies, {0, 1000},
                   {"#    Plies taken from each game of a PGN opening file, 0: all of them."}),
       SwitchField("OpeningShuffle", "ops", &Settings::OpeningShuffle,
                   {"#    Openings in a random order fixed by OpeningSeed (1) or in file order (0)."}),
-      NumberField("OpeningSeed", "opseed", &Settings::OpeningSeed),
-      NumberField("AdjudicateDrawMove", "adm", &Settings::AdjudicateDrawMove,
+      RangedNumber("OpeningSeed", "opseed", &Settings::OpeningSeed, {0, kLargestInt}),
+      RangedNumber("AdjudicateDrawMove", "adm", &Settings::AdjudicateDrawMove, kMoves,
                   {"#    Draw adjudication: after move AdjudicateDrawMove, when both engines' scores",
                    "#    stay within AdjudicateDrawScore centipawns for AdjudicateDrawCount moves",
                    "#    (0: off)."}),
-      NumberField("AdjudicateDrawCount", "adc", &Settings::AdjudicateDrawCount),
-      NumberField("AdjudicateDrawScore", "ads", &Settings::AdjudicateDrawScore),
-      NumberField("AdjudicateWinCount", "awc", &Settings::AdjudicateWinCount,
+      RangedNumber("AdjudicateDrawCount", "adc", &Settings::AdjudicateDrawCount, kMoves),
+      RangedNumber("AdjudicateDrawScore", "ads", &Settings::AdjudicateDrawScore, kCentipawns),
+      RangedNumber("AdjudicateWinCount", "awc", &Settings::AdjudicateWinCount, kMoves,
                   {"#    Win adjudication: when both engines agree for AdjudicateWinCount moves",
                    "#    (0: off) that one side is AdjudicateWinScore centipawns or more ahead."}),
-      NumberField("AdjudicateWinScore", "aws", &Settings::AdjudicateWinScore),
-      NumberField("AdjudicateMaxMoves", "amm", &Settings::AdjudicateMaxMoves,
+      RangedNumber("AdjudicateWinScore", "aws", &Settings::AdjudicateWinScore, kCentipawns),
+      RangedNumber("AdjudicateMaxMoves", "amm", &Settings::AdjudicateMaxMoves, kMoves,
                   {"#    A game is drawn after this many moves, 0: never."}),
-      DecimalField("MoveTime", "mt", &Settings::MoveTime,
+      RangedDecimal("MoveTime", "mt", &Settings::MoveTime, {0, 86400},
                    {"#    Fixed time per move in seconds (decimals allowed) instead of the tourney's",
                     "#    time control, 0: off."}),
-      NumberField("SearchNodes", "snodes", &Settings::SearchNodes,
+      RangedNumber("SearchNodes", "snodes", &Settings::SearchNodes, {0, kLargestInt},
                   {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
-      NumberField("SearchDepth", "sdepth", &Settings::SearchDepth),
+      RangedNumber("SearchDepth", "sdepth", &Settings::SearchDepth, {0, 1000}),
   };
   return fields;
 }
@@ -270,23 +355,23 @@ const std::vector<SettingField>& GameFields() {
 const std::vector<SettingField>& SprtFields() {
   static const std::vector<SettingField> fields{
       SwitchField("SprtTest", "sprt", &Settings::SprtTest),
-      DecimalField("SprtElo0", "selo0", &Settings::SprtElo0),
-      DecimalField("SprtElo1", "selo1", &Settings::SprtElo1),
-      DecimalField("SprtAlpha", "salpha", &Settings::SprtAlpha),
-      DecimalField("SprtBeta", "sbeta", &Settings::SprtBeta),
+      RangedDecimal("SprtElo0", "selo0", &Settings::SprtElo0, kElo),
+      RangedDecimal("SprtElo1", "selo1", &Settings::SprtElo1, kElo),
+      RangedDecimal("SprtAlpha", "salpha", &Settings::SprtAlpha, kErrorRate),
+      RangedDecimal("SprtBeta", "sbeta", &Settings::SprtBeta, kErrorRate),
   };
   return fields;
 }
 
 const std::vector<SettingField>& RunningFields() {
   static const std::vector<SettingField> fields{
-      NumberField("GameStartWait", "gsw", &Settings::GameStartWait,
+      RangedNumber("GameStartWait", "gsw", &Settings::GameStartWait, kPause,
                   {"#    GameStartWait in milliseconds. After starting a game the Runner waits this",
                    "#    long before it looks at the board's debug file."}),
-      NumberField("GameEndWait", "gew", &Settings::GameEndWait,
+      RangedNumber("GameEndWait", "gew", &Settings::GameEndWait, kPause,
                   {"#    GameEndWait in milliseconds. After a game the Runner waits this long",
                    "#    before it starts the next one."}),
-      NumberField("Concurrency", "cc", &Settings::Concurrency,
+      RangedNumber("Concurrency", "cc", &Settings::Concurrency, {1, Settings::kMaxConcurrency},
                   {"#    Concurrency. How many games the Runner plays at the same time."}),
   };
   return fields;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,18 @@
 class WordSplitter;
 
 enum class SettingKind { Text, Number, Switch, DebugFiles, Decimal };
+
+// The values a number setting takes; an open end excludes its own value.
+struct SettingRange {
+  double low = 0;
+  double high = 0;
+  bool lowOpen = false;
+  bool highOpen = false;
+
+  bool Contains(double value) const;
+  // "a whole number from 1 to 64", "a number above 0 and below 0.5".
+  std::string Describe(bool whole) const;
+};
 
 // One key of the settings: its names, its type and where its value lives.
 struct SettingField {
@@ -22,6 +35,9 @@ struct SettingField {
   double Settings::*decimal = nullptr;
   // The only values a text setting takes (matched ignoring case), when any.
   std::vector<const char*> choices = {};
+  // Numbers outside it are refused with the reason; unset: any value (read
+  // as a C library conversion would).
+  std::optional<SettingRange> range = std::nullopt;
 
   // Whether a key typed by the user names this setting.
   bool Matches(const std::string& typed) const;
@@ -31,6 +47,10 @@ struct SettingField {
   std::string FileText(const Settings& settings) const;
   // The value as shown by Get.
   std::string ShowText(const Settings& settings) const;
+
+ private:
+  bool AssignInRange(Settings& settings, const std::string& value) const;
+  std::string ChoiceList() const;
 };
 
 // The keys in the order of their groups.

@@ -75,6 +75,11 @@ void WriteKeyLine(std::ostream& file, int width, const char* key, const std::str
   file << column << value << '\n';
 }
 
+// Aliases that came after the file's documented layout: they are written
+// with the settings of their feature, after the older lines, so that every
+// older line of the file keeps its place.
+bool IsLaterAlias(const std::string& name) { return EqualNoCase(name, "EventSprtEnd"); }
+
 // A name in an alias line: quoted only when a blank or a quote would cut it.
 std::string AliasNameForFile(const std::string& name) {
   if (name.find_first_of(" \t\"'") == std::string::npos) return name;
@@ -165,6 +170,7 @@ std::string Settings::TakeRefusal() {
 bool Settings::SetAnywhere(const std::string& name, const std::string& value) {
   std::string line = name + " " + Quote(value, true);
   if (SetLine(line)) return true;
+  if (!refusal.empty()) return false;  // a setting of that name took no such value
   // The other owners get exactly two words: the name and the quoted value.
   const std::vector<std::string> words{name, Quote(value, true)};
   const Hooks& hooks = CascadeHooks();
@@ -205,6 +211,7 @@ bool Settings::Read(const std::string& path) {
     WordSplitter splitter = WordSplitter::Standard();
     splitter.Split(line);
     if (!Set(splitter)) ReadNumericSetting(*this, splitter);
+    TakeRefusal();  // a value the file holds out of range is passed over silently
   }
   LogBanner(std::string("--- END OF ") + kFileName + " ");
   return true;
@@ -227,9 +234,12 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
         "#    with it are treated as comments.", "", "", "#    Command aliases"}) {
     file << line << '\n';
   }
-  for (const AliasEntry& alias : Aliases)
-    file << "     alias " << AliasNameForFile(alias.name) << " " << AliasValueForFile(alias.value)
-         << '\n';
+  auto writeAlias = [&](const AliasEntry& alias) {
+    file << "     alias " << AliasNameForFile(alias.name) << " " << AliasValueForFile(alias.value) << '\n';
+  };
+  for (const AliasEntry& alias : Aliases) {
+    if (!IsLaterAlias(alias.name)) writeAlias(alias);
+  }
   file << '\n';
 
   // The swiss pairing system came later: it is written at the end, so the
@@ -264,6 +274,8 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
   }
   file << '\n';
 
+  // The documented layout ends here. Everything below came later and is
+  // appended group by group; a new group goes at the end.
   file << "#    Game running\n";
   for (const SettingField& field : RunningFields()) {
     for (const char* comment : field.comments) file << comment << '\n';
@@ -277,6 +289,9 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
        << "#    SprtAlpha and SprtBeta give; when it crosses one the Runner stops.\n";
   for (const SettingField& field : SprtFields())
     WriteKeyLine(file, 23, field.key, field.FileText(*this));
+  for (const AliasEntry& alias : Aliases) {
+    if (IsLaterAlias(alias.name)) writeAlias(alias);
+  }
   file << '\n';
   file << "\n#    Every spooled game: openings, adjudication and search limits\n\n";
   for (const SettingField& field : GameFields()) {

@@ -63,6 +63,7 @@ class Settings {
   int GameStartWait = 10000;
   int GameEndWait = 5000;
   int Concurrency = 1;
+  static constexpr int kMaxConcurrency = 64;  // games the Runner keeps going at most
 
   // --- Defaults for new tourneys ---
   std::string TourneyDefaultHashtables = "Hashtables";

@@ -3,6 +3,7 @@
 #include "console/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 
 #include <algorithm>
@@ -170,9 +171,9 @@ bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   } else if (IsWord(variable, "Ponder", "pond")) {
     Ponder = IsSwitchOn(value);
   } else if (IsWord(variable, "SubRounds", "sub")) {
-    SetCount(SubRounds, "SubRounds", value, 1);
+    SetCount(SubRounds, "SubRounds", value, 0);
   } else if (IsWord(variable, "Rounds", "rou")) {
-    SetCount(Rounds, "Rounds", value, 1);
+    SetCount(Rounds, "Rounds", value, 0);
   } else if (StartsWithNoCase(variable, "time")) {
     SetSeconds(Time, "Time", value);
   } else if (StartsWithNoCase(variable, "inc")) {
@@ -241,7 +242,7 @@ void Tourney::ShowTourneyVariables() const {
   out.Print("Quorvix Tourney related variables:\n");
   out.Print("%s\n", std::string(75, '-').c_str());
   auto row = [&out](const char* label, const std::string& value) {
-    out.Print("    %-15s     %-s\n", label, value.c_str());
+    out.Print("    %-15s     %-s\n", label, ShowControls(value).c_str());
   };
   row("Hashtables", Hashtables);
   row("Tablebases", Tablebases);

@@ -38,10 +38,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "with '-' is written in quotes",
                       "Parameter Time not set: a number of 0 or more is expected, not '-5'.\n",
                       "Parameter time not set: its value divides by zero.\n",
-                      "Parameter Rounds not set: a whole number of 1 or more is expected, not 'abc'.\n",
+                      "Parameter Rounds not set: a whole number of 0 or more is expected, not 'abc'.\n",
                       "Parameter inc set.\n", "    Inc                 3\n"},
                      {"Parameter type set.", "Parameter time set.", "Parameter Rounds set.", "    Time                1\n",
                       "    Rounds              0\n"}},
+        // The settings added later refuse what is outside their range, and
+        // the Runner's settings show the old values afterwards.
+        SettingsCase{"LaterSettingsRefuseOutOfRange",
+                     "set Concurrency 0\nset cc 100\nset gsw \"abc\"\nset SprtAlpha 7\nset sdepth '-1'\nset cc 3\nget ge",
+                     {"Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '0'.\n",
+                      "Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '100'.\n",
+                      "Parameter GameStartWait not set: a whole number from 0 to 600000 is expected, not 'abc'.\n",
+                      "Parameter SprtAlpha not set: a number above 0 and below 0.5 is expected, not '7'.\n",
+                      "Parameter SearchDepth not set: a whole number from 0 to 1000 is expected, not '-1'.\n",
+                      "Parameter cc set.\n", "    Concurrency           3\n", "    GameStartWait         10000\n",
+                      "    SprtAlpha             0.05\n"},
+                     {"Parameter Concurrency set.", "Parameter gsw set.", "Parameter SprtAlpha set."}},
+        // Rounds and SubRounds take 0; a gauntlet then plays two rounds.
+        SettingsCase{"RoundsZeroAndTheGauntlet",
+                     "createplayer\nA\n\n\n\nx\ncreateplayer\nB\n\n\n\nx\naddp A\naddp B\n"
+                     "set SubRounds 0\nset Type g\nset Rounds 0\nprintl %Rounds\ncreateg 1\nprintl %Rounds",
+                     {"Parameter SubRounds set.\n", "Parameter Rounds set.\n", "\n0\n", "Setting Rounds = 2.\n",
+                      "\n2\n"},
+                     {"not set"}},
         SettingsCase{"SetValueWithBlanks", "set co 'Two  blanks'\nget ge",
                      {"    Computer              Two  blanks\n"}, {}},
         SettingsCase{"TourneyVariablesThroughSet", "set Rounds 9\nprintl %Rounds",
@@ -64,6 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Available help topics"}},
         SettingsCase{"BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"2000\n", "100%% %%Rounds\n"}, {}}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// Control characters of an opening file and of a tourney name reach the
+// console escaped: a terminal would act on them (set its title, clear the
+// screen).
+TEST(SettingsSession, OutsideControlCharactersAreShownEscaped) {
+  Session session;
+  session.InstallBoard();
+  session.WriteFile("players.ini",
+                    "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
+                    "PLAYER\nName:\nBeta\nProgramExe:\ndraw\nEND_PLAYER\n\n");
+  session.WriteFile("openings.epd", "\x1B]0;HACKED\x07\x1B[2J\n"
+                                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n");
+  const std::string out = session.Run(
+      "set ec off\nreadplayers players.ini\nset Type r\nset OpeningFile openings.epd\n"
+      "set Name \"Cup\x1B[2J\"\naddallplayers\ncreaterrgames\nspool\nget to\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+  EXPECT_NE(out.find("Opening file 'openings.epd', line 1: "), std::string::npos) << out;
+  EXPECT_NE(out.find("\\x1B]0;HACKED\\x07\\x1B[2J"), std::string::npos) << out;
+  EXPECT_NE(out.find("    Name                Cup\\x1B[2J\n"), std::string::npos) << out;
+}
 
 TEST(SettingsSession, FileIsWrittenAtFirstStartAndKeepsChanges) {
   Session session;

@@ -3,6 +3,8 @@
 // must play its games while nobody touches a key. One case holds a pipe
 // open instead, as a script feeding the program would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "PtySession.h"
 
@@ -79,16 +81,80 @@ TEST(TerminalSession, ArrowKeysEditAndRecallLines) {
   session.WriteFile("Quorvix.history", "printl 'from before'\n");
   StartAtPrompt(session);
   session.Keys(kUp);
+  ASSERT_TRUE(session.WaitForLastLine("> printl 'from before'")) << session.Screen();
   session.Keys("\r");
   ASSERT_TRUE(session.WaitFor("\nfrom before\n")) << session.Plain();
+  ASSERT_TRUE(session.WaitForLastLine(">")) << session.Screen();
   session.Keys(std::string("printl 'ac'") + kLeft + kLeft + "b\r");
   ASSERT_TRUE(session.WaitFor("\nabc\n")) << session.Plain();
-  session.Keys(std::string(kUp) + kUp + "\r");
+  ASSERT_TRUE(session.WaitForLastLine(">")) << session.Screen();
+  session.Keys(std::string(kUp) + kUp);
+  ASSERT_TRUE(session.WaitForLastLine("> printl 'from before'")) << session.Screen();
+  session.Keys("\r");
   ASSERT_TRUE(session.WaitFor("\nfrom before\n")) << session.Plain();
   Quit(session);
   const std::string history = session.ReadFile("Quorvix.history");
   EXPECT_NE(history.find("printl 'abc'"), std::string::npos) << history;
   EXPECT_NE(history.find("quit"), std::string::npos) << history;
+}
+
+// A line entered while the program is still busy with the one before runs
+// without a prompt before it: the program must not draw the prompt for a
+// line that is already there (it stayed on screen above the line's output,
+// as "> n3"). Each line is entered the moment the output of the one before
+// shows, before the next prompt, many times over.
+TEST(TerminalSession, LinesEnteredAheadGetNoStalePrompt) {
+  PtySession session;
+  StartAtPrompt(session);
+  const int kLines = 60;
+  for (int i = 0; i < kLines; ++i) {
+    const std::string word = "n" + std::to_string(i);
+    session.Keys("printl '" + word + "'\r");
+    ASSERT_TRUE(session.WaitFor("\n" + word + "\n")) << session.Plain();
+  }
+  ASSERT_TRUE(session.WaitForLastLine(">")) << session.Screen();
+  const std::string plain = session.Plain();
+  for (int i = 0; i < kLines; ++i)
+    EXPECT_EQ(plain.find("> n" + std::to_string(i) + "\n"), std::string::npos) << plain;
+  Quit(session);
+}
+
+// The history file keeps the newest lines within its byte budget, however
+// large an older file grew, and a link of its name is replaced by a file of
+// its own: what the link points to stays as it was.
+TEST(TerminalSession, HistoryIsBoundedInBytesAndNeverWrittenThroughALink) {
+  const size_t budget = 128 * 1024;
+  struct Case {
+    const char* name;
+    bool link;
+  };
+  for (const Case& c : {Case{"large file", false}, Case{"link", true}}) {
+    PtySession session;
+    std::string old;
+    for (int i = 0; i < 3000; ++i) old += "printl 'old line " + std::to_string(i) + std::string(200, 'x') + "'\n";
+    if (c.link) {
+      session.WriteFile("elsewhere.txt", "precious\n");
+      ASSERT_EQ(symlink((session.Dir() + "/elsewhere.txt").c_str(), (session.Dir() + "/Quorvix.history").c_str()), 0);
+    } else {
+      session.WriteFile("Quorvix.history", old);
+    }
+    StartAtPrompt(session);
+    session.Type("printl 'newest'");
+    ASSERT_TRUE(session.WaitFor("\nnewest\n")) << session.Plain();
+    Quit(session);
+    struct stat info {};
+    ASSERT_EQ(lstat((session.Dir() + "/Quorvix.history").c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+    const std::string history = session.ReadFile("Quorvix.history");
+    EXPECT_LE(history.size(), budget) << c.name;
+    EXPECT_NE(history.find("printl 'newest'\nquit\n"), std::string::npos) << c.name;
+    if (c.link) {
+      EXPECT_EQ(session.ReadFile("elsewhere.txt"), "precious\n");
+    } else {
+      EXPECT_NE(history.find("old line 2999"), std::string::npos);
+      EXPECT_EQ(history.find("old line 0x"), std::string::npos);
+    }
+  }
 }
 
 // Tab completes command names, setting names after Set and file names.

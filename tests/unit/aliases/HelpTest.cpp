@@ -76,6 +76,17 @@ TEST(Help, PagesAreUnderlinedAndComplete) {
   EXPECT_EQ(HelpFor("qui").substr(0, 50), "Quit (q) [wait | stop]\n----------------------\nEnds");
 }
 
+// The lines of the manual that are quoted word for word.
+TEST(Help, PagesHoldTheirFixedLines) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"ReadPlayers", "\nThis command must not be used with winboard.ini!\n"},
+      {"WritePlayers", "\nThis command must not be used with winboard.ini!\n"},
+      {"Reset", "\nClears the whole tourney, and sets the variable-values to defaults.\n"},
+      {"CreateG", "\nLike CreateRRGames, but creates games for a Gauntlet-type tourney.\n"},
+  };
+  for (const auto& [topic, line] : cases) EXPECT_NE(HelpFor(topic).find(line), std::string::npos) << topic;
+}
+
 TEST(Help, TopicList) {
   const std::string list = HelpTopicList();
   EXPECT_EQ(list.substr(0, list.find("CreatePlayer")),

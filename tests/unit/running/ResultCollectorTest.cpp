@@ -132,6 +132,21 @@ TEST_F(CollectTest, TagValuesAreEscaped) {
             "[Black \"\\\\Beta\\\"\"]\n\n*\n");
 }
 
+// Control characters of a name reach neither the PGN file nor the console raw.
+TEST_F(CollectTest, ControlCharactersInNamesAreShownEscaped) {
+  tourney_->Name = "Cup\x1B]0;HACKED\x07";
+  GameNumber(1).WhiteName = "Al\x1B[2Jpha";
+  WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Result \"1-0\"]\n");
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  const std::string shown = testing::internal::GetCapturedStdout();
+  const std::string pgn = ReadFile(tourney_->PgnFile);
+  EXPECT_EQ(pgn.substr(0, pgn.find("[Result")),
+            "[Event \"Cup\\\\x1B]0;HACKED\\\\x07\"]\n[Number \"1\"]\n[White \"Al\\\\x1B[2Jpha\"]\n");
+  EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Al\\x1B[2Jpha"), std::string::npos) << shown;
+}
+
 TEST_F(CollectTest, FullDiskLeavesNoHalfGameAndSaysWhy) {
   const std::string earlier = "[Event \"earlier\"]\n\n" + std::string(64 * 1024, 'm') + "\n\n";
   WriteFile(tourney_->PgnFile, earlier);

@@ -59,9 +59,9 @@ TEST_F(SetGetTest, SettingsKeysAndValueConversions) {
       {"ar", "2", true, [](const Settings& s) { return s.AutoRun; }},
       {"ri", "  -42abc", true, [](const Settings& s) { return s.RunnerInterval == -42; }},
       {"sprt", "on", true, [](const Settings& s) { return s.SprtTest; }},
-      {"SprtElo1", " 2.5x", true, [](const Settings& s) { return s.SprtElo1 == 2.5; }},
+      {"SprtElo1", " 2.5 ", true, [](const Settings& s) { return s.SprtElo1 == 2.5; }},
       {"salpha", "0.025", true, [](const Settings& s) { return s.SprtAlpha == 0.025; }},
-      {"sbeta", "junk", true, [](const Settings& s) { return s.SprtBeta == 0.0; }},
+      {"sbeta", "junk", false, [](const Settings& s) { return s.SprtBeta == 0.05; }},
       {"lfs", "abc", true, [](const Settings& s) { return s.LogFileSize == 0; }},
       {"wp", "C:\\Program Files\\wb \"x\"", true,
        [](const Settings& s) { return s.WinboardPath == "C:\\Program Files\\wb \"x\""; }},
@@ -169,4 +169,58 @@ TEST_F(SetGetTest, Listings) {
   EXPECT_EQ(table.substr(0, table.find('\n', 40) + 1),
             "Quorvix Result table default values:\n" + dashes + "\n");
   EXPECT_NE(table.find("    TableDefaultTotalPoints     TRUE\n"), std::string::npos) << table;
+}
+
+// The settings added to the older ones take only values of their range; any
+// other value is refused with what is expected, and nothing changes.
+TEST_F(SetGetTest, RangedSettingsRefuseWhatIsOutside) {
+  struct Case {
+    std::string name, value, said;
+    std::function<bool(const Settings&)> check;
+  };
+  const std::vector<Case> cases{
+      {"cc", "64", "Parameter cc set.\n", [](const Settings& s) { return s.Concurrency == 64; }},
+      {"Concurrency", "0", "Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '0'.\n",
+       [](const Settings& s) { return s.Concurrency == 1; }},
+      {"cc", "65", "Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '65'.\n",
+       [](const Settings& s) { return s.Concurrency == 1; }},
+      {"GameStartWait", "abc",
+       "Parameter GameStartWait not set: a whole number from 0 to 600000 is expected, not 'abc'.\n",
+       [](const Settings& s) { return s.GameStartWait == 10000; }},
+      {"gew", "-1", "Parameter GameEndWait not set: a whole number from 0 to 600000 is expected, not '-1'.\n",
+       [](const Settings& s) { return s.GameEndWait == 5000; }},
+      {"gew", "0", "Parameter gew set.\n", [](const Settings& s) { return s.GameEndWait == 0; }},
+      {"SearchNodes", "99999999999",
+       "Parameter SearchNodes not set: a whole number from 0 to 2147483647 is expected, not '99999999999'.\n",
+       [](const Settings& s) { return s.SearchNodes == 0; }},
+      {"sdepth", "12.5", "Parameter SearchDepth not set: a whole number from 0 to 1000 is expected, not '12.5'.\n",
+       [](const Settings& s) { return s.SearchDepth == 0; }},
+      {"SprtAlpha", "7", "Parameter SprtAlpha not set: a number above 0 and below 0.5 is expected, not '7'.\n",
+       [](const Settings& s) { return s.SprtAlpha == 0.05; }},
+      {"sbeta", "0", "Parameter SprtBeta not set: a number above 0 and below 0.5 is expected, not '0'.\n",
+       [](const Settings& s) { return s.SprtBeta == 0.05; }},
+      {"SprtElo0", "-3.5", "Parameter SprtElo0 set.\n", [](const Settings& s) { return s.SprtElo0 == -3.5; }},
+      {"SprtElo1", "nan", "Parameter SprtElo1 not set: a number from -2000 to 2000 is expected, not 'nan'.\n",
+       [](const Settings& s) { return s.SprtElo1 == 5; }},
+      {"MoveTime", "0.25", "Parameter MoveTime set.\n", [](const Settings& s) { return s.MoveTime == 0.25; }},
+      {"mt", "1e9", "Parameter MoveTime not set: a number from 0 to 86400 is expected, not '1e9'.\n",
+       [](const Settings& s) { return s.MoveTime == 0; }},
+      {"AdjudicateWinScore", "-1",
+       "Parameter AdjudicateWinScore not set: a whole number from 0 to 100000 is expected, not '-1'.\n",
+       [](const Settings& s) { return s.AdjudicateWinScore == 1000; }},
+      {"OpeningPlies", "8x", "Parameter OpeningPlies not set: a whole number from 0 to 1000 is expected, not '8x'.\n",
+       [](const Settings& s) { return s.OpeningPlies == 0; }},
+      {"SwissSystem", "dutch", "Parameter SwissSystem not set: brackets or matching is expected, not 'dutch'.\n",
+       [](const Settings& s) { return s.SwissSystem == "brackets"; }},
+  };
+  for (const Case& c : cases) {
+    Settings fresh;
+    Settings::Install(&fresh);
+    calls_.clear();
+    EXPECT_EQ(Run([&] { SetCommand(c.name, c.value); }), c.said) << c.name << " " << c.value;
+    EXPECT_TRUE(c.check(fresh)) << c.name << " " << c.value;
+    // A refused value is not offered to the tourney or the table as well.
+    EXPECT_TRUE(calls_.empty()) << c.name << " " << c.value;
+  }
+  Settings::Install(&settings_);
 }

@@ -64,7 +64,6 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     alias EventGameBegin \n"
       "     alias EventGameEnd \n"
       "     alias EventSpoolGame \n"
-      "     alias EventSprtEnd \n"
       "\n"
       "#    Path to Winboard.exe\n"
       "     WinboardPath           " + settings.ProgramDir + "quorvix-board\n"
@@ -183,6 +182,8 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     SprtElo1               5\n"
       "     SprtAlpha              0.05\n"
       "     SprtBeta               0.05\n"
+      // The alias of the SPRT's event comes with the SPRT, after the older lines.
+      "     alias EventSprtEnd \n"
       "\n";
   // The settings of every game follow the file as it always was.
   const std::string games =
@@ -239,8 +240,10 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
     for (const SettingField& field : *group) {
       // A setting with a list of values takes only those.
       if (field.text) written.*field.text = field.choices.empty() ? texts[index % 10] : field.choices.back();
-      if (field.number) written.*field.number = -17 + 1000 * index;
-      if (field.decimal) written.*field.decimal = -2.5 + 0.125 * index;
+      // A number with a range takes a value inside it, a little off its middle.
+      const double middle = field.range ? (field.range->low + field.range->high) / 2 : 0;
+      if (field.number) written.*field.number = field.range ? static_cast<int>(middle) - 1 : -17 + 1000 * index;
+      if (field.decimal) written.*field.decimal = field.range ? middle + 0.125 : -2.5 + 0.125 * index;
       if (field.flag) written.*field.flag = !(written.*field.flag);
       ++index;
     }
@@ -308,6 +311,9 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
                "\r\n"
                "sdf never\r\n"
                "ec off\r\n"
+               "cc 0\r\n"
+               "salpha 7\r\n"
+               "gsw abc\r\n"
                "   alias sg ShowGames -all\r\n"
                "al  x  y z\r\n"
                "\r\n");
@@ -319,6 +325,11 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
   EXPECT_EQ(settings.SaveFile, longLine);
   EXPECT_EQ(settings.SaveDebugFiles, Settings::NEVER);
   EXPECT_FALSE(settings.EchoCommands);
+  // Values out of their range are passed over without a word.
+  EXPECT_EQ(settings.Concurrency, 1);
+  EXPECT_EQ(settings.SprtAlpha, 0.05);
+  EXPECT_EQ(settings.GameStartWait, 10000);
+  EXPECT_EQ(Settings::TakeRefusal(), "");
   ASSERT_EQ(settings.Aliases.size(), 8u);
   EXPECT_EQ(settings.Aliases[6].name, "sg");
   EXPECT_EQ(settings.Aliases[6].value, "ShowGames -all");

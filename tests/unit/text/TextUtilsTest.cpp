@@ -1,6 +1,11 @@
 #include "text/TextUtils.h"
+#include "text/ControlCharacters.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 TEST(TextUtils, NextWord) {
   EXPECT_EQ(NextWord("cd  games"), 4u);
@@ -48,6 +53,19 @@ TEST(TextUtils, EscapeRoundTrip) {
   }
   EXPECT_EQ(EscapeCopy("a\"b\\c\n"), "a\\\"b\\\\c\\n");
   EXPECT_EQ(UnescapeCopy("a\\xb\\"), "a\\xb\\");  // unknown escapes and a final backslash stay
+}
+
+// A terminal must never get a control character from outside text.
+TEST(TextUtils, ShowControls) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"plain \\ text \"quoted\" \xC3\xA9", "plain \\ text \"quoted\" \xC3\xA9"},
+      {"\x1B]0;HACKED\x07\x1B[2J", "\\x1B]0;HACKED\\x07\\x1B[2J"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {std::string("nul\0del\x7F", 8), "nul\\x00del\\x7F"},
+      {"csi \xC2\x9B" "2J", "csi \\xC2\\x9B2J"},
+      {"cut \xC2", "cut \xC2"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(ShowControls(text), shown);
 }
 
 TEST(TextUtils, QuoteAndDequote) {

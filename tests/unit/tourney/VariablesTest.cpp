@@ -63,16 +63,23 @@ TEST_F(VariablesTest, TimeAndIncrementTakeDecimalsToTheMillisecond) {
   }
 }
 
-// A count that is no whole number (or too small) is refused with the reason;
-// the variable keeps its value.
+// A count that is no whole number is refused with the reason; the variable
+// keeps its value. Rounds and SubRounds take 0 (a gauntlet then plays two
+// rounds, a pairing no games).
 TEST_F(VariablesTest, CountsTakeWholeNumbersOnly) {
   Settings::TakeRefusal();
-  for (const char* value : {"9x", "abc", "-5", "1.5", "", "0", "99999999999"}) {
+  for (const char* value : {"9x", "abc", "-5", "1.5", "", "99999999999"}) {
     tourney.Rounds = 4;
     EXPECT_TRUE(Set(tourney, "Rounds", value)) << value;
     EXPECT_EQ(tourney.Rounds, 4) << value;
-    EXPECT_NE(Settings::TakeRefusal().find("a whole number of 1 or more is expected"), std::string::npos) << value;
+    EXPECT_NE(Settings::TakeRefusal().find("a whole number of 0 or more is expected"), std::string::npos) << value;
   }
+  for (const char* name : {"Rounds", "SubRounds"}) {
+    EXPECT_TRUE(Set(tourney, name, "0")) << name;
+    EXPECT_EQ(Settings::TakeRefusal(), "") << name;
+  }
+  EXPECT_EQ(tourney.Rounds, 0);
+  EXPECT_EQ(tourney.SubRounds, 0);
   EXPECT_TRUE(Set(tourney, "time", "0"));
   EXPECT_EQ(tourney.Time, 0.0);
   EXPECT_EQ(Settings::TakeRefusal(), "");
