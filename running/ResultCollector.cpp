@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "console/Output.h"
@@ -223,8 +224,10 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boar
   // Read before the game file is copied away.
   std::string failure =
       EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
-  if (!failure.empty()) failure += '\n';
-  failure = ShowControls(failure + boardNotes);
+  if (!failure.empty()) failure = ShowControls(failure) + '\n';
+  // The board's notes come a line each; the line breaks stay.
+  std::istringstream notes(boardNotes);
+  for (std::string note; std::getline(notes, note);) failure += ShowControls(note) + '\n';
   if (appended) {
     if (alreadyThere)
       Output::Instance().Print("Game %d is in '%s' already; it is not appended again.\n", gameNumber,

@@ -135,7 +135,7 @@ constexpr const char* kEngineSettingsMark = "PLAYER_ENGINES";
 void WriteEngineSettings(FileRecord& file, const std::vector<std::unique_ptr<Player>>& players) {
   const bool any = std::any_of(players.begin(), players.end(), [](const auto& p) { return !p->Engine.IsEmpty(); });
   if (!any) return;
-  file.WriteText(kEngineSettingsMark);
+  file.WriteLine(kEngineSettingsMark);
   for (const auto& player : players)
     for (PlayerEngine::Field field : PlayerEngine::kFields) file.WriteText(player->Engine.Value(field));
 }

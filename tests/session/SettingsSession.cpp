@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Parameter Concurrency set.", "Parameter gsw set.", "Parameter SprtAlpha set."}},
         // Rounds and SubRounds take 0; a gauntlet then plays two rounds.
         SettingsCase{"RoundsZeroAndTheGauntlet",
-                     "createplayer\nA\n\n\n\nx\ncreateplayer\nB\n\n\n\nx\naddp A\naddp B\n"
+                     "createplayer\nA\n\n\n\nx\n\ncreateplayer\nB\n\n\n\nx\n\naddp A\naddp B\n"
                      "set SubRounds 0\nset Type g\nset Rounds 0\nprintl %Rounds\ncreateg 1\nprintl %Rounds",
                      {"Parameter SubRounds set.\n", "Parameter Rounds set.\n", "\n0\n", "Setting Rounds = 2.\n",
                       "\n2\n"},

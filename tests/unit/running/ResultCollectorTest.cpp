@@ -136,7 +136,7 @@ TEST_F(CollectTest, TagValuesAreEscaped) {
 TEST_F(CollectTest, ControlCharactersInNamesAreShownEscaped) {
   tourney_->Name = "Cup\x1B]0;HACKED\x07";
   GameNumber(1).WhiteName = "Al\x1B[2Jpha";
-  WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Result \"1-0\"]\n");
+  WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Result \"1-0\"]\n\n1-0\n");
   testing::internal::CaptureStdout();
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
   const std::string shown = testing::internal::GetCapturedStdout();

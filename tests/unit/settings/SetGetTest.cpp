@@ -210,7 +210,7 @@ TEST_F(SetGetTest, RangedSettingsRefuseWhatIsOutside) {
        [](const Settings& s) { return s.AdjudicateWinScore == 1000; }},
       {"OpeningPlies", "8x", "Parameter OpeningPlies not set: a whole number from 0 to 1000 is expected, not '8x'.\n",
        [](const Settings& s) { return s.OpeningPlies == 0; }},
-      {"SwissSystem", "dutch", "Parameter SwissSystem not set: brackets or matching is expected, not 'dutch'.\n",
+      {"SwissSystem", "dutch", "Parameter SwissSystem not set: brackets, matching or bracketsonly is expected, not 'dutch'.\n",
        [](const Settings& s) { return s.SwissSystem == "brackets"; }},
   };
   for (const Case& c : cases) {
