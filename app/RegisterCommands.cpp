@@ -9,6 +9,7 @@
 #include "console/Help.h"
 #include "console/Interpreter.h"
 #include "console/LineEditor.h"
+#include "running/Runner.h"
 #include "running/RunningCommands.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
@@ -68,4 +69,7 @@ void WireHooks() {
   input.SetScriptExpander(ExpandScriptLine);
   WireScriptLanguage();
   LineEditor::Instance().SetSettingNames(SettingNames);
+  SetQuitHook([](const std::vector<std::string>& args) {
+    if (Runner* runner = TourneyHolder::Instance().GetRunner()) runner->BeforeQuit(args);
+  });
 }

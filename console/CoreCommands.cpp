@@ -26,7 +26,13 @@ void Eval(CommandCall& call) {
   if (!call.quiet) Output::Instance().Print("%s\n", value.text.c_str());
 }
 
+std::function<void(const std::vector<std::string>&)>& QuitHook() {
+  static std::function<void(const std::vector<std::string>&)> hook;
+  return hook;
+}
+
 void Quit(CommandCall& call) {
+  if (QuitHook()) QuitHook()(call.args);
   if (Settings::Instance().AutoSave) call.tourney.Save();
   Interpreter::KeepRunning = false;
 }
@@ -39,6 +45,10 @@ std::string RawPathToken(const std::string& token) {
 }
 
 }  // namespace
+
+void SetQuitHook(std::function<void(const std::vector<std::string>& args)> hook) {
+  QuitHook() = std::move(hook);
+}
 
 void RegisterCoreCommands(CommandTable& table) {
   table.Register("eval", Eval);

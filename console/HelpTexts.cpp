@@ -146,7 +146,15 @@ const std::vector<HelpTopic>& HelpTopics() {
        "another. Without an argument it starts at once; with a time it starts\n"
        "then. The time is hh:mm:ss (minutes and seconds may be left out), the\n"
        "date dd.mm.yyyy. Run c clears the start time.\n"
-       "Example: Run 24.12.2010 18:30\n"},
+       "Example: Run 24.12.2010 18:30\n"
+       "With set Launcher slurm every board is a Slurm job step (srun, named\n"
+       "quorvix-<tourney>-g<game>), started in the board's directory on its node;\n"
+       "SlurmArgs is added to each srun line (set SlurmArgs \"--partition=engines\").\n"
+       "The files directory must be shared by all nodes. When srun fails before\n"
+       "the board has started, the game stays SPOOLED and the runner tries again\n"
+       "after a growing pause; after 5 failures in a row it stops. Quit cancels\n"
+       "the steps still playing (Quit wait waits for them). Launcher local (the\n"
+       "default) starts boards on this machine.\n"},
 
       {"stop", 4, "Stop", "Stop [[<stop_date>] <stop_time>]",
        "Switches the runner off, at once or at the given time (hh:mm:ss, minutes\n"

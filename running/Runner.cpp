@@ -6,6 +6,7 @@
 #include "console/Output.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "running/GameLauncher.h"
 #include "running/GamePicker.h"
 #include "running/Housekeeper.h"
 #include "running/ResultCollector.h"
@@ -129,6 +130,7 @@ void Runner::Loop() {
     waiter_.WatchDirectories(dirs);
     waiter_.Wait(sleep, boards);
   }
+  CancelClusterGames();
   // Games left behind stay SPOOLED and may be picked again.
   Lock lock(tourney_.Mutex());
   for (const auto& game : games_) tourney_.SetInPlay(game->number, false);
@@ -167,11 +169,14 @@ void Runner::UpdatePhase() {
 
 void Runner::PublishGamesInPlay() {
   std::vector<GameInPlay> games;
+  int onCluster = 0;
   for (const auto& game : games_) {
     if (game->stage == RunningGame::Stage::Closing) continue;
+    if (game->launcher == GameLauncher::Kind::Slurm) ++onCluster;
     games.push_back({game->number, game->whiteName, game->blackName,
                      game->InBoardDir(kDebugFile), game->startedAt});
   }
+  clusterGames_.store(onCluster);
   std::lock_guard<std::mutex> lock(publishedMutex_);
   published_ = std::move(games);
 }
@@ -313,7 +318,11 @@ std::string Runner::BoardLine(const RunningGame& game) const {
 void Runner::StartGame(RunningGame& game, int64_t now) {
   RaiseGameBeginEvent(game.whiteName, game.blackName, game.round, game.subRound, game.number,
                       game.whiteNumber, game.blackNumber);
-  const std::string runLine = game.runPrefix + " " + game.cmdLine;
+  PrepareLaunch(game);
+  // The run file holds the line that is really started.
+  const std::string runLine = game.launcher == GameLauncher::Kind::Local
+                                  ? game.runPrefix + " " + game.cmdLine
+                                  : GameLauncher::ShellLine(game.launchWords);
   {
     std::ofstream runFile(game.InBoardDir(kRunFile), std::ios::out | std::ios::trunc);
     runFile << runLine << '\n';
@@ -322,7 +331,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
       Output::Instance().Print("Can't write the run file '%s'; starting the game directly.\n",
                                kRunFile);
   }
-  game.board->Start(BoardLine(game), game.boardDir);
+  GameLauncher::Start(game, BoardLine(game));
   int64_t startWait = 0;
   {
     Lock lock(tourney_.Mutex());
@@ -338,6 +347,10 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
 // ---------------------------------------------------------------------------
 
 int64_t Runner::Advance(RunningGame& game, int64_t now) {
+  if (game.stage != RunningGame::Stage::Closing && LaunchFailed(game)) {
+    RetryAfterLaunchFailure(game, now);
+    return kNever;
+  }
   switch (game.stage) {
     case RunningGame::Stage::Start:
       if (now < game.watchFrom) return game.watchFrom;
@@ -382,6 +395,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     return kNever;
   }
   game.debugFileSeen = true;
+  launchFailures_ = 0;
   if (!boardEnded) return kNever;
   // The board has ended without its end-of-game line: a short grace for a
   // line still on its way, then the game is finished as it stands.
@@ -501,4 +515,91 @@ void Runner::ReleaseClosedGames(int64_t now) {
                                 return true;
                               }),
                games_.end());
+}
+
+// ---------------------------------------------------------------------------
+// Launchers: boards started as Slurm job steps
+// ---------------------------------------------------------------------------
+
+void Runner::PrepareLaunch(RunningGame& game) const {
+  std::string launcher;
+  std::string slurmArgs;
+  std::string tourneyName;
+  {
+    Lock lock(tourney_.Mutex());
+    launcher = Settings::Instance().Launcher;
+    slurmArgs = Settings::Instance().SlurmArgs;
+    tourneyName = tourney_.Name;
+  }
+  game.launcher = GameLauncher::KindOf(launcher);
+  if (game.launcher == GameLauncher::Kind::Local) return;
+  game.jobName = GameLauncher::JobName(tourneyName, game.number);
+  game.launchWords = GameLauncher::SlurmWords(slurmArgs, game.jobName, game.boardDir, BoardLine(game));
+  // srun appends its messages; only this start's may tell why it failed.
+  Files::Remove(game.InBoardDir(GameLauncher::kErrorFile));
+}
+
+bool Runner::LaunchFailed(RunningGame& game) const {
+  if (game.launcher != GameLauncher::Kind::Slurm || game.debugFileSeen) return false;
+  if (!game.BoardHasEnded() || game.board->ExitStatus() == 0) return false;
+  // Anything the board wrote makes it a game that was played (or died).
+  return !Files::Exists(game.InBoardDir(kDebugFile)) && !Files::Exists(game.InFilesDir(game.pgnFile)) &&
+         !Files::Exists(game.pgnFile);
+}
+
+void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
+  const std::string why = GameLauncher::FirstErrorLine(
+      game.InBoardDir(GameLauncher::kErrorFile),
+      "srun ended with status " + std::to_string(game.board->ExitStatus()));
+  {
+    Lock lock(tourney_.Mutex());
+    tourney_.SetInPlay(game.number, false);
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number)
+      tourney_.CurrentGame = nullptr;
+  }
+  Files::Remove(game.InBoardDir(kRunFile));
+  game.stage = RunningGame::Stage::Closing;
+  ++launchFailures_;
+  if (launchFailures_ >= kLaunchFailureLimit) {
+    Output::Instance().Print("Game %d not started (it stays spooled); %d launcher failures in a row: %s\n",
+                             game.number, launchFailures_, why.c_str());
+    launchFailures_ = 0;
+    SwitchOff();
+    return;
+  }
+  const int64_t pause = RunnerTiming::Scaled(RunnerTiming::kLaunchRetry) << (launchFailures_ - 1);
+  nextTryAt_ = std::max(nextTryAt_, now + pause);
+  Output::Instance().Print("Game %d not started (it stays spooled), next try in %.1f s: %s\n", game.number,
+                           static_cast<double>(pause) / 1000.0, why.c_str());
+}
+
+void Runner::CancelClusterGames() {
+  std::vector<RunningGame*> playing;
+  for (const auto& game : games_)
+    if (game->launcher == GameLauncher::Kind::Slurm && !game->BoardHasEnded()) playing.push_back(game.get());
+  if (playing.empty()) return;
+  Output::Instance().Print("%zu game%s still playing on the cluster; cancelling %s.\n", playing.size(),
+                           playing.size() == 1 ? " is" : "s are", playing.size() == 1 ? "it" : "them");
+  for (RunningGame* game : playing) GameLauncher::Cancel(*game);
+  // srun ends once its step is gone; a bounded wait, so that quitting
+  // cannot hang on a controller that does not answer.
+  const int64_t deadline = Now() + 15000;
+  for (RunningGame* game : playing) {
+    while (!game->BoardHasEnded() && Now() < deadline) Clock::SleepMilliseconds(50);
+    if (!game->BoardHasEnded())
+      Output::Instance().Print("Game %d: srun has not ended; its step may still be running (job %s).\n",
+                               game->number, game->jobName.c_str());
+    if (game->stage == RunningGame::Stage::Closing) continue;
+    for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile})
+      Files::Remove(game->InBoardDir(name));
+  }
+}
+
+void Runner::BeforeQuit(const std::vector<std::string>& args) {
+  const bool wait = !args.empty() && !args[0].empty() && (args[0][0] == 'w' || args[0][0] == 'W');
+  if (!wait || ClusterGamesInPlay() == 0) return;
+  Output::Instance().Print("%d game%s still playing on the cluster; waiting for the end.\n",
+                           ClusterGamesInPlay(), ClusterGamesInPlay() == 1 ? " is" : "s are");
+  if (running_.load()) SwitchOff();
+  while (ClusterGamesInPlay() > 0) Clock::SleepMilliseconds(100);
 }

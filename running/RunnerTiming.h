@@ -12,6 +12,9 @@ constexpr int64_t kDebugFileBusy = 1000;
 // How long an end-of-game line may lag behind the end of the board's process.
 constexpr int64_t kBoardEndGrace = 2000;
 constexpr int64_t kScheduleMinimum = 1000;
+// The first pause after a launcher (srun) failed to start a board; it doubles
+// with every further failure in a row.
+constexpr int64_t kLaunchRetry = 2000;
 
 // The wait in milliseconds after the time scale is applied.
 int64_t Scaled(int64_t milliseconds);
