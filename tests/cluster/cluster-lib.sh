@@ -53,6 +53,8 @@ AccountingStorageType=accounting_storage/none
 JobAcctGatherType=jobacct_gather/none
 MinJobAge=2
 SlurmdTimeout=30
+SlurmctldTimeout=5
+MessageTimeout=5
 InactiveLimit=0
 KillWait=2
 NodeName=n1 NodeHostname=localhost NodeAddr=127.0.0.1 Port=$CLUSTER_N1_PORT CPUs=1 State=UNKNOWN
