@@ -3,7 +3,7 @@
 #include <csignal>
 #include <fstream>
 
-#include "platform/Process.h"
+#include "platform/ChildProcess.h"
 #include "running/RunningGame.h"
 #include "text/TextUtils.h"
 
@@ -109,10 +109,13 @@ bool Start(RunningGame& game, const std::string& startLine) {
   return game.board->StartProgram(game.launchWords, game.boardDir, game.InBoardDir(kErrorFile));
 }
 
-void Cancel(RunningGame& game) {
-  if (game.launcher != Kind::Slurm || game.BoardHasEnded()) return;
-  Process::RunProgram({"scancel", "--quiet", "--name=" + game.jobName});
+std::unique_ptr<ChildProcess> Cancel(RunningGame& game) {
+  if (game.launcher != Kind::Slurm || game.BoardHasEnded()) return nullptr;
+  auto scancel = std::make_unique<ChildProcess>();
+  if (!scancel->StartProgram({"scancel", "--quiet", "--name=" + game.jobName}, "", ""))
+    scancel.reset();
   game.board->Signal(SIGTERM);
+  return scancel;
 }
 
 }  // namespace GameLauncher

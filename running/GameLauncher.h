@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class ChildProcess;
 struct RunningGame;
 
 // How a game's board is started: on this machine through the shell (the run
@@ -50,7 +52,8 @@ bool Start(RunningGame& game, const std::string& startLine);
 
 // Ends a step that is still playing: scancel by its job name (for a job of
 // its own) and a SIGTERM to srun (which hands it on to the step, also inside
-// an allocation).
-void Cancel(RunningGame& game);
+// an allocation). The scancel process is returned unwaited (it may be slow
+// with the controller gone); null when nothing was started.
+std::unique_ptr<ChildProcess> Cancel(RunningGame& game);
 
 }  // namespace GameLauncher

@@ -574,18 +574,29 @@ void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
 }
 
 void Runner::CancelClusterGames() {
-  std::vector<RunningGame*> playing;
-  for (const auto& game : games_)
-    if (game->launcher == GameLauncher::Kind::Slurm && !game->BoardHasEnded()) playing.push_back(game.get());
-  if (playing.empty()) return;
-  Output::Instance().Print("%zu game%s still playing on the cluster; cancelling %s.\n", playing.size(),
-                           playing.size() == 1 ? " is" : "s are", playing.size() == 1 ? "it" : "them");
-  for (RunningGame* game : playing) GameLauncher::Cancel(*game);
+  std::vector<RunningGame*> ending;
+  size_t inFlight = 0;
+  for (const auto& game : games_) {
+    if (game->launcher != GameLauncher::Kind::Slurm || game->BoardHasEnded()) continue;
+    ending.push_back(game.get());
+    if (game->stage != RunningGame::Stage::Closing) ++inFlight;
+  }
+  if (ending.empty()) return;
+  if (inFlight > 0)
+    Output::Instance().Print("%zu game%s still playing on the cluster; cancelling %s.\n", inFlight,
+                             inFlight == 1 ? " is" : "s are", inFlight == 1 ? "it" : "them");
+  std::vector<std::unique_ptr<ChildProcess>> scancels;
+  for (RunningGame* game : ending)
+    if (auto scancel = GameLauncher::Cancel(*game)) scancels.push_back(std::move(scancel));
   // srun ends once its step is gone; a bounded wait, so that quitting
   // cannot hang on a controller that does not answer.
   const int64_t deadline = Now() + 15000;
-  for (RunningGame* game : playing) {
-    while (!game->BoardHasEnded() && Now() < deadline) Clock::SleepMilliseconds(50);
+  const auto allEnded = [&] {
+    return std::all_of(ending.begin(), ending.end(), [](RunningGame* game) { return game->BoardHasEnded(); }) &&
+           std::all_of(scancels.begin(), scancels.end(), [](const auto& scancel) { return scancel->HasEnded(); });
+  };
+  while (!allEnded() && Now() < deadline) Clock::SleepMilliseconds(50);
+  for (RunningGame* game : ending) {
     if (!game->BoardHasEnded())
       Output::Instance().Print("Game %d: srun has not ended; its step may still be running (job %s).\n",
                                game->number, game->jobName.c_str());

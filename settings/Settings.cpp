@@ -285,11 +285,12 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
   }
   file << '\n';
   writeGeneral(*swissSystem);
-  file << "\n#    Where boards play\n";
+  file << "#    Where boards play\n";
   for (const SettingField& field : LauncherFields()) {
     for (const char* comment : field.comments) file << comment << '\n';
     WriteKeyLine(file, 23, field.key, field.FileText(*this));
   }
+  file << '\n';
   return Files::ReplaceWhole(path, file.str(), false, reason);
 }
 
