@@ -66,7 +66,8 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 std::vector<std::string> SlurmWords(const std::string& slurmArgs, const std::string& jobName,
                                     const std::string& boardDir, const std::string& boardLine) {
-  std::vector<std::string> words{"srun", "--ntasks=1"};
+  // One task on one node, also inside an allocation of several nodes.
+  std::vector<std::string> words{"srun", "--nodes=1", "--ntasks=1"};
   for (std::string& word : SplitWords(slurmArgs)) words.push_back(std::move(word));
   // After the operator's words, so that they cannot rename the step.
   words.push_back("--job-name=" + jobName);

@@ -183,7 +183,7 @@ TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileSh
   runner_->SwitchOn();
   ASSERT_TRUE(WaitUntil([&] { return FileExists(Path(Runner::kRunFile)); })) << Messages();
   const std::string runLine = ReadFile(Path(Runner::kRunFile));
-  EXPECT_EQ(runLine.rfind("srun --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
+  EXPECT_EQ(runLine.rfind("srun --nodes=1 --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
                           "/bin/sh -c ",
                           0),
             0u)
