@@ -195,4 +195,34 @@ TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileSh
   EXPECT_NE(calls.find("\n--comment=a b\n--job-name=quorvix-Test_Cup-g1\n"), std::string::npos) << calls;
 }
 
+TEST_F(LauncherRunnerTest, QuitWaitLetsTheStepFinishAndQuittingOtherwiseCancelsIt) {
+  AddPlayer("Late", "lateend");
+  AddPlayer("Hanging", "hang");
+  SpoolNew(1, 2);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->ClusterGamesInPlay() == 1; })) << Messages();
+  runner_->BeforeQuit({"wait"});
+  EXPECT_FALSE(runner_->IsRunning());
+  {
+    Lock lock(tourney_->Mutex());
+    EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN) << Messages();
+  }
+  EXPECT_NE(Messages().find("1 game is still playing on the cluster; waiting for the end."), std::string::npos);
+
+  // Without "wait" the step still playing when the Runner stops is cancelled.
+  SpoolNew(2, 1);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] {
+    return runner_->ClusterGamesInPlay() == 1 && FileExists(Path(Runner::kDebugFile));
+  })) << Messages();
+  runner_->BeforeQuit({});
+  runner_->Stop();
+  EXPECT_NE(Messages().find("1 game is still playing on the cluster; cancelling it."), std::string::npos)
+      << Messages();
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED);
+  for (const char* name : {Runner::kDebugFile, Runner::kRunFile, GameLauncher::kErrorFile})
+    EXPECT_FALSE(FileExists(Path(name))) << name;
+}
+
 }  // namespace
