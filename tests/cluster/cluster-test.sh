@@ -49,13 +49,18 @@ leftover_processes() {
   echo "$found"
 }
 
+no_leftover_processes() { [ -z "$(leftover_processes)" ]; }
+
 expect_no_leftovers() {
   cluster_drain 30 || fail "jobs still queued: $(squeue -h)"
-  local left
-  if ! cluster_wait_for 10 bash -c '[ -z "$(leftover_processes)" ]'; then
-    left=$(leftover_processes)
-    fail "processes left: $left"
-  fi
+  local deadline=$(( $(date +%s) + 10 ))
+  until no_leftover_processes; do
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      fail "processes left: $(leftover_processes)"
+      return
+    fi
+    sleep 0.1
+  done
 }
 
 # --- 1. a round robin of 6 games on two nodes ---------------------------
