@@ -3,9 +3,10 @@
 #include <sys/types.h>
 #include <vector>
 
-// A program started through /bin/sh -c as our own child, so that we learn
-// when it ends. It runs in a session of its own with its standard input and
-// output on /dev/null. Ending or destroying the object never kills it.
+// A program started as our own child (a line through /bin/sh -c, or a
+// program with its arguments and no shell), so that we learn when it ends.
+// It runs in a session of its own with its standard input and output on
+// /dev/null. Ending or destroying the object never kills it.
 class ChildProcess {
 public:
   ChildProcess() = default;
