@@ -130,12 +130,13 @@ case_controller_down() {
 case_cancel_and_quit() {
   echo "--- a cancelled step and Quit with a step playing"
   q_start "$WORK/cancel"
-  q_setup
-  # Long games: one second a move.
-  q "set MoveTime 1" "set SubRounds 1" "set Name cancel" "addallplayers" "createrrgames" "spool -a" "run"
+  q_setup slurm idle.plr
+  # Two games that last ten minutes unless they are ended.
+  q "set time 600" "set Name cancel" "addallplayers" "createrrgames" "spool -a" "run"
   cluster_wait_for 60 bash -c '[ "$(squeue -h -t R -o %j | grep -c quorvix-cancel)" -ge 2 ]' ||
     { fail "two steps did not start: $(squeue -h)"; return; }
-  cluster_wait_for 30 test -s "$Q_DIR/slot1/winboard.debug" || fail "game 1 wrote no debug file"
+  cluster_wait_for 30 bash -c "[ -s '$Q_DIR/slot1/winboard.debug' ] && [ -s '$Q_DIR/slot2/winboard.debug' ]" ||
+    fail "the boards wrote no debug files"
   scancel --name=quorvix-cancel-g1
   q_wait 60 "Game 1: the board ended without an end-of-game line" || true
   q_wait 60 "^(> )*event end$" 1

@@ -32,6 +32,23 @@ ProgramExe:
 stockfish
 END_PLAYER
 PLR
+  # Engines that never move: a game lasts until a flag falls.
+  cat >"$Q_DIR/idle.plr" <<'PLR'
+PLAYER_FILE
+PLAYER
+Name:
+Idle A
+ProgramExe:
+cat
+END_PLAYER
+
+PLAYER
+Name:
+Idle B
+ProgramExe:
+cat
+END_PLAYER
+PLR
   mkfifo "$Q_DIR/in"
   (cd "$Q_DIR" && QUORVIX_TIME_SCALE=0.1 exec ./quorvix <in >out.log 2>&1) &
   Q_PID=$!
@@ -54,12 +71,13 @@ q_quit() {
   Q_PID=""
 }
 
-# Settings of every case: fast games of real engines, boards through srun
-# (or the launcher given).
+# q_setup [LAUNCHER [PLAYER_FILE]]: the settings of every case, boards
+# through srun (or the launcher given), the real engines (or the players of
+# the file given).
 q_setup() {
   q "set ec off" "set RunnerInterval 200" "set GameStartWait 0" "set GameEndWait 0" \
     "set Concurrency 2" "set Launcher ${1:-slurm}" \
-    "readplayers engines.plr" "set Type r" "set SubRounds 2" "set time 10" "set inc 0" \
+    "readplayers ${2:-engines.plr}" "set Type r" "set SubRounds 2" "set time 10" "set inc 0" \
     "alias EventGameEnd \"printl 'event end'\""
 }
 
