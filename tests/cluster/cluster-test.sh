@@ -138,8 +138,11 @@ case_cancel_and_quit() {
   cluster_wait_for 30 bash -c "[ -s '$Q_DIR/slot1/winboard.debug' ] && [ -s '$Q_DIR/slot2/winboard.debug' ]" ||
     fail "the boards wrote no debug files"
   scancel --name=quorvix-cancel-g1
-  q_wait 60 "Game 1: the board ended without an end-of-game line" || true
+  # Slurm ends every process of the step: when the engines go first the
+  # board records the game as unfinished, else it dies without a word.
   q_wait 60 "^(> )*event end$" 1
+  grep -Eq "Game 1: the board ended without an end-of-game line|Game 1: Idle A - Idle B : \*" "$Q_DIR/out.log" ||
+    fail "game 1 was not finished like a dead board"
   q "stop"
   q_wait 30 "Runner stopped"
   q_quit
@@ -148,7 +151,7 @@ case_cancel_and_quit() {
   # (The error file of game 1, which ended, stays beside its debug file.)
   left=$(find "$Q_DIR"/slot* -name winboard.debug -o -name QuorvixRunFile.bat)
   [ -z "$left" ] || fail "files of cancelled games were left: $left"
-  [ "$(grep -c 'result not found' "$Q_DIR/out.log")" -eq 1 ] || fail "a game cancelled by Quit was scored"
+  grep -q "Game 2: Idle B - Idle A" "$Q_DIR/out.log" && fail "the game cancelled by Quit was scored"
   grep -E "Name=quorvix-cancel-g1 .*JobState=CANCELLED" "$CLUSTER_DIR/jobcomp.txt" >/dev/null ||
     fail "game 1's step was not CANCELLED: $(grep quorvix-cancel-g1 "$CLUSTER_DIR/jobcomp.txt")"
   expect_no_leftovers
