@@ -9,6 +9,7 @@
 #include "console/Help.h"
 #include "console/Interpreter.h"
 #include "console/LineEditor.h"
+#include "running/Runner.h"
 #include "running/RunningCommands.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 class CommandTable;
+
 
 // The commands whose whole behaviour lives in the dispatcher: eval, com,
 // dump, Quit, cd, sys, printl, sleep, AddLog and RemoveLog.

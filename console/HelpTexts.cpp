@@ -150,7 +150,15 @@ const std::vector<HelpTopic>& HelpTopics() {
        "another. Without an argument it starts at once; with a time it starts\n"
        "then. The time is hh:mm:ss (minutes and seconds may be left out), the\n"
        "date dd.mm.yyyy. Run c clears the start time.\n"
-       "Example: Run 24.12.2010 18:30\n"},
+       "Example: Run 24.12.2010 18:30\n"
+       "With set Launcher slurm every board is a Slurm job step (srun, named\n"
+       "quorvix-<tourney>-g<game>), started in the board's directory on its node;\n"
+       "SlurmArgs is added to each srun line (set SlurmArgs \"--partition=engines\").\n"
+       "The files directory must be shared by all nodes. When srun fails before\n"
+       "the board has started, the game stays SPOOLED and the runner tries again\n"
+       "after a growing pause; after 5 failures in a row it stops. Quit cancels\n"
+       "the steps still playing (Quit wait waits for them). Launcher local (the\n"
+       "default) starts boards on this machine.\n"},
 
       {"stop", 4, "Stop", "Stop [[<stop_date>] <stop_time>]",
        "Switches the runner off, at once or at the given time (hh:mm:ss, minutes\n"
@@ -201,10 +209,10 @@ const std::vector<HelpTopic>& HelpTopics() {
        "The argument names the player who meets all the others.\n"},
 
       {"qui", 3, "Quit", "Quit (q) [wait | stop]",
-       "Ends the program. While games are being played, Quit and Quit wait\n"
-       "start no new game and quit once the games in play are finished and\n"
-       "collected; Quit stop ends their boards at once (the games stay spooled\n"
-       "and are played again later).\n"},
+       "Ends the program. While games are being played, Quit (or Quit stop)\n"
+       "ends their boards at once and cancels their cluster steps (the games\n"
+       "stay spooled and are played again later); Quit wait starts no new game\n"
+       "and quits once the games in play are finished and collected.\n"},
 
       {"help", 4, "Help", "Help (h) <topic>",
        "Currently available topics:\n"

@@ -128,6 +128,49 @@ void ChildProcess::EndAll() {
   if (kill(-pid_, SIGKILL) != 0) kill(pid_, SIGKILL);
 }
 
+bool ChildProcess::StartProgram(const std::vector<std::string>& arguments,
+                                const std::string& workDir, const std::string& errorFile) {
+  if (arguments.empty()) return false;
+  ReapOrphans();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Everything the child needs is made before the fork.
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const char* dir = workDir.empty() ? nullptr : workDir.c_str();
+  const char* errorPath = errorFile.empty() ? "/dev/null" : errorFile.c_str();
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    setsid();
+    if (dir != nullptr && chdir(dir) != 0) _exit(127);
+    const int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, STDIN_FILENO);
+      dup2(devnull, STDOUT_FILENO);
+      if (devnull > STDERR_FILENO) close(devnull);
+    }
+    const int errorFd = open(errorPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (errorFd >= 0) {
+      dup2(errorFd, STDERR_FILENO);
+      if (errorFd > STDERR_FILENO) close(errorFd);
+    }
+    signal(SIGPIPE, SIG_DFL);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  pid_ = pid;
+  exitFd_ = OpenExitDescriptor(pid);
+  return true;
+}
+
+void ChildProcess::Signal(int signal) const {
+  if (pid_ <= 0 || ended_) return;
+  // The child leads a session of its own, so its group has its number.
+  kill(-pid_, signal);
+}
+
 bool ChildProcess::HasEnded() {
   if (pid_ <= 0 || ended_) return ended_ || pid_ <= 0;
   if (!adoptedStamp_.empty()) {
@@ -141,5 +184,9 @@ bool ChildProcess::HasEnded() {
   } while (result < 0 && errno == EINTR);
   // A child that is not ours any more (reaped elsewhere) has ended as well.
   if (result == pid_ || (result < 0 && errno == ECHILD)) ended_ = true;
+  if (result == pid_) {
+    if (WIFEXITED(status)) exitStatus_ = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) exitStatus_ = 128 + WTERMSIG(status);
+  }
   return ended_;
 }

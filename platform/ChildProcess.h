@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
-// A program started through /bin/sh -c as our own child, so that we learn
-// when it ends. It runs in a session of its own with its standard input and
-// output on /dev/null. Ending or destroying the object never kills it.
+// A program started as our own child (a line through /bin/sh -c, or a
+// program with its arguments and no shell), so that we learn when it ends.
+// It runs in a session of its own with its standard input and output on
+// /dev/null. Ending or destroying the object never kills it.
 class ChildProcess {
 public:
   ChildProcess() = default;
@@ -15,12 +17,23 @@ public:
   // Starts the line in `workDir` (the current directory when empty). False
   // when no process could be made.
   bool Start(const std::string& commandLine, const std::string& workDir);
+  // Starts the program (the first argument, looked up in PATH when it holds
+  // no '/') with the arguments, no shell between, in `workDir`, its standard
+  // error appended to `errorFile` (/dev/null when empty). False when no
+  // process could be made.
+  bool StartProgram(const std::vector<std::string>& arguments, const std::string& workDir,
+                    const std::string& errorFile);
   bool IsStarted() const { return pid_ > 0; }
   // Whether the process has ended; it is reaped then.
   bool HasEnded();
   // A descriptor that becomes readable when the process ends; -1 when the
   // system offers none (then only HasEnded tells).
   int ExitDescriptor() const { return exitFd_; }
+  // How the ended process ended: its exit status, 128 + the signal that
+  // killed it, or -1 while it runs (or when it was reaped elsewhere).
+  int ExitStatus() const { return exitStatus_; }
+  // Sends the signal to the process and everything in its session's group.
+  void Signal(int signal) const;
 
   pid_t Pid() const { return pid_; }
   // When the process started, as the system counts it; together with the
@@ -40,4 +53,5 @@ private:
   std::string adoptedStamp_;
   int exitFd_ = -1;
   bool ended_ = false;
+  int exitStatus_ = -1;
 };

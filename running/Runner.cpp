@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "running/EngineFailure.h"
 #include "running/BoardRecord.h"
+#include "running/GameLauncher.h"
 #include "running/GamePicker.h"
 #include "running/Housekeeper.h"
 #include "running/ResultCollector.h"
@@ -151,6 +152,9 @@ void Runner::Loop() {
     waiter_.WatchDirectories(dirs);
     waiter_.Wait(sleep, boards);
   }
+  // Steps on the cluster are cancelled through Slurm first, so that none
+  // outlives the program; what is left of local boards is ended as told.
+  CancelClusterGames();
   if (endBoardsOnQuit_.load()) EndBoardsInPlay();
   // Games left behind stay SPOOLED and may be picked again (a board still
   // playing one is waited for by the next run).
@@ -211,11 +215,14 @@ void Runner::UpdatePhase() {
 
 void Runner::PublishGamesInPlay() {
   std::vector<GameInPlay> games;
+  int onCluster = 0;
   for (const auto& game : games_) {
     if (game->stage == RunningGame::Stage::Closing) continue;
+    if (game->launcher == GameLauncher::Kind::Slurm) ++onCluster;
     games.push_back({game->number, game->whiteName, game->blackName,
                      game->InBoardDir(kDebugFile), game->startedAt});
   }
+  clusterGames_.store(onCluster);
   std::lock_guard<std::mutex> lock(publishedMutex_);
   published_ = std::move(games);
 }
@@ -443,7 +450,11 @@ std::string Runner::BoardLine(const RunningGame& game) const {
 void Runner::StartGame(RunningGame& game, int64_t now) {
   RaiseGameBeginEvent(game.whiteName, game.blackName, game.round, game.subRound, game.number,
                       game.whiteNumber, game.blackNumber);
-  const std::string runLine = game.runPrefix + " " + game.cmdLine;
+  PrepareLaunch(game);
+  // The run file holds the line that is really started.
+  const std::string runLine = game.launcher == GameLauncher::Kind::Local
+                                  ? game.runPrefix + " " + game.cmdLine
+                                  : GameLauncher::ShellLine(game.launchWords);
   {
     std::ofstream runFile(game.InBoardDir(kRunFile), std::ios::out | std::ios::trunc);
     runFile << runLine << '\n';
@@ -452,7 +463,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
       Output::Instance().Print("Can't write the run file '%s'; starting the game directly.\n",
                                kRunFile);
   }
-  if (game.board->Start(BoardLine(game), game.boardDir)) {
+  if (GameLauncher::Start(game, BoardLine(game))) {
     // For a later run, should this one end while the board still plays.
     BoardRecord record;
     record.pid = game.board->Pid();
@@ -477,6 +488,10 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
 // ---------------------------------------------------------------------------
 
 int64_t Runner::Advance(RunningGame& game, int64_t now) {
+  if (game.stage != RunningGame::Stage::Closing && LaunchFailed(game)) {
+    RetryAfterLaunchFailure(game, now);
+    return kNever;
+  }
   if (game.stage != RunningGame::Stage::Closing && !game.endedForTime && game.deadline > 0 &&
       now >= game.deadline && !game.BoardHasEnded()) {
     // A hung board would hold its place for ever; it is finished like a
@@ -484,7 +499,11 @@ int64_t Runner::Advance(RunningGame& game, int64_t now) {
     Output::Instance().Print(
         "Game %d: the board has run %lld s, longer than the game's time allows; it is ended.\n",
         game.number, static_cast<long long>((now - game.startedAt) / 1000));
-    game.board->EndAll();
+    // srun hands a SIGTERM on to its step; a kill would leave the step running.
+    if (game.launcher == GameLauncher::Kind::Slurm)
+      game.board->Signal(SIGTERM);
+    else
+      game.board->EndAll();
     game.endedForTime = true;
   }
   switch (game.stage) {
@@ -532,6 +551,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     return kNever;
   }
   game.debugFileSeen = true;
+  launchFailures_ = 0;
   if (!boardEnded) return game.endedForTime ? kNever : game.deadline;
   // The board has ended without its end-of-game line: a short grace for a
   // line still on its way, then the game is finished as it stands.
@@ -717,3 +737,93 @@ void Runner::ReleaseClosedGames(int64_t now) {
                               }),
                games_.end());
 }
+
+// ---------------------------------------------------------------------------
+// Launchers: boards started as Slurm job steps
+// ---------------------------------------------------------------------------
+
+void Runner::PrepareLaunch(RunningGame& game) const {
+  std::string launcher;
+  std::string slurmArgs;
+  std::string tourneyName;
+  {
+    Lock lock(tourney_.Mutex());
+    launcher = Settings::Instance().Launcher;
+    slurmArgs = Settings::Instance().SlurmArgs;
+    tourneyName = tourney_.Name;
+  }
+  game.launcher = GameLauncher::KindOf(launcher);
+  if (game.launcher == GameLauncher::Kind::Local) return;
+  game.jobName = GameLauncher::JobName(tourneyName, game.number);
+  game.launchWords = GameLauncher::SlurmWords(slurmArgs, game.jobName, game.boardDir, BoardLine(game));
+  // srun appends its messages; only this start's may tell why it failed.
+  Files::Remove(game.InBoardDir(GameLauncher::kErrorFile));
+}
+
+bool Runner::LaunchFailed(RunningGame& game) const {
+  if (game.launcher != GameLauncher::Kind::Slurm || game.debugFileSeen) return false;
+  if (!game.BoardHasEnded() || game.board->ExitStatus() == 0) return false;
+  // Anything the board wrote makes it a game that was played (or died).
+  return !Files::Exists(game.InBoardDir(kDebugFile)) && !Files::Exists(game.InFilesDir(game.pgnFile)) &&
+         !Files::Exists(game.pgnFile);
+}
+
+void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
+  const std::string why = GameLauncher::FirstErrorLine(
+      game.InBoardDir(GameLauncher::kErrorFile),
+      "srun ended with status " + std::to_string(game.board->ExitStatus()));
+  {
+    Lock lock(tourney_.Mutex());
+    tourney_.SetInPlay(game.number, false);
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number)
+      tourney_.CurrentGame = nullptr;
+  }
+  Files::Remove(game.InBoardDir(kRunFile));
+  game.stage = RunningGame::Stage::Closing;
+  ++launchFailures_;
+  if (launchFailures_ >= kLaunchFailureLimit) {
+    Output::Instance().Print("Game %d not started (it stays spooled); %d launcher failures in a row: %s\n",
+                             game.number, launchFailures_, why.c_str());
+    launchFailures_ = 0;
+    SwitchOff();
+    return;
+  }
+  const int64_t pause = RunnerTiming::Scaled(RunnerTiming::kLaunchRetry) << (launchFailures_ - 1);
+  nextTryAt_ = std::max(nextTryAt_, now + pause);
+  Output::Instance().Print("Game %d not started (it stays spooled), next try in %.1f s: %s\n", game.number,
+                           static_cast<double>(pause) / 1000.0, why.c_str());
+}
+
+void Runner::CancelClusterGames() {
+  std::vector<RunningGame*> ending;
+  size_t inFlight = 0;
+  for (const auto& game : games_) {
+    if (game->launcher != GameLauncher::Kind::Slurm || game->BoardHasEnded()) continue;
+    ending.push_back(game.get());
+    if (game->stage != RunningGame::Stage::Closing) ++inFlight;
+  }
+  if (ending.empty()) return;
+  if (inFlight > 0)
+    Output::Instance().Print("%zu game%s still playing on the cluster; cancelling %s.\n", inFlight,
+                             inFlight == 1 ? " is" : "s are", inFlight == 1 ? "it" : "them");
+  std::vector<std::unique_ptr<ChildProcess>> scancels;
+  for (RunningGame* game : ending)
+    if (auto scancel = GameLauncher::Cancel(*game)) scancels.push_back(std::move(scancel));
+  // srun ends once its step is gone; a bounded wait, so that quitting
+  // cannot hang on a controller that does not answer.
+  const int64_t deadline = Now() + 15000;
+  const auto allEnded = [&] {
+    return std::all_of(ending.begin(), ending.end(), [](RunningGame* game) { return game->BoardHasEnded(); }) &&
+           std::all_of(scancels.begin(), scancels.end(), [](const auto& scancel) { return scancel->HasEnded(); });
+  };
+  while (!allEnded() && Now() < deadline) Clock::SleepMilliseconds(50);
+  for (RunningGame* game : ending) {
+    if (!game->BoardHasEnded())
+      Output::Instance().Print("Game %d: srun has not ended; its step may still be running (job %s).\n",
+                               game->number, game->jobName.c_str());
+    if (game->stage == RunningGame::Stage::Closing) continue;
+    for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile})
+      Files::Remove(game->InBoardDir(name));
+  }
+}
+

@@ -40,6 +40,8 @@ public:
   static constexpr const char* kDebugFile = "winboard.debug";
   static constexpr int64_t kMinimumInterval = 100;
   static constexpr int kMaximumConcurrency = 64;
+  // Launcher failures in a row after which the Runner switches itself off.
+  static constexpr int kLaunchFailureLimit = 5;
 
   // Starts both threads.
   explicit Runner(Tourney& tourney);
@@ -92,6 +94,9 @@ public:
   PlayedTimes TimesOfPlayedGames() const;
   // Milliseconds on the clock the game times are measured with.
   static int64_t Now();
+
+  // Games whose board plays as a cluster job step right now.
+  int ClusterGamesInPlay() const { return clusterGames_.load(); }
 
 private:
   using GameList = std::vector<std::unique_ptr<RunningGame>>;
@@ -152,6 +157,15 @@ private:
   void UpdatePhase();
   void PublishGamesInPlay();
 
+  // Launcher (cluster) handling.
+  void PrepareLaunch(RunningGame& game) const;
+  // Whether srun ended in failure before the board wrote anything.
+  bool LaunchFailed(RunningGame& game) const;
+  // Puts the game back (still SPOOLED) and pauses, or stops the Runner.
+  void RetryAfterLaunchFailure(RunningGame& game, int64_t now);
+  // Cancels the job steps still playing and removes their files.
+  void CancelClusterGames();
+
   Tourney& tourney_;
   std::atomic<bool> running_{false};
   std::atomic<bool> quit_{false};
@@ -174,6 +188,8 @@ private:
   // Per place: when the end wait after its last game is over.
   std::vector<int64_t> slotFreeAt_;
   int64_t nextTryAt_ = 0;
+  int launchFailures_ = 0;
+  std::atomic<int> clusterGames_{0};
 
   // What other threads see of the games in play.
   mutable std::mutex publishedMutex_;

@@ -23,6 +23,9 @@ constexpr int kLongGameMoves = 300;
 // that is set), half as much again, and the margin.
 int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession,
                        double moveSeconds);
+// The first pause after a launcher (srun) failed to start a board; it doubles
+// with every further failure in a row.
+constexpr int64_t kLaunchRetry = 2000;
 
 // The wait in milliseconds after the time scale is applied.
 int64_t Scaled(int64_t milliseconds);

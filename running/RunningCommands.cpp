@@ -52,23 +52,23 @@ void SwitchCommand(CommandCall& call, Runner* runner, bool on) {
   on ? schedule.SetStartTime(when) : schedule.SetStopTime(when);
 }
 
-// Quit: with games in play, "Quit wait" (also plain Quit) finishes and
-// collects them before the program ends, "Quit stop" ends their boards (the
-// games stay spooled and are played again later).
+// Quit: with games in play, "Quit wait" finishes and collects them before
+// the program ends; plain Quit (or "Quit stop") ends their boards and cancels
+// their cluster steps (the games stay spooled and are played again later).
 void QuitCommand(CommandCall& call, Runner* runner) {
   const std::string word = call.statement.Tokens().size() > 1 ? call.statement.Token(1) : "";
   const size_t playing = runner == nullptr ? 0 : runner->GamesInPlayCount();
   if (playing > 0) {
     // The console reads no more after a Quit line, so nothing is asked.
-    const bool stop = !word.empty() && (word[0] == 's' || word[0] == 'S');
-    const Runner::QuitMode mode = stop ? Runner::QuitMode::End : Runner::QuitMode::Wait;
+    const bool wait = !word.empty() && (word[0] == 'w' || word[0] == 'W');
+    const Runner::QuitMode mode = wait ? Runner::QuitMode::Wait : Runner::QuitMode::End;
     const char* games = playing == 1 ? "game is" : "games are";
     if (mode == Runner::QuitMode::Wait)
       Output::Instance().Print(
-          "%zu %s being played; quitting once finished and collected (Quit stop ends them).\n",
+          "%zu %s being played; quitting once finished and collected.\n",
           playing, games);
     else
-      Output::Instance().Print("%zu %s being played; their boards are ended and the games stay spooled.\n",
+      Output::Instance().Print("%zu %s being played; their boards are ended and the games stay spooled (Quit wait\nwaits for them).\n",
                                playing, games);
     runner->SetQuitMode(mode);
   }

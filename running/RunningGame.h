@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ChildProcess.h"
 #include "running/DebugFileWatcher.h"
+#include "running/GameLauncher.h"
 
 // One game the Runner has started: what it needs of the game (copied from
 // the tourney when the game was taken), where its board runs, the board's
@@ -33,6 +35,11 @@ struct RunningGame {
   // Which of the Runner's places the game takes (0 .. Concurrency-1); -1
   // for a board of an earlier run in a directory no place uses now.
   int slot = 0;
+
+  // How the board was started; for a Slurm step its srun words and job name.
+  GameLauncher::Kind launcher = GameLauncher::Kind::Local;
+  std::vector<std::string> launchWords;
+  std::string jobName;
 
   Stage stage = Stage::Start;
   std::unique_ptr<ChildProcess> board = std::make_unique<ChildProcess>();

@@ -377,10 +377,22 @@ const std::vector<SettingField>& RunningFields() {
   return fields;
 }
 
+const std::vector<SettingField>& LauncherFields() {
+  static const std::vector<SettingField> fields{
+      ChoiceField("Launcher", "launcher", &Settings::Launcher, {"local", "slurm"},
+                  {"#    Launcher: local (boards run on this machine) or slurm (every board is a",
+                   "#    Slurm job step started with srun; the files directory must be shared)."}),
+      TextField("SlurmArgs", "slurmargs", &Settings::SlurmArgs,
+                {"#    SlurmArgs: words added to every srun line, e.g. --partition=engines",
+                 "#    --cpus-per-task=2 (quotes keep blanks in a word; no shell reads them)."}),
+  };
+  return fields;
+}
+
 const SettingField* FindSettingField(const std::string& typed) {
   for (const auto* group :
        {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
-        &GameFields()}) {
+        &GameFields(), &LauncherFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

@@ -63,6 +63,8 @@ const std::vector<SettingField>& RunningFields();
 const std::vector<SettingField>& SprtFields();
 // Openings, adjudication and search limits, written after the others.
 const std::vector<SettingField>& GameFields();
+// How boards are started (written last in the settings file).
+const std::vector<SettingField>& LauncherFields();
 
 // The setting that a typed key names, or nullptr.
 const SettingField* FindSettingField(const std::string& typed);

@@ -300,6 +300,12 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
   }
   file << '\n';
   writeGeneral(*swissSystem);
+  file << "#    Where boards play\n";
+  for (const SettingField& field : LauncherFields()) {
+    for (const char* comment : field.comments) file << comment << '\n';
+    WriteKeyLine(file, 23, field.key, field.FileText(*this));
+  }
+  file << '\n';
   return Files::ReplaceWhole(path, file.str(), false, reason);
 }
 
@@ -318,6 +324,8 @@ void Settings::ShowGeneral() const {
   for (const SettingField& field : RunningFields())
     output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
   for (const SettingField& field : SprtFields())
+    output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
+  for (const SettingField& field : LauncherFields())
     output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 

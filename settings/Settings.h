@@ -121,6 +121,11 @@ class Settings {
   int SearchNodes = 0;                // nodes per search of every engine; 0: none
   int SearchDepth = 0;                // plies per search of every engine; 0: none
 
+  // --- Where boards play: "local" or "slurm" (srun job steps, with
+  // SlurmArgs added to every srun line) ---
+  std::string Launcher = "local";
+  std::string SlurmArgs;
+
   // Directory of the program file, ending with '/'. Not a setting.
   std::string ProgramDir;
 

@@ -140,9 +140,10 @@ TEST_F(RunnerSafetySession, QuitStopEndsTheBoardAndTheGameStaysSpooled) {
   ASSERT_TRUE(session_.WaitFor("Starting game no. 1\n")) << session_.Plain();
   const long boardPid = BoardPid(session_.Path("QuorvixBoard.pid"), 10);
   ASSERT_GT(boardPid, 0);
-  session_.Type("quit stop");
+  session_.Type("quit");
   ASSERT_TRUE(session_.WaitFor(
-      "1 game is being played; their boards are ended and the games stay spooled.\n"))
+      "1 game is being played; their boards are ended and the games stay spooled (Quit wait\n"
+      "waits for them).\n"))
       << session_.Plain();
   ASSERT_TRUE(session_.WaitForExit(10)) << session_.Plain();
   EXPECT_TRUE(OutputContains(session_.Plain(), "Game 1: its board is ended; the game stays spooled.\n"))
@@ -158,7 +159,7 @@ TEST_F(RunnerSafetySession, QuitWaitCollectsTheGameInPlayAndStartsNoOther) {
   ASSERT_TRUE(session_.WaitFor("Starting game no. 1\n")) << session_.Plain();
   session_.Type("quit wait");
   ASSERT_TRUE(session_.WaitFor(
-      "1 game is being played; quitting once finished and collected (Quit stop ends them).\n"))
+      "1 game is being played; quitting once finished and collected.\n"))
       << session_.Plain();
   ASSERT_TRUE(session_.WaitForExit(20)) << session_.Plain();
   const std::string out = session_.Plain();

@@ -70,6 +70,10 @@ TEST_F(SetGetTest, SettingsKeysAndValueConversions) {
       {"SaveDebugFilesX", "au", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::AUTO; }},
       {"dcompari", "0", true, [](const Settings& s) { return !s.TableDefaultComparison; }},
       {"dtype", "2", true, [](const Settings& s) { return s.TourneyDefaultType == 2; }},
+      {"Launcher", "SLURM", true, [](const Settings& s) { return s.Launcher == "slurm"; }},
+      {"Launcher", "ssh", false, [](const Settings& s) { return s.Launcher == "local"; }},
+      {"SlurmArgs", "--partition=engines --cpus-per-task=2", true,
+       [](const Settings& s) { return s.SlurmArgs == "--partition=engines --cpus-per-task=2"; }},
       // Whole keys only, apart from SaveDebugFiles.
       {"Computers", "x", false, [](const Settings& s) { return s.Computer == "A PC computer."; }},
       {"SaveDebugFiles", "1", false, [](const Settings& s) { return s.SaveDebugFiles == Settings::AUTO; }},
@@ -159,7 +163,9 @@ TEST_F(SetGetTest, Listings) {
             "    SprtElo0              0\n"
             "    SprtElo1              5\n"
             "    SprtAlpha             0.05\n"
-            "    SprtBeta              0.05\n");
+            "    SprtBeta              0.05\n"
+            "    Launcher              local\n"
+            "    SlurmArgs             \n");
   const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(); });
   EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
                          "    TourneyDefaultPonder           FALSE\n"),

@@ -32,7 +32,7 @@ std::string AllValues(const Settings& settings) {
   std::string text;
   for (const auto* group :
        {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
-        &GameFields()})
+        &GameFields(), &LauncherFields()})
     for (const SettingField& field : *group)
       text += std::string(field.key) + "=" + field.ShowText(settings) + "|" +
               (field.text ? settings.*field.text : "") + "\n";
@@ -222,7 +222,17 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    give a bye).\n"
       "     SwissSystem            brackets\n"
       "\n";
-  EXPECT_EQ(ReadAll(path), expected + games + swiss);
+  // Where boards play comes last.
+  const std::string launcher =
+      "#    Where boards play\n"
+      "#    Launcher: local (boards run on this machine) or slurm (every board is a\n"
+      "#    Slurm job step started with srun; the files directory must be shared).\n"
+      "     Launcher               local\n"
+      "#    SlurmArgs: words added to every srun line, e.g. --partition=engines\n"
+      "#    --cpus-per-task=2 (quotes keep blanks in a word; no shell reads them).\n"
+      "     SlurmArgs              \n"
+      "\n";
+  EXPECT_EQ(ReadAll(path), expected + games + swiss + launcher);
   std::filesystem::remove(path);
 }
 
@@ -236,7 +246,7 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
   int index = 0;
   for (const auto* group :
        {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
-        &GameFields()}) {
+        &GameFields(), &LauncherFields()}) {
     for (const SettingField& field : *group) {
       // A setting with a list of values takes only those.
       if (field.text) written.*field.text = field.choices.empty() ? texts[index % 10] : field.choices.back();

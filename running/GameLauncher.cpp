@@ -1,0 +1,122 @@
+#include "running/GameLauncher.h"
+
+#include <csignal>
+#include <fstream>
+
+#include "platform/ChildProcess.h"
+#include "running/RunningGame.h"
+#include "text/TextUtils.h"
+
+namespace GameLauncher {
+
+namespace {
+
+constexpr size_t kMaximumNameLength = 64;
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '_' || c == '-';
+}
+
+// Run on the node by /bin/sh with the directory as $1 and the board's line
+// as $2; neither is ever part of the script itself.
+const char* const kStepScript =
+    "cd -- \"$1\" 2>/dev/null || { echo \"quorvix: no directory $1 on $(uname -n)\" >&2; exit 97; }; "
+    "exec /bin/sh -c \"$2\"";
+
+}  // namespace
+
+Kind KindOf(const std::string& setting) {
+  return EqualNoCase(TrimCopy(setting), "slurm") ? Kind::Slurm : Kind::Local;
+}
+
+std::string JobName(const std::string& tourneyName, int32_t number) {
+  std::string name;
+  for (char c : tourneyName) {
+    if (name.size() >= kMaximumNameLength) break;
+    name += IsNameCharacter(c) ? c : '_';
+  }
+  return "quorvix-" + name + "-g" + std::to_string(number);
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = 0;
+  for (char c : text) {
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      else word += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::vector<std::string> SlurmWords(const std::string& slurmArgs, const std::string& jobName,
+                                    const std::string& boardDir, const std::string& boardLine) {
+  // One task on one node, also inside an allocation of several nodes.
+  std::vector<std::string> words{"srun", "--nodes=1", "--ntasks=1"};
+  for (std::string& word : SplitWords(slurmArgs)) words.push_back(std::move(word));
+  // After the operator's words, so that they cannot rename the step.
+  words.push_back("--job-name=" + jobName);
+  for (const char* word : {"/bin/sh", "-c", kStepScript, "quorvix-step"}) words.emplace_back(word);
+  words.push_back(boardDir);
+  words.push_back(boardLine);
+  return words;
+}
+
+std::string ShellLine(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    // A word the shell would split or expand goes in single quotes.
+    const bool plain = !word.empty() && word.find_first_not_of(
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:=,+@%-") == std::string::npos;
+    if (plain) {
+      line += word;
+      continue;
+    }
+    line += '\'';
+    for (char c : word) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += '\'';
+  }
+  return line;
+}
+
+std::string FirstErrorLine(const std::string& path, const std::string& fallback) {
+  std::ifstream file(path);
+  std::string line;
+  while (std::getline(file, line)) {
+    line = TrimCopy(line);
+    if (!line.empty()) return line;
+  }
+  return fallback;
+}
+
+bool Start(RunningGame& game, const std::string& startLine) {
+  if (game.launcher == Kind::Local) return game.board->Start(startLine, game.boardDir);
+  return game.board->StartProgram(game.launchWords, game.boardDir, game.InBoardDir(kErrorFile));
+}
+
+std::unique_ptr<ChildProcess> Cancel(RunningGame& game) {
+  if (game.launcher != Kind::Slurm || game.BoardHasEnded()) return nullptr;
+  auto scancel = std::make_unique<ChildProcess>();
+  if (!scancel->StartProgram({"scancel", "--quiet", "--name=" + game.jobName}, "", ""))
+    scancel.reset();
+  game.board->Signal(SIGTERM);
+  return scancel;
+}
+
+}  // namespace GameLauncher

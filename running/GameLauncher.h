@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ChildProcess;
+struct RunningGame;
+
+// How a game's board is started: on this machine through the shell (the run
+// file's line as it is), or as a Slurm job step through srun, so that boards
+// play on the nodes of a cluster while the Runner watches the shared files
+// directory. The Launcher setting chooses; SlurmArgs is added to every srun
+// line.
+namespace GameLauncher {
+
+enum class Kind { Local, Slurm };
+
+// The board's standard error (srun's own messages too) beside its debug file.
+constexpr const char* kErrorFile = "board.err";
+// Exit status of a step whose board directory is missing on its node.
+constexpr int kNoBoardDirectory = 97;
+
+// "slurm" in any case is Slurm; anything else is Local.
+Kind KindOf(const std::string& setting);
+
+// The job name of a game: "quorvix-", the tourney's name with everything
+// but letters, digits, '.', '_' and '-' turned into '_', "-g" and the
+// number. It is one word of the srun line and names no option of it.
+std::string JobName(const std::string& tourneyName, int32_t number);
+
+// Operator text split into words at blanks; single or double quotes keep
+// blanks in a word. Nothing else has a meaning (no shell sees it).
+std::vector<std::string> SplitWords(const std::string& text);
+
+// The srun words that play `boardLine` (a shell line) in `boardDir` on a
+// node. The step changes to the directory itself and fails when it is
+// missing there, instead of running in the node's /tmp.
+std::vector<std::string> SlurmWords(const std::string& slurmArgs, const std::string& jobName,
+                                    const std::string& boardDir, const std::string& boardLine);
+
+// The words as one line a shell would run as they are (for the run file).
+std::string ShellLine(const std::vector<std::string>& words);
+
+// The first line of the error file that says something, or `fallback`.
+std::string FirstErrorLine(const std::string& path, const std::string& fallback);
+
+// Starts the game's board the way its `kind` says; false when no process
+// could be made.
+bool Start(RunningGame& game, const std::string& startLine);
+
+// Ends a step that is still playing: scancel by its job name (for a job of
+// its own) and a SIGTERM to srun (which hands it on to the step, also inside
+// an allocation). The scancel process is returned unwaited (it may be slow
+// with the controller gone); null when nothing was started.
+std::unique_ptr<ChildProcess> Cancel(RunningGame& game);
+
+}  // namespace GameLauncher

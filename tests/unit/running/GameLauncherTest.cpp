@@ -1,0 +1,228 @@
+// Starting boards as Slurm job steps: the srun line, and what the Runner does
+// when srun fails (with a stand-in srun from tests/data/running/fake-srun).
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "RunningFixture.h"
+#include "platform/Process.h"
+#include "running/GameLauncher.h"
+#include "running/RunnerTiming.h"
+#include "running/Spooler.h"
+
+namespace {
+
+// Set before any thread exists; the boards and the stand-in srun inherit them.
+const bool kFakeSrunOnPath = [] {
+  const std::string path = std::string(QUORVIX_TEST_DATA) + "/running/fake-srun:" + std::getenv("PATH");
+  setenv("PATH", path.c_str(), 1);
+  setenv("FAKE_BOARD_DELAY", "1", 1);
+  return true;
+}();
+
+TEST(GameLauncher, JobNamesAndOperatorWords) {
+  EXPECT_EQ(GameLauncher::JobName("Test Cup", 7), "quorvix-Test_Cup-g7");
+  EXPECT_EQ(GameLauncher::JobName("a;b $(rm -rf /) `x` 'q'", 1), "quorvix-a_b___rm_-rf_____x___q_-g1");
+  EXPECT_EQ(GameLauncher::JobName(std::string(200, 'x'), 2), "quorvix-" + std::string(64, 'x') + "-g2");
+
+  const struct {
+    std::string text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"", {}},
+      {"  --partition=engines \t --cpus-per-task=2 ", {"--partition=engines", "--cpus-per-task=2"}},
+      {"--comment='two words' -J\"x y\"", {"--comment=two words", "-Jx y"}},
+      {"''", {""}},
+      {"$(touch x); rm -rf / | cat", {"$(touch", "x);", "rm", "-rf", "/", "|", "cat"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameLauncher::SplitWords(c.text), c.words) << c.text;
+}
+
+TEST(GameLauncher, OperatorWordsCannotRenameTheStepAndTheBoardLineStaysOneWord) {
+  const auto words = GameLauncher::SlurmWords("--job-name=other -p engines", "quorvix-t-g1", "/files/slot1/",
+                                              "board /sgf=\"a b.pgn\"; echo x");
+  ASSERT_GE(words.size(), 10u);
+  EXPECT_EQ(words[0], "srun");
+  const auto own = std::find(words.begin(), words.end(), "--job-name=quorvix-t-g1");
+  ASSERT_NE(own, words.end());
+  EXPECT_LT(std::find(words.begin(), words.end(), "--job-name=other"), own);
+  EXPECT_EQ(words[words.size() - 2], "/files/slot1/");
+  EXPECT_EQ(words.back(), "board /sgf=\"a b.pgn\"; echo x");
+}
+
+class GameLauncherStep : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvix-launcher-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // The step as a node would run it (the words after srun's options), with
+  // its standard error in `err`.
+  int RunStep(const std::string& boardDir, const std::string& line) {
+    auto words = GameLauncher::SlurmWords("", "quorvix-t-g1", boardDir, line);
+    words.erase(words.begin(), std::find(words.begin(), words.end(), "/bin/sh"));
+    const std::string script = GameLauncher::ShellLine(words) + " 2>" + err();
+    return Process::RunShell(script);
+  }
+  std::string err() const { return dir_ + "/err.txt"; }
+  std::string dir_;
+};
+
+TEST_F(GameLauncherStep, RunsInItsDirectoryOrFailsWhenTheNodeLacksIt) {
+  // A directory whose name a shell would take apart.
+  const std::string odd = dir_ + "/it's a \"dir\" $(x)";
+  std::filesystem::create_directory(odd);
+  EXPECT_EQ(RunStep(odd, "pwd > here.txt"), 0);
+  std::ifstream here(odd + "/here.txt");
+  std::string line;
+  std::getline(here, line);
+  EXPECT_EQ(line, odd);
+
+  // Never the node's /tmp or any other fallback: the step ends and says why.
+  EXPECT_EQ(RunStep(dir_ + "/missing", "touch ran.txt"), GameLauncher::kNoBoardDirectory);
+  EXPECT_FALSE(std::filesystem::exists("/tmp/ran.txt"));
+  EXPECT_EQ(GameLauncher::FirstErrorLine(err(), "none").rfind("quorvix: no directory " + dir_ + "/missing on ", 0),
+            0u);
+}
+
+TEST_F(GameLauncherStep, TheRunFileLineGivesTheShellTheSameWords) {
+  const std::vector<std::string> words{"printf", "%s\\n", "a b", "it's", "\"q\"", "$(x)", "`y`", "", "c\\d"};
+  EXPECT_EQ(Process::RunShell(GameLauncher::ShellLine(words) + " > " + dir_ + "/out.txt"), 0);
+  std::ifstream out(dir_ + "/out.txt");
+  std::vector<std::string> printed;
+  for (std::string line; std::getline(out, line);) printed.push_back(line);
+  EXPECT_EQ(printed, std::vector<std::string>(words.begin() + 2, words.end()));
+}
+
+class LauncherRunnerTest : public RunningFixture {
+protected:
+  using Lock = std::lock_guard<std::recursive_mutex>;
+
+  void SetUp() override {
+    RunnerTiming::SetScale(0.01);
+    Settings::Instance().RunnerInterval = 100;
+    RunningFixture::SetUp();
+    Lock lock(tourney_->Mutex());
+    Settings::Instance().Launcher = "slurm";
+    Settings::Instance().SlurmArgs = "--partition=engines --comment='a b'";
+    Settings::Instance().GameStartWait = 0;
+    Settings::Instance().GameEndWait = 0;
+  }
+
+  void TearDown() override {
+    runner_->Stop();
+    {
+      Lock lock(tourney_->Mutex());
+      Settings::Instance().Launcher = "local";
+      Settings::Instance().SlurmArgs.clear();
+      Settings::Instance().GameStartWait = 10000;
+      Settings::Instance().GameEndWait = 5000;
+    }
+    RunningFixture::TearDown();
+  }
+
+  void SpoolNew(int white, int black) {
+    Lock lock(tourney_->Mutex());
+    tourney_->AddGame(white, black, 1, 1);
+    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber);
+  }
+
+  template <typename Condition>
+  bool WaitUntil(Condition condition, int seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      {
+        Lock lock(tourney_->Mutex());
+        if (condition()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  static size_t CountOf(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+  }
+};
+
+TEST_F(LauncherRunnerTest, AFailingLauncherLosesNoGameSaysWhyAndStopsTheRunner) {
+  AddPlayer("Alpha", "win");
+  AddPlayer("Beta", "draw");
+  SpoolNew(1, 2);
+  SpoolNew(2, 1);
+  WriteFile(Path("fake-srun-mode"), "fail\n");
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return !runner_->IsRunning() && runner_->PlayingGameNumber() == 0; }))
+      << Messages();
+  const std::string messages = Messages();
+  const std::string why = "Unable to contact slurm controller (connect failure)";
+  EXPECT_EQ(CountOf(messages, "not started (it stays spooled), next try in"), 4u) << messages;
+  EXPECT_NE(messages.find("5 launcher failures in a row: srun: error: Unable to allocate resources: " + why),
+            std::string::npos)
+      << messages;
+  EXPECT_EQ(messages.find("UNKNOWN"), std::string::npos) << messages;
+  // The pause grows: 20, 40, 80 and 160 ms at this time scale.
+  EXPECT_NE(messages.find("next try in 0.0 s"), std::string::npos);
+  EXPECT_NE(messages.find("next try in 0.2 s"), std::string::npos);
+  Lock lock(tourney_->Mutex());
+  for (int number : {1, 2}) {
+    EXPECT_EQ(GameNumber(number).Status, GameStatus::SPOOLED) << number;
+    EXPECT_FALSE(tourney_->IsInPlay(number));
+  }
+  EXPECT_FALSE(FileExists(Path(Runner::kRunFile)));
+}
+
+TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileShowsTheLine) {
+  AddPlayer("Alpha", "linger");
+  AddPlayer("Beta", "draw");
+  SpoolNew(1, 2);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(Path(Runner::kRunFile)); })) << Messages();
+  const std::string runLine = ReadFile(Path(Runner::kRunFile));
+  EXPECT_EQ(runLine.rfind("srun --nodes=1 --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
+                          "/bin/sh -c ",
+                          0),
+            0u)
+      << runLine;
+  ASSERT_TRUE(WaitUntil([&] { return GameNumber(1).Status == GameStatus::READY; })) << Messages();
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
+  const std::string calls = ReadFile(Path("srun-calls.txt"));
+  EXPECT_NE(calls.find("\n--comment=a b\n--job-name=quorvix-Test_Cup-g1\n"), std::string::npos) << calls;
+}
+
+TEST_F(LauncherRunnerTest, QuitWaitLetsTheStepFinish) {
+  AddPlayer("Late", "lateend");
+  AddPlayer("Hanging", "hang");
+  SpoolNew(1, 2);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->ClusterGamesInPlay() == 1; })) << Messages();
+  runner_->Finish(Runner::QuitMode::Wait);
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN) << Messages();
+  EXPECT_EQ(Messages().find("still playing on the cluster; cancelling"), std::string::npos) << Messages();
+}
+
+// Without "wait" the step still playing when the Runner stops is cancelled.
+TEST_F(LauncherRunnerTest, QuittingOtherwiseCancelsTheStep) {
+  AddPlayer("Late", "lateend");
+  AddPlayer("Hanging", "hang");
+  SpoolNew(2, 1);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] {
+    return runner_->ClusterGamesInPlay() == 1 && FileExists(Path(Runner::kDebugFile));
+  })) << Messages();
+  runner_->Finish(Runner::QuitMode::End);
+  EXPECT_NE(Messages().find("1 game is still playing on the cluster; cancelling it."), std::string::npos)
+      << Messages();
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
+  for (const char* name : {Runner::kDebugFile, Runner::kRunFile, GameLauncher::kErrorFile})
+    EXPECT_FALSE(FileExists(Path(name))) << name;
+}
+
+}  // namespace
