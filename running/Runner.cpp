@@ -1,6 +1,7 @@
 #include "running/Runner.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
