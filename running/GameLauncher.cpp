@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fstream>
 
+#include "board/ShellWords.h"
 #include "platform/ChildProcess.h"
 #include "running/RunningGame.h"
 #include "text/TextUtils.h"
@@ -39,30 +40,7 @@ std::string JobName(const std::string& tourneyName, int32_t number) {
   return "quorvix-" + name + "-g" + std::to_string(number);
 }
 
-std::vector<std::string> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  char quote = 0;
-  for (char c : text) {
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-      else word += c;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      inWord = true;
-    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
+std::vector<std::string> SplitWords(const std::string& text) { return board::ShellWords::Split(text); }
 
 std::vector<std::string> SlurmWords(const std::string& slurmArgs, const std::string& jobName,
                                     const std::string& boardDir, const std::string& boardLine) {
@@ -77,23 +55,7 @@ std::vector<std::string> SlurmWords(const std::string& slurmArgs, const std::str
   return words;
 }
 
-std::string ShellLine(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& word : words) {
-    if (!line.empty()) line += ' ';
-    // A word the shell would split or expand goes in single quotes.
-    const bool plain = !word.empty() && word.find_first_not_of(
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:=,+@%-") == std::string::npos;
-    if (plain) {
-      line += word;
-      continue;
-    }
-    line += '\'';
-    for (char c : word) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    line += '\'';
-  }
-  return line;
-}
+std::string ShellLine(const std::vector<std::string>& words) { return board::ShellWords::Join(words); }
 
 std::string FirstErrorLine(const std::string& path, const std::string& fallback) {
   std::ifstream file(path);

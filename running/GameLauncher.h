@@ -30,8 +30,8 @@ Kind KindOf(const std::string& setting);
 // number. It is one word of the srun line and names no option of it.
 std::string JobName(const std::string& tourneyName, int32_t number);
 
-// Operator text split into words at blanks; single or double quotes keep
-// blanks in a word. Nothing else has a meaning (no shell sees it).
+// Operator text split into words as a shell splits them (quotes keep
+// blanks, a backslash escapes); nothing is expanded or run (no shell sees it).
 std::vector<std::string> SplitWords(const std::string& text);
 
 // The srun words that play `boardLine` (a shell line) in `boardDir` on a
