@@ -14,7 +14,7 @@
 namespace board {
 namespace {
 
-const std::string kEngine = QUORVIX_TEST_ENGINE;
+const std::string kStuckTestEngine = QUORVIX_TEST_ENGINE;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -40,7 +40,7 @@ TEST(StuckEngine, DrawFloodsAndDeafEnginesNeverBlockTheBoard) {
   for (const auto& c : cases) {
     BoardRunner board;
     board.SetShellPrefix("timeout -s KILL 60 ");  // a deadlocked board fails instead of hanging the tests
-    const auto run = board.Play("/tc 0:02 /fcp='" + kEngine + " " + c.white + "' /scp='" + kEngine + " " + c.black +
+    const auto run = board.Play("/tc 0:02 /fcp='" + kStuckTestEngine + " " + c.white + "' /scp='" + kStuckTestEngine + " " + c.black +
                                 "' /autoflag");
     const std::string what = std::string(c.white) + " vs " + c.black;
     ASSERT_EQ(run.exitStatus, 0) << what;
@@ -66,7 +66,7 @@ TEST(EngineDescriptors, EnginesInheritOnlyTheStandardThree) {
   BoardRunner board;
   // Descriptor 7 stands for a file Quorvix had open when it started the board.
   board.SetShellPrefix("exec 7>>inherited.txt; ");
-  const auto run = board.Play("/tc 0:02 /fcp='" + kEngine + " fds 1 f2f3,g2g4' /scp='" + kEngine +
+  const auto run = board.Play("/tc 0:02 /fcp='" + kStuckTestEngine + " fds 1 f2f3,g2g4' /scp='" + kStuckTestEngine +
                               " fds 1 e7e5,d8h4' /autoflag");
   ASSERT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.debug.find("<first : telluser inherited descriptors:\n"), std::string::npos) << run.debug;
@@ -77,7 +77,7 @@ TEST(GameFile, AFileThatCannotBeWrittenNeverAppearsHalfAndFailsTheBoard) {
   BoardRunner board;
   // No file may grow at all: the game file cannot be written, as on a full disk.
   board.SetShellPrefix("ulimit -f 0; trap '' XFSZ; ");
-  const auto run = board.Play("/tc 0:02 /fcp='" + kEngine + " cecp 1 f2f3,g2g4' /scp='" + kEngine +
+  const auto run = board.Play("/tc 0:02 /fcp='" + kStuckTestEngine + " cecp 1 f2f3,g2g4' /scp='" + kStuckTestEngine +
                               " cecp 1 e7e5,d8h4' /autoflag");
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_FALSE(std::filesystem::exists(board.Directory() + "/games/game.pgn"));

@@ -9,6 +9,7 @@
 #include "running/GameLauncher.h"
 #include "running/RunnerTiming.h"
 #include "running/Spooler.h"
+#include "tests/unit/support/TextCount.h"
 
 namespace {
 
@@ -140,12 +141,6 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
-  }
-
-  static size_t CountOf(const std::string& text, const std::string& needle) {
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
   }
 };
 

@@ -6,14 +6,9 @@
 #include "tests/unit/support/FileSizeLimit.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
+#include "tests/unit/support/TextCount.h"
 
 namespace {
-
-size_t CountOf(const std::string& text, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-  return count;
-}
 
 struct ScanCase {
   const char* name;

@@ -13,17 +13,12 @@
 #include "running/RunnerTiming.h"
 #include "running/Spooler.h"
 #include "script/SymbolTable.h"
+#include "tests/unit/support/TextCount.h"
 
 namespace {
 
 // Set before any thread exists; the boards inherit it.
 const bool kBoardDelaySet = (setenv("FAKE_BOARD_DELAY", "1", 1), true);
-
-size_t CountOf(const std::string& text, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-  return count;
-}
 
 class RunnerTest : public RunningFixture {
 protected:

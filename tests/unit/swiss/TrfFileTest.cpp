@@ -13,7 +13,7 @@
 
 namespace {
 
-using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t, GameResult, GameStatus>>;
+using TrfGameList = std::vector<std::tuple<int32_t, int32_t, int32_t, GameResult, GameStatus>>;
 
 // A 001 line as any program lays it out; blocks are the round blocks, each
 // "  oooo c r".
@@ -26,8 +26,8 @@ std::string Line(int number, const char* name, const char* rating, const char* p
   return head + blocks;
 }
 
-GameList GamesOf(const Tourney& t) {
-  GameList list;
+TrfGameList GamesOf(const Tourney& t) {
+  TrfGameList list;
   for (const auto& g : t.Games) list.emplace_back(g->Round, g->WhiteNumber, g->BlackNumber, g->Result, g->Status);
   std::sort(list.begin(), list.end());
   return list;
@@ -142,7 +142,7 @@ TEST(TrfFile, AnotherProgramsFileReadsWithResultsAndColours) {
   EXPECT_EQ(t.Players[3]->Rating, 0);
   const auto R = GameStatus::READY;
   const auto N = GameStatus::NOTHING_DONE;
-  EXPECT_EQ(GamesOf(t), (GameList{{1, 2, 4, GameResult::WHITE_WIN, R},
+  EXPECT_EQ(GamesOf(t), (TrfGameList{{1, 2, 4, GameResult::WHITE_WIN, R},
                                   {1, 3, 1, GameResult::BLACK_WIN, R},
                                   {2, 1, 2, GameResult::UNKNOWN, N},
                                   {2, 3, 0, GameResult::BLACK_WIN, R},
