@@ -541,6 +541,11 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
       }
       return game.endedForTime ? kNever : game.deadline;
     }
+    // A launcher may end between the first look of this pass and this one.
+    if (LaunchFailed(game)) {
+      RetryAfterLaunchFailure(game, now);
+      return kNever;
+    }
     if (StopWhenNoRoom(game)) return kNever;
     if (Files::IsReadable(game.InFilesDir(game.pgnFile)) || Files::IsReadable(game.pgnFile)) {
       Output::Instance().Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
