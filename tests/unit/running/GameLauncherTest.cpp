@@ -176,7 +176,9 @@ TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileSh
   AddPlayer("Beta", "draw");
   SpoolNew(1, 2);
   runner_->SwitchOn();
-  ASSERT_TRUE(WaitUntil([&] { return FileExists(Path(Runner::kRunFile)); })) << Messages();
+  // The run file may be seen before its line is all written.
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path(Runner::kRunFile)).find("\n") != std::string::npos; }))
+      << Messages();
   const std::string runLine = ReadFile(Path(Runner::kRunFile));
   EXPECT_EQ(runLine.rfind("srun --nodes=1 --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
                           "/bin/sh -c ",
