@@ -2,7 +2,7 @@
 
 #include "console/Aliases.h"
 #include "console/CommandTable.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 

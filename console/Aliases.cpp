@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "script/Statement.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"

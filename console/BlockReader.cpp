@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 
 std::string BlockReader::Keyword(const Statement& statement) {
   std::string word = statement.Token(0);

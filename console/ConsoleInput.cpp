@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/LineEditor.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Terminal.h"
 #include "settings/Settings.h"
 

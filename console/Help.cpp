@@ -1,7 +1,7 @@
 #include "console/Help.h"
 
 #include "console/HelpTopic.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "console/CommandTable.h"
 #include "console/ControlBlocks.h"
 #include "console/Help.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "console/ParseError.h"
 #include "platform/Process.h"
 #include "script/BuiltinVariables.h"

@@ -11,6 +11,7 @@
 
 #include "console/CommandTable.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "platform/Terminal.h"
 #include "text/TextUtils.h"
 
@@ -116,6 +117,7 @@ void LineEditor::Start(const std::string& historyFile, LineHandler onLine, std::
   Terminal::RestoreModesOnSignals();
   rl_callback_handler_install("", HandleLine);
   active_ = true;
+  Output::InstallConsoleWriter(this);
 }
 
 void LineEditor::Stop() {
@@ -124,6 +126,7 @@ void LineEditor::Stop() {
   const bool lineShown = !prompt_.empty() || !partial_.empty() || rl_end > 0;
   rl_callback_handler_remove();
   active_ = false;
+  Output::InstallConsoleWriter(nullptr);
   if (lineShown) std::fputs("\n", rl_outstream);
   std::fflush(rl_outstream);
   prompt_.clear();
@@ -183,7 +186,7 @@ void LineEditor::SaveHistory() const {
   Files::ReplaceWhole(historyFile_, text, false, reason);
 }
 
-void LineEditor::PrintAbove(const std::string& text, std::FILE* stream) {
+void LineEditor::WriteAbove(const std::string& text, std::FILE* stream) {
   std::lock_guard lock(mutex_);
   Print(text, stream);
 }

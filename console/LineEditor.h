@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ConsoleWriter.h"
+
 // Line editing and history at a terminal, through GNU readline's callback
 // interface: the console thread feeds it keys as they arrive, and output
 // from any thread is printed above the line being typed, which is then
@@ -16,7 +18,7 @@
 // the program waits for a command) after the last unfinished line of its
 // output (such as a question "Name: "), so typing continues it on screen
 // just as without the editor.
-class LineEditor {
+class LineEditor : public ConsoleWriter {
  public:
   // Called with each line the operator enters; nullptr-free, without the line break.
   using LineHandler = std::function<void(const std::string& line)>;
@@ -33,7 +35,7 @@ class LineEditor {
   // Feeds the editor the keys that are waiting (console thread only).
   void ReadKeys();
   // Prints program output above the line being typed.
-  void PrintAbove(const std::string& text, std::FILE* stream);
+  void WriteAbove(const std::string& text, std::FILE* stream) override;
   // Prints `text` above the line being typed, whose prompt becomes `prompt`
   // until a line is entered. With `entered`, the count of LinesEntered the
   // caller saw before it found nothing to do: a line entered since then
@@ -41,7 +43,7 @@ class LineEditor {
   // neither (it would stay on screen while that line runs, with the line's
   // output after it).
   void ShowPrompt(const std::string& text, const std::string& prompt,
-                  std::optional<uint64_t> entered = std::nullopt);
+                  std::optional<uint64_t> entered = std::nullopt) override;
   // How many lines have been entered so far.
   uint64_t LinesEntered() const;
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
 #include "settings/Settings.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "settings/SettingField.h"
 #include "settings/Settings.h"
 #include "tests/unit/support/FileSizeLimit.h"

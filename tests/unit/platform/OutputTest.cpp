@@ -1,4 +1,4 @@
-#include "console/Output.h"
+#include "platform/Output.h"
 
 #include "tests/unit/support/WorkingDirectory.h"
 

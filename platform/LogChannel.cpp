@@ -1,4 +1,4 @@
-#include "console/LogChannel.h"
+#include "platform/LogChannel.h"
 
 LogChannel::LogChannel(std::string absoluteName) : name_(std::move(absoluteName)) {
   file_ = std::fopen(name_.c_str(), "w");

@@ -1,9 +1,9 @@
-#include "console/Output.h"
+#include "platform/Output.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 
-#include "console/LineEditor.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/StdoutCapture.h"
@@ -11,6 +11,17 @@
 namespace {
 
 Output* installedOutput = nullptr;
+std::atomic<ConsoleWriter*> installedConsoleWriter{nullptr};
+
+void WriteStraight(const std::string& text, std::FILE* stream) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+void WriteAbove(const std::string& text, std::FILE* stream) {
+  if (ConsoleWriter* writer = installedConsoleWriter.load()) writer->WriteAbove(text, stream);
+  else WriteStraight(text, stream);
+}
 
 constexpr const char* kTempFile = "tmpfile.$$$";
 constexpr size_t kRunCommandPiece = 510;
@@ -53,6 +64,8 @@ Output& Output::Instance() {
 
 void Output::Install(Output* output) { installedOutput = output; }
 
+void Output::InstallConsoleWriter(ConsoleWriter* writer) { installedConsoleWriter.store(writer); }
+
 void Output::Print(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -87,13 +100,14 @@ void Output::PrintConsoleText(const std::string& text) {
 
 void Output::PrintError(const std::string& text) {
   std::lock_guard lock(mutex_);
-  LineEditor::Instance().PrintAbove(text, stderr);
+  WriteAbove(text, stderr);
 }
 
 void Output::PrintPrompt(const std::string& text, const std::string& prompt, std::optional<uint64_t> entered) {
   std::lock_guard lock(mutex_);
   WriteToChannels(text + prompt);
-  LineEditor::Instance().ShowPrompt(text, prompt, entered);
+  if (ConsoleWriter* writer = installedConsoleWriter.load()) writer->ShowPrompt(text, prompt, entered);
+  else WriteStraight(text + prompt, stdout);
 }
 
 void Output::WriteToChannels(const std::string& text) {
@@ -112,7 +126,7 @@ void Output::KeepMainLogInBounds() {
 }
 
 // At a terminal the line editor keeps the line being typed below the output.
-void Output::WriteToConsole(const std::string& text) { LineEditor::Instance().PrintAbove(text, stdout); }
+void Output::WriteToConsole(const std::string& text) { WriteAbove(text, stdout); }
 
 bool Output::AddLog(const std::string& name) {
   std::string absolute = Files::AbsolutePath(name);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/LogChannel.h"
+#include "platform/ConsoleWriter.h"
+#include "platform/LogChannel.h"
 
 // The process-wide output fan-out: every message goes to each log file, in
 // the order the logs were added, and then to the console.
@@ -25,6 +26,8 @@ class Output {
   // The installed instance; before one is installed, a console-only one.
   static Output& Instance();
   static void Install(Output* output);
+  // The console's writer for every Output (nullptr: straight to the stream).
+  static void InstallConsoleWriter(ConsoleWriter* writer);
 
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void PrintText(const std::string& text);
