@@ -1,6 +1,6 @@
 #include "app/Banner.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 
 namespace {
 

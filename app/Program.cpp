@@ -7,7 +7,7 @@
 #include "app/TourneyHolder.h"
 #include "console/CommandTable.h"
 #include "console/Interpreter.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 

@@ -2,7 +2,7 @@
 
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
 #include "tourney/PlayerList.h"

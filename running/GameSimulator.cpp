@@ -3,7 +3,7 @@
 #include <chrono>
 #include <random>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "running/Housekeeper.h"
 #include "tourney/Tourney.h"
 

@@ -1,6 +1,6 @@
 #include "running/Housekeeper.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "running/SwissSteps.h"
 #include "tourney/Tourney.h"

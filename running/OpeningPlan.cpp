@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "board/OpeningBook.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
 #include "text/ControlCharacters.h"

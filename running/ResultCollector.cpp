@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "running/EngineFailure.h"
 #include "running/LineReader.h"

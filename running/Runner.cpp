@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "running/EngineFailure.h"

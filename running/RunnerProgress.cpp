@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "running/Runner.h"
 #include "running/ScheduleTime.h"
 #include "settings/Settings.h"

@@ -4,7 +4,7 @@
 
 #include "console/CommandTable.h"
 #include "console/Interpreter.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Clock.h"
 #include "running/GameSimulator.h"
 #include "running/Housekeeper.h"

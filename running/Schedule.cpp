@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Clock.h"
 #include "running/Runner.h"
 #include "running/RunnerTiming.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Clock.h"
 
 namespace ScheduleTime {

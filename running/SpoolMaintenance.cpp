@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "running/ResultCollector.h"
 #include "running/Spooler.h"
 #include "tourney/Tourney.h"

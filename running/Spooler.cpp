@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "running/OpeningPlan.h"

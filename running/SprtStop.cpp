@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "running/Runner.h"
 #include "script/Events.h"
 #include "tables/SprtStatus.h"

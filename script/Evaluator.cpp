@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "script/FunctionCall.h"
 #include "script/SymbolTable.h"
 #include "text/TextUtils.h"

@@ -7,7 +7,7 @@
 
 #include "console/BlockReader.h"
 #include "console/ControlBlocks.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "script/BuiltinFunctions.h"
 #include "script/Evaluator.h"
 #include "script/ScriptFiles.h"

@@ -1,6 +1,6 @@
 #include "script/SymbolTable.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "text/TextUtils.h"
 
 namespace {

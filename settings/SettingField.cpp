@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "script/Statement.h"
 #include "settings/SettingField.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class Settings {
   // The tourney's and the result table's variables take part in Set and Get.
   static void SetTourneyHooks(VariableSetter setter, VariableLister lister);
   static void SetTableHooks(VariableSetter setter, VariableLister lister);
+
+  // The interpreter thread writes settings and the Runner's threads read
+  // them: a writer, and a reader on another thread, hold this lock.
+  std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex_); }
 
   // --- General settings ---
   std::string WinboardPath;
@@ -178,4 +183,7 @@ class Settings {
 
   // Text of a debug-files mode: "ALWAYS", "NEVER" or "AUTO".
   static const char* DebugFilesText(DebugFiles mode);
+
+ private:
+  mutable std::recursive_mutex mutex_;
 };

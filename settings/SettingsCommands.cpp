@@ -1,7 +1,7 @@
 #include "settings/SettingsCommands.h"
 
 #include "console/CommandTable.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "script/Statement.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"

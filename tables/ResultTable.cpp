@@ -1,6 +1,6 @@
 #include "tables/ResultTable.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tables/HtmlTableWriter.h"
 #include "tables/Pictures.h"

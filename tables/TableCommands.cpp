@@ -1,7 +1,7 @@
 #include "tables/TableCommands.h"
 
 #include "console/CommandTable.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 

@@ -1,6 +1,6 @@
 #include "tourney/Game.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"

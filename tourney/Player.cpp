@@ -1,6 +1,6 @@
 #include "tourney/Player.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "tourney/Game.h"
 #include "tourney/Tourney.h"
 

@@ -1,6 +1,6 @@
 #include "tourney/PlayerFile.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 #include "tourney/FileRecord.h"

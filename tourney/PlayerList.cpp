@@ -1,6 +1,6 @@
 #include "tourney/PlayerList.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "text/TextUtils.h"
 #include "tourney/PlayerFile.h"
 

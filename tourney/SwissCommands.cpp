@@ -1,7 +1,7 @@
 #include "tourney/SwissCommands.h"
 
 #include "console/CommandTable.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 #include "tourney/SwissPairer.h"

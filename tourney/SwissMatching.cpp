@@ -1,6 +1,6 @@
 #include "tourney/SwissMatching.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "tourney/BlossomMatching.h"
 #include "tourney/Tourney.h"
 

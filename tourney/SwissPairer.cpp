@@ -1,6 +1,6 @@
 #include "tourney/SwissPairer.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Clock.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"

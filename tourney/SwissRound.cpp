@@ -1,6 +1,6 @@
 #include "tourney/SwissRound.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
 #include "tourney/SwissMatching.h"

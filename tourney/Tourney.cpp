@@ -1,6 +1,6 @@
 #include "tourney/Tourney.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
 #include "text/ControlCharacters.h"

@@ -3,7 +3,7 @@
 #include "console/CommandTable.h"
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"

@@ -1,5 +1,5 @@
 // Game creation of the tourney: round robin, gauntlet and pair games.
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 

@@ -1,7 +1,7 @@
 // The tourney file: Save and Load.
 #include <algorithm>
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"

@@ -1,6 +1,6 @@
 #include "tourney/TrfFile.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "platform/Files.h"
 #include "tourney/FileRecord.h"
 #include "tourney/PlayerList.h"

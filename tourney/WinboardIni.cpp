@@ -1,6 +1,6 @@
 #include "tourney/WinboardIni.h"
 
-#include "console/Output.h"
+#include "platform/Output.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 #include "tourney/FileRecord.h"
