@@ -4,19 +4,9 @@
 
 #include <sstream>
 
-#include "PtySession.h"
+#include "FakeBoardSession.h"
 
 namespace {
-
-const std::string kBoard = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
-
-// Every player's program is the fake board's mode for a white player.
-std::string PlayerFile(const std::vector<std::pair<std::string, std::string>>& players) {
-  std::string text = "PLAYER_FILE\n";
-  for (const auto& [name, mode] : players)
-    text += "PLAYER\nName:\n" + name + "\nProgramExe:\n" + mode + "\nEND_PLAYER\n\n";
-  return text;
-}
 
 // The boards' "start <file>" and "end <file>" lines, in order.
 std::vector<std::string> BoardEvents(const Session& session) {
@@ -48,36 +38,14 @@ size_t IndexOf(const std::vector<std::string>& events, const std::string& kind, 
   return events.size();
 }
 
-class ConcurrencySession : public ::testing::Test {
+class ConcurrencySession : public FakeBoardSession {
 protected:
-  // A slow game takes `delay` seconds.
-  void StartProgram(const std::vector<std::pair<std::string, std::string>>& players,
-                    const std::string& delay) {
-    session_.SetEnv("QUORVIX_TIME_SCALE", "0.01");
-    session_.SetEnv("FAKE_BOARD_DELAY", delay);
-    session_.WriteFile("players.ini", PlayerFile(players));
-    session_.Start();
-    ASSERT_TRUE(session_.WaitFor("> ")) << session_.Plain();
-    const std::vector<std::string> lines = {
-        "set ec off", "set WinboardPath \"" + kBoard + "\"", "set RunnerInterval 100",
-        "set GameStartWait 0", "set GameEndWait 0", "readplayers players.ini", "addallplayers",
-        "alias EventGameEnd \"printl 'event end'\""};
-    for (const std::string& line : lines) session_.Type(line);
-  }
-
   void ExpectEachGameOnceInThePgnFile(int games) {
     const std::string pgn = session_.ReadFile("default.pgn");
     for (int number = 1; number <= games; ++number)
       EXPECT_EQ(CountOccurrences(pgn, "[Number \"" + std::to_string(number) + "\"]"), 1u)
           << "game " << number << "\n" << pgn;
   }
-
-  void Quit() {
-    session_.Type("quit");
-    EXPECT_TRUE(session_.WaitForExit()) << session_.Plain();
-  }
-
-  PtySession session_;
 };
 
 TEST_F(ConcurrencySession, ThreeGamesAtOnceEachCollectedOnceAndStopLosesNothing) {

@@ -12,18 +12,9 @@
 #include <fstream>
 #include <thread>
 
-#include "PtySession.h"
+#include "FakeBoardSession.h"
 
 namespace {
-
-const std::string kBoard = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
-
-std::string PlayerFile(const std::vector<std::pair<std::string, std::string>>& players) {
-  std::string text = "PLAYER_FILE\n";
-  for (const auto& [name, mode] : players)
-    text += "PLAYER\nName:\n" + name + "\nProgramExe:\n" + mode + "\nEND_PLAYER\n\n";
-  return text;
-}
 
 bool ProcessGone(long pid, int timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -45,31 +36,12 @@ long BoardPid(const std::string& recordFile, int timeoutSeconds) {
   return 0;
 }
 
-class RunnerSafetySession : public ::testing::Test {
+class RunnerSafetySession : public FakeBoardSession {
 protected:
-  // Every player's program is the fake board's mode for a white player; a
-  // slow game takes `delay` seconds.
-  void StartProgram(const std::vector<std::pair<std::string, std::string>>& players,
-                    const std::string& delay) {
-    session_.SetEnv("QUORVIX_TIME_SCALE", "0.01");
-    session_.SetEnv("FAKE_BOARD_DELAY", delay);
-    session_.WriteFile("players.ini", PlayerFile(players));
-    session_.Start();
-    ASSERT_TRUE(session_.WaitFor("> ")) << session_.Plain();
-    const std::vector<std::string> lines = {
-        "set ec off", "set WinboardPath \"" + kBoard + "\"", "set RunnerInterval 100",
-        "set GameStartWait 0", "set GameEndWait 0", "readplayers players.ini", "addallplayers",
-        "alias EventGameEnd \"printl 'event end'\"", "set Type r", "createrrgames", "spool -a"};
-    for (const std::string& line : lines)
-      session_.Type(line);
+  // Every game of a round robin spooled.
+  void StartProgram(const FakeBoardPlayers& players, const std::string& delay) {
+    FakeBoardSession::StartProgram(players, delay, {"set Type r", "createrrgames", "spool -a"});
   }
-
-  void Quit() {
-    session_.Type("quit");
-    EXPECT_TRUE(session_.WaitForExit()) << session_.Plain();
-  }
-
-  PtySession session_;
 };
 
 TEST_F(RunnerSafetySession, LoadAndResetWaitUntilTheGameInPlayIsCollected) {
