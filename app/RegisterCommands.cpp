@@ -16,7 +16,7 @@
 #include "script/ScriptWiring.h"
 #include "settings/SettingField.h"
 #include "settings/Settings.h"
-#include "settings/SettingsCommands.h"
+#include "console/SettingsCommands.h"
 #include "tables/ResultTable.h"
 #include "tables/TableCommands.h"
 #include "tourney/SwissCommands.h"

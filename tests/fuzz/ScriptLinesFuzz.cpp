@@ -8,14 +8,15 @@
 #include "console/ParseError.h"
 #include "script/Evaluator.h"
 #include "script/SymbolTable.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   Settings::Install(&settings);
-  settings.AddAlias("sg", "ShowGames -all");
-  settings.AddAlias("loop", "loop2 x");
-  settings.AddAlias("loop2", "loop y");
+  settings.AddAlias("sg", "ShowGames -all", Output::Instance());
+  settings.AddAlias("loop", "loop2 x", Output::Instance());
+  settings.AddAlias("loop2", "loop y", Output::Instance());
   SymbolTable table;
   SymbolTable::SetCurrent(&table);
 
