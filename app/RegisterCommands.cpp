@@ -13,7 +13,7 @@
 #include "running/RunningCommands.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
-#include "script/ScriptWiring.h"
+#include "app/ScriptWiring.h"
 #include "settings/SettingField.h"
 #include "settings/Settings.h"
 #include "console/SettingsCommands.h"

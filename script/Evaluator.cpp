@@ -5,6 +5,7 @@
 
 #include "platform/Output.h"
 #include "script/FunctionCall.h"
+#include "script/ScriptHooks.h"
 #include "script/SymbolTable.h"
 #include "text/TextUtils.h"
 
@@ -154,7 +155,7 @@ bool ApplyBinary(std::vector<Item>& stack, const std::string& op, int kind) {
   if (!IsOneOf(op, {"+", "-", "*", "/"})) return false;  // an unbalanced "(" has no value
   if (kind == kKindString) {
     if (op != "+") {
-      Output::Instance().PrintConsole("Undefined string operator '%s'.\n", op.c_str());
+      ScriptHooks::ScriptOutput().PrintConsole("Undefined string operator '%s'.\n", op.c_str());
       return false;
     }
     stack.push_back({ConcatenateStrings(a.text, b.text), kKindString});
@@ -241,7 +242,7 @@ bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
     stack.pop_back();
     bool result = false;
     if (!Compare(item.text, a, b, result)) {
-      Output::Instance().PrintConsole("Type mismatch.\n");
+      ScriptHooks::ScriptOutput().PrintConsole("Type mismatch.\n");
       return false;
     }
     stack.push_back({result ? "true" : "false", kKindTruth});
@@ -253,7 +254,7 @@ bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
 
 void ShowAssigned(const std::string& name, bool quiet) {
   if (!quiet)
-    Output::Instance().PrintConsole("%s = %s\n", name.c_str(), SymbolTable::Current().GetAsString(name).c_str());
+    ScriptHooks::ScriptOutput().PrintConsole("%s = %s\n", name.c_str(), SymbolTable::Current().GetAsString(name).c_str());
 }
 
 }  // namespace
@@ -292,7 +293,7 @@ bool Assign(const Statement& st, bool quiet) {
     return true;
   }
   if (!IsOneOf(op, {"+=", "-=", "*=", "/="})) {
-    Output::Instance().PrintConsole("Unknown operator %s.\n", op.c_str());
+    ScriptHooks::ScriptOutput().PrintConsole("Unknown operator %s.\n", op.c_str());
     return false;
   }
   if (table.IsNumberVariable(name)) {
@@ -309,7 +310,7 @@ bool Assign(const Statement& st, bool quiet) {
     return true;
   }
   if (op != "+=") {
-    Output::Instance().PrintConsole("Undefined assignment operator '%s' for strings.\n", op.c_str());
+    ScriptHooks::ScriptOutput().PrintConsole("Undefined assignment operator '%s' for strings.\n", op.c_str());
     return false;
   }
   if (!Evaluate(value, st, position, kKindString)) return false;

@@ -4,8 +4,8 @@
 // a script may loop for ever on purpose.
 #include "FuzzInput.h"
 #include "console/Aliases.h"
-#include "console/ControlBlocks.h"
-#include "console/ParseError.h"
+#include "script/ControlBlocks.h"
+#include "script/ParseError.h"
 #include "script/Evaluator.h"
 #include "script/SymbolTable.h"
 #include "platform/Output.h"
