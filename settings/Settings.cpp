@@ -64,40 +64,45 @@ void ReadAliasLine(Settings& settings, const std::string& line, Output& output) 
   if (!name.empty()) settings.AddAlias(name, value, output);
 }
 
-// Whether c ends an unquoted word of a command line: a blank, a quote, or a
-// character the command language reads as an operator or separator.
-bool EndsCommandWord(const std::string& line, std::size_t i) {
+// Whether the character at i ends an unquoted word of a command line: a
+// blank, an unescaped quote, or a character the command language reads as
+// an operator or separator.
+bool EndsCommandWord(const std::string& line, std::size_t i, bool escaped) {
   const char c = line[i];
   const char next = i + 1 < line.size() ? line[i + 1] : '\0';
-  if (std::string_view(" \t\r\n\"'(),;=<>+-*/").find(c) != std::string_view::npos) return true;
+  if (c == '"' || c == '\'') return !escaped;
+  if (std::string_view(" \t\r\n(),;=<>+-*/").find(c) != std::string_view::npos) return true;
   return (c == '&' && next == '&') || (c == '|' && next == '|') || (c == '!' && next == '=');
 }
 
 // The first word of a command line, split as the command language splits it
-// (a quoted word without its quotes), so that a file line is an alias line
-// exactly when the same line typed would run the Alias command.
+// (a quoted word without its quotes, an empty quoted word passed over), so
+// that a file line is an alias line exactly when the same line typed would
+// run the Alias command.
 std::string FirstCommandWord(const std::string& line) {
-  std::string word;
-  bool escaped = false;
-  if (!line.empty() && (line[0] == '"' || line[0] == '\'')) {
-    const char quote = line[0];
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      if (line[i] == quote && !escaped) return word;
-      word += line[i];
-      escaped = line[i] == '\\' && !escaped;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    at = line.find_first_not_of(" \t\r\n", at);
+    if (at == std::string::npos) return "";
+    std::string word;
+    bool escaped = false;
+    const char quote = line[at];
+    if (quote != '"' && quote != '\'') {
+      for (; at < line.size() && !EndsCommandWord(line, at, escaped); ++at) {
+        word += line[at];
+        escaped = line[at] == '\\' && !escaped;
+      }
+      return word;
     }
-    return quote + word;  // an open quote stays part of the word
-  }
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"' || line[i] == '\'') {
-      if (!escaped) break;
-    } else if (EndsCommandWord(line, i)) {
-      break;
+    for (++at; at < line.size() && (line[at] != quote || escaped); ++at) {
+      word += line[at];
+      escaped = line[at] == '\\' && !escaped;
     }
-    word += line[i];
-    escaped = line[i] == '\\' && !escaped;
+    if (at == line.size()) return quote + word;  // an open quote stays part of the word
+    if (!word.empty()) return word;
+    ++at;
   }
-  return word;
+  return "";
 }
 
 bool IsAliasLine(const std::string& line) {

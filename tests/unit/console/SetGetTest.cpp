@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/Settings.h"
 #include "console/SettingsCommands.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -348,6 +348,32 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
   std::filesystem::remove(path);
 }
 
+// A line is an alias line when its first word, split as a typed command line
+// is split, abbreviates "alias" or begins with it.
+TEST(SettingsFile, AliasLinesAreKnownByTheirFirstCommandWord) {
+  struct Case {
+    const char* line;
+    const char* alias;  // the alias the line defines; "" for none
+  };
+  const Case cases[] = {
+      {"\"Alias\" qq ShowGames", "qq"},
+      {"ALIASES qs x", "qs"},
+      {"ali qt x", "qt"},
+      {"(alias qu x", ""},
+      {"alia\\\"s qv x", ""},
+      {"Computer alias qw x", ""},
+  };
+  const std::string path = TempPath("alias-lines.ini");
+  for (const Case& c : cases) {
+    WriteAll(path, std::string(c.line) + "\n");
+    Settings settings;
+    ASSERT_TRUE(settings.Read(path, Output::Instance()));
+    const std::string defined = settings.Aliases.size() > 6 ? settings.Aliases.back().name : "";
+    EXPECT_EQ(defined, c.alias) << c.line;
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(SettingsFile, ReadFramesTheFileInTheLogs) {
   const std::string path = TempPath("framed.ini");
   const std::string logPath = TempPath("framed.log");
