@@ -66,7 +66,6 @@ void WireHooks() {
   });
   ConsoleInput& input = TourneyHolder::Instance().GetInterpreter().Input();
   input.SetAliasExpander(ExpandAliases);
-  input.SetScriptExpander(ExpandScriptLine);
   WireScriptLanguage();
   LineEditor::Instance().SetSettingNames(SettingNames);
 }

@@ -282,23 +282,30 @@ bool CallFunction(Variable& result, const Statement& st, std::size_t& position) 
   return true;
 }
 
-bool ShowFunctionHelp(const std::string& path) {
+namespace {
+
+// The '#' lines that follow the header of a function file; false when the
+// file cannot be read or is no function file.
+bool ReadFunctionHelp(const std::string& path, std::vector<std::string>& help) {
   std::vector<std::string> lines;
   if (!ReadLinePieces(path, kMaxHelpLine, SIZE_MAX, lines) || lines.empty()) return false;
   if (!StartsWithNoCase(lines[0], "function")) return false;
+  help.clear();
   for (std::size_t i = 1; i < lines.size() && !lines[i].empty() && lines[i][0] == '#'; ++i)
-    ScriptHooks::ScriptOutput().Print("%s\n", lines[i].c_str());
+    help.push_back(lines[i]);
+  return true;
+}
+
+}  // namespace
+
+bool ShowFunctionHelp(const std::string& path) {
+  std::vector<std::string> help;
+  if (!ReadFunctionHelp(path, help)) return false;
+  for (const std::string& line : help) ScriptHooks::ScriptOutput().Print("%s\n", line.c_str());
   return true;
 }
 
 bool UserFunctionHelp(const std::string& name, std::vector<std::string>& lines) {
   std::string path = name;
-  if (!FindScriptFile(path)) return false;
-  std::vector<std::string> fileLines;
-  if (!ReadLinePieces(path, kMaxHelpLine, SIZE_MAX, fileLines) || fileLines.empty()) return false;
-  if (!StartsWithNoCase(fileLines[0], "function")) return false;
-  lines.clear();
-  for (std::size_t i = 1; i < fileLines.size() && !fileLines[i].empty() && fileLines[i][0] == '#'; ++i)
-    lines.push_back(fileLines[i]);
-  return true;
+  return FindScriptFile(path) && ReadFunctionHelp(path, lines);
 }

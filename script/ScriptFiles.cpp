@@ -94,9 +94,7 @@ bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines, 
   if (line.empty()) return false;
   std::string name = line.substr(0, line.find_first_of(" \t"));
   if (name.empty() || !FindScriptFile(name)) return false;
-  std::vector<std::string> first;
-  if (!ReadLinePieces(name, kMaxFirstLine, 1, first)) return false;
-  if (!first.empty() && StartsWithNoCase(first[0], "function")) return false;
+  if (IsFunctionFile(name)) return false;
   const int maxLines = ScriptHooks::Places().maxBatchLines;
   std::vector<std::string> fileLines;
   if (!ReadLinePieces(name, kMaxScriptLine, maxLines > 0 ? static_cast<std::size_t>(maxLines) : 0, fileLines))
