@@ -57,7 +57,7 @@ int RunProgram(int argc, char** argv) {
 
   auto settings = std::make_unique<Settings>();
   Settings::Install(settings.get());
-  if (!settings->Read()) WriteSettingsFile(*settings);
+  if (!settings->Read(*output)) WriteSettingsFile(*settings);
 
   RegisterCommands(CommandTable::Instance());
   auto holder = std::make_unique<TourneyHolder>();

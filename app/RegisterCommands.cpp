@@ -13,10 +13,10 @@
 #include "running/RunningCommands.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
-#include "script/ScriptWiring.h"
+#include "app/ScriptWiring.h"
 #include "settings/SettingField.h"
 #include "settings/Settings.h"
-#include "settings/SettingsCommands.h"
+#include "console/SettingsCommands.h"
 #include "tables/ResultTable.h"
 #include "tables/TableCommands.h"
 #include "tourney/SwissCommands.h"
@@ -66,7 +66,6 @@ void WireHooks() {
   });
   ConsoleInput& input = TourneyHolder::Instance().GetInterpreter().Input();
   input.SetAliasExpander(ExpandAliases);
-  input.SetScriptExpander(ExpandScriptLine);
   WireScriptLanguage();
   LineEditor::Instance().SetSettingNames(SettingNames);
 }

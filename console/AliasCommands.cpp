@@ -15,8 +15,8 @@ void AliasCommand(CommandCall& call) {
   }
   const std::string& name = call.args[0];
   const std::string& value = call.args[1];
-  if (!Settings::Instance().AddAlias(name, value)) return;
   Output& output = Output::Instance();
+  if (!Settings::Instance().AddAlias(name, value, output)) return;
   output.Print("Added alias: \n");
   output.Print("    %s = %s\n", name.c_str(), value.c_str());
 }

@@ -2,15 +2,15 @@
 
 #include <cctype>
 
-#include "console/BlockReader.h"
 #include "console/CommandTable.h"
-#include "console/ControlBlocks.h"
 #include "console/Help.h"
 #include "platform/Output.h"
-#include "console/ParseError.h"
 #include "platform/Process.h"
-#include "script/BuiltinVariables.h"
+#include "script/BlockReader.h"
+#include "script/ControlBlocks.h"
 #include "script/Evaluator.h"
+#include "script/ParseError.h"
+#include "script/ScriptHooks.h"
 #include "script/SymbolTable.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -48,7 +48,7 @@ void Interpreter::RunLoop(Tourney& tourney, PlayerList& players, const std::stri
 void Interpreter::RunOnePass(Tourney& tourney, PlayerList& players) {
   std::string line = input_.GetLine();
   if (line.empty()) return;
-  ExpandBuiltins(line);
+  ScriptHooks::ExpandLine(line);
   Output& out = Output::Instance();
   out.PrintLog(line);
   if (Settings::Instance().EchoCommands) {
@@ -86,11 +86,11 @@ bool Interpreter::ReadBlock(std::vector<Statement>& list, size_t& elsePosition) 
     line = input_.GetLine();
     // A While block logs the expanded line, an If block the line as read.
     if (outermost == BlockKind::While) {
-      ExpandBuiltins(line);
+      ScriptHooks::ExpandLine(line);
       Output::Instance().PrintLog(line);
     } else {
       Output::Instance().PrintLog(line);
-      ExpandBuiltins(line);
+      ScriptHooks::ExpandLine(line);
     }
     return true;
   };

@@ -5,6 +5,7 @@
 
 #include "platform/Output.h"
 #include "script/FunctionCall.h"
+#include "script/ScriptHooks.h"
 #include "script/SymbolTable.h"
 #include "text/TextUtils.h"
 
@@ -25,35 +26,59 @@ std::string ConcatenateStrings(const std::string& a, const std::string& b) {
   return Quote(Dequote(a, true) + Dequote(b, true), true);
 }
 
-// Phase 1: turns the tokens from position into postfix order.
-bool ToPostfix(const Statement& st, std::size_t& position, int& kind, std::vector<Item>& output) {
+// The binding strength of a binary operator token of an expression or of a
+// condition; 0 for a token that is no such operator.
+int ExpressionPrecedence(const std::string& t) {
+  if (t == "+" || t == "-") return 1;
+  if (t == "*" || t == "/") return 2;
+  return 0;
+}
+
+bool IsComparison(const std::string& t) { return IsOneOf(t, {"<", "<=", ">", ">=", "==", "!="}); }
+
+int ConditionPrecedence(const std::string& t) {
+  if (t == "||" || t == "&&") return 1;
+  return IsComparison(t) ? 2 : 0;
+}
+
+// The unary minus binds closer than every binary operator; "(" holds all back.
+constexpr int kUnaryPrecedence = 3;
+
+// What sets an expression apart from a condition in the shared operator loop.
+struct Grammar {
+  int (*precedence)(const std::string&);
+  // Expressions: a "-" where an operand belongs negates, and a "," ends the
+  // expression (the separator of function arguments).
+  bool isExpression;
+};
+
+// Turns the tokens from position into postfix order (the shunting yard).
+// readOperand reads the operand at position into output and leaves position
+// on the token after it; the loop ends at a token that cannot follow.
+template <typename OperandReader>
+bool ToPostfix(const Statement& st, std::size_t& position, const Grammar& grammar, std::vector<Item>& output,
+               OperandReader readOperand) {
   std::vector<std::string> operators;
   bool lastWasOperand = false;
   bool stoppedAtComma = false;
   const std::size_t count = st.Count();
+  auto stackPrecedence = [&](const std::string& op) {
+    return op == "~" ? kUnaryPrecedence : grammar.precedence(op);
+  };
   auto popToOutput = [&] {
     output.push_back({operators.back(), kKindOperator});
     operators.pop_back();
   };
-  auto addOperand = [&](const std::string& text, int operandKind) {
-    output.push_back({text, operandKind});
-    lastWasOperand = true;
-    if (kind == kKindUndecided) kind = operandKind;
-  };
   while (position < count) {
     const std::string t = st.Token(position);
-    if (t == ",") {
+    if (grammar.isExpression && t == ",") {
       stoppedAtComma = true;
       break;
     }
-    if (t == "-" && !lastWasOperand) {
+    if (grammar.isExpression && t == "-" && !lastWasOperand) {
       operators.push_back("~");
-    } else if (t == "+" || t == "-") {
-      while (!operators.empty() && operators.back() != "(") popToOutput();
-      operators.push_back(t);
-      lastWasOperand = false;
-    } else if (t == "*" || t == "/") {
-      while (!operators.empty() && !IsOneOf(operators.back(), {"+", "-", "("})) popToOutput();
+    } else if (const int precedence = grammar.precedence(t); precedence > 0) {
+      while (!operators.empty() && stackPrecedence(operators.back()) >= precedence) popToOutput();
       operators.push_back(t);
       lastWasOperand = false;
     } else if (t == "(") {
@@ -64,20 +89,15 @@ bool ToPostfix(const Statement& st, std::size_t& position, int& kind, std::vecto
       while (!operators.empty() && operators.back() != "(") popToOutput();
       if (operators.empty()) break;  // the ")" of an enclosing construct
       operators.pop_back();
-    } else if (IsNumber(t)) {
-      if (lastWasOperand) break;
-      addOperand(t, kKindNumber);
-    } else if (t[0] == '"' || t[0] == '\'') {
-      if (lastWasOperand) break;
-      addOperand(t, kKindString);
     } else {
       if (lastWasOperand) break;
-      Variable call;
-      if (!CallFunction(call, st, position)) return false;
-      addOperand(call.text, IsNumber(call.text) ? kKindNumber : kKindString);
+      if (!readOperand(position, output)) return false;
+      lastWasOperand = true;
+      continue;  // position is already on the next token
     }
-    if (position < count) ++position;
+    ++position;
   }
+  // A "(" that a function argument left open at its "," belongs to the call.
   if (stoppedAtComma) {
     while (!operators.empty()) {
       if (operators.size() == 1 && operators.back() == "(") {
@@ -89,6 +109,30 @@ bool ToPostfix(const Statement& st, std::size_t& position, int& kind, std::vecto
   }
   while (!operators.empty()) popToOutput();
   return true;
+}
+
+// The operands of an expression: numbers, quoted strings and function calls
+// (a bare word is the string of its name). The first decides an undecided kind.
+bool ExpressionToPostfix(const Statement& st, std::size_t& position, int& kind, std::vector<Item>& output) {
+  const std::size_t count = st.Count();
+  auto readOperand = [&](std::size_t& at, std::vector<Item>& items) {
+    const std::string t = st.Token(at);
+    std::string text = t;
+    int operandKind = kKindString;
+    if (IsNumber(t)) {
+      operandKind = kKindNumber;
+    } else if (t[0] != '"' && t[0] != '\'') {
+      Variable call;
+      if (!CallFunction(call, st, at)) return false;
+      text = call.text;
+      operandKind = IsNumber(text) ? kKindNumber : kKindString;
+    }
+    items.push_back({text, operandKind});
+    if (kind == kKindUndecided) kind = operandKind;
+    if (at < count) ++at;
+    return true;
+  };
+  return ToPostfix(st, position, Grammar{ExpressionPrecedence, true}, output, readOperand);
 }
 
 bool ApplyUnaryMinus(std::vector<Item>& stack) {
@@ -111,7 +155,7 @@ bool ApplyBinary(std::vector<Item>& stack, const std::string& op, int kind) {
   if (!IsOneOf(op, {"+", "-", "*", "/"})) return false;  // an unbalanced "(" has no value
   if (kind == kKindString) {
     if (op != "+") {
-      Output::Instance().PrintConsole("Undefined string operator '%s'.\n", op.c_str());
+      ScriptHooks::ScriptOutput().PrintConsole("Undefined string operator '%s'.\n", op.c_str());
       return false;
     }
     stack.push_back({ConcatenateStrings(a.text, b.text), kKindString});
@@ -145,46 +189,15 @@ bool EvaluatePostfix(const std::vector<Item>& postfix, int kind, std::string& va
   return true;
 }
 
-bool IsComparison(const std::string& t) { return IsOneOf(t, {"<", "<=", ">", ">=", "==", "!="}); }
-
+// The operands of a condition are expressions.
 bool ConditionToPostfix(const Statement& st, std::size_t& position, std::vector<Item>& output) {
-  std::vector<std::string> operators;
-  bool lastWasOperand = false;
-  const std::size_t count = st.Count();
-  auto popToOutput = [&] {
-    output.push_back({operators.back(), kKindOperator});
-    operators.pop_back();
+  auto readOperand = [&st](std::size_t& at, std::vector<Item>& items) {
+    Variable value;
+    if (!Evaluate(value, st, at, kKindUndecided)) return false;
+    items.push_back({value.text, value.isNumber ? kKindNumber : kKindString});
+    return true;
   };
-  while (position < count) {
-    const std::string t = st.Token(position);
-    if (t == "||" || t == "&&") {
-      while (!operators.empty() && operators.back() != "(") popToOutput();
-      operators.push_back(t);
-      lastWasOperand = false;
-    } else if (IsComparison(t)) {
-      while (!operators.empty() && !IsOneOf(operators.back(), {"||", "&&", "("})) popToOutput();
-      operators.push_back(t);
-      lastWasOperand = false;
-    } else if (t == "(") {
-      operators.push_back(t);
-      lastWasOperand = false;
-    } else if (t == ")") {
-      lastWasOperand = true;
-      while (!operators.empty() && operators.back() != "(") popToOutput();
-      if (operators.empty()) break;
-      operators.pop_back();
-    } else {
-      if (lastWasOperand) break;
-      lastWasOperand = true;
-      Variable value;
-      if (!Evaluate(value, st, position, kKindUndecided)) return false;
-      output.push_back({value.text, value.isNumber ? kKindNumber : kKindString});
-      continue;  // position is already on the next token
-    }
-    ++position;
-  }
-  while (!operators.empty()) popToOutput();
-  return true;
+  return ToPostfix(st, position, Grammar{ConditionPrecedence, false}, output, readOperand);
 }
 
 bool Compare(const std::string& op, const Item& a, const Item& b, bool& truth) {
@@ -229,7 +242,7 @@ bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
     stack.pop_back();
     bool result = false;
     if (!Compare(item.text, a, b, result)) {
-      Output::Instance().PrintConsole("Type mismatch.\n");
+      ScriptHooks::ScriptOutput().PrintConsole("Type mismatch.\n");
       return false;
     }
     stack.push_back({result ? "true" : "false", kKindTruth});
@@ -241,7 +254,7 @@ bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
 
 void ShowAssigned(const std::string& name, bool quiet) {
   if (!quiet)
-    Output::Instance().PrintConsole("%s = %s\n", name.c_str(), SymbolTable::Current().GetAsString(name).c_str());
+    ScriptHooks::ScriptOutput().PrintConsole("%s = %s\n", name.c_str(), SymbolTable::Current().GetAsString(name).c_str());
 }
 
 }  // namespace
@@ -249,7 +262,7 @@ void ShowAssigned(const std::string& name, bool quiet) {
 bool Evaluate(Variable& result, const Statement& st, std::size_t& position, int forcedKind) {
   int kind = forcedKind >= 0 ? forcedKind : kKindUndecided;
   std::vector<Item> postfix;
-  if (!ToPostfix(st, position, kind, postfix)) return false;
+  if (!ExpressionToPostfix(st, position, kind, postfix)) return false;
   std::string value;
   if (!EvaluatePostfix(postfix, kind, value)) return false;
   result.text = value;
@@ -280,7 +293,7 @@ bool Assign(const Statement& st, bool quiet) {
     return true;
   }
   if (!IsOneOf(op, {"+=", "-=", "*=", "/="})) {
-    Output::Instance().PrintConsole("Unknown operator %s.\n", op.c_str());
+    ScriptHooks::ScriptOutput().PrintConsole("Unknown operator %s.\n", op.c_str());
     return false;
   }
   if (table.IsNumberVariable(name)) {
@@ -297,7 +310,7 @@ bool Assign(const Statement& st, bool quiet) {
     return true;
   }
   if (op != "+=") {
-    Output::Instance().PrintConsole("Undefined assignment operator '%s' for strings.\n", op.c_str());
+    ScriptHooks::ScriptOutput().PrintConsole("Undefined assignment operator '%s' for strings.\n", op.c_str());
     return false;
   }
   if (!Evaluate(value, st, position, kKindString)) return false;

@@ -1,13 +1,9 @@
 #include "script/Events.h"
 
-#include "console/ConsoleInput.h"
+#include "script/ScriptHooks.h"
 #include "script/SymbolTable.h"
 
-void RaiseEvent(const std::string& eventName, bool wake) {
-  ConsoleInput& input = ConsoleInput::Instance();
-  input.Enqueue(eventName);
-  if (wake) input.Wake();
-}
+void RaiseEvent(const std::string& eventName, bool wake) { ScriptHooks::RaiseEvent(eventName, wake); }
 
 void RaiseSpoolGameEvent(int gameNumber) {
   SymbolTable::Current().SetNumber("$SpoolGNumber", gameNumber, true);

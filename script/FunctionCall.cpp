@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "console/BlockReader.h"
-#include "console/ControlBlocks.h"
 #include "platform/Output.h"
+#include "script/BlockReader.h"
 #include "script/BuiltinFunctions.h"
+#include "script/ControlBlocks.h"
 #include "script/Evaluator.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptHooks.h"
@@ -98,7 +98,7 @@ bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::
     const std::size_t before = position;
     Variable value;
     if (!Evaluate(value, st, position, kKindUndecided)) {
-      Output::Instance().PrintConsole("Invalid end of function argument list.\n");
+      ScriptHooks::ScriptOutput().PrintConsole("Invalid end of function argument list.\n");
       return false;
     }
     if (args.empty() && st.Token(before) == "(" && st.Token(position) == ",")
@@ -142,7 +142,7 @@ void RunBlock(std::vector<Statement>& list, BlockKind kind, BodyLines& body) {
   std::size_t elsePosition = 0;
   auto nextLine = [&body](std::string& line, BlockKind) {
     if (!body.Next(line)) return false;
-    Output::Instance().PrintLog(line);
+    ScriptHooks::ScriptOutput().PrintLog(line);
     return true;
   };
   // A block the file leaves open is not run.
@@ -173,20 +173,20 @@ void RunBody(BodyLines& body) {
 bool BindParameters(const Statement& header, const std::string& word, const std::vector<std::string>& args,
                     std::string& resultName) {
   if (header.Count() < 4) {
-    Output::Instance().PrintConsole("Not enough arguments in function header.\n");
+    ScriptHooks::ScriptOutput().PrintConsole("Not enough arguments in function header.\n");
     return false;
   }
   std::size_t listStart = 2;
   if (header.Token(2) == "=") {
     if (header.Count() < 6) {
-      Output::Instance().PrintConsole("Not enough arguments in function header.\n");
+      ScriptHooks::ScriptOutput().PrintConsole("Not enough arguments in function header.\n");
       return false;
     }
     resultName = header.Token(1);
     listStart = 4;
   }
   if (header.Token(listStart) != "(") {
-    Output::Instance().PrintConsole("No function argument list specified.\n");
+    ScriptHooks::ScriptOutput().PrintConsole("No function argument list specified.\n");
     return false;
   }
   SymbolTable& table = SymbolTable::Current();
@@ -196,7 +196,7 @@ bool BindParameters(const Statement& header, const std::string& word, const std:
     if (name == ")") break;
     if (name == ",") continue;
     if (next >= args.size()) {
-      Output::Instance().PrintConsole("Not enough arguments for function %s\n", word.c_str());
+      ScriptHooks::ScriptOutput().PrintConsole("Not enough arguments for function %s\n", word.c_str());
       return false;
     }
     const std::string& arg = args[next++];
@@ -227,7 +227,7 @@ CallOutcome CallUserFunction(Variable& result, const std::string& word, const st
   if (!EqualNoCase(header.Token(0), "function")) return CallOutcome::NotAFunction;
   if (g_depth >= kMaxFunctionDepth) {
     if (!g_unwinding)
-      Output::Instance().PrintConsole("Function %s calls nested more than %d deep; stopped.\n", word.c_str(),
+      ScriptHooks::ScriptOutput().PrintConsole("Function %s calls nested more than %d deep; stopped.\n", word.c_str(),
                                       kMaxFunctionDepth);
     g_unwinding = true;
     return CallOutcome::Failed;
@@ -282,23 +282,30 @@ bool CallFunction(Variable& result, const Statement& st, std::size_t& position) 
   return true;
 }
 
-bool ShowFunctionHelp(const std::string& path) {
+namespace {
+
+// The '#' lines that follow the header of a function file; false when the
+// file cannot be read or is no function file.
+bool ReadFunctionHelp(const std::string& path, std::vector<std::string>& help) {
   std::vector<std::string> lines;
   if (!ReadLinePieces(path, kMaxHelpLine, SIZE_MAX, lines) || lines.empty()) return false;
   if (!StartsWithNoCase(lines[0], "function")) return false;
+  help.clear();
   for (std::size_t i = 1; i < lines.size() && !lines[i].empty() && lines[i][0] == '#'; ++i)
-    Output::Instance().Print("%s\n", lines[i].c_str());
+    help.push_back(lines[i]);
+  return true;
+}
+
+}  // namespace
+
+bool ShowFunctionHelp(const std::string& path) {
+  std::vector<std::string> help;
+  if (!ReadFunctionHelp(path, help)) return false;
+  for (const std::string& line : help) ScriptHooks::ScriptOutput().Print("%s\n", line.c_str());
   return true;
 }
 
 bool UserFunctionHelp(const std::string& name, std::vector<std::string>& lines) {
   std::string path = name;
-  if (!FindScriptFile(path)) return false;
-  std::vector<std::string> fileLines;
-  if (!ReadLinePieces(path, kMaxHelpLine, SIZE_MAX, fileLines) || fileLines.empty()) return false;
-  if (!StartsWithNoCase(fileLines[0], "function")) return false;
-  lines.clear();
-  for (std::size_t i = 1; i < fileLines.size() && !fileLines[i].empty() && fileLines[i][0] == '#'; ++i)
-    lines.push_back(fileLines[i]);
-  return true;
+  return FindScriptFile(path) && ReadFunctionHelp(path, lines);
 }

@@ -6,7 +6,6 @@
 
 #include "platform/Files.h"
 #include "script/ScriptHooks.h"
-#include "settings/Settings.h"
 #include "text/TextUtils.h"
 
 namespace {
@@ -62,9 +61,9 @@ bool IsFunctionFile(const std::string& path) {
 
 bool FindScriptFile(std::string& name) {
   if (name.empty()) return false;
-  const Settings& settings = Settings::Instance();
-  const std::string extension = "." + settings.Extension;
-  const std::string filesPath = ScriptHooks::TourneyFilesPath();
+  const ScriptPlaces places = ScriptHooks::Places();
+  const std::string extension = "." + places.extension;
+  const std::string& filesPath = places.filesPath;
   std::vector<std::string> candidates = {name, name + extension};
   const std::string current = Files::CurrentDirectory();
   if (!current.empty()) {
@@ -72,14 +71,14 @@ bool FindScriptFile(std::string& name) {
     candidates.push_back(JoinPath(current, name + extension));
   }
   // An empty directory setting is skipped: joined with '/' it would name the root directory.
-  if (!settings.BatchDir.empty()) {
-    candidates.push_back(JoinPath(settings.BatchDir, name));
-    candidates.push_back(JoinPath(settings.BatchDir, name + extension));
+  if (!places.batchDir.empty()) {
+    candidates.push_back(JoinPath(places.batchDir, name));
+    candidates.push_back(JoinPath(places.batchDir, name + extension));
   }
   candidates.push_back(filesPath + name);
   if (!filesPath.empty()) candidates.push_back(JoinPath(filesPath, name + extension));
-  candidates.push_back(settings.ProgramDir + name);
-  candidates.push_back(settings.ProgramDir + name + extension);
+  candidates.push_back(places.programDir + name);
+  candidates.push_back(places.programDir + name + extension);
   for (const std::string& candidate : candidates) {
     for (const std::string& path : {candidate, WithLowerCaseExtension(candidate, extension)}) {
       if (IsFile(path)) {
@@ -95,10 +94,8 @@ bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines, 
   if (line.empty()) return false;
   std::string name = line.substr(0, line.find_first_of(" \t"));
   if (name.empty() || !FindScriptFile(name)) return false;
-  std::vector<std::string> first;
-  if (!ReadLinePieces(name, kMaxFirstLine, 1, first)) return false;
-  if (!first.empty() && StartsWithNoCase(first[0], "function")) return false;
-  const int maxLines = Settings::Instance().MaxBatchFileLines;
+  if (IsFunctionFile(name)) return false;
+  const int maxLines = ScriptHooks::Places().maxBatchLines;
   std::vector<std::string> fileLines;
   if (!ReadLinePieces(name, kMaxScriptLine, maxLines > 0 ? static_cast<std::size_t>(maxLines) : 0, fileLines))
     return false;

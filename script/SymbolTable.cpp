@@ -1,6 +1,7 @@
 #include "script/SymbolTable.h"
 
 #include "platform/Output.h"
+#include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
 namespace {
@@ -22,7 +23,7 @@ public:
     // An absolute deadline on the system clock: the relative wait goes through
     // a call the thread checker does not follow.
     if (!lock_.try_lock_until(std::chrono::system_clock::now() + wait))
-      Output::Instance().Print("Can't lock symbol table.\n");
+      ScriptHooks::ScriptOutput().Print("Can't lock symbol table.\n");
   }
   Lock() : Lock(std::chrono::milliseconds(lockWaitMs_.load())) {}
   bool Owns() const { return lock_.owns_lock(); }
@@ -172,7 +173,7 @@ void SymbolTable::Dump() {
     for (const auto& variable : Current().variables_) lines.emplace_back(variable->name, variable->text);
   }
   // Printed after the lock is released: the output lock is a leaf lock.
-  for (const auto& [name, text] : lines) Output::Instance().Print("%s = %s\n", name.c_str(), text.c_str());
+  for (const auto& [name, text] : lines) ScriptHooks::ScriptOutput().Print("%s = %s\n", name.c_str(), text.c_str());
 }
 
 std::size_t SymbolTable::Size() {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Output.h"
 #include "platform/Files.h"
-#include "script/Statement.h"
 #include "settings/SettingField.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
@@ -38,14 +38,14 @@ Hooks& CascadeHooks() {
 
 // A header or footer line of the settings file in the logs, padded with
 // dashes; its own line break gives the empty line after it.
-void LogBanner(const std::string& start) {
+void LogBanner(const std::string& start, Output& output) {
   std::string line = start;
   if (line.size() < kBannerWidth) line.append(kBannerWidth - line.size(), '-');
-  Output::Instance().PrintLog(line + "\n");
+  output.PrintLog(line + "\n");
 }
 
 // An alias line of the file: "alias", the name, then the value taken raw.
-void ReadAliasLine(Settings& settings, const std::string& line) {
+void ReadAliasLine(Settings& settings, const std::string& line, Output& output) {
   std::size_t position = NextWord(line);
   if (position == std::string::npos) return;
   std::string afterWord = line.substr(position);
@@ -61,12 +61,53 @@ void ReadAliasLine(Settings& settings, const std::string& line) {
   std::string name = Dequote(afterWord.substr(0, nameEnd), true);
   std::size_t valueStart = afterWord.find_first_not_of(" \t", nameEnd);
   std::string value = valueStart == std::string::npos ? "" : afterWord.substr(valueStart);
-  if (!name.empty()) settings.AddAlias(name, value);
+  if (!name.empty()) settings.AddAlias(name, value, output);
+}
+
+// Whether the character at i ends an unquoted word of a command line: a
+// blank, an unescaped quote, or a character the command language reads as
+// an operator or separator.
+bool EndsCommandWord(const std::string& line, std::size_t i, bool escaped) {
+  const char c = line[i];
+  const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+  if (c == '"' || c == '\'') return !escaped;
+  if (std::string_view(" \t\r\n(),;=<>+-*/").find(c) != std::string_view::npos) return true;
+  return (c == '&' && next == '&') || (c == '|' && next == '|') || (c == '!' && next == '=');
+}
+
+// The first word of a command line, split as the command language splits it
+// (a quoted word without its quotes, an empty quoted word passed over), so
+// that a file line is an alias line exactly when the same line typed would
+// run the Alias command.
+std::string FirstCommandWord(const std::string& line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    at = line.find_first_not_of(" \t\r\n", at);
+    if (at == std::string::npos) return "";
+    std::string word;
+    bool escaped = false;
+    const char quote = line[at];
+    if (quote != '"' && quote != '\'') {
+      for (; at < line.size() && !EndsCommandWord(line, at, escaped); ++at) {
+        word += line[at];
+        escaped = line[at] == '\\' && !escaped;
+      }
+      return word;
+    }
+    for (++at; at < line.size() && (line[at] != quote || escaped); ++at) {
+      word += line[at];
+      escaped = line[at] == '\\' && !escaped;
+    }
+    if (at == line.size()) return quote + word;  // an open quote stays part of the word
+    if (!word.empty()) return word;
+    ++at;
+  }
+  return "";
 }
 
 bool IsAliasLine(const std::string& line) {
-  Statement statement(line, true);
-  return statement.Count() > 0 && EqualNoCaseShorter(statement.Token(0), "alias");
+  const std::string word = FirstCommandWord(line);
+  return !word.empty() && EqualNoCaseShorter(word, "alias");
 }
 
 void WriteKeyLine(std::ostream& file, int width, const char* key, const std::string& value) {
@@ -169,7 +210,10 @@ std::string Settings::TakeRefusal() {
 
 bool Settings::SetAnywhere(const std::string& name, const std::string& value) {
   std::string line = name + " " + Quote(value, true);
-  if (SetLine(line)) return true;
+  {
+    auto lock = Lock();
+    if (SetLine(line)) return true;
+  }
   if (!refusal.empty()) return false;  // a setting of that name took no such value
   // The other owners get exactly two words: the name and the quoted value.
   const std::vector<std::string> words{name, Quote(value, true)};
@@ -188,13 +232,12 @@ void Settings::ShowTableVariables() {
 
 std::string Settings::FilePath() const { return ProgramDir + kFileName; }
 
-bool Settings::Read() { return Read(FilePath()); }
+bool Settings::Read(Output& output) { return Read(FilePath(), output); }
 
-bool Settings::Read(const std::string& path) {
+bool Settings::Read(const std::string& path, Output& output) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  Output& output = Output::Instance();
-  LogBanner(std::string("--- ") + kFileName + ": ");
+  LogBanner(std::string("--- ") + kFileName + ": ", output);
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -202,7 +245,7 @@ bool Settings::Read(const std::string& path) {
     TrimLeft(line);
     if (line.empty() || line[0] == '#') continue;
     if (IsAliasLine(line)) {
-      ReadAliasLine(*this, line);
+      ReadAliasLine(*this, line, output);
       continue;
     }
     // Blanks after an unquoted value are not part of it (Write quotes a value
@@ -213,7 +256,7 @@ bool Settings::Read(const std::string& path) {
     if (!Set(splitter)) ReadNumericSetting(*this, splitter);
     TakeRefusal();  // a value the file holds out of range is passed over silently
   }
-  LogBanner(std::string("--- END OF ") + kFileName + " ");
+  LogBanner(std::string("--- END OF ") + kFileName + " ", output);
   return true;
 }
 
@@ -309,8 +352,7 @@ bool Settings::Write(const std::string& path, std::string& reason) const {
   return Files::ReplaceWhole(path, file.str(), false, reason);
 }
 
-void Settings::ShowGeneral() const {
-  Output& output = Output::Instance();
+void Settings::ShowGeneral(Output& output) const {
   output.Print("Quorvix General settings:\n");
   output.PrintText(kDashLine);
   const SettingField* scheduleInterval = FindSettingField("ScheduleInterval");
@@ -329,8 +371,7 @@ void Settings::ShowGeneral() const {
     output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 
-void Settings::ShowTourneyDefaults() const {
-  Output& output = Output::Instance();
+void Settings::ShowTourneyDefaults(Output& output) const {
   output.Print("Quorvix Tourney default values:\n");
   output.PrintText(kDashLine);
   const SettingField* ponder = FindSettingField("TourneyDefaultPonder");
@@ -340,29 +381,27 @@ void Settings::ShowTourneyDefaults() const {
   output.Print("    %-26s     %-s\n", ponder->key, ponder->ShowText(*this).c_str());
 }
 
-void Settings::ShowTableDefaults() const {
-  Output& output = Output::Instance();
+void Settings::ShowTableDefaults(Output& output) const {
   output.Print("Quorvix Result table default values:\n");
   output.PrintText(kDashLine);
   for (const SettingField& field : TableDefaultFields())
     output.Print("    %-23s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 
-void Settings::ShowGameSettings() const {
-  Output& output = Output::Instance();
+void Settings::ShowGameSettings(Output& output) const {
   output.Print("Quorvix Game settings (openings, adjudication, search limits):\n");
   output.PrintText(kDashLine);
   for (const SettingField& field : GameFields())
     output.Print("    %-20s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 
-bool Settings::AddAlias(const std::string& name, const std::string& value) {
+bool Settings::AddAlias(const std::string& name, const std::string& value, Output& output) {
   std::string lowerName = name;
   std::string lowerValue = value;
   for (char& c : lowerName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (char& c : lowerValue) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lowerValue.find(lowerName) != std::string::npos) {
-    Output::Instance().Print(
+    output.Print(
         "Alias name can't be substring of its value, that leads to an infinite loop.\n");
     return false;
   }

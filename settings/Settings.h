@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class Output;
 class WordSplitter;
 
 // One entry of the alias list: a name and the text that replaces it.
@@ -146,8 +147,9 @@ class Settings {
 
   // The settings file "Quorvix.ini" in ProgramDir.
   std::string FilePath() const;
-  bool Read();
-  bool Read(const std::string& path);
+  // Every line read is copied to the logs of `output`, between two banners.
+  bool Read(Output& output);
+  bool Read(const std::string& path, Output& output);
   // The file is replaced as a whole (a temporary file renamed over it), so
   // a kill or a full disk leaves the old file or the new one, never a cut
   // one. False, with the system's reason, when it could not be written.
@@ -155,14 +157,15 @@ class Settings {
   bool Write(const std::string& path) const;
   bool Write(const std::string& path, std::string& reason) const;
 
-  // The three listings of Get.
-  void ShowGeneral() const;
-  void ShowTourneyDefaults() const;
-  void ShowTableDefaults() const;
-  void ShowGameSettings() const;
+  // The listings of Get.
+  void ShowGeneral(Output& output) const;
+  void ShowTourneyDefaults(Output& output) const;
+  void ShowTableDefaults(Output& output) const;
+  void ShowGameSettings(Output& output) const;
 
-  // The Set command's cascade: the settings, then the tourney's variables,
-  // then the result table's. True when one of them took the value.
+  // The Set command's cascade: the settings (written under Lock()), then the
+  // tourney's variables, then the result table's. True when one of them took
+  // the value.
   bool SetAnywhere(const std::string& name, const std::string& value);
   // An owner that knows the name but refuses the value (nothing changes)
   // says why here, and returns true; Set prints the reason in place of its
@@ -174,9 +177,9 @@ class Settings {
   static void ShowTourneyVariables();
   static void ShowTableVariables();
 
-  // Defines or redefines an alias; refused (with a message) when the value
-  // contains the name. True when defined.
-  bool AddAlias(const std::string& name, const std::string& value);
+  // Defines or redefines an alias; refused (with a message on `output`) when
+  // the value contains the name. True when defined.
+  bool AddAlias(const std::string& name, const std::string& value, Output& output);
   // Removes the first alias whose name agrees with `name` over the shorter
   // length. True when one was removed.
   bool RemoveAlias(const std::string& name);

@@ -4,18 +4,19 @@
 // a script may loop for ever on purpose.
 #include "FuzzInput.h"
 #include "console/Aliases.h"
-#include "console/ControlBlocks.h"
-#include "console/ParseError.h"
+#include "script/ControlBlocks.h"
+#include "script/ParseError.h"
 #include "script/Evaluator.h"
 #include "script/SymbolTable.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   Settings::Install(&settings);
-  settings.AddAlias("sg", "ShowGames -all");
-  settings.AddAlias("loop", "loop2 x");
-  settings.AddAlias("loop2", "loop y");
+  settings.AddAlias("sg", "ShowGames -all", Output::Instance());
+  settings.AddAlias("loop", "loop2 x", Output::Instance());
+  settings.AddAlias("loop2", "loop y", Output::Instance());
   SymbolTable table;
   SymbolTable::SetCurrent(&table);
 

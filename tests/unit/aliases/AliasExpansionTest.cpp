@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/Aliases.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -18,20 +19,21 @@ class AliasTest : public ::testing::Test {
     return line;
   }
 
+  Output output_;
   Settings settings_;
 };
 
 }  // namespace
 
 TEST_F(AliasTest, AddReplaceRefuseRemove) {
-  EXPECT_TRUE(settings_.AddAlias("sg", "ShowGames"));
-  EXPECT_TRUE(settings_.AddAlias("SG", "ShowGames -all"));  // redefined in place
+  EXPECT_TRUE(settings_.AddAlias("sg", "ShowGames", output_));
+  EXPECT_TRUE(settings_.AddAlias("SG", "ShowGames -all", output_));  // redefined in place
   ASSERT_EQ(settings_.Aliases.size(), 7u);
   EXPECT_EQ(settings_.Aliases[6].name, "sg");
   EXPECT_EQ(settings_.Aliases[6].value, "ShowGames -all");
 
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(settings_.AddAlias("ls", "LS -all"));
+  EXPECT_FALSE(settings_.AddAlias("ls", "LS -all", output_));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Alias name can't be substring of its value, that leads to an infinite loop.\n");
   EXPECT_EQ(settings_.Aliases.size(), 7u);
@@ -45,10 +47,10 @@ TEST_F(AliasTest, AddReplaceRefuseRemove) {
 }
 
 TEST_F(AliasTest, ExpansionRules) {
-  settings_.AddAlias("sg", "ShowGames");
-  settings_.AddAlias("zq", "ShowGames -all");
-  settings_.AddAlias("pl", "printl");
-  settings_.AddAlias("EventGameEnd", "TextTable");
+  settings_.AddAlias("sg", "ShowGames", output_);
+  settings_.AddAlias("zq", "ShowGames -all", output_);
+  settings_.AddAlias("pl", "printl", output_);
+  settings_.AddAlias("EventGameEnd", "TextTable", output_);
   struct Case {
     const char* line;
     const char* expanded;
@@ -75,12 +77,12 @@ TEST_F(AliasTest, ExpansionRules) {
 }
 
 TEST_F(AliasTest, ChainsExpandFullyAndCyclesStop) {
-  settings_.AddAlias("aa", "bb");
-  settings_.AddAlias("bb", "cc dd");
+  settings_.AddAlias("aa", "bb", output_);
+  settings_.AddAlias("bb", "cc dd", output_);
   EXPECT_EQ(Expand("aa"), "cc dd");
   EXPECT_EQ(Expand("printl aa"), "printl cc dd");
 
-  settings_.AddAlias("cc", "aa");
+  settings_.AddAlias("cc", "aa", output_);
   testing::internal::CaptureStdout();
   std::string line = "aa";
   EXPECT_TRUE(ExpandAliases(line));

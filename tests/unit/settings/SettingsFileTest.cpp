@@ -258,16 +258,16 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
       ++index;
     }
   }
-  written.AddAlias("sg", "ShowGames -all");
-  written.AddAlias("EventGameEnd", "TextTable");
-  written.AddAlias("two words", "printl 'x y'");
+  written.AddAlias("sg", "ShowGames -all", Output::Instance());
+  written.AddAlias("EventGameEnd", "TextTable", Output::Instance());
+  written.AddAlias("two words", "printl 'x y'", Output::Instance());
 
   for (Settings::DebugFiles mode : {Settings::ALWAYS, Settings::NEVER, Settings::AUTO}) {
     written.SaveDebugFiles = mode;
     const std::string path = TempPath("roundtrip.ini");
     written.Write(path);
     Settings read;
-    ASSERT_TRUE(read.Read(path));
+    ASSERT_TRUE(read.Read(path, Output::Instance()));
     EXPECT_EQ(AllValues(read), AllValues(written));
     EXPECT_EQ(read.SaveDebugFiles, mode);
     std::filesystem::remove(path);
@@ -283,7 +283,7 @@ TEST(SettingsFile, GameRunningKeysRoundTripAndAFileWithoutThemKeepsTodaysWaits) 
   written.Write(path);
   Settings read;
   ASSERT_TRUE(read.SetLine("cc 5") && read.SetLine("gsw 7") && read.SetLine("gew 8"));
-  ASSERT_TRUE(read.Read(path));
+  ASSERT_TRUE(read.Read(path, Output::Instance()));
   EXPECT_EQ(read.GameStartWait, 0);
   EXPECT_EQ(read.GameEndWait, 0);
   EXPECT_EQ(read.Concurrency, 2);
@@ -293,7 +293,7 @@ TEST(SettingsFile, GameRunningKeysRoundTripAndAFileWithoutThemKeepsTodaysWaits) 
   old.erase(old.find("#    Game running"));
   WriteAll(path, old);
   Settings fresh;
-  ASSERT_TRUE(fresh.Read(path));
+  ASSERT_TRUE(fresh.Read(path, Output::Instance()));
   EXPECT_EQ(fresh.GameStartWait, 10000);
   EXPECT_EQ(fresh.GameEndWait, 5000);
   EXPECT_EQ(fresh.Concurrency, 1);
@@ -302,7 +302,7 @@ TEST(SettingsFile, GameRunningKeysRoundTripAndAFileWithoutThemKeepsTodaysWaits) 
 
 TEST(SettingsFile, MissingFileReadsFalse) {
   Settings settings;
-  EXPECT_FALSE(settings.Read(TempPath("does_not_exist.ini")));
+  EXPECT_FALSE(settings.Read(TempPath("does_not_exist.ini"), Output::Instance()));
   EXPECT_EQ(settings.FilePath(), settings.ProgramDir + "Quorvix.ini");
 }
 
@@ -328,7 +328,7 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
                "al  x  y z\r\n"
                "\r\n");
   Settings settings;
-  ASSERT_TRUE(settings.Read(path));
+  ASSERT_TRUE(settings.Read(path, Output::Instance()));
   EXPECT_EQ(settings.WinboardPath, "/opt/my board/xboard");
   EXPECT_EQ(settings.Computer, "tab\there\nnewline");
   EXPECT_EQ(settings.RunnerInterval, 750);
@@ -348,6 +348,32 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
   std::filesystem::remove(path);
 }
 
+// A line is an alias line when its first word, split as a typed command line
+// is split, abbreviates "alias" or begins with it.
+TEST(SettingsFile, AliasLinesAreKnownByTheirFirstCommandWord) {
+  struct Case {
+    const char* line;
+    const char* alias;  // the alias the line defines; "" for none
+  };
+  const Case cases[] = {
+      {"\"Alias\" qq ShowGames", "qq"},
+      {"ALIASES qs x", "qs"},
+      {"ali qt x", "qt"},
+      {"(alias qu x", ""},
+      {"alia\\\"s qv x", ""},
+      {"Computer alias qw x", ""},
+  };
+  const std::string path = TempPath("alias-lines.ini");
+  for (const Case& c : cases) {
+    WriteAll(path, std::string(c.line) + "\n");
+    Settings settings;
+    ASSERT_TRUE(settings.Read(path, Output::Instance()));
+    const std::string defined = settings.Aliases.size() > 6 ? settings.Aliases.back().name : "";
+    EXPECT_EQ(defined, c.alias) << c.line;
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(SettingsFile, ReadFramesTheFileInTheLogs) {
   const std::string path = TempPath("framed.ini");
   const std::string logPath = TempPath("framed.log");
@@ -357,7 +383,7 @@ TEST(SettingsFile, ReadFramesTheFileInTheLogs) {
     output.AddLog(logPath);
     Output::Install(&output);
     Settings settings;
-    settings.Read(path);
+    settings.Read(path, output);
     Output::Install(nullptr);
   }
   const std::string header = "--- Quorvix.ini: " + std::string(62, '-');
@@ -372,7 +398,7 @@ TEST(SettingsFile, ReadFramesTheFileInTheLogs) {
 TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
   const std::string path = TempPath("whole.ini");
   Settings settings;
-  settings.AddAlias("gg", "Game 1");
+  settings.AddAlias("gg", "Game 1", Output::Instance());
   ASSERT_TRUE(settings.Write(path));
   const std::string old = ReadAll(path);
 

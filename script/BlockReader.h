@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/BlockStack.h"
+#include "script/BlockStack.h"
 #include "script/Statement.h"
 
 // Reads the lines of a While or If block, after its head, until the block is

@@ -1,8 +1,9 @@
-#include "console/BlockReader.h"
+#include "script/BlockReader.h"
 
 #include <cctype>
 
 #include "platform/Output.h"
+#include "script/ScriptHooks.h"
 
 std::string BlockReader::Keyword(const Statement& statement) {
   std::string word = statement.Token(0);
@@ -22,7 +23,7 @@ bool BlockReader::Read(std::vector<Statement>& list, BlockKind kind, const LineS
     Statement statement(line, false);
     std::string word = Keyword(statement);
     if (word == "stack") {
-      Output::Instance().Print("Block stack:\n    %s\n", stack.Describe().c_str());
+      ScriptHooks::ScriptOutput().Print("Block stack:\n    %s\n", stack.Describe().c_str());
       continue;
     }
     list.push_back(statement);

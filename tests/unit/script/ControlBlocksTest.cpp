@@ -1,8 +1,8 @@
-#include "console/ControlBlocks.h"
+#include "script/ControlBlocks.h"
 
 #include <gtest/gtest.h>
 
-#include "console/ParseError.h"
+#include "script/ParseError.h"
 
 namespace {
 

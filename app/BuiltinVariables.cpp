@@ -1,4 +1,4 @@
-#include "script/BuiltinVariables.h"
+#include "app/BuiltinVariables.h"
 
 #include <functional>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "settings/SettingsCommands.h"
+#include "console/SettingsCommands.h"
 
 #include "console/CommandTable.h"
 #include "platform/Output.h"
@@ -23,17 +23,17 @@ void PrintGetChoices(const std::string& choice) {
 
 void ShowEverything(const Settings& settings) {
   Output& output = Output::Instance();
-  settings.ShowGeneral();
+  settings.ShowGeneral(output);
   output.Print("\n");
-  settings.ShowTourneyDefaults();
+  settings.ShowTourneyDefaults(output);
   output.Print("\n");
-  settings.ShowTableDefaults();
+  settings.ShowTableDefaults(output);
   output.Print("\n");
   Settings::ShowTourneyVariables();
   output.Print("\n");
   Settings::ShowTableVariables();
   output.Print("\n");
-  settings.ShowGameSettings();
+  settings.ShowGameSettings(output);
 }
 
 // An unquoted '/' in a value divides, and the script language's division by
@@ -76,20 +76,21 @@ void SetCommand(const std::string& name, const std::string& value) {
 
 void GetCommand(const std::string& choice) {
   const Settings& settings = Settings::Instance();
+  Output& output = Output::Instance();
   if (StartsWithNoCase(choice, "a"))
     ShowEverything(settings);
   else if (StartsWithNoCase(choice, "to"))
     Settings::ShowTourneyVariables();
   else if (StartsWithNoCase(choice, "ge"))
-    settings.ShowGeneral();
+    settings.ShowGeneral(output);
   else if (StartsWithNoCase(choice, "re") || StartsWithNoCase(choice, "ta"))
     Settings::ShowTableVariables();
   else if (StartsWithNoCase(choice, "dt"))
-    settings.ShowTourneyDefaults();
+    settings.ShowTourneyDefaults(output);
   else if (StartsWithNoCase(choice, "dr"))
-    settings.ShowTableDefaults();
+    settings.ShowTableDefaults(output);
   else if (StartsWithNoCase(choice, "ga"))
-    settings.ShowGameSettings();
+    settings.ShowGameSettings(output);
   else
     PrintGetChoices(choice);
 }

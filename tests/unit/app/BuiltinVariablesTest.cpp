@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "script/BuiltinVariables.h"
+#include "app/BuiltinVariables.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 

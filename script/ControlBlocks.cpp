@@ -1,7 +1,7 @@
-#include "console/ControlBlocks.h"
+#include "script/ControlBlocks.h"
 
-#include "console/BlockReader.h"
-#include "console/BlockStack.h"
+#include "script/BlockReader.h"
+#include "script/BlockStack.h"
 #include "script/Evaluator.h"
 
 ControlBlocks::ControlBlocks(const std::vector<Statement>& list, Executor execute)

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "console/SettingsCommands.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
-#include "settings/SettingsCommands.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class SetGetTest : public ::testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
+  Output output_;
   Settings settings_;
   std::vector<std::string> calls_;
 };
@@ -105,10 +107,10 @@ TEST_F(SetGetTest, SetCascadesAndReports) {
 }
 
 TEST_F(SetGetTest, GetChoices) {
-  const std::string general = Run([this] { settings_.ShowGeneral(); });
-  const std::string tourneyDefaults = Run([this] { settings_.ShowTourneyDefaults(); });
-  const std::string tableDefaults = Run([this] { settings_.ShowTableDefaults(); });
-  const std::string games = Run([this] { settings_.ShowGameSettings(); });
+  const std::string general = Run([this] { settings_.ShowGeneral(output_); });
+  const std::string tourneyDefaults = Run([this] { settings_.ShowTourneyDefaults(output_); });
+  const std::string tableDefaults = Run([this] { settings_.ShowTableDefaults(output_); });
+  const std::string games = Run([this] { settings_.ShowGameSettings(output_); });
 
   EXPECT_EQ(Run([] { GetCommand("ALL"); }), general + "\n" + tourneyDefaults + "\n" + tableDefaults +
                                                 "\n<tourney variables>\n\n<table variables>\n\n" + games);
@@ -136,7 +138,7 @@ TEST_F(SetGetTest, Listings) {
   const std::string dashes(75, '-');
   settings_.WinboardPath = "/wb";
   settings_.SaveDebugFiles = Settings::NEVER;
-  EXPECT_EQ(Run([this] { settings_.ShowGeneral(); }),
+  EXPECT_EQ(Run([this] { settings_.ShowGeneral(output_); }),
             "Quorvix General settings:\n" + dashes + "\n"
             "    WinboardPath          /wb\n"
             "    Computer              A PC computer.\n"
@@ -166,12 +168,12 @@ TEST_F(SetGetTest, Listings) {
             "    SprtBeta              0.05\n"
             "    Launcher              local\n"
             "    SlurmArgs             \n");
-  const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(); });
+  const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(output_); });
   EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
                          "    TourneyDefaultPonder           FALSE\n"),
             std::string::npos)
       << tourney;
-  const std::string table = Run([this] { settings_.ShowTableDefaults(); });
+  const std::string table = Run([this] { settings_.ShowTableDefaults(output_); });
   EXPECT_EQ(table.substr(0, table.find('\n', 40) + 1),
             "Quorvix Result table default values:\n" + dashes + "\n");
   EXPECT_NE(table.find("    TableDefaultTotalPoints     TRUE\n"), std::string::npos) << table;

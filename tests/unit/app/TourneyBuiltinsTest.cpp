@@ -1,3 +1,4 @@
+#include "app/TourneyBuiltins.h"
 #include "script/BuiltinFunctions.h"
 #include "script/ScriptHooks.h"
 #include "tourney/Tourney.h"
@@ -23,9 +24,11 @@ protected:
     AddGame(7, 2, 1, 3, GameStatus::READY, GameResult::WHITE_WIN);
     tourney.Players[0]->Points = 10;  // two and a half points
     tourney.Players[0]->Rank = 1;
-    ScriptHooks::SetTourneySource([this] { return &tourney; });
+    ScriptHooks::SetBuiltinCaller([this](Variable& result, const std::string& word, const std::vector<std::string>& args) {
+      return CallTourneyBuiltin(result, word, args, &tourney);
+    });
   }
-  void TearDown() override { ScriptHooks::SetTourneySource(nullptr); }
+  void TearDown() override { ScriptHooks::SetBuiltinCaller(nullptr); }
 
   void AddGame(int number, int white, int black, int round, GameStatus status, GameResult result) {
     auto game = std::make_unique<Game>();

@@ -1,6 +1,6 @@
-#include "console/BlockStack.h"
+#include "script/BlockStack.h"
 
-#include "console/ParseError.h"
+#include "script/ParseError.h"
 
 std::string BlockStack::Describe() const {
   std::string text;
