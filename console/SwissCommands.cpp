@@ -1,4 +1,4 @@
-#include "tourney/SwissCommands.h"
+#include "console/SwissCommands.h"
 
 #include "console/CommandTable.h"
 #include "platform/Output.h"
