@@ -2,6 +2,10 @@
 
 #include "tourney/BlossomMatching.h"
 #include "tourney/Bracket.h"
+#include "tourney/ColourRules.h"
+#include "tourney/MeetingIndex.h"
+#include "tourney/MemoBudget.h"
+#include "tourney/SearchTuning.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
 
@@ -32,8 +36,8 @@ bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t lev
   int32_t white = 0;
   int32_t black = 0;
   for (size_t kind = 1; kind < kKindWish.size(); ++kind) {
-    if (counts[kind] == 0 || !SwissPairer::IsHardWish(kKindWish[kind], level)) continue;
-    (SwissPairer::WishesWhite(kKindWish[kind]) ? white : black) += counts[kind];
+    if (counts[kind] == 0 || !ColourRules::IsHardWish(kKindWish[kind], level)) continue;
+    (ColourRules::WishesWhite(kKindWish[kind]) ? white : black) += counts[kind];
   }
   return white <= n / 2 && black <= n / 2;
 }
@@ -72,7 +76,9 @@ bool ForEachFloaterWishes(const PairingCuts::WishCounts& from, int32_t size, Vis
 
 }  // namespace
 
-PairingCuts::PairingCuts(SwissPairer& pairer) : pairer_(pairer) {}
+PairingCuts::PairingCuts(const Tourney& tourney, const MeetingIndex& meetings, const SearchTuning& tuning,
+                         MemoBudget& memo)
+    : tourney_(tourney), meetings_(meetings), tuning_(tuning), memo_(memo) {}
 
 // The search pairs a bracket's received players first, in the order they
 // came; one that has floated on ends it while more than two players are left,
@@ -87,13 +93,13 @@ size_t PairingCuts::WishKindOf(int32_t wish) {
 }
 
 int32_t PairingCuts::LevelIndex(int32_t n) const {
-  const int32_t level = pairer_.LevelFor(n);
+  const int32_t level = tuning_.LevelFor(n);
   return level == 4 ? 0 : level == 8 ? 1 : 2;
 }
 
 bool PairingCuts::ColourCountsFit(const Bracket& bracket) const {
   WishCounts counts{};
-  const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
+  const bool coloursMatter = tourney_.SubRounds <= 1;
   for (const auto& entry : bracket.Entries)
     if (entry.IsUnpaired() && coloursMatter) ++counts[WishKindOf(entry.ColourPreference)];
   const int32_t n = bracket.Unpaired;
@@ -130,7 +136,7 @@ void PairingCuts::Prepare(const Bracket* first) {
   budgetsBytes_ = 0;
   mergedAnswers_.clear();
   mergedAnswersBytes_ = 0;
-  coloursMatter_ = pairer_.Owner().SubRounds <= 1;
+  coloursMatter_ = tourney_.SubRounds <= 1;
   for (const Bracket* b = first; b; b = b->Next) {
     ChainLink link;
     // Its own players: those present or floated away, not those floated in.
@@ -157,7 +163,7 @@ int32_t PairingCuts::BudgetNeeded(size_t position, const WishCounts& received) {
   // With nothing floated in, the search itself may have shown a larger need.
   if (CountOfPlayers(received) == 0 && position < failedBudgets_.size() && budget != kNever)
     budget = std::max(budget, failedBudgets_[position] + 1);
-  if (pairer_.MakeRoom(budgetsBytes_, sizeof(key))) budgets_.clear();
+  if (memo_.MakeRoom(budgetsBytes_, sizeof(key))) budgets_.clear();
   budgets_.emplace(key, budget);
   return budget;
 }
@@ -216,13 +222,13 @@ void PairingCuts::CountOwnPairs(const Bracket& bracket, ChainLink& link) const {
   const int32_t n = static_cast<int32_t>(numbers.size());
   link.ownPairs.fill(n / 2);
   if (n > kMostMergedPlayers) return;
-  const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
+  const bool coloursMatter = tourney_.SubRounds <= 1;
   for (size_t level = 0; level < kLevels.size(); ++level) {
     std::vector<BlossomMatching::Edge> edges;
     for (int32_t i = 0; i < n; ++i)
       for (int32_t j = i + 1; j < n; ++j)
-        if (!pairer_.HaveMet(numbers[i], numbers[j]) &&
-            (!coloursMatter || SwissPairer::ColoursFit(wishes[i], wishes[j], kLevels[level])))
+        if (!meetings_.HaveMet(numbers[i], numbers[j]) &&
+            (!coloursMatter || ColourRules::ColoursFit(wishes[i], wishes[j], kLevels[level])))
           edges.push_back({i, j, 0});
     link.ownPairs[level] = BlossomMatching::MaximumCardinality(n, edges);
   }
@@ -290,7 +296,7 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   const size_t nextPosition = static_cast<size_t>(next->Number - 1);
   const bool askNext = mode != SwissPairer::kFull && ReceivedWishes(*next, nextReceived);
   const int32_t budget = BudgetOf(mode, f);
-  const int32_t level = pairer_.LevelFor(kept);
+  const int32_t level = tuning_.LevelFor(kept);
 
   int32_t looked = 0;
   const bool tooMany = ForEachFloaterWishes(floatable, k, [&](const WishCounts& out) {
@@ -332,23 +338,23 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
   if (pairs) {
     WishCounts counts{};
     for (int32_t wish : wishes) ++counts[KindOf(wish)];
-    pairs = HardWishesFit(counts, n, pairer_.LevelFor(n));
+    pairs = HardWishesFit(counts, n, tuning_.LevelFor(n));
   }
   // The matching costs the square of the players; large rests are left to the search.
   if (pairs && n <= kMostMergedPlayers) {
-    const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
-    const int32_t level = pairer_.LevelFor(n);
+    const bool coloursMatter = tourney_.SubRounds <= 1;
+    const int32_t level = tuning_.LevelFor(n);
     std::vector<BlossomMatching::Edge> edges;
     for (int32_t i = 0; i < n; ++i) {
       for (int32_t j = i + 1; j < n; ++j) {
-        if (pairer_.HaveMet(numbers[i], numbers[j])) continue;
-        if (coloursMatter && !SwissPairer::ColoursFit(wishes[i], wishes[j], level)) continue;
+        if (meetings_.HaveMet(numbers[i], numbers[j])) continue;
+        if (coloursMatter && !ColourRules::ColoursFit(wishes[i], wishes[j], level)) continue;
         edges.push_back({i, j, 0});
       }
     }
     pairs = BlossomMatching::MaximumCardinality(n, edges) == n / 2;
   }
-  if (pairer_.MakeRoom(mergedAnswersBytes_, key.size() * sizeof(int32_t))) mergedAnswers_.clear();
+  if (memo_.MakeRoom(mergedAnswersBytes_, key.size() * sizeof(int32_t))) mergedAnswers_.clear();
   mergedAnswers_.emplace(std::move(key), pairs);
   return pairs;
 }

@@ -8,7 +8,10 @@
 #include <vector>
 
 class Bracket;
-class SwissPairer;
+class MeetingIndex;
+class MemoBudget;
+class Tourney;
+struct SearchTuning;
 
 // Tells the pairing search which of its calls cannot succeed, so that it
 // skips them instead of searching until the time limit. Every test here is a
@@ -30,7 +33,8 @@ class SwissPairer;
 //   a maximum matching), no way through the full mode can pair them.
 class PairingCuts {
 public:
-  explicit PairingCuts(SwissPairer& pairer);
+  PairingCuts(const Tourney& tourney, const MeetingIndex& meetings, const SearchTuning& tuning,
+              MemoBudget& memo);
 
   // Forgets what an earlier pairing attempt learned.
   void StartAttempt();
@@ -103,7 +107,10 @@ private:
   void CountOwnPairs(const Bracket& bracket, ChainLink& link) const;
   bool MergedRestPairs(const Bracket& bracket);
 
-  SwissPairer& pairer_;
+  const Tourney& tourney_;
+  const MeetingIndex& meetings_;
+  const SearchTuning& tuning_;
+  MemoBudget& memo_;
   bool coloursMatter_ = true;
   std::vector<ChainLink> chain_;
   std::unordered_map<uint64_t, int32_t> budgets_;
