@@ -209,7 +209,8 @@ bool BracketSearch::ImproveColours(Bracket& bracket) {
   auto clashes = [&](size_t i) {
     const BracketEntry& e = entries[i];
     if (!e.IsPresent() || e.Partner < 1 || entryOf[e.Partner] < 0) return false;
-    return ColourRules::WishesWhite(e.ColourPreference) == ColourRules::WishesWhite(entries[entryOf[e.Partner]].ColourPreference);
+    const BracketEntry& partner = entries[entryOf[e.Partner]];
+    return ColourRules::WishesWhite(e.ColourPreference) == ColourRules::WishesWhite(partner.ColourPreference);
   };
   for (size_t a = 0; a < entries.size(); ++a) {
     if (!clashes(a)) continue;

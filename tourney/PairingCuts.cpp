@@ -6,7 +6,6 @@
 #include "tourney/MeetingIndex.h"
 #include "tourney/MemoBudget.h"
 #include "tourney/SearchTuning.h"
-#include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
@@ -47,7 +46,7 @@ bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t lev
 // (1, 3, 5 ... from an odd bracket, 2, 4 ... from an even one), and budget 1
 // is the plain mode.
 // The budget of PairFrom(bracket, mode, f) in plain or extra-floats mode.
-int32_t BudgetOf(int32_t mode, int32_t f) { return mode == SwissPairer::kPlain ? 1 : std::max(f, 1); }
+int32_t BudgetOf(SearchMode mode, int32_t f) { return mode == SearchMode::kPlain ? 1 : std::max(f, 1); }
 
 int32_t BudgetFor(int32_t needed, int32_t parity) {
   if (needed <= 1) return 1;
@@ -119,8 +118,8 @@ void PairingCuts::StartAttempt() {
   budgetsBytes_ = 0;
 }
 
-void PairingCuts::LearnFailure(int32_t number, int32_t mode, int32_t f) {
-  if (number < 1 || mode == SwissPairer::kFull) return;
+void PairingCuts::LearnFailure(int32_t number, SearchMode mode, int32_t f) {
+  if (number < 1 || mode == SearchMode::kFull) return;
   const size_t position = static_cast<size_t>(number - 1);
   const int32_t budget = BudgetOf(mode, f);
   if (failedBudgets_.size() <= position) failedBudgets_.resize(position + 1, 0);
@@ -249,10 +248,10 @@ bool PairingCuts::ReceivedWishes(const Bracket& bracket, WishCounts& received) c
   return true;
 }
 
-bool PairingCuts::MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f) {
+bool PairingCuts::MayPairFrom(const Bracket& bracket, SearchMode mode, int32_t f) {
   const size_t position = static_cast<size_t>(bracket.Number - 1);
   if (bracket.Number < 1 || position >= chain_.size()) return true;
-  if (mode == SwissPairer::kFull) return MergedRestPairs(bracket);
+  if (mode == SearchMode::kFull) return MergedRestPairs(bracket);
   WishCounts received{};
   if (!ReceivedWishes(bracket, received)) return true;
   return BudgetNeeded(position, received) <= BudgetOf(mode, f);
@@ -270,7 +269,7 @@ bool PairingCuts::FloaterWishes::MayComplete(const WishCounts& chosen, const Wis
 }
 
 PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket, int32_t k,
-                                                         int32_t mode, int32_t f) {
+                                                         SearchMode mode, int32_t f) {
   FloaterWishes result;
   const Bracket* next = bracket.Next;
   if (!next || k <= 0) return result;
@@ -294,7 +293,7 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   // bracket of the chain read; the full mode asks it nothing by wishes.
   WishCounts nextReceived{};
   const size_t nextPosition = static_cast<size_t>(next->Number - 1);
-  const bool askNext = mode != SwissPairer::kFull && ReceivedWishes(*next, nextReceived);
+  const bool askNext = mode != SearchMode::kFull && ReceivedWishes(*next, nextReceived);
   const int32_t budget = BudgetOf(mode, f);
   const int32_t level = tuning_.LevelFor(kept);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tourney/SearchMode.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,12 +44,12 @@ public:
   void Prepare(const Bracket* first);
   // The search found that PairFrom(bracket number, mode, f) fails while the
   // bracket holds only its own players; so does every smaller budget.
-  void LearnFailure(int32_t number, int32_t mode, int32_t f);
+  void LearnFailure(int32_t number, SearchMode mode, int32_t f);
   // Whether the unpaired players of the bracket pass the colour count at the
   // bracket's ColourLevel.
   bool ColourCountsFit(const Bracket& bracket) const;
   // False when PairFrom(bracket, mode, f) of this attempt cannot succeed.
-  bool MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f);
+  bool MayPairFrom(const Bracket& bracket, SearchMode mode, int32_t f);
 
   // How many players of each colour wish (None, Mild, Strong and Absolute,
   // white and black) a group of players holds.
@@ -75,7 +77,7 @@ public:
   };
   // The fitting wishes of k floaters the bracket's unpaired players may give
   // PairFrom(bracket.Next, mode, f).
-  FloaterWishes FloaterWishesFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f);
+  FloaterWishes FloaterWishesFor(const Bracket& bracket, int32_t k, SearchMode mode, int32_t f);
   // The place (from 0) of the first received player who may float on from a
   // bracket that keeps `kept` players: the search misses an earlier one.
   static int32_t FirstFloatableReceived(int32_t kept);

@@ -29,7 +29,7 @@ void SwissPairer::ResetTime() {
 
 // ------------------------------------------------------------ the chain --
 
-SwissPairer::StepOutcome SwissPairer::PairHere(Bracket& bracket, int32_t mode, int32_t f) {
+SwissPairer::StepOutcome SwissPairer::PairHere(Bracket& bracket, SearchMode mode, int32_t f) {
   if (bracket.Unpaired % 2 != 0) return StepOutcome::kOddCount;
   if (!search_.PairBracket(bracket))
     return clock_.TimedOut() ? StepOutcome::kTimeout : StepOutcome::kBracketUnpaired;
@@ -40,7 +40,7 @@ SwissPairer::StepOutcome SwissPairer::PairHere(Bracket& bracket, int32_t mode, i
   return r == StepOutcome::kTimeout ? StepOutcome::kTimeout : StepOutcome::kBelowUnpaired;
 }
 
-SwissPairer::StepOutcome SwissPairer::FloatAndPair(Bracket& bracket, int32_t mode, int32_t f) {
+SwissPairer::StepOutcome SwissPairer::FloatAndPair(Bracket& bracket, SearchMode mode, int32_t f) {
   if (!bracket.Next) return StepOutcome::kNoFloaters;
   const int32_t odd = bracket.Unpaired % 2 != 0 ? 1 : 0;
   for (int32_t k = odd; odd <= f && k <= f; k += 2) {
@@ -69,7 +69,8 @@ SwissPairer::StepOutcome SwissPairer::FloatAndPair(Bracket& bracket, int32_t mod
   return StepOutcome::kNoFloaters;
 }
 
-FloaterSelection::Filter SwissPairer::FilterFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f) {
+FloaterSelection::Filter SwissPairer::FilterFor(const Bracket& bracket, int32_t k, SearchMode mode,
+                                                int32_t f) {
   FloaterSelection::Filter filter;
   if (!Tuning.UseCuts) return filter;
   filter.kept = bracket.Unpaired - k;
@@ -88,7 +89,7 @@ bool SwissPairer::ChainCutsApply() {
   return true;
 }
 
-bool SwissPairer::MayPairBelow(Bracket& bracket, int32_t mode, int32_t f) {
+bool SwissPairer::MayPairBelow(Bracket& bracket, SearchMode mode, int32_t f) {
   if (!ChainCutsApply() || cuts_.MayPairFrom(*bracket.Next, mode, f)) return true;
   ++cutCount_;
   return false;
@@ -101,7 +102,7 @@ SwissPairer::StepOutcome SwissPairer::MergeAndPair(Bracket& bracket) {
     bracket.Entries.insert(bracket.Entries.end(), b->Entries.begin(), b->Entries.end());
   bracket.RecountUnpaired();
   bracket.Next = nullptr;
-  const StepOutcome r = PairHere(bracket, kPlain, 0);
+  const StepOutcome r = PairHere(bracket, SearchMode::kPlain, 0);
   if (r == StepOutcome::kPaired) return StepOutcome::kPaired;
   bracket.RestoreCopy();
   return r == StepOutcome::kTimeout ? StepOutcome::kTimeout : StepOutcome::kMergeFailed;
@@ -113,9 +114,9 @@ size_t SwissPairer::KeyHash::operator()(const std::vector<int32_t>& key) const {
   return static_cast<size_t>(hash);
 }
 
-SwissPairer::StepOutcome SwissPairer::PairFrom(Bracket& bracket, int32_t mode, int32_t f) {
+SwissPairer::StepOutcome SwissPairer::PairFrom(Bracket& bracket, SearchMode mode, int32_t f) {
   if (clock_.Step()) return StepOutcome::kTimeout;
-  std::vector<int32_t> key{bracket.Number, mode, f};
+  std::vector<int32_t> key{bracket.Number, static_cast<int32_t>(mode), f};
   key.insert(key.end(), bracket.Received.begin(), bracket.Received.end());
   if (!Tuning.RememberFailures) return PairFromHere(bracket, mode, f);
   if (auto known = failedPairFrom_.find(key); known != failedPairFrom_.end()) return known->second;
@@ -127,39 +128,39 @@ SwissPairer::StepOutcome SwissPairer::PairFrom(Bracket& bracket, int32_t mode, i
   return r;
 }
 
-SwissPairer::StepOutcome SwissPairer::PairFromHere(Bracket& bracket, int32_t mode, int32_t f) {
+SwissPairer::StepOutcome SwissPairer::PairFromHere(Bracket& bracket, SearchMode mode, int32_t f) {
   if (ChainCutsApply() && !cuts_.MayPairFrom(bracket, mode, f)) {
     ++cutCount_;
-    return mode == kPlain             ? StepOutcome::kBracketUnpaired
-           : mode == kWithExtraFloats ? StepOutcome::kNoFloaters
-                                      : StepOutcome::kMergeFailed;
+    if (mode == SearchMode::kPlain) return StepOutcome::kBracketUnpaired;
+    return mode == SearchMode::kWithExtraFloats ? StepOutcome::kNoFloaters : StepOutcome::kMergeFailed;
   }
   if (!bracket.Next) return PairHere(bracket, mode, f);
 
   const bool odd = bracket.Unpaired % 2 != 0;
-  StepOutcome r = odd ? FloatAndPair(bracket, kPlain, 1) : PairHere(bracket, kPlain, 0);
+  StepOutcome r =
+      odd ? FloatAndPair(bracket, SearchMode::kPlain, 1) : PairHere(bracket, SearchMode::kPlain, 0);
   if (Ends(r)) return r;
-  if (mode == kPlain) return StepOutcome::kBracketUnpaired;
+  if (mode == SearchMode::kPlain) return StepOutcome::kBracketUnpaired;
 
   if (odd) {
     for (int32_t g = 1; g <= f; g += 2) {
-      r = FloatAndPair(bracket, kWithExtraFloats, g);
+      r = FloatAndPair(bracket, SearchMode::kWithExtraFloats, g);
       if (Ends(r)) return r;
     }
   } else {
     for (int32_t g = 2; g <= f; g += 2) {
-      const StepOutcome here = PairHere(bracket, kWithExtraFloats, g);
+      const StepOutcome here = PairHere(bracket, SearchMode::kWithExtraFloats, g);
       if (Ends(here)) return here;
-      r = FloatAndPair(bracket, kWithExtraFloats, g);
+      r = FloatAndPair(bracket, SearchMode::kWithExtraFloats, g);
       if (Ends(r)) return r;
     }
   }
-  if (mode == kWithExtraFloats) return StepOutcome::kNoFloaters;
+  if (mode == SearchMode::kWithExtraFloats) return StepOutcome::kNoFloaters;
 
   const int32_t entries = static_cast<int32_t>(bracket.Entries.size());
-  r = PairHere(bracket, kFull, entries);
+  r = PairHere(bracket, SearchMode::kFull, entries);
   if (Ends(r)) return r;
-  r = FloatAndPair(bracket, kFull, entries);
+  r = FloatAndPair(bracket, SearchMode::kFull, entries);
   if (Ends(r)) return r;
   return MergeAndPair(bracket);
 }
@@ -173,7 +174,7 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   if (!chain_.First()) return false;
   cutsPrepared_ = false;
   cuts_.StartAttempt();
-  const StepOutcome r = PairFrom(*chain_.First(), kFull, 0);
+  const StepOutcome r = PairFrom(*chain_.First(), SearchMode::kFull, 0);
   if (r == StepOutcome::kTimeout || (r != StepOutcome::kPaired && clock_.TimedOut())) {
     ++timeoutCount_;
     out_.Print("\n*********************\nTimeout!!!\n*********************\n\n");

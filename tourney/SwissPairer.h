@@ -7,6 +7,7 @@
 #include "tourney/MemoBudget.h"
 #include "tourney/PairingCuts.h"
 #include "tourney/SearchClock.h"
+#include "tourney/SearchMode.h"
 #include "tourney/SearchTuning.h"
 
 #include <cstdint>
@@ -22,9 +23,6 @@ class Tourney;
 // one bracket when nothing else works.
 class SwissPairer {
 public:
-  // How far PairFrom goes before it gives up on a bracket.
-  enum SearchMode : int32_t { kWithExtraFloats = 1, kPlain = 3, kFull = 5 };
-
   // Prints the brackets and what the search met to output.
   SwissPairer(Tourney& tourney, Output& output);
   SwissPairer(const SwissPairer&) = delete;
@@ -74,13 +72,13 @@ private:
   };
   static bool Ends(StepOutcome r) { return r == StepOutcome::kPaired || r == StepOutcome::kTimeout; }
 
-  StepOutcome PairHere(Bracket& bracket, int32_t mode, int32_t f);
-  StepOutcome FloatAndPair(Bracket& bracket, int32_t mode, int32_t f);
-  StepOutcome PairFrom(Bracket& bracket, int32_t mode, int32_t f);
-  StepOutcome PairFromHere(Bracket& bracket, int32_t mode, int32_t f);
+  StepOutcome PairHere(Bracket& bracket, SearchMode mode, int32_t f);
+  StepOutcome FloatAndPair(Bracket& bracket, SearchMode mode, int32_t f);
+  StepOutcome PairFrom(Bracket& bracket, SearchMode mode, int32_t f);
+  StepOutcome PairFromHere(Bracket& bracket, SearchMode mode, int32_t f);
   StepOutcome MergeAndPair(Bracket& bracket);
-  FloaterSelection::Filter FilterFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f);
-  bool MayPairBelow(Bracket& bracket, int32_t mode, int32_t f);
+  FloaterSelection::Filter FilterFor(const Bracket& bracket, int32_t k, SearchMode mode, int32_t f);
+  bool MayPairBelow(Bracket& bracket, SearchMode mode, int32_t f);
   bool ChainCutsApply();
 
   Tourney& tourney_;

@@ -203,17 +203,17 @@ TEST_F(SwissFixture, FloatersMustSuitTheWishesOfTheBracketBelow) {
 
   PairingCuts cuts(tourney, pairer.Meetings(), pairer.Tuning, pairer.Memo());
   cuts.Prepare(&top);
-  const FloaterSelection::Filter filter{cuts.FloaterWishesFor(top, 1, SwissPairer::kPlain, 1), -1};
+  const FloaterSelection::Filter filter{cuts.FloaterWishesFor(top, 1, SearchMode::kPlain, 1), -1};
   ASSERT_TRUE(filter.wishes.Active());
   EXPECT_EQ(FilteredSets(pairer, top, 1, filter), (std::vector<std::vector<int32_t>>{{2}, {3}, {4}}));
   EXPECT_EQ(FilteredSets(pairer, top, 1, {}), (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}}));
 
   // Floated in, a white wish is one too many below; the search agrees.
   pairer.Floaters().Float(top, 0);
-  EXPECT_FALSE(cuts.MayPairFrom(*top.Next, SwissPairer::kPlain, 1));
+  EXPECT_FALSE(cuts.MayPairFrom(*top.Next, SearchMode::kPlain, 1));
   pairer.Floaters().Unfloat(top);
   pairer.Floaters().Float(top, 2);
-  EXPECT_TRUE(cuts.MayPairFrom(*top.Next, SwissPairer::kPlain, 1));
+  EXPECT_TRUE(cuts.MayPairFrom(*top.Next, SearchMode::kPlain, 1));
   pairer.Floaters().Unfloat(top);
   pairer.ResetTime();
   testing::internal::CaptureStdout();
