@@ -19,7 +19,7 @@
 #include "console/SettingsCommands.h"
 #include "tables/ResultTable.h"
 #include "tables/TableCommands.h"
-#include "tourney/SwissCommands.h"
+#include "console/SwissCommands.h"
 #include "tourney/Tourney.h"
 #include "tourney/TourneyCommands.h"
 

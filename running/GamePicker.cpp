@@ -1,5 +1,6 @@
 #include "running/GamePicker.h"
 
+#include "platform/Output.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
 #include "settings/Settings.h"
@@ -26,7 +27,7 @@ bool SpoolMore(Tourney& tourney) {
   // A swiss round is paired (or replayed) only once no game is being played:
   // the games in play may still close the current round.
   if (tourney.InPlayCount() > 0) return false;
-  if (SwissSteps::PairCurrentRound(tourney)) return Spooler::SpoolGame(tourney, 0);
+  if (SwissSteps::PairCurrentRound(tourney, Output::Instance(), Settings::Instance())) return Spooler::SpoolGame(tourney, 0);
   return SpoolMaintenance::Replay(tourney);
 }
 

@@ -10,7 +10,7 @@ namespace Housekeeper {
 void Housekeep(Tourney& tourney) {
   Output::Instance().CheckLogSize(Output::kHousekeepingSizeLimit);
   if (Settings::Instance().AutoSave) tourney.Save();
-  SwissSteps::CloseFinishedRound(tourney);
+  SwissSteps::CloseFinishedRound(tourney, Output::Instance(), Settings::Instance());
 }
 
 }  // namespace Housekeeper

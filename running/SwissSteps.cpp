@@ -1,18 +1,22 @@
 #include "running/SwissSteps.h"
 
+#include "settings/Settings.h"
 #include "tourney/SwissRound.h"
 #include "tourney/Tourney.h"
 
 namespace SwissSteps {
 
-bool PairCurrentRound(Tourney& tourney) {
-  return SwissRound(tourney).PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong,
-                                       SwissRound::kDefaultWeak);
+bool PairCurrentRound(Tourney& tourney, Output& output, Settings& settings) {
+  return SwissRound(tourney, output, SwissOptions::From(settings))
+      .PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
 }
 
-void CloseFinishedRound(Tourney& tourney) {
+void CloseFinishedRound(Tourney& tourney, Output& output, Settings& settings) {
   // The round end itself looks at the tourney type.
-  SwissRound(tourney).SwissRoundEnd();
+  const SwissRound::RoundEnd end = SwissRound(tourney, output, SwissOptions::From(settings)).SwissRoundEnd();
+  if (end != SwissRound::RoundEnd::kTourneyFinished) return;
+  const auto lock = settings.Lock();
+  settings.AutoRun = false;
 }
 
 }  // namespace SwissSteps

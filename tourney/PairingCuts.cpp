@@ -2,7 +2,10 @@
 
 #include "tourney/BlossomMatching.h"
 #include "tourney/Bracket.h"
-#include "tourney/SwissPairer.h"
+#include "tourney/ColourRules.h"
+#include "tourney/MeetingIndex.h"
+#include "tourney/MemoBudget.h"
+#include "tourney/SearchTuning.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
@@ -32,8 +35,8 @@ bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t lev
   int32_t white = 0;
   int32_t black = 0;
   for (size_t kind = 1; kind < kKindWish.size(); ++kind) {
-    if (counts[kind] == 0 || !SwissPairer::IsHardWish(kKindWish[kind], level)) continue;
-    (SwissPairer::WishesWhite(kKindWish[kind]) ? white : black) += counts[kind];
+    if (counts[kind] == 0 || !ColourRules::IsHardWish(kKindWish[kind], level)) continue;
+    (ColourRules::WishesWhite(kKindWish[kind]) ? white : black) += counts[kind];
   }
   return white <= n / 2 && black <= n / 2;
 }
@@ -43,7 +46,7 @@ bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t lev
 // (1, 3, 5 ... from an odd bracket, 2, 4 ... from an even one), and budget 1
 // is the plain mode.
 // The budget of PairFrom(bracket, mode, f) in plain or extra-floats mode.
-int32_t BudgetOf(int32_t mode, int32_t f) { return mode == SwissPairer::kPlain ? 1 : std::max(f, 1); }
+int32_t BudgetOf(SearchMode mode, int32_t f) { return mode == SearchMode::kPlain ? 1 : std::max(f, 1); }
 
 int32_t BudgetFor(int32_t needed, int32_t parity) {
   if (needed <= 1) return 1;
@@ -72,7 +75,9 @@ bool ForEachFloaterWishes(const PairingCuts::WishCounts& from, int32_t size, Vis
 
 }  // namespace
 
-PairingCuts::PairingCuts(SwissPairer& pairer) : pairer_(pairer) {}
+PairingCuts::PairingCuts(const Tourney& tourney, const MeetingIndex& meetings, const SearchTuning& tuning,
+                         MemoBudget& memo)
+    : tourney_(tourney), meetings_(meetings), tuning_(tuning), memo_(memo) {}
 
 // The search pairs a bracket's received players first, in the order they
 // came; one that has floated on ends it while more than two players are left,
@@ -87,13 +92,13 @@ size_t PairingCuts::WishKindOf(int32_t wish) {
 }
 
 int32_t PairingCuts::LevelIndex(int32_t n) const {
-  const int32_t level = pairer_.LevelFor(n);
+  const int32_t level = tuning_.LevelFor(n);
   return level == 4 ? 0 : level == 8 ? 1 : 2;
 }
 
 bool PairingCuts::ColourCountsFit(const Bracket& bracket) const {
   WishCounts counts{};
-  const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
+  const bool coloursMatter = tourney_.SubRounds <= 1;
   for (const auto& entry : bracket.Entries)
     if (entry.IsUnpaired() && coloursMatter) ++counts[WishKindOf(entry.ColourPreference)];
   const int32_t n = bracket.Unpaired;
@@ -113,8 +118,8 @@ void PairingCuts::StartAttempt() {
   budgetsBytes_ = 0;
 }
 
-void PairingCuts::LearnFailure(int32_t number, int32_t mode, int32_t f) {
-  if (number < 1 || mode == SwissPairer::kFull) return;
+void PairingCuts::LearnFailure(int32_t number, SearchMode mode, int32_t f) {
+  if (number < 1 || mode == SearchMode::kFull) return;
   const size_t position = static_cast<size_t>(number - 1);
   const int32_t budget = BudgetOf(mode, f);
   if (failedBudgets_.size() <= position) failedBudgets_.resize(position + 1, 0);
@@ -130,7 +135,7 @@ void PairingCuts::Prepare(const Bracket* first) {
   budgetsBytes_ = 0;
   mergedAnswers_.clear();
   mergedAnswersBytes_ = 0;
-  coloursMatter_ = pairer_.Owner().SubRounds <= 1;
+  coloursMatter_ = tourney_.SubRounds <= 1;
   for (const Bracket* b = first; b; b = b->Next) {
     ChainLink link;
     // Its own players: those present or floated away, not those floated in.
@@ -157,7 +162,7 @@ int32_t PairingCuts::BudgetNeeded(size_t position, const WishCounts& received) {
   // With nothing floated in, the search itself may have shown a larger need.
   if (CountOfPlayers(received) == 0 && position < failedBudgets_.size() && budget != kNever)
     budget = std::max(budget, failedBudgets_[position] + 1);
-  if (pairer_.MakeRoom(budgetsBytes_, sizeof(key))) budgets_.clear();
+  if (memo_.MakeRoom(budgetsBytes_, sizeof(key))) budgets_.clear();
   budgets_.emplace(key, budget);
   return budget;
 }
@@ -216,13 +221,13 @@ void PairingCuts::CountOwnPairs(const Bracket& bracket, ChainLink& link) const {
   const int32_t n = static_cast<int32_t>(numbers.size());
   link.ownPairs.fill(n / 2);
   if (n > kMostMergedPlayers) return;
-  const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
+  const bool coloursMatter = tourney_.SubRounds <= 1;
   for (size_t level = 0; level < kLevels.size(); ++level) {
     std::vector<BlossomMatching::Edge> edges;
     for (int32_t i = 0; i < n; ++i)
       for (int32_t j = i + 1; j < n; ++j)
-        if (!pairer_.HaveMet(numbers[i], numbers[j]) &&
-            (!coloursMatter || SwissPairer::ColoursFit(wishes[i], wishes[j], kLevels[level])))
+        if (!meetings_.HaveMet(numbers[i], numbers[j]) &&
+            (!coloursMatter || ColourRules::ColoursFit(wishes[i], wishes[j], kLevels[level])))
           edges.push_back({i, j, 0});
     link.ownPairs[level] = BlossomMatching::MaximumCardinality(n, edges);
   }
@@ -243,10 +248,10 @@ bool PairingCuts::ReceivedWishes(const Bracket& bracket, WishCounts& received) c
   return true;
 }
 
-bool PairingCuts::MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f) {
+bool PairingCuts::MayPairFrom(const Bracket& bracket, SearchMode mode, int32_t f) {
   const size_t position = static_cast<size_t>(bracket.Number - 1);
   if (bracket.Number < 1 || position >= chain_.size()) return true;
-  if (mode == SwissPairer::kFull) return MergedRestPairs(bracket);
+  if (mode == SearchMode::kFull) return MergedRestPairs(bracket);
   WishCounts received{};
   if (!ReceivedWishes(bracket, received)) return true;
   return BudgetNeeded(position, received) <= BudgetOf(mode, f);
@@ -264,7 +269,7 @@ bool PairingCuts::FloaterWishes::MayComplete(const WishCounts& chosen, const Wis
 }
 
 PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket, int32_t k,
-                                                         int32_t mode, int32_t f) {
+                                                         SearchMode mode, int32_t f) {
   FloaterWishes result;
   const Bracket* next = bracket.Next;
   if (!next || k <= 0) return result;
@@ -288,9 +293,9 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   // bracket of the chain read; the full mode asks it nothing by wishes.
   WishCounts nextReceived{};
   const size_t nextPosition = static_cast<size_t>(next->Number - 1);
-  const bool askNext = mode != SwissPairer::kFull && ReceivedWishes(*next, nextReceived);
+  const bool askNext = mode != SearchMode::kFull && ReceivedWishes(*next, nextReceived);
   const int32_t budget = BudgetOf(mode, f);
-  const int32_t level = pairer_.LevelFor(kept);
+  const int32_t level = tuning_.LevelFor(kept);
 
   int32_t looked = 0;
   const bool tooMany = ForEachFloaterWishes(floatable, k, [&](const WishCounts& out) {
@@ -332,23 +337,23 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
   if (pairs) {
     WishCounts counts{};
     for (int32_t wish : wishes) ++counts[KindOf(wish)];
-    pairs = HardWishesFit(counts, n, pairer_.LevelFor(n));
+    pairs = HardWishesFit(counts, n, tuning_.LevelFor(n));
   }
   // The matching costs the square of the players; large rests are left to the search.
   if (pairs && n <= kMostMergedPlayers) {
-    const bool coloursMatter = pairer_.Owner().SubRounds <= 1;
-    const int32_t level = pairer_.LevelFor(n);
+    const bool coloursMatter = tourney_.SubRounds <= 1;
+    const int32_t level = tuning_.LevelFor(n);
     std::vector<BlossomMatching::Edge> edges;
     for (int32_t i = 0; i < n; ++i) {
       for (int32_t j = i + 1; j < n; ++j) {
-        if (pairer_.HaveMet(numbers[i], numbers[j])) continue;
-        if (coloursMatter && !SwissPairer::ColoursFit(wishes[i], wishes[j], level)) continue;
+        if (meetings_.HaveMet(numbers[i], numbers[j])) continue;
+        if (coloursMatter && !ColourRules::ColoursFit(wishes[i], wishes[j], level)) continue;
         edges.push_back({i, j, 0});
       }
     }
     pairs = BlossomMatching::MaximumCardinality(n, edges) == n / 2;
   }
-  if (pairer_.MakeRoom(mergedAnswersBytes_, key.size() * sizeof(int32_t))) mergedAnswers_.clear();
+  if (memo_.MakeRoom(mergedAnswersBytes_, key.size() * sizeof(int32_t))) mergedAnswers_.clear();
   mergedAnswers_.emplace(std::move(key), pairs);
   return pairs;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tourney/SearchMode.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,10 @@
 #include <vector>
 
 class Bracket;
-class SwissPairer;
+class MeetingIndex;
+class MemoBudget;
+class Tourney;
+struct SearchTuning;
 
 // Tells the pairing search which of its calls cannot succeed, so that it
 // skips them instead of searching until the time limit. Every test here is a
@@ -30,7 +35,8 @@ class SwissPairer;
 //   a maximum matching), no way through the full mode can pair them.
 class PairingCuts {
 public:
-  explicit PairingCuts(SwissPairer& pairer);
+  PairingCuts(const Tourney& tourney, const MeetingIndex& meetings, const SearchTuning& tuning,
+              MemoBudget& memo);
 
   // Forgets what an earlier pairing attempt learned.
   void StartAttempt();
@@ -38,12 +44,12 @@ public:
   void Prepare(const Bracket* first);
   // The search found that PairFrom(bracket number, mode, f) fails while the
   // bracket holds only its own players; so does every smaller budget.
-  void LearnFailure(int32_t number, int32_t mode, int32_t f);
+  void LearnFailure(int32_t number, SearchMode mode, int32_t f);
   // Whether the unpaired players of the bracket pass the colour count at the
   // bracket's ColourLevel.
   bool ColourCountsFit(const Bracket& bracket) const;
   // False when PairFrom(bracket, mode, f) of this attempt cannot succeed.
-  bool MayPairFrom(const Bracket& bracket, int32_t mode, int32_t f);
+  bool MayPairFrom(const Bracket& bracket, SearchMode mode, int32_t f);
 
   // How many players of each colour wish (None, Mild, Strong and Absolute,
   // white and black) a group of players holds.
@@ -71,7 +77,7 @@ public:
   };
   // The fitting wishes of k floaters the bracket's unpaired players may give
   // PairFrom(bracket.Next, mode, f).
-  FloaterWishes FloaterWishesFor(const Bracket& bracket, int32_t k, int32_t mode, int32_t f);
+  FloaterWishes FloaterWishesFor(const Bracket& bracket, int32_t k, SearchMode mode, int32_t f);
   // The place (from 0) of the first received player who may float on from a
   // bracket that keeps `kept` players: the search misses an earlier one.
   static int32_t FirstFloatableReceived(int32_t kept);
@@ -103,7 +109,10 @@ private:
   void CountOwnPairs(const Bracket& bracket, ChainLink& link) const;
   bool MergedRestPairs(const Bracket& bracket);
 
-  SwissPairer& pairer_;
+  const Tourney& tourney_;
+  const MeetingIndex& meetings_;
+  const SearchTuning& tuning_;
+  MemoBudget& memo_;
   bool coloursMatter_ = true;
   std::vector<ChainLink> chain_;
   std::unordered_map<uint64_t, int32_t> budgets_;

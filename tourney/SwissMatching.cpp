@@ -82,8 +82,8 @@ bool IsBye(const Game& game) { return game.BlackNumber == 0 || game.WhiteNumber 
 
 }  // namespace
 
-SwissMatching::SwissMatching(Tourney& tourney)
-    : tourney_(tourney), coloursMatter_(tourney.SubRounds <= 1) {}
+SwissMatching::SwissMatching(Tourney& tourney, Output& output)
+    : tourney_(tourney), out_(output), coloursMatter_(tourney.SubRounds <= 1) {}
 
 bool SwissMatching::Met(int32_t a, int32_t b) const {
   const Player* player = tourney_.FindByNumber(a);
@@ -287,15 +287,14 @@ std::vector<int32_t> SwissMatching::MatchRound(const std::vector<Candidate>& fie
 }
 
 bool SwissMatching::PairRound() {
-  Output& out = Output::Instance();
   std::vector<Candidate> field = Candidates();
   const int32_t round = tourney_.CurrentRound;
   if (field.empty()) {
-    out.Print("Nobody is left to pair in round %d.\n", round);
+    out_.Print("Nobody is left to pair in round %d.\n", round);
     return false;
   }
   if (field.size() > kMostMatchedPlayers) {
-    out.Print("Round %d has %zu players to pair; SwissSystem matching pairs at most %zu. "
+    out_.Print("Round %d has %zu players to pair; SwissSystem matching pairs at most %zu. "
               "Use SwissSystem brackets.\n", round, field.size(), kMostMatchedPlayers);
     return false;
   }
@@ -303,7 +302,7 @@ bool SwissMatching::PairRound() {
   if (field.size() % 2 != 0) {
     bye = ChooseBye(field);
     if (bye < 0) {
-      out.Print("Round %d can't be paired without a repeated game.\n", round);
+      out_.Print("Round %d can't be paired without a repeated game.\n", round);
       return false;
     }
   }
@@ -317,7 +316,7 @@ bool SwissMatching::PairRound() {
   }
   const std::vector<int32_t> mate = MatchRound(field);
   if (mate.empty()) {
-    out.Print("Round %d can't be paired without a repeated game.\n", round);
+    out_.Print("Round %d can't be paired without a repeated game.\n", round);
     return false;
   }
   for (int32_t i = 0; i < static_cast<int32_t>(field.size()); ++i) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+class Output;
 class Tourney;
 
 // The second swiss pairing system: the players of a round are paired all at
@@ -17,7 +18,7 @@ class Tourney;
 // No search and no time limit: the same state always gives the same pairing.
 class SwissMatching {
 public:
-  explicit SwissMatching(Tourney& tourney);
+  SwissMatching(Tourney& tourney, Output& output);
 
   // Pairs the players that have no game in the current round and creates the
   // games (and the bye). False, with a message, when they cannot all be paired
@@ -60,5 +61,6 @@ private:
   bool Met(int32_t a, int32_t b) const;
 
   Tourney& tourney_;
+  Output& out_;
   bool coloursMatter_ = true;
 };

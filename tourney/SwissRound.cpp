@@ -2,7 +2,6 @@
 
 #include "platform/Output.h"
 #include "script/Events.h"
-#include "settings/Settings.h"
 #include "tourney/SwissMatching.h"
 #include "tourney/SwissPairer.h"
 #include "text/TextUtils.h"
@@ -17,9 +16,11 @@ const char* const kCannotCreate = "Can't create brackets. Maybe there are still 
 
 }  // namespace
 
-SwissRound::SwissRound(Tourney& tourney) : tourney_(tourney), pairer_(tourney.Pairer()) {}
+SwissRound::SwissRound(Tourney& tourney, Output& output, const SwissOptions& options)
+    : tourney_(tourney), pairer_(tourney.Pairer()), out_(output), options_(options) {}
 
-SwissRound::SwissRound(Tourney& tourney, SwissPairer& pairer) : tourney_(tourney), pairer_(&pairer) {}
+SwissRound::SwissRound(Tourney& tourney, SwissPairer& pairer, Output& output, const SwissOptions& options)
+    : tourney_(tourney), pairer_(&pairer), out_(output), options_(options) {}
 
 bool SwissRound::EarlierRoundsFinished() const {
   for (const auto& game : tourney_.Games) {
@@ -30,11 +31,11 @@ bool SwissRound::EarlierRoundsFinished() const {
 }
 
 // One bracket layout: created tells whether the brackets could be made at all.
-bool SwissRound::TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t weak, bool& created) {
+bool SwissRound::TryLayout(int32_t size, BracketChain::Layout layout, int32_t strong, int32_t weak, bool& created) {
   SwissPairer& pairer = *pairer_;
-  created = pairer.CreateBrackets(size, mode);
+  created = pairer.CreateBrackets(size, layout);
   if (!created) {
-    Output::Instance().Print("%s", kCannotCreate);
+    out_.Print("%s", kCannotCreate);
     return false;
   }
   if (!pairer.Pair(strong, weak)) return false;
@@ -43,18 +44,17 @@ bool SwissRound::TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t w
 }
 
 bool SwissRound::PairAutomatically(int32_t strong, int32_t weak) {
-  Output& out = Output::Instance();
   bool created = false;
   const int32_t timeoutsBefore = pairer_->TimeoutCount();
   for (int32_t s = 0; s < 2 * int64_t{tourney_.CurrentRound}; s += 2) {
-    if (TryLayout(s, SwissPairer::kDown, strong, weak, created)) return true;
+    if (TryLayout(s, BracketChain::kDown, strong, weak, created)) return true;
     if (!created) return false;
-    out.Print(" DOWN(%d)", s);
-    if (TryLayout(s, SwissPairer::kUp, strong, weak, created)) return true;
+    out_.Print(" DOWN(%d)", s);
+    if (TryLayout(s, BracketChain::kUp, strong, weak, created)) return true;
     if (!created) return false;
-    out.Print(" UP(%d)", s);
+    out_.Print(" UP(%d)", s);
   }
-  if (TryLayout(0, SwissPairer::kOneBracket, strong, weak, created)) return true;
+  if (TryLayout(0, BracketChain::kOneBracket, strong, weak, created)) return true;
   PairWhatTheBracketsCannot(pairer_->TimeoutCount() != timeoutsBefore);
   return true;
 }
@@ -64,80 +64,73 @@ bool SwissRound::PairAutomatically(int32_t strong, int32_t weak) {
 // means that no pairing exists, so the round goes to the matching, which
 // finds one whenever there is one without repeated games.
 void SwissRound::PairWhatTheBracketsCannot(bool timedOut) {
-  Output& out = Output::Instance();
   const int32_t round = tourney_.CurrentRound;
-  SwissMatching matching(tourney_);
+  SwissMatching matching(tourney_, out_);
   if (!matching.AnyPairing()) {
-    out.Print("\nRound %d can't be paired without a repeated game; pair it by hand.\n", round);
+    out_.Print("\nRound %d can't be paired without a repeated game; pair it by hand.\n", round);
     return;
   }
   if (timedOut)
-    out.Print("\nThe brackets search of round %d ran out of time (SwissPairTimeout %d s).\n", round,
-              pairer_->TimeLimit);
+    out_.Print("\nThe brackets search of round %d ran out of time (SwissPairTimeout %d s).\n", round,
+              pairer_->Timer().Limit);
   else
-    out.Print("\nThe score brackets' float and colour rules allow no pairing of round %d; more "
+    out_.Print("\nThe score brackets' float and colour rules allow no pairing of round %d; more "
               "time would not change that.\n", round);
   if (!FallsBackToMatching()) {
-    out.Print("Set SwissSystem brackets or matching to pair it by matching, or pair it by hand.\n");
+    out_.Print("Set SwissSystem brackets or matching to pair it by matching, or pair it by hand.\n");
     return;
   }
-  out.Print("Pairing round %d with SwissSystem matching instead.\n", round);
+  out_.Print("Pairing round %d with SwissSystem matching instead.\n", round);
   matching.PairRound();
 }
 
 bool SwissRound::PairByWindows(bool down, bool up, int32_t size, int32_t strong, int32_t weak) {
-  Output& out = Output::Instance();
   bool created = false;
   const int64_t doubled = 2 * int64_t{size};
   const auto window = static_cast<int32_t>(std::clamp<int64_t>(doubled, INT32_MIN, INT32_MAX));
   if (down) {
-    out.Print("Pairing Down, Bracket size %lld...\n", static_cast<long long>(doubled));
-    if (TryLayout(window, SwissPairer::kDown, strong, weak, created)) return true;
+    out_.Print("Pairing Down, Bracket size %lld...\n", static_cast<long long>(doubled));
+    if (TryLayout(window, BracketChain::kDown, strong, weak, created)) return true;
     if (!created) return false;
-    out.Print("failed.\n");
+    out_.Print("failed.\n");
   }
   if (!up) return false;
-  out.Print("Pairing Up, Bracket size %lld...\n", static_cast<long long>(doubled));
-  if (TryLayout(window, SwissPairer::kUp, strong, weak, created)) return true;
-  if (created) out.Print("failed.\n");
+  out_.Print("Pairing Up, Bracket size %lld...\n", static_cast<long long>(doubled));
+  if (TryLayout(window, BracketChain::kUp, strong, weak, created)) return true;
+  if (created) out_.Print("failed.\n");
   return false;
 }
 
 bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int32_t size,
                            int32_t strong, int32_t weak) {
-  Output& out = Output::Instance();
   if (tourney_.Type != TourneyType::SWISS) {
-    out.Print("This is not a swiss tourney, so no swiss round can be paired!\n");
-    out.Print("Try CreateRRGames or CreateGauntletGames instead.\n");
+    out_.Print("This is not a swiss tourney, so no swiss round can be paired!\n");
+    out_.Print("Try CreateRRGames or CreateGauntletGames instead.\n");
     return false;
   }
-  out.Print("Pairing swiss round %d... ", tourney_.CurrentRound);
+  out_.Print("Pairing swiss round %d... ", tourney_.CurrentRound);
   if (weak > strong) weak = strong;
   SwissPairer* pairer = pairer_;
   if (!pairer) return false;
-  pairer->TimeLimit = time > 0 ? time : Settings::Instance().SwissPairTimeout;
+  pairer->Timer().Limit = time > 0 ? time : options_.pairTimeout;
   if (!EarlierRoundsFinished()) {
-    out.Print("There are games that are either not played or whose result is unknown on former rounds.\n");
-    out.Print("Therefore pairing for round %d can't be done.\n", tourney_.CurrentRound);
+    out_.Print("There are games that are either not played or whose result is unknown on former rounds.\n");
+    out_.Print("Therefore pairing for round %d can't be done.\n", tourney_.CurrentRound);
     return false;
   }
-  if (UsesMatching()) return SwissMatching(tourney_).PairRound();
+  if (UsesMatching()) return SwissMatching(tourney_, out_).PairRound();
   if (automatic) return PairAutomatically(strong, weak);
   return PairByWindows(down, up, size, strong, weak);
 }
 
-bool SwissRound::UsesMatching() {
-  return EqualNoCase(Settings::Instance().SwissSystem, "matching");
-}
+bool SwissRound::UsesMatching() const { return EqualNoCase(options_.system, "matching"); }
 
-bool SwissRound::FallsBackToMatching() {
-  return !EqualNoCase(Settings::Instance().SwissSystem, "bracketsonly");
-}
+bool SwissRound::FallsBackToMatching() const { return !EqualNoCase(options_.system, "bracketsonly"); }
 
 // Brackets live from one CreateBrackets to the next; refuse a bracket whose
 // players have been paired or removed since, so nobody gets two games.
 bool SwissRound::BracketStillFree(int32_t number) const {
-  const Bracket* bracket = pairer_->FindBracket(number);
+  const Bracket* bracket = pairer_->Chain().Find(number);
   for (const BracketEntry& entry : bracket->Entries) {
     if (!entry.IsPresent()) continue;
     const Player* player = tourney_.FindByNumber(entry.PlayerNumber);
@@ -147,24 +140,24 @@ bool SwissRound::BracketStillFree(int32_t number) const {
 }
 
 bool SwissRound::PairBracketNumber(int32_t number) {
-  Output& out = Output::Instance();
   SwissPairer* pairer = pairer_;
-  Bracket* bracket = pairer ? pairer->FindBracket(number) : nullptr;
+  Bracket* bracket = pairer ? pairer->Chain().Find(number) : nullptr;
   if (!bracket) {
-    out.Print("No bracket number %d found!\n", number);
+    out_.Print("No bracket number %d found!\n", number);
     return false;
   }
   if (!BracketStillFree(number)) {
-    out.Print("Bracket %d is out of date: some of its players are paired already. "
+    out_.Print("Bracket %d is out of date: some of its players are paired already. "
               "Create the brackets again.\n", number);
     return false;
   }
+  pairer->Timer().Limit = options_.pairTimeout;
   pairer->ResetTime();
-  if (!pairer->PairBracket(*bracket)) {
-    out.Print("Pairing failed!\n");
+  if (!pairer->Searcher().PairBracket(*bracket)) {
+    out_.Print("Pairing failed!\n");
     return false;
   }
-  pairer->Display(*bracket);
+  pairer->Chain().Display(*bracket);
   pairer->CommitBracket(*bracket);
   return true;
 }
@@ -196,18 +189,17 @@ int32_t SwissRound::UpdateCurrentRound() {
 // the even field one larger.
 int32_t SwissRound::MostRounds(size_t players) { return static_cast<int32_t>((players + 1) / 2); }
 
-void SwissRound::SwissRoundEnd() {
-  if (tourney_.Type != TourneyType::SWISS) return;
+SwissRound::RoundEnd SwissRound::SwissRoundEnd() {
+  if (tourney_.Type != TourneyType::SWISS) return RoundEnd::kRoundOpen;
   for (const auto& player : tourney_.Players)
-    if (!player->HasFinishedRound(tourney_.CurrentRound, true)) return;
+    if (!player->HasFinishedRound(tourney_.CurrentRound, true)) return RoundEnd::kRoundOpen;
 
-  Output& out = Output::Instance();
   const int32_t ended = tourney_.CurrentRound;
   RaiseRoundEndEvent(ended);
   const int32_t most = MostRounds(tourney_.Players.size());
   if (tourney_.Rounds > most) {
-    out.Print("Amount of rounds can't be more than half of players in the tourney.\n");
-    out.Print("Setting Rounds to %d.\n", most);
+    out_.Print("Amount of rounds can't be more than half of players in the tourney.\n");
+    out_.Print("Setting Rounds to %d.\n", most);
     tourney_.Rounds = most;
   }
   const bool roundLeftToPair = UpdateCurrentRound() != 0;
@@ -215,17 +207,15 @@ void SwissRound::SwissRoundEnd() {
 
   // The tourney is over when its last round has ended, not when the round
   // before it has.
-  Settings& settings = Settings::Instance();
   if (ended >= tourney_.Rounds) {
-    out.Print("Tourney finished.\n");
-    settings.AutoRun = false;
-  } else if (settings.AutoRun && roundLeftToPair) {
-    PairRound(0, true, false, false, 0, kDefaultStrong, kDefaultWeak);
+    out_.Print("Tourney finished.\n");
+    return RoundEnd::kTourneyFinished;
   }
+  if (options_.autoRun && roundLeftToPair) PairRound(0, true, false, false, 0, kDefaultStrong, kDefaultWeak);
+  return RoundEnd::kNextRound;
 }
 
 bool SwissRound::PairPlayers(const std::string& firstWord, const std::string& secondWord) {
-  Output& out = Output::Instance();
   const int32_t first = tourney_.FindTourneyPlayer(firstWord);
   if (first == 0) return false;
   const int32_t second = tourney_.FindTourneyPlayer(secondWord);
@@ -233,22 +223,22 @@ bool SwissRound::PairPlayers(const std::string& firstWord, const std::string& se
   const Player* a = tourney_.FindByNumber(first);
   const Player* b = tourney_.FindByNumber(second);
   if (!a || !b) {
-    out.Print("Can't find player number %d.\n", a ? second : first);
+    out_.Print("Can't find player number %d.\n", a ? second : first);
     return false;
   }
   const int32_t round = tourney_.CurrentRound;
   const bool firstPaired = a->HasGameInRound(round, false);
   const bool secondPaired = b->HasGameInRound(round, false);
   if (firstPaired && secondPaired) {
-    out.Print("Both players already have pairs for round %d!\n", round);
+    out_.Print("Both players already have pairs for round %d!\n", round);
     return false;
   }
   if (firstPaired || secondPaired) {
-    out.Print("Player %s already has a pair for round %d!\n", (firstPaired ? a : b)->Name.c_str(), round);
+    out_.Print("Player %s already has a pair for round %d!\n", (firstPaired ? a : b)->Name.c_str(), round);
     return false;
   }
   if (a->HasMet(second)) {
-    out.Print("Players %s and %s have already met each other in this tourney!\n", a->Name.c_str(),
+    out_.Print("Players %s and %s have already met each other in this tourney!\n", a->Name.c_str(),
               b->Name.c_str());
     return false;
   }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "tourney/BracketChain.h"
+#include "tourney/SwissOptions.h"
+
 #include <cstdint>
 #include <string>
 
+class Output;
 class Tourney;
 class SwissPairer;
 
@@ -11,9 +15,16 @@ class SwissPairer;
 // round on, and pairs two players by hand. Keeps no state of its own.
 class SwissRound {
 public:
+  // What SwissRoundEnd found.
+  enum class RoundEnd {
+    kRoundOpen,        // not a swiss tourney, or some game of the round is unfinished
+    kNextRound,        // the round ended and the tourney goes on
+    kTourneyFinished,  // the last round ended: the caller turns AutoRun off
+  };
+
   // Works with the tourney's own pairer.
-  explicit SwissRound(Tourney& tourney);
-  SwissRound(Tourney& tourney, SwissPairer& pairer);
+  SwissRound(Tourney& tourney, Output& output, const SwissOptions& options = {});
+  SwissRound(Tourney& tourney, SwissPairer& pairer, Output& output, const SwissOptions& options = {});
 
   // automatic tries ever wider score windows down and up, then one bracket;
   // otherwise down and/or up with the window 2 * size.
@@ -24,17 +35,17 @@ public:
   // The first round (from 1) in which some player lacks a game; 0 when none.
   int32_t UpdateCurrentRound();
   // Closes a finished round: events, round advance, AutoRun pairing.
-  void SwissRoundEnd();
+  RoundEnd SwissRoundEnd();
   // Pairs two players, each given by number or by the beginning of the name.
   bool PairPlayers(const std::string& firstWord, const std::string& secondWord);
 
   // The most rounds a field of that many players may play.
   static int32_t MostRounds(size_t players);
   // Whether the setting SwissSystem chooses the matching system.
-  static bool UsesMatching();
+  bool UsesMatching() const;
   // Whether a round the brackets cannot pair goes to the matching (all but
   // SwissSystem bracketsonly).
-  static bool FallsBackToMatching();
+  bool FallsBackToMatching() const;
 
   // The arguments PairRound gets when the round is paired without options.
   static constexpr int32_t kDefaultStrong = 16;
@@ -42,7 +53,7 @@ public:
 
 private:
   bool EarlierRoundsFinished() const;
-  bool TryLayout(int32_t size, int32_t mode, int32_t strong, int32_t weak, bool& created);
+  bool TryLayout(int32_t size, BracketChain::Layout layout, int32_t strong, int32_t weak, bool& created);
   bool PairAutomatically(int32_t strong, int32_t weak);
   void PairWhatTheBracketsCannot(bool timedOut);
   bool PairByWindows(bool down, bool up, int32_t size, int32_t strong, int32_t weak);
@@ -50,4 +61,6 @@ private:
 
   Tourney& tourney_;
   SwissPairer* pairer_;  // none while the tourney has no pairer
+  Output& out_;
+  SwissOptions options_;
 };

@@ -26,7 +26,7 @@ void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
 
 void Tourney::CreateOwnedParts() {
   resultTable_.reset(new ResultTable(*this));
-  swissPairer_.reset(new SwissPairer(*this));
+  swissPairer_.reset(new SwissPairer(*this, Output::Instance()));
 }
 
 // ---------------------------------------------------------------------------

@@ -541,7 +541,7 @@ void RemoveGameCommand(CommandCall& call) {
       }
     }
   }
-  const int32_t round = SwissRound(tourney).UpdateCurrentRound();
+  const int32_t round = SwissRound(tourney, Out()).UpdateCurrentRound();
   if (round != 0) Out().Print("Round set to %d.\n", round);
 }
 

@@ -8,6 +8,7 @@
 // Exits with 1 when any state was paired differently.
 #include "SimulatedTourney.h"
 #include "platform/Clock.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/Bracket.h"
 #include "tourney/SwissPairer.h"
@@ -25,7 +26,7 @@ using Pairs = std::set<std::pair<int32_t, int32_t>>;
 
 Pairs ChainPairs(const SwissPairer& pairer) {
   Pairs pairs;
-  for (const Bracket* b = pairer.FirstBracket(); b; b = b->Next)
+  for (const Bracket* b = pairer.Chain().First(); b; b = b->Next)
     for (const BracketEntry& e : b->Entries)
       if (e.IsPresent() && e.Partner > 0) pairs.insert(std::minmax(e.PlayerNumber, e.Partner));
   return pairs;
@@ -33,9 +34,9 @@ Pairs ChainPairs(const SwissPairer& pairer) {
 
 // Pairs the round's brackets afresh; returns the seconds it took.
 double PairOnce(SwissPairer& pairer, bool useCuts, int32_t limit, bool& paired) {
-  pairer.UseCuts = useCuts;
-  pairer.TimeLimit = limit;
-  pairer.CreateBrackets(0, SwissPairer::kDown);
+  pairer.Tuning.UseCuts = useCuts;
+  pairer.Timer().Limit = limit;
+  pairer.CreateBrackets(0, BracketChain::kDown);
   const double start = Clock::SteadySeconds();
   paired = pairer.Pair(SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
   return Clock::SteadySeconds() - start;
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   const int32_t limit = argc > 4 ? std::atoi(argv[4]) : 30;
   std::unique_ptr<Tourney> owned = MakeSimulatedTourney(players, rounds);
   Tourney& tourney = *owned;
-  SwissPairer pairer(tourney);
+  SwissPairer pairer(tourney, Output::Instance());
   std::mt19937 random(seed);
   int same = 0, differ = 0, unknown = 0;
   for (int round = 1; round <= rounds; ++round) {
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
     if (cutPaired)
       pairer.Commit();
     else
-      SwissRound(tourney, pairer).PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong,
-                                            SwissRound::kDefaultWeak);
+      SwissRound(tourney, pairer, Output::Instance(), SwissOptions::From(Settings::Instance()))
+          .PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
     PlayRound(tourney, round, random);
   }
   std::fprintf(stderr, "%d players, %d rounds, seed %u: same %d, different %d, unknown %d\n", players,

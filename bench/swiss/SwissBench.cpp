@@ -10,6 +10,7 @@
 // comparison: wherever no time-out intervenes, the pairings are the same).
 #include "SimulatedTourney.h"
 #include "platform/Clock.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/SwissRound.h"
@@ -42,10 +43,10 @@ bool useCuts = true;
 bool PlayTourney(const Field& field, unsigned seed) {
   std::unique_ptr<Tourney> owned = MakeSimulatedTourney(field.players, field.rounds);
   Tourney& tourney = *owned;
-  SwissPairer pairer(tourney);
-  pairer.RememberFailures = rememberFailures;
-  pairer.UseCuts = useCuts;
-  SwissRound driver(tourney, pairer);
+  SwissPairer pairer(tourney, Output::Instance());
+  pairer.Tuning.RememberFailures = rememberFailures;
+  pairer.Tuning.UseCuts = useCuts;
+  SwissRound driver(tourney, pairer, Output::Instance(), SwissOptions::From(Settings::Instance()));
   std::mt19937 random(seed);
   std::set<std::pair<int, int>> met;
   std::vector<RoundFigures> figures;

@@ -9,6 +9,7 @@
 // Without arguments: 3 seeds each of 100 x 9 and 1000 x 11.
 #include "SimulatedTourney.h"
 #include "platform/Clock.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/SwissRound.h"
@@ -54,8 +55,8 @@ Figures Play(const std::string& system, int players, int rounds, unsigned seed) 
   Settings::Instance().SwissSystem = system;
   std::unique_ptr<Tourney> owned = MakeSimulatedTourney(players, rounds);
   Tourney& tourney = *owned;
-  SwissPairer pairer(tourney);
-  SwissRound driver(tourney, pairer);
+  SwissPairer pairer(tourney, Output::Instance());
+  SwissRound driver(tourney, pairer, Output::Instance(), SwissOptions::From(Settings::Instance()));
   std::mt19937 random(seed);
   std::set<std::pair<int, int>> met;
   Figures f;

@@ -10,7 +10,7 @@ struct WindowCase {
   const char* name;
   std::vector<int32_t> points;
   int32_t size;
-  int32_t mode;
+  BracketChain::Layout mode;
   Chain expected;
 };
 
@@ -23,8 +23,8 @@ TEST_P(BracketWindows, GroupsPlayersByScore) {
   ASSERT_TRUE(pairer.CreateBrackets(c.size, c.mode));
   EXPECT_EQ(ChainNumbers(), c.expected);
   for (size_t i = 0; i < c.expected.size(); ++i)
-    EXPECT_EQ(pairer.FindBracket(static_cast<int32_t>(i + 1)), [&] {
-      const Bracket* b = pairer.FirstBracket();
+    EXPECT_EQ(pairer.Chain().Find(static_cast<int32_t>(i + 1)), [&] {
+      const Bracket* b = pairer.Chain().First();
       for (size_t j = 0; j < i; ++j) b = b->Next;
       return b;
     }());
@@ -33,42 +33,42 @@ TEST_P(BracketWindows, GroupsPlayersByScore) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BracketWindows,
     ::testing::Values(
-        WindowCase{"AllOnZero", {0, 0, 0, 0}, 0, SwissPairer::kDown, {{1, 2, 3, 4}}},
-        WindowCase{"ScoreGroups", {8, 8, 6, 6, 4, 4}, 0, SwissPairer::kDown, {{1, 2}, {3, 4}, {5, 6}}},
-        WindowCase{"HalfPointWindow", {4, 8, 6, 8, 4, 6}, 2, SwissPairer::kDown, {{2, 3, 4, 6}, {1, 5}}},
+        WindowCase{"AllOnZero", {0, 0, 0, 0}, 0, BracketChain::kDown, {{1, 2, 3, 4}}},
+        WindowCase{"ScoreGroups", {8, 8, 6, 6, 4, 4}, 0, BracketChain::kDown, {{1, 2}, {3, 4}, {5, 6}}},
+        WindowCase{"HalfPointWindow", {4, 8, 6, 8, 4, 6}, 2, BracketChain::kDown, {{2, 3, 4, 6}, {1, 5}}},
         // Windows 2..6 and -3..1: the players on 0 points form the last bracket.
-        WindowCase{"WideWindowReachesZero", {6, 2, 0, 4, 0, 6}, 4, SwissPairer::kDown,
+        WindowCase{"WideWindowReachesZero", {6, 2, 0, 4, 0, 6}, 4, BracketChain::kDown,
                    {{1, 2, 4, 6}, {3, 5}}},
         // Up from the lowest score of the tourney: 0..2, then 3..5, then 6..8.
-        WindowCase{"Up", {8, 0, 4, 2, 8, 4}, 2, SwissPairer::kUp, {{2, 4}, {3, 6}, {1, 5}}},
+        WindowCase{"Up", {8, 0, 4, 2, 8, 4}, 2, BracketChain::kUp, {{2, 4}, {3, 6}, {1, 5}}},
         // Windows that would never move on, or overflow, still end.
-        WindowCase{"NegativeSize", {4, 0, 4, 0}, -3, SwissPairer::kDown, {{1, 3}, {2, 4}}},
-        WindowCase{"NegativeSizeUp", {4, 0, 4, 0}, -3, SwissPairer::kUp, {{2, 4}, {1, 3}}},
-        WindowCase{"HugeSize", {4, 0, 4, 0}, 2147483647, SwissPairer::kDown, {{1, 2, 3, 4}}},
-        WindowCase{"OneBracket", {8, 0, 4, 2}, 0, SwissPairer::kOneBracket, {{1, 2, 3, 4}}}),
+        WindowCase{"NegativeSize", {4, 0, 4, 0}, -3, BracketChain::kDown, {{1, 3}, {2, 4}}},
+        WindowCase{"NegativeSizeUp", {4, 0, 4, 0}, -3, BracketChain::kUp, {{2, 4}, {1, 3}}},
+        WindowCase{"HugeSize", {4, 0, 4, 0}, 2147483647, BracketChain::kDown, {{1, 2, 3, 4}}},
+        WindowCase{"OneBracket", {8, 0, 4, 2}, 0, BracketChain::kOneBracket, {{1, 2, 3, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SwissFixture, CreatedMessageCountsTheBrackets) {
   AddPlayers(6);
   SetPoints({8, 8, 6, 6, 4, 4});
   testing::internal::CaptureStdout();
-  pairer.CreateBrackets(0, SwissPairer::kDown);
-  pairer.CreateBrackets(0, SwissPairer::kOneBracket);
+  pairer.CreateBrackets(0, BracketChain::kDown);
+  pairer.CreateBrackets(0, BracketChain::kOneBracket);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "3 brackets created.\n");
 }
 
 TEST_F(SwissFixture, PlayersPairedAlreadyAreInNoBracket) {
   AddPlayers(6);
   tourney.AddGame(2, 5, 1, 1);  // paired by hand, not played yet
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
   EXPECT_EQ(ChainNumbers(), (Chain{{1, 3, 4, 6}}));
 }
 
 TEST_F(SwissFixture, NoCandidatesFails) {
   AddPlayers(2);
   tourney.AddGame(1, 2, 1, 1);
-  EXPECT_FALSE(pairer.CreateBrackets(0, SwissPairer::kDown));
-  EXPECT_TRUE(pairer.CreateBrackets(0, SwissPairer::kOneBracket));
+  EXPECT_FALSE(pairer.CreateBrackets(0, BracketChain::kDown));
+  EXPECT_TRUE(pairer.CreateBrackets(0, BracketChain::kOneBracket));
   EXPECT_EQ(ChainNumbers(), (Chain{{}}));
 }
 
@@ -80,7 +80,7 @@ TEST_F(SwissFixture, PlayerWhoMetHisWholeBracketMovesDown) {
   Play(1, 4, GameResult::DRAW);
   tourney.CurrentRound = 4;
   SetPoints({4, 4, 4, 4, 0, 0, 0, 0});
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
   EXPECT_EQ(ChainNumbers(), (Chain{{2, 3, 4}, {5, 6, 7, 8, 1}}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(SwissFixture, UnpairableLastBracketJoinsTheOneBefore) {
   Play(5, 6, GameResult::DRAW);
   tourney.CurrentRound = 2;
   SetPoints({8, 8, 8, 8, 2, 2});
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
   EXPECT_EQ(ChainNumbers(), (Chain{{1, 2, 3, 4, 5, 6}}));
 }
 
@@ -97,12 +97,12 @@ TEST_F(SwissFixture, DisplayShowsScorePartnersAndFloats) {
   AddPlayers(4);
   SetPoints({14, 14, 4, 4});
   tourney.Players[0]->Name = "Alpha";
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
-  Bracket& top = *pairer.FirstBracket();
-  pairer.Float(top, 0);
-  ASSERT_TRUE(pairer.CanPair(*top.Next, 0, 2));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  Bracket& top = *pairer.Chain().First();
+  pairer.Floaters().Float(top, 0);
+  ASSERT_TRUE(pairer.Searcher().CanPair(*top.Next, 0, 2));
   testing::internal::CaptureStdout();
-  pairer.ShowBrackets();
+  pairer.Chain().Show();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nBracket  1 (3.5)\n"
             "     1. Alpha                ABSENT\n"

@@ -2,6 +2,7 @@
 // A swiss tourney built in memory for the pairing tests.
 #include <gtest/gtest.h>
 
+#include "platform/Output.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
 
@@ -56,7 +57,7 @@ protected:
   // The player numbers of each bracket along the chain.
   std::vector<std::vector<int32_t>> ChainNumbers() const {
     std::vector<std::vector<int32_t>> chain;
-    for (const Bracket* b = pairer.FirstBracket(); b; b = b->Next) {
+    for (const Bracket* b = pairer.Chain().First(); b; b = b->Next) {
       std::vector<int32_t> numbers;
       for (const BracketEntry& e : b->Entries) numbers.push_back(e.PlayerNumber);
       chain.push_back(numbers);
@@ -72,6 +73,7 @@ protected:
     return games;
   }
 
+  Output output;
   Tourney tourney{"Swiss"};
-  SwissPairer pairer{tourney};
+  SwissPairer pairer{tourney, output};
 };

@@ -39,7 +39,7 @@ struct SmallTourney {
     tourney.RecalculateScores();
     tourney.CurrentRound = round;
     testing::internal::CaptureStdout();
-    const bool paired = SwissMatching(tourney).PairRound();
+    const bool paired = SwissMatching(tourney, output).PairRound();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(paired);
     Pairs games;
@@ -48,6 +48,7 @@ struct SmallTourney {
     std::sort(games.begin(), games.end());
     return games;
   }
+  Output output;
   Tourney tourney{"Swiss"};
 };
 
@@ -139,7 +140,7 @@ TEST(SwissMatching, FloatersGoToTheNeighbouringScoreGroup) {
   const std::vector<int32_t> points{16, 12, 12, 8, 8, 4};
   for (size_t i = 0; i < points.size(); ++i) t.tourney.Players[i]->Points = points[i];
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(SwissMatching(t.tourney).PairRound());
+  ASSERT_TRUE(SwissMatching(t.tourney, t.output).PairRound());
   testing::internal::GetCapturedStdout();
   std::set<std::pair<int32_t, int32_t>> pairs;
   for (const auto& g : t.tourney.Games) pairs.insert(std::minmax(g->WhiteNumber, g->BlackNumber));
@@ -174,10 +175,11 @@ void PlayMatchedTourney(int players, int rounds, unsigned seed) {
   std::set<std::pair<int32_t, int32_t>> met;
   std::vector<std::string> colours(players + 1);
   std::vector<int> byes(players + 1, 0);
+  Output output;
   testing::internal::CaptureStdout();
   for (int round = 1; round <= rounds; ++round) {
     t.CurrentRound = round;
-    ASSERT_TRUE(SwissMatching(t).PairRound()) << "round " << round;
+    ASSERT_TRUE(SwissMatching(t, output).PairRound()) << "round " << round;
     std::vector<int> games(players + 1, 0);
     for (auto& game : t.Games) {
       if (game->Round != round) continue;
@@ -219,7 +221,7 @@ TEST(SwissMatching, FieldTooLargeForTheWeightsIsRefused) {
   small.tourney.CurrentRound = 1;
   testing::internal::GetCapturedStdout();
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(SwissMatching(small.tourney).PairRound());
+  EXPECT_FALSE(SwissMatching(small.tourney, small.output).PairRound());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Round 1 has 8001 players to pair; SwissSystem matching pairs at most 8000. "
             "Use SwissSystem brackets.\n");
@@ -241,7 +243,8 @@ TEST(SwissMatchingSetting, PairRoundFollowsSwissSystem) {
   ASSERT_TRUE(settings.SetLine("SwissSystem MATCHING"));
   EXPECT_EQ(settings.SwissSystem, "matching");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(SwissRound(t).PairRound(0, true, false, false, 0, 16, 10));
+  Output output;
+  EXPECT_TRUE(SwissRound(t, output, SwissOptions::From(settings)).PairRound(0, true, false, false, 0, 16, 10));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(t.Games.size(), 2u);
   settings.SwissSystem = before;

@@ -3,6 +3,7 @@
 #include "SwissFixture.h"
 
 #include "platform/Clock.h"
+#include "tourney/ColourRules.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ using Games = std::vector<std::pair<int32_t, int32_t>>;
 
 TEST_F(SwissFixture, FirstRoundPairsTopHalfAgainstBottomHalfWithAlternatingColours) {
   AddPlayers(4);
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
@@ -22,14 +23,14 @@ TEST_F(SwissFixture, FirstRoundPairsTopHalfAgainstBottomHalfWithAlternatingColou
 TEST_F(SwissFixture, ColoursDependOnlyOnTheTourney) {
   Tourney other("Other");
   AddSimulatedPlayers(other, 2, 1);
-  SwissPairer otherPairer(other);
-  ASSERT_TRUE(otherPairer.CreateBrackets(0, SwissPairer::kDown));
+  SwissPairer otherPairer(other, output);
+  ASSERT_TRUE(otherPairer.CreateBrackets(0, BracketChain::kDown));
   ASSERT_TRUE(otherPairer.Pair(16, 10));
   otherPairer.Commit();
   ASSERT_TRUE(otherPairer.ColourAlternation());
 
   AddPlayers(4);
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
@@ -40,7 +41,7 @@ TEST_F(SwissFixture, OddBracketFloatsItsFirstPlayerWhoIsPairedFirstBelow) {
   Play(1, 2, GameResult::DRAW);
   SetPoints({8, 8, 8, 0, 0, 0});
   tourney.CurrentRound = 2;
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   // 2 wishes white (9) against no wish; 1 wishes black (8) and decides
@@ -51,7 +52,7 @@ TEST_F(SwissFixture, OddBracketFloatsItsFirstPlayerWhoIsPairedFirstBelow) {
 TEST_F(SwissFixture, TopPairThatMetIsPairedByMergingTheChain) {
   AddPlayers(6);
   SetPoints({8, 8, 0, 0, 0, 0});
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
   ASSERT_EQ(ChainNumbers().size(), 2u);
   Play(1, 2, GameResult::DRAW, 0);  // met after the brackets were made
   ASSERT_TRUE(pairer.Pair(16, 10));
@@ -75,11 +76,11 @@ TEST_P(ColourRule, DecidesWhetherTwoWishesMayMeet) {
   AddPlayers(2);
   tourney.SubRounds = c.subRounds;
   pairer.ResetTime();
-  Bracket bracket(pairer);
+  Bracket bracket;
   bracket.Entries = {BracketEntry(1, c.pa), BracketEntry(2, c.pb)};
   bracket.Unpaired = 2;
   bracket.ColourLevel = c.level;
-  EXPECT_EQ(pairer.CanPair(bracket, 0, 1), c.pairs);
+  EXPECT_EQ(pairer.Searcher().CanPair(bracket, 0, 1), c.pairs);
   EXPECT_EQ(bracket.Unpaired, c.pairs ? 0 : 2);
   EXPECT_EQ(bracket.Entries[0].Partner, c.pairs ? 2 : -1);
 }
@@ -102,22 +103,22 @@ TEST_F(SwissFixture, PlayersWhoMetAreNeverPaired) {
   AddPlayers(2);
   Play(1, 2, GameResult::WHITE_WIN);
   pairer.ResetTime();
-  Bracket bracket(pairer);
+  Bracket bracket;
   bracket.Entries = {BracketEntry(1, 2), BracketEntry(2, 2)};
   bracket.Unpaired = 2;
-  EXPECT_FALSE(pairer.CanPair(bracket, 0, 1));
-  EXPECT_FALSE(pairer.CanPair(bracket, 0, 0));
+  EXPECT_FALSE(pairer.Searcher().CanPair(bracket, 0, 1));
+  EXPECT_FALSE(pairer.Searcher().CanPair(bracket, 0, 0));
 }
 
 TEST_F(SwissFixture, BracketSizeChoosesTheColourLevel) {
   AddPlayers(18);
-  pairer.StrongSize = 16;
-  pairer.WeakSize = 10;
+  pairer.Tuning.StrongSize = 16;
+  pairer.Tuning.WeakSize = 10;
   pairer.ResetTime();
   for (auto [size, level] : std::vector<std::pair<int, int>>{{10, 4}, {12, 8}, {16, 8}, {18, 16}}) {
-    Bracket bracket(pairer);
+    Bracket bracket;
     for (int i = 1; i <= size; ++i) bracket.AddEntry(*tourney.FindByNumber(i));
-    EXPECT_TRUE(pairer.PairBracket(bracket));
+    EXPECT_TRUE(pairer.Searcher().PairBracket(bracket));
     EXPECT_EQ(bracket.ColourLevel, level) << size;
   }
 }
@@ -125,7 +126,7 @@ TEST_F(SwissFixture, BracketSizeChoosesTheColourLevel) {
 TEST_F(SwissFixture, ImproveColoursSwapsClashingPairs) {
   AddPlayers(4);
   auto pairedBracket = [&] {
-    auto b = std::make_unique<Bracket>(pairer);
+    auto b = std::make_unique<Bracket>();
     // 1 and 2 both wish white, 3 and 4 both black.
     b->Entries = {BracketEntry(1, 5), BracketEntry(2, 5), BracketEntry(3, 4), BracketEntry(4, 4)};
     b->Entries[0].Partner = 2, b->Entries[1].Partner = 1;
@@ -139,21 +140,21 @@ TEST_F(SwissFixture, ImproveColoursSwapsClashingPairs) {
   };
   pairer.ResetTime();
   auto first = pairedBracket();
-  EXPECT_TRUE(pairer.ImproveColours(*first));
+  EXPECT_TRUE(pairer.Searcher().ImproveColours(*first));
   EXPECT_EQ(partners(*first), (std::vector<int32_t>{4, 3, 2, 1}));
-  EXPECT_FALSE(pairer.ImproveColours(*first));
+  EXPECT_FALSE(pairer.Searcher().ImproveColours(*first));
 
   Play(1, 4, GameResult::DRAW);
   Play(2, 3, GameResult::DRAW);
   pairer.ResetTime();
   auto second = pairedBracket();
-  EXPECT_TRUE(pairer.ImproveColours(*second));
+  EXPECT_TRUE(pairer.Searcher().ImproveColours(*second));
   EXPECT_EQ(partners(*second), (std::vector<int32_t>{3, 4, 1, 2}));
 
   Play(1, 3, GameResult::DRAW);
   pairer.ResetTime();
   auto third = pairedBracket();
-  EXPECT_FALSE(pairer.ImproveColours(*third));
+  EXPECT_FALSE(pairer.Searcher().ImproveColours(*third));
 }
 
 TEST_F(SwissFixture, FloaterSetsComeInLexicographicOrder) {
@@ -161,11 +162,11 @@ TEST_F(SwissFixture, FloaterSetsComeInLexicographicOrder) {
   SetPoints({8, 8, 8, 8, 8, 0, 0});
   Play(1, 6, GameResult::DRAW, 0);  // 1 has met ...
   Play(1, 7, GameResult::DRAW, 0);  // ... everybody below: no candidate
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
-  Bracket& top = *pairer.FirstBracket();
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  Bracket& top = *pairer.Chain().First();
   ASSERT_EQ(top.Entries.size(), 5u);
   std::vector<std::vector<int32_t>> sets;
-  while (pairer.SelectFloaters(top, 2)) {
+  while (pairer.Floaters().Select(top, 2)) {
     sets.push_back(top.Moved);
     EXPECT_EQ(top.Unpaired, 3);
     EXPECT_EQ(top.Next->Entries.size(), 4u);
@@ -181,9 +182,9 @@ TEST_F(SwissFixture, FloaterSetsComeInLexicographicOrder) {
 
 // The floater sets of k players the filter lets the enumeration make.
 std::vector<std::vector<int32_t>> FilteredSets(SwissPairer& pairer, Bracket& bracket, int32_t k,
-                                               const SwissPairer::FloaterFilter& filter) {
+                                               const FloaterSelection::Filter& filter) {
   std::vector<std::vector<int32_t>> sets;
-  while (pairer.SelectFloaters(bracket, k, &filter)) sets.push_back(bracket.Moved);
+  while (pairer.Floaters().Select(bracket, k, &filter)) sets.push_back(bracket.Moved);
   return sets;
 }
 
@@ -195,25 +196,25 @@ TEST_F(SwissFixture, FloatersMustSuitTheWishesOfTheBracketBelow) {
   SetPoints({8, 8, 8, 8, 8, 0, 0, 0});
   for (int32_t i : {0, 1, 5, 6}) tourney.Players[i]->ColourPreference = ColourWish::StrongBlack;
   for (int32_t i : {2, 3, 7}) tourney.Players[i]->ColourPreference = ColourWish::StrongWhite;
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
-  Bracket& top = *pairer.FirstBracket();
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  Bracket& top = *pairer.Chain().First();
   ASSERT_EQ(top.Entries.size(), 5u);
-  ASSERT_TRUE(SwissPairer::WishesWhite(top.Entries[0].ColourPreference));
+  ASSERT_TRUE(ColourRules::WishesWhite(top.Entries[0].ColourPreference));
 
-  PairingCuts cuts(pairer);
+  PairingCuts cuts(tourney, pairer.Meetings(), pairer.Tuning, pairer.Memo());
   cuts.Prepare(&top);
-  const SwissPairer::FloaterFilter filter{cuts.FloaterWishesFor(top, 1, SwissPairer::kPlain, 1), -1};
+  const FloaterSelection::Filter filter{cuts.FloaterWishesFor(top, 1, SearchMode::kPlain, 1), -1};
   ASSERT_TRUE(filter.wishes.Active());
   EXPECT_EQ(FilteredSets(pairer, top, 1, filter), (std::vector<std::vector<int32_t>>{{2}, {3}, {4}}));
   EXPECT_EQ(FilteredSets(pairer, top, 1, {}), (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}}));
 
   // Floated in, a white wish is one too many below; the search agrees.
-  pairer.Float(top, 0);
-  EXPECT_FALSE(cuts.MayPairFrom(*top.Next, SwissPairer::kPlain, 1));
-  pairer.Unfloat(top);
-  pairer.Float(top, 2);
-  EXPECT_TRUE(cuts.MayPairFrom(*top.Next, SwissPairer::kPlain, 1));
-  pairer.Unfloat(top);
+  pairer.Floaters().Float(top, 0);
+  EXPECT_FALSE(cuts.MayPairFrom(*top.Next, SearchMode::kPlain, 1));
+  pairer.Floaters().Unfloat(top);
+  pairer.Floaters().Float(top, 2);
+  EXPECT_TRUE(cuts.MayPairFrom(*top.Next, SearchMode::kPlain, 1));
+  pairer.Floaters().Unfloat(top);
   pairer.ResetTime();
   testing::internal::CaptureStdout();
   EXPECT_TRUE(pairer.Pair(16, 10));
@@ -227,45 +228,45 @@ TEST_F(SwissFixture, ReceivedPlayerDoesNotFloatOnWhereTheSearchWouldMissHim) {
   // such floater sets are never made.
   AddPlayers(11);
   SetPoints({12, 12, 12, 8, 8, 8, 8, 8, 8, 0, 0});
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
-  Bracket& top = *pairer.FirstBracket();
-  ASSERT_EQ(pairer.ChainLength(), 3u);
-  pairer.Float(top, 0);
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  Bracket& top = *pairer.Chain().First();
+  ASSERT_EQ(pairer.Chain().Length(), 3u);
+  pairer.Floaters().Float(top, 0);
   Bracket& middle = *top.Next;
   ASSERT_EQ(middle.Entries.size(), 7u);
 
-  const SwissPairer::FloaterFilter filter{{}, middle.Unpaired - 1};
+  const FloaterSelection::Filter filter{{}, middle.Unpaired - 1};
   EXPECT_EQ(FilteredSets(pairer, middle, 1, filter),
             (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}, {5}}));
   const auto all = FilteredSets(pairer, middle, 1, {});
   ASSERT_EQ(all.size(), 7u);
-  pairer.Float(middle, 6);  // the received player floats on: unpairable
-  EXPECT_FALSE(pairer.PairBracket(middle));
-  pairer.UseCuts = false;
-  EXPECT_FALSE(pairer.PairBracket(middle));
+  pairer.Floaters().Float(middle, 6);  // the received player floats on: unpairable
+  EXPECT_FALSE(pairer.Searcher().PairBracket(middle));
+  pairer.Tuning.UseCuts = false;
+  EXPECT_FALSE(pairer.Searcher().PairBracket(middle));
 }
 
 TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
   // 21 absolute white wishes among 40 players cannot all get white.
   AddPlayers(40);
   for (int i = 0; i < 21; ++i) tourney.Players[i * 2 % 40 + (i >= 20)]->ColourPreference = 17;
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kOneBracket));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kOneBracket));
 
   // The cuts see at once that it cannot pair: no time-out.
   testing::internal::CaptureStdout();
   EXPECT_FALSE(pairer.Pair(16, 10));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_FALSE(pairer.TimedOut());
+  EXPECT_FALSE(pairer.Timer().TimedOut());
 
   // Without them the time limit ends the search.
-  pairer.UseCuts = false;
-  pairer.TimeLimit = 0;
+  pairer.Tuning.UseCuts = false;
+  pairer.Timer().Limit = 0;
   const double start = Clock::SteadySeconds();
   testing::internal::CaptureStdout();
   EXPECT_FALSE(pairer.Pair(16, 10));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\n*********************\nTimeout!!!\n*********************\n\n");
-  EXPECT_TRUE(pairer.TimedOut());
+  EXPECT_TRUE(pairer.Timer().TimedOut());
   EXPECT_LT(Clock::SteadySeconds() - start, 1.0);
 }
 
@@ -276,14 +277,14 @@ TEST_F(SwissFixture, FloaterEnumerationStopsAtTheTimeLimitAcrossCalls) {
   std::vector<int32_t> points(42, 8);
   points[40] = points[41] = 0;
   SetPoints(points);
-  ASSERT_TRUE(pairer.CreateBrackets(0, SwissPairer::kDown));
-  ASSERT_EQ(pairer.ChainLength(), 2u);
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_EQ(pairer.Chain().Length(), 2u);
   pairer.ResetTime();
-  pairer.TimeLimit = 0;
-  Bracket& top = *pairer.FirstBracket();
+  pairer.Timer().Limit = 0;
+  Bracket& top = *pairer.Chain().First();
   int sets = 0;
-  while (pairer.SelectFloaters(top, 2)) ++sets;
-  EXPECT_TRUE(pairer.TimedOut());
+  while (pairer.Floaters().Select(top, 2)) ++sets;
+  EXPECT_TRUE(pairer.Timer().TimedOut());
   EXPECT_LT(sets, 40 * 39 / 2);
 }
 

@@ -3,20 +3,21 @@
 #include "SwissFixture.h"
 
 #include "script/SymbolTable.h"
-#include "settings/Settings.h"
 #include "tourney/SwissRound.h"
 
 namespace {
 
 class SwissRoundTest : public SwissFixture {
 protected:
-  SwissRound Driver() { return SwissRound(tourney, pairer); }
+  SwissRound Driver() { return SwissRound(tourney, pairer, output, options); }
 
   std::string Captured(const std::function<void()>& action) {
     testing::internal::CaptureStdout();
     action();
     return testing::internal::GetCapturedStdout();
   }
+
+  SwissOptions options;
 };
 
 TEST_F(SwissRoundTest, RefusesOtherTourneyTypes) {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SwissRoundTest, PairingAStaleBracketIsRefused) {
   AddPlayers(4);
-  pairer.CreateBrackets(0, SwissPairer::kDown);
+  pairer.CreateBrackets(0, BracketChain::kDown);
   EXPECT_TRUE(Driver().PairBracketNumber(1));
   EXPECT_EQ(tourney.Games.size(), 2u);
   EXPECT_EQ(Captured([&] { EXPECT_FALSE(Driver().PairBracketNumber(1)); }),
@@ -139,17 +140,18 @@ TEST_F(SwissRoundTest, CurrentRoundIsTheFirstWithAMissingGame) {
 TEST_F(SwissRoundTest, RoundEndMovesOnAndFinishesTheTourney) {
   AddPlayers(4);
   tourney.Rounds = 5;  // more than half the players
-  Settings::Instance().AutoRun = true;
+  options.autoRun = true;
   Play(1, 2, GameResult::DRAW, 1), Play(3, 4, GameResult::DRAW, 1);
   Play(1, 3, GameResult::DRAW, 2), Play(2, 4, GameResult::DRAW, 2);
   tourney.CurrentRound = 2;
-  const std::string out = Captured([&] { Driver().SwissRoundEnd(); });
+  SwissRound::RoundEnd end{};
+  const std::string out = Captured([&] { end = Driver().SwissRoundEnd(); });
   EXPECT_EQ(out,
             "Amount of rounds can't be more than half of players in the tourney.\n"
             "Setting Rounds to 2.\nTourney finished.\n");
   EXPECT_EQ(tourney.Rounds, 2);
   EXPECT_EQ(tourney.CurrentRound, 2);
-  EXPECT_FALSE(Settings::Instance().AutoRun);
+  EXPECT_EQ(end, SwissRound::RoundEnd::kTourneyFinished);  // the caller turns AutoRun off
   double ended = 0, begun = 0;
   EXPECT_TRUE(SymbolTable::Current().GetNumber("$RoundENumber", ended));
   EXPECT_TRUE(SymbolTable::Current().GetNumber("$RoundBNumber", begun));
@@ -162,7 +164,7 @@ TEST_F(SwissRoundTest, RoundEndMovesOnAndFinishesTheTourney) {
 TEST_F(SwissRoundTest, AutoRunPlaysEveryPlannedRound) {
   AddPlayers(6);
   tourney.Rounds = 3;
-  Settings::Instance().AutoRun = true;
+  options.autoRun = true;
   for (int32_t round = 1; round <= 3; ++round) {
     if (round == 1) {
       ASSERT_TRUE(Driver().PairRound(0, true, false, false, 0, 16, 10));
@@ -175,12 +177,12 @@ TEST_F(SwissRoundTest, AutoRunPlaysEveryPlannedRound) {
     }
     tourney.RecalculateScores();
     tourney.CurrentRound = round;
-    const std::string out = Captured([&] { Driver().SwissRoundEnd(); });
+    SwissRound::RoundEnd end{};
+    const std::string out = Captured([&] { end = Driver().SwissRoundEnd(); });
     EXPECT_EQ(out.find("Tourney finished.\n") != std::string::npos, round == 3) << round << out;
-    EXPECT_EQ(Settings::Instance().AutoRun, round < 3) << round;
+    EXPECT_EQ(end != SwissRound::RoundEnd::kTourneyFinished, round < 3) << round;
   }
   EXPECT_EQ(tourney.Rounds, 3);
-  Settings::Instance().AutoRun = false;
 }
 
 // A bye makes an odd field one player larger.
@@ -201,23 +203,25 @@ TEST_F(SwissRoundTest, RoundEndWaitsForTheWholeRound) {
   AddPlayers(4);
   Play(1, 2, GameResult::DRAW, 1);
   tourney.AddGame(3, 4, 1, 1);
-  EXPECT_EQ(Captured([&] { Driver().SwissRoundEnd(); }), "");
+  SwissRound::RoundEnd end{};
+  EXPECT_EQ(Captured([&] { end = Driver().SwissRoundEnd(); }), "");
+  EXPECT_EQ(end, SwissRound::RoundEnd::kRoundOpen);
   EXPECT_EQ(tourney.CurrentRound, 1);
 }
 
 TEST_F(SwissRoundTest, RoundEndWithAutoRunPairsTheNextRound) {
   AddPlayers(6);
   tourney.Rounds = 3;
-  Settings::Instance().AutoRun = true;
+  options.autoRun = true;
   Play(1, 2, GameResult::WHITE_WIN, 1), Play(3, 4, GameResult::WHITE_WIN, 1);
   Play(5, 6, GameResult::WHITE_WIN, 1);
   tourney.RecalculateScores();  // moves the current round on, as result collection does
   tourney.CurrentRound = 1;
-  const std::string out = Captured([&] { Driver().SwissRoundEnd(); });
+  SwissRound::RoundEnd end{};
+  const std::string out = Captured([&] { end = Driver().SwissRoundEnd(); });
   EXPECT_NE(out.find("Pairing swiss round 2... "), std::string::npos) << out;
   EXPECT_EQ(GamesOfRound(2).size(), 3u);
-  EXPECT_TRUE(Settings::Instance().AutoRun);
-  Settings::Instance().AutoRun = false;
+  EXPECT_EQ(end, SwissRound::RoundEnd::kNextRound);  // AutoRun stays on
 }
 
 }  // namespace

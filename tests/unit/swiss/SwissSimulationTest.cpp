@@ -15,23 +15,23 @@ using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
 class SwissSimulation : public SwissFixture {
 protected:
   int64_t cutCount = 0;
-  size_t memoBytes = SwissPairer(tourney).MemoBytes;
+  size_t memoBytes = SwissPairer(tourney, output).Memo().Limit;
   size_t peakMemoBytes = 0;
   // Plays the tourney and returns (round, white, black) of every game.
   GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures,
                        bool useCuts = true) {
     Tourney t("Simulated");
     AddSimulatedPlayers(t, players, rounds);
-    SwissPairer p(t);
-    p.RememberFailures = rememberFailures;
-    p.UseCuts = useCuts;
-    p.StepsBeforeChainCuts = 0;  // every cut from the first step
-    p.MemoBytes = memoBytes;
+    SwissPairer p(t, output);
+    p.Tuning.RememberFailures = rememberFailures;
+    p.Tuning.UseCuts = useCuts;
+    p.Tuning.StepsBeforeChainCuts = 0;  // every cut from the first step
+    p.Memo().Limit = memoBytes;
     std::mt19937 random(seed);
     std::set<std::pair<int32_t, int32_t>> met;
     for (int round = 1; round <= rounds; ++round) {
       t.CurrentRound = round;
-      SwissRound(t, p).PairRound(60, true, false, false, 0, 16, 10);
+      SwissRound(t, p, output).PairRound(60, true, false, false, 0, 16, 10);
       std::vector<int> games(players + 1, 0);
       for (auto& game : t.Games) {
         if (game->Round != round) continue;
@@ -46,7 +46,7 @@ protected:
     }
     EXPECT_EQ(p.TimeoutCount(), 0);
     cutCount += p.CutCount();
-    peakMemoBytes = std::max(peakMemoBytes, p.PeakMemoBytes());
+    peakMemoBytes = std::max(peakMemoBytes, p.Memo().Peak());
     GameList list;
     for (auto& game : t.Games) list.emplace_back(game->Round, game->WhiteNumber, game->BlackNumber);
     return list;
@@ -72,7 +72,7 @@ TEST_F(SwissSimulation, RememberingFailuresPairsExactlyTheSame) {
   testing::internal::CaptureStdout();
   // Fields where the search backtracks over floats and merges in some rounds.
   for (unsigned seed : {1u, 2u, 3u, 10u}) {
-    memoBytes = SwissPairer(tourney).MemoBytes;
+    memoBytes = SwissPairer(tourney, output).Memo().Limit;
     peakMemoBytes = 0;
     const GameList remembered = PlayTourney(32, 8, seed, true);
     const GameList forgotten = PlayTourney(32, 8, seed, false);
@@ -103,7 +103,7 @@ TEST_F(SwissSimulation, CutsPairExactlyTheSame) {
 // The pairs of the chain as the last Pair left them.
 std::set<std::pair<int32_t, int32_t>> ChainPairs(const SwissPairer& pairer) {
   std::set<std::pair<int32_t, int32_t>> pairs;
-  for (const Bracket* b = pairer.FirstBracket(); b; b = b->Next)
+  for (const Bracket* b = pairer.Chain().First(); b; b = b->Next)
     for (const BracketEntry& e : b->Entries)
       if (e.IsPresent() && e.Partner > 0) pairs.insert(std::minmax(e.PlayerNumber, e.Partner));
   return pairs;
@@ -119,19 +119,19 @@ TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
   for (unsigned seed : {1u, 4u}) {
     Tourney t("Saved states");
     AddSimulatedPlayers(t, 64, 9);
-    SwissPairer p(t);
-    p.StepsBeforeChainCuts = 0;
+    SwissPairer p(t, output);
+    p.Tuning.StepsBeforeChainCuts = 0;
     std::mt19937 random(seed);
     for (int round = 1; round <= 9; ++round) {
       t.CurrentRound = round;
-      p.UseCuts = false;
-      p.TimeLimit = 2;
-      ASSERT_TRUE(p.CreateBrackets(0, SwissPairer::kDown));
+      p.Tuning.UseCuts = false;
+      p.Timer().Limit = 2;
+      ASSERT_TRUE(p.CreateBrackets(0, BracketChain::kDown));
       const bool uncutPaired = p.Pair(16, 10);
       const auto uncut = ChainPairs(p);
-      p.UseCuts = true;
-      p.TimeLimit = 60;
-      ASSERT_TRUE(p.CreateBrackets(0, SwissPairer::kDown));
+      p.Tuning.UseCuts = true;
+      p.Timer().Limit = 60;
+      ASSERT_TRUE(p.CreateBrackets(0, BracketChain::kDown));
       ASSERT_TRUE(p.Pair(16, 10)) << "seed " << seed << " round " << round;
       if (uncutPaired) {
         EXPECT_EQ(ChainPairs(p), uncut) << "seed " << seed << " round " << round;

@@ -3,7 +3,6 @@
 // that does not fit changes nothing.
 #include "SwissFixture.h"
 
-#include "settings/Settings.h"
 #include "tourney/SwissMatching.h"
 #include "tourney/SwissRound.h"
 #include "tourney/TrfFile.h"
@@ -41,13 +40,15 @@ std::string Quiet(const std::function<void()>& action) {
 
 // Plays `played` rounds of a tourney with random results and ratings, the
 // rounds paired by the given system.
-void PlayRounds(Tourney& t, int players, int rounds, int played, unsigned seed) {
+void PlayRounds(Tourney& t, int players, int rounds, int played, unsigned seed,
+                const SwissOptions& options) {
+  Output output;
   AddSimulatedPlayers(t, players, rounds);
   std::mt19937 random(seed);
   for (auto& player : t.Players) player->Rating = 2000 + static_cast<int32_t>(random() % 800);
   for (int round = 1; round <= played; ++round) {
     t.CurrentRound = round;
-    SwissRound(t).PairRound(0, true, false, false, 0, 16, 10);
+    SwissRound(t, output, options).PairRound(0, true, false, false, 0, 16, 10);
     for (auto& game : t.Games)
       if (game->Round == round && game->BlackNumber != 0) FinishAtRandom(*game, random);
     t.RecalculateScores();
@@ -55,17 +56,17 @@ void PlayRounds(Tourney& t, int players, int rounds, int played, unsigned seed) 
 }
 
 TEST(TrfFile, WrittenAndReadBackTheTourneyPairsTheSame) {
-  Settings& settings = Settings::Instance();
-  const std::string system = settings.SwissSystem;
   for (const char* pairing : {"brackets", "matching"}) {
     SCOPED_TRACE(pairing);
-    settings.SwissSystem = pairing;
+    SwissOptions options;
+    options.system = pairing;
+    Output output;
     const int players = std::string(pairing) == "matching" ? 15 : 16;  // a bye each round
     Tourney original("Cup");
     Tourney copy("Other");
     std::string text;
     Quiet([&] {
-      PlayRounds(original, players, 7, 4, 5);
+      PlayRounds(original, players, 7, 4, 5, options);
       std::string error;
       text = TrfFile::Write(original, error);
       ASSERT_TRUE(TrfFile::Read(text, copy, nullptr, error)) << error;
@@ -84,12 +85,11 @@ TEST(TrfFile, WrittenAndReadBackTheTourneyPairsTheSame) {
     EXPECT_EQ(TrfFile::Write(copy, error), text);
     Quiet([&] {
       original.CurrentRound = copy.CurrentRound = 5;
-      SwissRound(original).PairRound(0, true, false, false, 0, 16, 10);
-      SwissRound(copy).PairRound(0, true, false, false, 0, 16, 10);
+      SwissRound(original, output, options).PairRound(0, true, false, false, 0, 16, 10);
+      SwissRound(copy, output, options).PairRound(0, true, false, false, 0, 16, 10);
     });
     EXPECT_EQ(GamesOf(copy), GamesOf(original));
   }
-  settings.SwissSystem = system;
 }
 
 TEST(TrfFile, PlayerLineKeepsTheColumns) {

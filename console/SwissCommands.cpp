@@ -1,9 +1,10 @@
-#include "tourney/SwissCommands.h"
+#include "console/SwissCommands.h"
 
 #include "console/CommandTable.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
+#include "tourney/SwissOptions.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/SwissRound.h"
 #include "tourney/TrfFile.h"
@@ -66,12 +67,12 @@ void Pair(CommandCall& call) {
               "CreateGauntletGames instead.\n");
     return;
   }
+  SwissRound round(tourney, out, SwissOptions::From(Settings::Instance()));
   // The matching system gives a bye; the brackets need an even field.
-  if (tourney.Players.size() % 2 != 0 && !SwissRound::UsesMatching()) {
+  if (tourney.Players.size() % 2 != 0 && !round.UsesMatching()) {
     out.Print("In swiss tourneys total number of players must be even.\n");
     return;
   }
-  SwissRound round(tourney);
   // Looking for the first round with a game missing must not move the
   // current round.
   const int32_t currentRound = tourney.CurrentRound;
@@ -104,8 +105,8 @@ void Pair(CommandCall& call) {
 void CreateBrackets(CommandCall& call) {
   SwissPairer* pairer = call.tourney.Pairer();
   if (!pairer) return;
-  pairer->CreateBrackets(0, SwissPairer::kDown);
-  pairer->ShowBrackets();
+  pairer->CreateBrackets(0, BracketChain::kDown);
+  pairer->Chain().Show();
 }
 
 void ShowBrackets(CommandCall& call) {
@@ -114,11 +115,11 @@ void ShowBrackets(CommandCall& call) {
     Output::Instance().Print("Tourney type not SWISS.");
     return;
   }
-  if (!pairer || !pairer->HasBrackets()) {
+  if (!pairer || !pairer->Chain().HasBrackets()) {
     Output::Instance().Print("There are no brackets to show: Pair or CreateBrackets makes them.\n");
     return;
   }
-  pairer->ShowBrackets();
+  pairer->Chain().Show();
 }
 
 void ExportTrf(CommandCall& call) {
