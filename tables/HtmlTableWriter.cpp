@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/Banner.h"
 #include "settings/Settings.h"
 #include "tables/GridRow.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
+#include "text/Product.h"
 #include "tourney/Tourney.h"
 
 #include <cstdio>
