@@ -1,4 +1,4 @@
-#include "running/RunningCommands.h"
+#include "console/RunningCommands.h"
 
 #include <mutex>
 
