@@ -12,6 +12,7 @@
 #include "console/RunningCommands.h"
 #include "console/TableCommands.h"
 #include "running/Runner.h"
+#include "running/RunningContext.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptWiring.h"
@@ -30,7 +31,9 @@ void RegisterCommands(CommandTable& table) {
   RegisterAliasCommands(table);
   RegisterTourneyCommands(table);
   RegisterSwissCommands(table);
-  RegisterRunningCommands(table, [] { return TourneyHolder::Instance().GetRunner(); });
+  RegisterRunningCommands(
+      table, [] { return TourneyHolder::Instance().GetRunner(); },
+      []() -> const RunningContext& { return TourneyHolder::Instance().GetRunningContext(); });
 }
 
 namespace {

@@ -44,8 +44,8 @@ std::string Centred(const std::string& text) {
 }  // namespace
 
 HtmlTableWriter::HtmlTableWriter(const Tourney& tourney, const ResultTable& options,
-                                 const TableLayout& layout)
-    : tourney_(tourney), options_(options), layout_(layout) {}
+                                 const TableLayout& layout, const Settings& settings)
+    : tourney_(tourney), options_(options), layout_(layout), settings_(settings) {}
 
 std::string HtmlTableWriter::Write() const {
   std::string page = Head() + Description();
@@ -72,7 +72,7 @@ std::string HtmlTableWriter::Head() const {
 }
 
 std::string HtmlTableWriter::Description() const {
-  std::string text = "<p>Computer: " + HtmlText(Settings::Instance().Computer) + "<br>\n";
+  std::string text = "<p>Computer: " + HtmlText(settings_.Computer) + "<br>\n";
   text += "Hashtables: " + HtmlText(tourney_.Hashtables) + "<br>\n";
   text += "Tablebases: " + HtmlText(tourney_.Tablebases) + "<br>\n";
   const double minutes = std::trunc(tourney_.Time / 60);
@@ -159,7 +159,7 @@ std::string HtmlTableWriter::PointsText(const Player& player) const {
 
 std::string HtmlTableWriter::BarText(const Player& player) const {
   if (options_.BarGraphic) {
-    const std::string dir = HtmlText(Settings::Instance().PicsDir);
+    const std::string dir = HtmlText(settings_.PicsDir);
     return ScoreText::Bar(player.Points, {"<img src=\"" + dir + "break.gif\">",
                                           "<img src=\"" + dir + "full.gif\">",
                                           "<img src=\"" + dir + "half.gif\">"});

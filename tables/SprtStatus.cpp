@@ -9,9 +9,8 @@
 
 namespace SprtStatus {
 
-SprtState Evaluate(const Tourney& tourney) {
+SprtState Evaluate(const Tourney& tourney, const Settings& settings) {
   SprtState state;
-  const Settings& settings = Settings::Instance();
   state.active = settings.SprtTest && tourney.Players.size() == 2;
   if (!state.active) return state;
   state.test = {settings.SprtElo0, settings.SprtElo1, settings.SprtAlpha, settings.SprtBeta};
@@ -56,9 +55,10 @@ std::string Line(const SprtState& state) {
   return line;
 }
 
-std::string ProgressLine(Tourney& tourney) {
+std::string ProgressLine(Tourney& tourney, const Settings& settings) {
   std::lock_guard lock(tourney.Mutex());
-  return Line(Evaluate(tourney));
+  const auto settingsLock = settings.Lock();
+  return Line(Evaluate(tourney, settings));
 }
 
 }  // namespace SprtStatus

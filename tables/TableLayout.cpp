@@ -53,11 +53,11 @@ int32_t Width(const std::string& text) { return static_cast<int32_t>(text.size()
 
 }  // namespace
 
-TableLayout::TableLayout(Tourney& tourney, const ResultTable& options) {
+TableLayout::TableLayout(Tourney& tourney, const ResultTable& options, const Settings& settings) {
   FindUncertainPlayers(tourney);
   ComputeWidths(tourney, options);
   ComputeRows(tourney, options);
-  ComputeStatistics(tourney, options);
+  ComputeStatistics(tourney, options, settings);
 }
 
 void TableLayout::ComputeWidths(Tourney& tourney, const ResultTable& options) {
@@ -119,8 +119,9 @@ void TableLayout::FindUncertainPlayers(const Tourney& tourney) {
   }
 }
 
-void TableLayout::ComputeStatistics(const Tourney& tourney, const ResultTable& options) {
-  sprtLine_ = SprtStatus::Line(SprtStatus::Evaluate(tourney));
+void TableLayout::ComputeStatistics(const Tourney& tourney, const ResultTable& options,
+                                    const Settings& settings) {
+  sprtLine_ = SprtStatus::Line(SprtStatus::Evaluate(tourney, settings));
   statsByNumber_.assign(tourney.Players.size() + 1, StatCells{});
   if (!options.Elo && !options.LOS && !options.Ptnml) return;
   // The rows that are shown, in their order: LOS compares each with the next.

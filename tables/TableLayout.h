@@ -6,13 +6,14 @@
 
 class Player;
 class ResultTable;
+class Settings;
 class Tourney;
 
 // What one table output computes before writing: the column widths, the row
 // order and which players carry uncertain results.
 class TableLayout {
 public:
-  TableLayout(Tourney& tourney, const ResultTable& options);
+  TableLayout(Tourney& tourney, const ResultTable& options, const Settings& settings);
 
   int32_t RankWidth = 4;
   int32_t NumberWidth = 4;
@@ -50,7 +51,8 @@ private:
   void ComputeWidths(Tourney& tourney, const ResultTable& options);
   void ComputeRows(const Tourney& tourney, const ResultTable& options);
   void FindUncertainPlayers(const Tourney& tourney);
-  void ComputeStatistics(const Tourney& tourney, const ResultTable& options);
+  void ComputeStatistics(const Tourney& tourney, const ResultTable& options,
+                         const Settings& settings);
 
   std::vector<const Player*> rows_;
   std::vector<int32_t> positionOfNumber_;

@@ -127,7 +127,7 @@ protected:
   void SpoolNew(int white, int black) {
     Lock lock(tourney_->Mutex());
     tourney_->AddGame(white, black, 1, 1);
-    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber);
+    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
   }
 
   template <typename Condition>

@@ -41,7 +41,7 @@ protected:
   void SpoolNew(int white, int black) {
     Lock lock(tourney_->Mutex());
     tourney_->AddGame(white, black, 1, 1);
-    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber);
+    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
   }
 
   template <typename Condition>
@@ -105,7 +105,7 @@ TEST_F(RunnerTest, PlaysTheQueueInSpoolOrderAndCollectsEveryGame) {
   SpoolNew(2, 1);
   {
     Lock lock(tourney_->Mutex());
-    Spooler::SpoolGame(*tourney_, 1);  // game 1 moves behind game 2
+    Spooler::SpoolGame(*tourney_, 1, context_);  // game 1 moves behind game 2
   }
   runner_->SwitchOn();
   ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();

@@ -12,6 +12,7 @@
 #include "platform/Output.h"
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
+#include "running/RunningContext.h"
 #include "settings/Settings.h"
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
@@ -28,8 +29,8 @@ protected:
     settings.AutoRun = false;
     settings.AutoSave = false;
     tourney_ = std::make_unique<Tourney>("Tourney");
-    runner_ = std::make_unique<Runner>(*tourney_);
-    WireGameRunning(*tourney_, runner_.get());
+    runner_ = std::make_unique<Runner>(*tourney_, context_);
+    WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
     tourney_->PgnFile = Path("tourney.pgn");
     tourney_->Name = "Test Cup";
@@ -90,6 +91,7 @@ protected:
 
   std::string dir_;
   std::string logPath_;
+  RunningContext context_{Output::Instance(), Settings::Instance()};
   std::unique_ptr<Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<Runner> runner_;
