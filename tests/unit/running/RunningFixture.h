@@ -3,16 +3,19 @@
 // players, and the messages printed meanwhile (through a log file).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/Output.h"
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
 #include "running/RunningContext.h"
+#include "running/Spooler.h"
 #include "settings/Settings.h"
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
@@ -72,6 +75,28 @@ protected:
   }
 
   Game& GameNumber(int number) { return *tourney_->FindGame(number); }
+
+  // Adds a game and spools it at once.
+  void SpoolNew(int white, int black) {
+    std::lock_guard lock(tourney_->Mutex());
+    tourney_->AddGame(white, black, 1, 1);
+    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
+  }
+
+  // Looks at the condition under the tourney's mutex until it holds; false
+  // when it has not within the time.
+  template <typename Condition>
+  bool WaitUntil(Condition condition, int seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      {
+        std::lock_guard lock(tourney_->Mutex());
+        if (condition()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
 
   // Everything printed since the test began.
   std::string Messages() const { return ReadFile(logPath_); }
