@@ -12,7 +12,7 @@
 #include "platform/Output.h"
 #include "platform/Files.h"
 #include "running/EngineFailure.h"
-#include "running/LineReader.h"
+#include "platform/LineReader.h"
 #include "running/RunningContext.h"
 #include "running/TourneyPgnIndex.h"
 #include "settings/Settings.h"

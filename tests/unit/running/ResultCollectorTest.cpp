@@ -1,7 +1,7 @@
 // Result collection: the result tag, the copy into the tourney PGN file with
 // the tourney's tags, and what happens when a file is missing or unwritable.
 #include "RunningFixture.h"
-#include "running/LineReader.h"
+#include "platform/LineReader.h"
 #include "running/ResultCollector.h"
 #include "tests/unit/support/FileSizeLimit.h"
 #include "running/SpoolMaintenance.h"
