@@ -58,6 +58,38 @@ TableLayout::TableLayout(Tourney& tourney, const ResultTable& options, const Set
   ComputeWidths(tourney, options);
   ComputeRows(tourney, options);
   ComputeStatistics(tourney, options, settings);
+  // Last: the statistics widen their columns.
+  ComputeHeadings(tourney, options);
+}
+
+void TableLayout::ComputeHeadings(const Tourney& tourney, const ResultTable& options) {
+  auto add = [this](Column column, int32_t width, int32_t gridNumber = 0) {
+    headings_.push_back({column, width, gridNumber});
+  };
+  if (options.Rank) add(Column::Rank, RankWidth);
+  if (options.Number) add(Column::Number, NumberWidth);
+  add(Column::Name, NameWidth);
+  if (options.Grid) {
+    if (tourney.Type == TourneyType::GAUNTLET) {
+      add(Column::Grid, tourney.Rounds);
+    } else {
+      const int32_t columns = tourney.Type == TourneyType::ROUND_ROBIN
+                                  ? static_cast<int32_t>(tourney.Players.size())
+                                  : tourney.Rounds;
+      for (int32_t column = 1; column <= columns; ++column) add(Column::Grid, GridWidth, column);
+    }
+  }
+  if (options.TotalPoints) add(Column::Points, PointsWidth);
+  if (options.Comparison) {
+    if (tourney.Type == TourneyType::SWISS) add(Column::Buchholz, BuchholzWidth);
+    add(Column::SB, SBWidth);
+  }
+  if (options.Elo) {
+    add(Column::Elo, EloWidth);
+    add(Column::Interval, IntervalWidth);
+  }
+  if (options.LOS) add(Column::Los, LosWidth);
+  if (options.Ptnml) add(Column::Ptnml, PtnmlWidth);
 }
 
 void TableLayout::ComputeWidths(Tourney& tourney, const ResultTable& options) {

@@ -36,6 +36,15 @@ public:
     std::string ptnml;
   };
   const StatCells& Stats(const Player& player) const;
+  // One column of the heading, in the order the table shows them; the text
+  // and the HTML table name them each in their own words.
+  enum class Column { Rank, Number, Name, Grid, Points, Buchholz, SB, Elo, Interval, Los, Ptnml };
+  struct Heading {
+    Column column = Column::Name;
+    int32_t width = 0;       // in the text table
+    int32_t gridNumber = 0;  // a grid column's number; 0: a gauntlet's rounds as one column
+  };
+  const std::vector<Heading>& Headings() const { return headings_; }
   // The SPRT line of a two-player tourney; empty when no SPRT runs.
   const std::string& SprtLine() const { return sprtLine_; }
 
@@ -50,6 +59,7 @@ public:
 private:
   void ComputeWidths(Tourney& tourney, const ResultTable& options);
   void ComputeRows(const Tourney& tourney, const ResultTable& options);
+  void ComputeHeadings(const Tourney& tourney, const ResultTable& options);
   void FindUncertainPlayers(const Tourney& tourney);
   void ComputeStatistics(const Tourney& tourney, const ResultTable& options,
                          const Settings& settings);
@@ -58,5 +68,6 @@ private:
   std::vector<int32_t> positionOfNumber_;
   std::vector<bool> uncertainByNumber_;
   std::vector<StatCells> statsByNumber_;
+  std::vector<Heading> headings_;
   std::string sprtLine_;
 };
