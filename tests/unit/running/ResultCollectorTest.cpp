@@ -91,10 +91,21 @@ TEST_F(CollectTest, RoundWithoutSubroundAndLongLinesAndNoFinalLineBreak) {
 }
 
 TEST_F(CollectTest, MissingGameFileChangesNothing) {
+  int standingsChanged = 0;
+  context_.standingsChanged = [&](Tourney&) { ++standingsChanged; };
   EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 42, context_));
   EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
   EXPECT_FALSE(FileExists(tourney_->PgnFile));
+  EXPECT_EQ(standingsChanged, 0);
+}
+
+TEST_F(CollectTest, ACollectedResultTellsThatTheStandingsChanged) {
+  std::vector<GameStatus> seen;
+  context_.standingsChanged = [&](Tourney& tourney) { seen.push_back(tourney.FindGame(1)->Status); };
+  WriteFile(GameNumber(1).PgnFile, kGame);
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
+  EXPECT_EQ(seen, std::vector<GameStatus>{GameStatus::READY});
 }
 
 TEST_F(CollectTest, UnwritableTourneyFileKeepsTheGamesOwnFile) {
