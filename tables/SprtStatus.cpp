@@ -1,7 +1,6 @@
 #include "tables/SprtStatus.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "settings/Settings.h"
 #include "tables/PlayerStats.h"
@@ -53,12 +52,6 @@ std::string Line(const SprtState& state) {
   if (state.decision == Sprt::Decision::AcceptH1) line += ", H1 accepted";
   if (state.decision == Sprt::Decision::AcceptH0) line += ", H0 accepted";
   return line;
-}
-
-std::string ProgressLine(Tourney& tourney, const Settings& settings) {
-  std::lock_guard lock(tourney.Mutex());
-  const auto settingsLock = settings.Lock();
-  return Line(Evaluate(tourney, settings));
 }
 
 }  // namespace SprtStatus
