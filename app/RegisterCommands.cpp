@@ -9,8 +9,10 @@
 #include "console/Help.h"
 #include "console/Interpreter.h"
 #include "console/LineEditor.h"
+#include "console/RunningCommands.h"
+#include "console/TableCommands.h"
 #include "running/Runner.h"
-#include "running/RunningCommands.h"
+#include "running/RunningContext.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
 #include "app/ScriptWiring.h"
@@ -18,7 +20,6 @@
 #include "settings/Settings.h"
 #include "console/SettingsCommands.h"
 #include "tables/ResultTable.h"
-#include "tables/TableCommands.h"
 #include "console/SwissCommands.h"
 #include "tourney/Tourney.h"
 #include "tourney/TourneyCommands.h"
@@ -30,7 +31,9 @@ void RegisterCommands(CommandTable& table) {
   RegisterAliasCommands(table);
   RegisterTourneyCommands(table);
   RegisterSwissCommands(table);
-  RegisterRunningCommands(table, [] { return TourneyHolder::Instance().GetRunner(); });
+  RegisterRunningCommands(
+      table, [] { return TourneyHolder::Instance().GetRunner(); },
+      []() -> const RunningContext& { return TourneyHolder::Instance().GetRunningContext(); });
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #include "app/TourneyHolder.h"
 
+#include "app/TablesForRunning.h"
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
 #include "platform/Output.h"
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
+#include "settings/Settings.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
@@ -14,24 +16,31 @@ TourneyHolder* installedHolder = nullptr;
 
 namespace {
 
-std::unique_ptr<Runner> MakeRunner(Tourney& tourney) {
+std::unique_ptr<Runner> MakeRunner(Tourney& tourney, const RunningContext& context) {
   try {
     // Its threads start at once.
-    return std::make_unique<Runner>(tourney);
+    return std::make_unique<Runner>(tourney, context);
   } catch (const std::exception&) {
     Output::Instance().Print("Initializing runner failed!\n");
     return nullptr;
   }
 }
 
+RunningContext MakeRunningContext() {
+  RunningContext context{Output::Instance(), Settings::Instance()};
+  ConnectTablesToRunning(context);
+  return context;
+}
+
 }  // namespace
 
 TourneyHolder::TourneyHolder()
-    : tourney_(std::make_unique<Tourney>("Tourney")),
-      runner_(MakeRunner(*tourney_)),
+    : runningContext_(MakeRunningContext()),
+      tourney_(std::make_unique<Tourney>("Tourney")),
+      runner_(MakeRunner(*tourney_, runningContext_)),
       players_(std::make_unique<PlayerList>(*tourney_)),
       interpreter_(std::make_unique<Interpreter>()) {
-  WireGameRunning(*tourney_, runner_.get());
+  WireGameRunning(*tourney_, runner_.get(), runningContext_);
   ConsoleInput::Install(&interpreter_->Input());
 }
 

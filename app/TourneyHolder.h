@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "running/RunningContext.h"
+
 class Tourney;
 class PlayerList;
 class Interpreter;
@@ -23,6 +25,8 @@ class TourneyHolder {
   Tourney& GetTourney() { return *tourney_; }
   // Null only when the Runner could not be made.
   Runner* GetRunner() { return runner_.get(); }
+  // What the Runner and the running commands print with and read.
+  const RunningContext& GetRunningContext() const { return runningContext_; }
   PlayerList& GetPlayerList() { return *players_; }
   Interpreter& GetInterpreter() { return *interpreter_; }
 
@@ -30,6 +34,8 @@ class TourneyHolder {
   void StopBackgroundActivity();
 
  private:
+  // The Runner and the tourney's spooling hooks refer to it: made first.
+  RunningContext runningContext_;
   std::unique_ptr<Tourney> tourney_;
   // Its threads read the tourney: made after it and gone before it.
   std::unique_ptr<Runner> runner_;

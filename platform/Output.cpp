@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/LineReader.h"
 #include "platform/Process.h"
 #include "platform/StdoutCapture.h"
 
@@ -27,12 +28,19 @@ constexpr const char* kTempFile = "tmpfile.$$$";
 constexpr size_t kRunCommandPiece = 510;
 constexpr size_t kHalvingPiece = 1023;
 
-// Reads a file in pieces of at most `piece` characters, the way a
-// fixed-buffer line reader would: a longer line comes as several pieces.
+// Reads a file in pieces of at most `piece` characters: a longer line comes
+// as several pieces. A piece is passed on up to a NUL in it, as the console
+// and the log have always taken it.
+template <typename Fn>
+void ForEachPiece(LineReader& reader, Fn&& fn) {
+  LineReader::Part part;
+  while (reader.Next(part)) fn(std::string(part.text.c_str()));
+}
+
 template <typename Fn>
 void ForEachPiece(std::FILE* file, size_t piece, Fn&& fn) {
-  std::vector<char> buffer(piece + 1);
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), file)) fn(std::string(buffer.data()));
+  LineReader reader(file, true, piece);
+  ForEachPiece(reader, fn);
 }
 
 }  // namespace
@@ -230,9 +238,10 @@ void Output::HalveMainLog(LogChannel& log, int64_t length) {
     return;
   }
   std::fseek(in, static_cast<long>(length / 2), SEEK_SET);
-  std::vector<char> rest(kHalvingPiece + 1);
-  std::fgets(rest.data(), static_cast<int>(rest.size()), in);
-  ForEachPiece(in, kHalvingPiece, [&](const std::string& piece) { std::fputs(piece.c_str(), out); });
+  LineReader reader(in, false, kHalvingPiece);
+  LineReader::Part rest;
+  reader.Next(rest);  // the line the middle falls into
+  ForEachPiece(reader, [&](const std::string& piece) { std::fputs(piece.c_str(), out); });
   std::fclose(in);
   std::fclose(out);
   Files::Remove(name);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "running/LineReader.h"
+#include "platform/LineReader.h"
 #include "text/TextUtils.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "running/GamePicker.h"
 
-#include "platform/Output.h"
+#include "running/RunningContext.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
 #include "settings/Settings.h"
@@ -21,30 +21,36 @@ Game* FirstInQueue(Tourney& tourney) {
 }
 
 // Spools something new for AutoRun; false when nothing could be spooled.
-bool SpoolMore(Tourney& tourney) {
-  if (Spooler::SpoolGame(tourney, 0)) return true;
+bool SpoolMore(Tourney& tourney, const RunningContext& context) {
+  if (Spooler::SpoolGame(tourney, 0, context)) return true;
   if (tourney.Type != TourneyType::SWISS) return false;
   // A swiss round is paired (or replayed) only once no game is being played:
   // the games in play may still close the current round.
   if (tourney.InPlayCount() > 0) return false;
-  if (SwissSteps::PairCurrentRound(tourney, Output::Instance(), Settings::Instance())) return Spooler::SpoolGame(tourney, 0);
-  return SpoolMaintenance::Replay(tourney);
+  if (SwissSteps::PairCurrentRound(tourney, context.output, context.settings)) return Spooler::SpoolGame(tourney, 0, context);
+  return SpoolMaintenance::Replay(tourney, context);
+}
+
+bool AutoRunIsOn(const Settings& settings) {
+  const auto lock = settings.Lock();
+  return settings.AutoRun;
 }
 
 }  // namespace
 
-Game* PickNextGame(Tourney& tourney) {
+Game* PickNextGame(Tourney& tourney, const RunningContext& context) {
   while (true) {
     if (Game* game = FirstInQueue(tourney)) {
       tourney.CurrentGame = game;
       return game;
     }
     tourney.CurrentGame = nullptr;
-    if (!Settings::Instance().AutoRun) return nullptr;
-    if (!SpoolMore(tourney)) {
+    if (!AutoRunIsOn(context.settings)) return nullptr;
+    if (!SpoolMore(tourney, context)) {
       // The round is not over yet; AutoRun goes on with the next round.
       if (tourney.Type == TourneyType::SWISS && tourney.InPlayCount() > 0) return nullptr;
-      Settings::Instance().AutoRun = false;
+      const auto lock = context.settings.Lock();
+      context.settings.AutoRun = false;
       return nullptr;
     }
   }

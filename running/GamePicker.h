@@ -1,6 +1,7 @@
 #pragma once
 
 class Game;
+struct RunningContext;
 class Tourney;
 
 namespace GamePicker {
@@ -11,6 +12,6 @@ namespace GamePicker {
 // nothing spooled, the next game is spooled (a swiss tourney pairs its round
 // first, or replays games without a result); when nothing is left, AutoRun
 // is switched off. The caller holds the tourney's mutex.
-Game* PickNextGame(Tourney& tourney);
+Game* PickNextGame(Tourney& tourney, const RunningContext& context);
 
 }  // namespace GamePicker

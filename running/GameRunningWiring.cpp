@@ -2,14 +2,17 @@
 
 #include "running/ResultCollector.h"
 #include "running/Runner.h"
+#include "running/RunningContext.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
 #include "tourney/Tourney.h"
 
-void WireGameRunning(Tourney& tourney, Runner* runner) {
+void WireGameRunning(Tourney& tourney, Runner* runner, const RunningContext& context) {
   GameRunningHooks& hooks = tourney.Running();
-  hooks.spoolGame = [](Tourney& t, int32_t number) { return Spooler::SpoolGame(t, number); };
-  hooks.reSpool = [](Tourney& t) { SpoolMaintenance::ReSpool(t); };
+  hooks.spoolGame = [&context](Tourney& t, int32_t number) {
+    return Spooler::SpoolGame(t, number, context);
+  };
+  hooks.reSpool = [&context](Tourney& t) { SpoolMaintenance::ReSpool(t, context); };
   hooks.afterSave = [&tourney] { ResultCollector::DropCollectedFiles(tourney); };
   if (runner == nullptr) return;
   hooks.readRunState = [runner] {

@@ -5,6 +5,7 @@
 
 #include "platform/Output.h"
 #include "running/Housekeeper.h"
+#include "running/RunningContext.h"
 #include "tourney/Tourney.h"
 
 namespace GameSimulator {
@@ -20,8 +21,8 @@ int DrawFrom0To32767() {
 
 }  // namespace
 
-void SimulateSpooledGames(Tourney& tourney) {
-  Output& out = Output::Instance();
+void SimulateSpooledGames(Tourney& tourney, const RunningContext& context) {
+  Output& out = context.output;
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::SPOOLED) continue;
     out.Print("Game %4d. %2d %-12s - %2d %-12s result: ", game->Number, game->WhiteNumber,
@@ -40,7 +41,7 @@ void SimulateSpooledGames(Tourney& tourney) {
     }
     game->Status = GameStatus::READY;
   }
-  Housekeeper::Housekeep(tourney);
+  Housekeeper::Housekeep(tourney, context);
 }
 
 }  // namespace GameSimulator

@@ -1,12 +1,13 @@
 #pragma once
 
 class Tourney;
+struct RunningContext;
 
 namespace GameSimulator {
 
 // Gives every SPOOLED game a random result (white wins 40%, draws 10%, black
 // wins 50%) without playing it, then runs housekeeping. The caller holds the
 // tourney's mutex.
-void SimulateSpooledGames(Tourney& tourney);
+void SimulateSpooledGames(Tourney& tourney, const RunningContext& context);
 
 }  // namespace GameSimulator

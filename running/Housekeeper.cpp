@@ -1,16 +1,22 @@
 #include "running/Housekeeper.h"
 
 #include "platform/Output.h"
-#include "settings/Settings.h"
+#include "running/RunningContext.h"
 #include "running/SwissSteps.h"
+#include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
 namespace Housekeeper {
 
-void Housekeep(Tourney& tourney) {
-  Output::Instance().CheckLogSize(Output::kHousekeepingSizeLimit);
-  if (Settings::Instance().AutoSave) tourney.Save();
-  SwissSteps::CloseFinishedRound(tourney, Output::Instance(), Settings::Instance());
+void Housekeep(Tourney& tourney, const RunningContext& context) {
+  context.output.CheckLogSize(Output::kHousekeepingSizeLimit);
+  bool autoSave = false;
+  {
+    const auto lock = context.settings.Lock();
+    autoSave = context.settings.AutoSave;
+  }
+  if (autoSave) tourney.Save();
+  SwissSteps::CloseFinishedRound(tourney, context.output, context.settings);
 }
 
 }  // namespace Housekeeper

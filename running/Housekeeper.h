@@ -1,12 +1,13 @@
 #pragma once
 
 class Tourney;
+struct RunningContext;
 
 namespace Housekeeper {
 
 // The chores between games: keeps the main log small, saves the tourney with
 // AutoSave and closes a finished swiss round. The caller holds the tourney's
 // mutex.
-void Housekeep(Tourney& tourney);
+void Housekeep(Tourney& tourney, const RunningContext& context);
 
 }  // namespace Housekeeper

@@ -49,9 +49,8 @@ std::vector<size_t> OpeningPlan::Order(size_t count, bool shuffle, uint32_t seed
   return order;
 }
 
-bool OpeningPlan::LoadIfChanged(const BookKey& key) {
+bool OpeningPlan::LoadIfChanged(const BookKey& key, Output& out) {
   if (loaded_ && key == loadedKey_) return !openings_.empty();
-  Output& out = Output::Instance();
   loaded_ = true;
   loadedKey_ = key;
   openings_.clear();
@@ -72,15 +71,15 @@ bool OpeningPlan::LoadIfChanged(const BookKey& key) {
   return true;
 }
 
-bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options) {
+bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options,
+                                  Output& output, const Settings& settings) {
   options.clear();
-  const Settings& settings = Settings::Instance();
   if (settings.OpeningFile.empty()) return true;
   std::lock_guard<std::mutex> lock(mutex_);
   const BookKey key{settings.OpeningFile, settings.OpeningPlies, Files::ModifiedTime(settings.OpeningFile),
                     Files::Size(settings.OpeningFile)};
-  if (!LoadIfChanged(key)) {
-    Output::Instance().Print("Game %d is not spooled: it has no opening.\n", game.Number);
+  if (!LoadIfChanged(key, output)) {
+    output.Print("Game %d is not spooled: it has no opening.\n", game.Number);
     return false;
   }
   const OrderKey orderKey{openings_.size(), settings.OpeningShuffle, static_cast<uint32_t>(settings.OpeningSeed)};

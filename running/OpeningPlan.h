@@ -10,6 +10,8 @@
 #include "board/Opening.h"
 
 class Game;
+class Output;
+class Settings;
 class Tourney;
 
 // Which opening each game plays. The opening file named by the settings is
@@ -27,8 +29,9 @@ class OpeningPlan {
   // The board options that start the game from its opening ("/fen='...'
   // /moves='...' ", empty for the normal start or without an opening file).
   // False, with a message, when an opening file is set but gives no
-  // opening: such games are not spooled.
-  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options);
+  // opening: such games are not spooled. The caller holds the settings' lock.
+  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options,
+                       Output& output, const Settings& settings);
 
   // For every game number, the position of its pair among all pairs of the
   // tourney, in the order of their first games' numbers; pairs as above.
@@ -62,7 +65,7 @@ class OpeningPlan {
     bool operator==(const OrderKey&) const = default;
   };
 
-  bool LoadIfChanged(const BookKey& key);
+  bool LoadIfChanged(const BookKey& key, Output& out);
 
   std::mutex mutex_;
   BookKey loadedKey_;

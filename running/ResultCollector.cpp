@@ -12,10 +12,10 @@
 #include "platform/Output.h"
 #include "platform/Files.h"
 #include "running/EngineFailure.h"
-#include "running/LineReader.h"
+#include "platform/LineReader.h"
+#include "running/RunningContext.h"
 #include "running/TourneyPgnIndex.h"
 #include "settings/Settings.h"
-#include "tables/ResultTable.h"
 #include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
@@ -177,8 +177,13 @@ bool IsNoRoom(const std::string& reason) {
          reason.find(Files::ErrorText(EDQUOT)) != std::string::npos;
 }
 
-void DropGameFile(Tourney& tourney, const Game& game) {
-  if (!Settings::Instance().AutoSave) {
+void DropGameFile(Tourney& tourney, const Game& game, const Settings& settings) {
+  bool autoSave = false;
+  {
+    const auto lock = settings.Lock();
+    autoSave = settings.AutoSave;
+  }
+  if (!autoSave) {
     tourney.DeleteGamePgn(game.Number);
     return;
   }
@@ -201,7 +206,8 @@ void DropCollectedFiles(Tourney& tourney) {
   }
 }
 
-Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes) {
+Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
+                   const std::string& boardNotes) {
   Collection collection;
   Game* game = tourney.FindGame(gameNumber);
   if (game == nullptr || !Files::IsReadable(game->PgnFile)) return collection;
@@ -230,33 +236,34 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boar
   for (std::string note; std::getline(notes, note);) failure += ShowControls(note) + '\n';
   if (appended) {
     if (alreadyThere)
-      Output::Instance().Print("Game %d is in '%s' already; it is not appended again.\n", gameNumber,
-                               tourney.PgnFile.c_str());
-    DropGameFile(tourney, *game);
+      context.output.Print("Game %d is in '%s' already; it is not appended again.\n", gameNumber,
+                           tourney.PgnFile.c_str());
+    DropGameFile(tourney, *game, context.settings);
   } else {
     // The game's own file stays (and PgnFile keeps naming it), so its moves
     // are not lost and can be copied by hand or by a later collection.
-    Output::Instance().Print("Error copying pgn-file!\n");
-    Output::Instance().Print("Game %d: %s; the game is kept in '%s'.\n", gameNumber,
-                             reason.c_str(), game->PgnFile.c_str());
+    context.output.Print("Error copying pgn-file!\n");
+    context.output.Print("Game %d: %s; the game is kept in '%s'.\n", gameNumber, reason.c_str(),
+                         game->PgnFile.c_str());
   }
   game->Result = result;
   game->Status = GameStatus::READY;
   collection.collected = true;
 
   const std::string stars(54, '*');
-  Output::Instance().Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
-                           ShowControls(game->WhiteName).c_str(), ShowControls(game->BlackName).c_str(),
-                           BannerResultText(result), failure.c_str(), stars.c_str());
-  if (ResultTable* table = tourney.Table()) table->WriteHtml();
+  context.output.Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
+                       ShowControls(game->WhiteName).c_str(), ShowControls(game->BlackName).c_str(),
+                       BannerResultText(result), failure.c_str(), stars.c_str());
+  context.StandingsChanged(tourney);
   return collection;
 }
 
-bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes) {
-  const Collection collection = Collect(tourney, gameNumber, boardNotes);
+bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
+                   const std::string& boardNotes) {
+  const Collection collection = Collect(tourney, gameNumber, context, boardNotes);
   if (!collection.noRoomDir.empty())
-    Output::Instance().Print("Game %d stays spooled: can't write in '%s' (%s).\n", gameNumber,
-                             collection.noRoomDir.c_str(), collection.reason.c_str());
+    context.output.Print("Game %d stays spooled: can't write in '%s' (%s).\n", gameNumber,
+                         collection.noRoomDir.c_str(), collection.reason.c_str());
   return collection.collected;
 }
 

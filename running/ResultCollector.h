@@ -5,11 +5,13 @@
 
 #include "tourney/Game.h"
 
+struct RunningContext;
 class Tourney;
 
 // Result collection: reads a finished game's result from its own PGN file,
 // appends the game to the tourney's PGN file with the tourney's tags, marks
-// it READY and rewrites the HTML table. The caller holds the tourney's mutex.
+// it READY and tells the program that the standings changed. The caller
+// holds the tourney's mutex.
 namespace ResultCollector {
 
 // What became of a collection.
@@ -25,11 +27,13 @@ struct Collection {
 
 // `boardNotes` are lines the result banner adds (what the board's debug
 // file says about engine options that were not set).
-Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes = std::string());
+Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
+                   const std::string& boardNotes = std::string());
 
 // Collect, saying so when the game stays spooled for lack of room. False
 // when nothing changed.
-bool CollectResult(Tourney& tourney, int32_t gameNumber, const std::string& boardNotes = std::string());
+bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
+                   const std::string& boardNotes = std::string());
 
 // With AutoSave on, a collected game's own file is deleted only once the
 // tourney file that has it READY is written, so a kill in between never

@@ -15,6 +15,7 @@
 #include "running/Housekeeper.h"
 #include "running/ResultCollector.h"
 #include "running/RunnerTiming.h"
+#include "running/RunningContext.h"
 #include "running/SpoolMaintenance.h"
 #include "running/SprtStop.h"
 #include "script/Events.h"
@@ -46,11 +47,20 @@ const char* const kPanicText = "Panic stop by Quorvix\n \n \n \n \ngameends \n \
 // Far enough in the future to mean "no deadline".
 constexpr int64_t kNever = INT64_MAX;
 
+// One setting as it is now: the Set command may change it meanwhile.
+template <class T>
+T ReadSetting(const Settings& settings, T Settings::*field) {
+  const auto lock = settings.Lock();
+  return settings.*field;
+}
+
 }  // namespace
 
-Runner::Runner(Tourney& tourney)
+Runner::Runner(Tourney& tourney, const RunningContext& context)
     : tourney_(tourney),
-      schedule_(std::make_unique<Schedule>(*this, Settings::Instance().ScheduleInterval)) {
+      context_(context),
+      schedule_(std::make_unique<Schedule>(
+          *this, context.output, ReadSetting(context.settings, &Settings::ScheduleInterval))) {
   // Both threads live from the tourney's creation to its end.
   Start();
 }
@@ -96,14 +106,14 @@ void Runner::Finish(QuitMode mode) {
 
 void Runner::SwitchOn() {
   running_.store(true);
-  Output::Instance().Print("\n***************\nRunner started.\n***************\n> ");
+  context_.output.Print("\n***************\nRunner started.\n***************\n> ");
   switchedOn_.store(true);
   waiter_.Notify();
 }
 
 void Runner::SwitchOff() {
   running_.store(false);
-  Output::Instance().Print("\n***************\nRunner stopped.\n***************\n> ");
+  context_.output.Print("\n***************\nRunner stopped.\n***************\n> ");
   waiter_.Notify();
 }
 
@@ -130,13 +140,12 @@ Runner::PlayedTimes Runner::TimesOfPlayedGames() const {
 int64_t Runner::Now() { return static_cast<int64_t>(Clock::SteadySeconds() * 1000.0); }
 
 int64_t Runner::IntervalMs() {
-  Lock lock(tourney_.Mutex());  // the Set command writes settings under it
-  return std::max<int64_t>(Settings::Instance().RunnerInterval, kMinimumInterval);
+  const int64_t interval = ReadSetting(context_.settings, &Settings::RunnerInterval);
+  return std::max<int64_t>(interval, kMinimumInterval);
 }
 
 int Runner::Concurrency() {
-  Lock lock(tourney_.Mutex());
-  return std::clamp(Settings::Instance().Concurrency, 1, kMaximumConcurrency);
+  return std::clamp(ReadSetting(context_.settings, &Settings::Concurrency), 1, kMaximumConcurrency);
 }
 
 void Runner::Loop() {
@@ -175,7 +184,7 @@ void Runner::EndBoardsInPlay() {
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     file.close();
     if (!text.empty() && !ResultCollector::EndsWithResult(text)) Files::Remove(gameFile);
-    Output::Instance().Print("Game %d: its board is ended; the game stays spooled.\n", game->number);
+    context_.output.Print("Game %d: its board is ended; the game stays spooled.\n", game->number);
   }
 }
 
@@ -278,13 +287,13 @@ int64_t Runner::StartGames(int64_t now) {
     PrintStartBanner(*game);
     Files::Remove(game->InBoardDir(kDebugFile));
     if (Files::IsReadable(game->pgnFile)) {
-      Output::Instance().Print("Pgn file for this game already exists, skipping.\n");
+      context_.output.Print("Pgn file for this game already exists, skipping.\n");
       ResultCollector::Collection collection;
       {
         Lock lock(tourney_.Mutex());
-        collection = ResultCollector::Collect(tourney_, game->number);
+        collection = ResultCollector::Collect(tourney_, game->number, context_);
         // Saved at once: a kill before the next save would play it again.
-        if (collection.collected) Housekeeper::Housekeep(tourney_);
+        if (collection.collected) Housekeeper::Housekeep(tourney_, context_);
       }
       if (!collection.noRoomDir.empty()) {
         LeaveSpooledForLackOfRoom(*game, collection.noRoomDir, collection.reason);
@@ -304,7 +313,7 @@ int64_t Runner::StartGames(int64_t now) {
 bool Runner::DebugFileIsBusy(const std::string& path) {
   if (!Files::Exists(path) || Files::Remove(path)) return false;
   if (--retryCountdown_ < 0) {
-    Output::Instance().Print(
+    context_.output.Print(
         "\n%s\nSomething is accessing '%s',\ncan't run a game before it's free.\n%s\n> s",
         Stars(52).c_str(), path.c_str(), Stars(52).c_str());
     retryCountdown_ = 10;
@@ -350,7 +359,7 @@ void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
                          !tourney_.IsInPlay(played->Number) && !played->PgnFile.empty() &&
                          game->GameFile() == record.gameFile;
     if (!waiting) {
-      Output::Instance().Print(
+      context_.output.Print(
           "A board left by an earlier run still plays in '%s' (no game waiting in this\n"
           "tourney); its place is used again once it ends.\n",
           dir.c_str());
@@ -368,14 +377,14 @@ void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
     game->cmdLine = played->CmdLine;
     game->runPrefix = played->RunPrefix;
     game->pgnFile = played->PgnFile;
-    game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps,
-                                                   Settings::Instance().MoveTime);
+    const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
+    game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
     game->startedAt = now;
     game->deadline = now + game->allowedMs;
     game->watcher.Reset();
     game->stage = RunningGame::Stage::Watching;
     tourney_.SetInPlay(game->number, true);
-    Output::Instance().Print(
+    context_.output.Print(
         "Game %d: its board from an earlier run still plays in '%s';\n"
         "waiting for it to end, then its game is collected.\n",
         game->number, dir.c_str());
@@ -386,8 +395,9 @@ void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
 std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   Lock lock(tourney_.Mutex());
   // Saved at once: a kill before the next save would play them again.
-  if (SpoolMaintenance::CollectAll(tourney_) > 0) Housekeeper::Housekeep(tourney_);
-  Game* picked = GamePicker::PickNextGame(tourney_);
+  if (SpoolMaintenance::CollectAll(tourney_, context_) > 0)
+    Housekeeper::Housekeep(tourney_, context_);
+  Game* picked = GamePicker::PickNextGame(tourney_, context_);
   // Done under the lock, so no tourney command is half-way through a relative path.
   Files::ChangeDirectory(FilesDirectory(tourney_.FilesPath));
   if (picked == nullptr) return nullptr;
@@ -403,8 +413,8 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   game->runPrefix = picked->RunPrefix;
   game->pgnFile = picked->PgnFile;
   game->slot = slot;
-  game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps,
-                                                 Settings::Instance().MoveTime);
+  const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
+  game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
   // The game's files are named from where it started, so that a later change
   // of directory does not lose them.
   game->filesDir = WithSlash(Files::CurrentDirectory());
@@ -426,7 +436,7 @@ void Runner::PrintStartBanner(const RunningGame& game) const {
     for (const auto& g : tourney_.Games)
       if (g->Status == GameStatus::READY || tourney_.IsInPlay(g->Number)) ++done;
   }
-  Output::Instance().Print(
+  context_.output.Print(
       "\n%s\nStarting game no. %d\nWhite: %-20s Black: %-20s\nBat: %-22s\nPgn: %-22s\n"
       "This is game %d of %zu.\n%s\n\n> ",
       Stars(70).c_str(), game.number, game.whiteName.c_str(), game.blackName.c_str(),
@@ -461,8 +471,8 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
     runFile << runLine << '\n';
     // Without a run file the game is still started from the line itself.
     if (!runFile.flush())
-      Output::Instance().Print("Can't write the run file '%s'; starting the game directly.\n",
-                               kRunFile);
+      context_.output.Print("Can't write the run file '%s'; starting the game directly.\n",
+                            kRunFile);
   }
   if (GameLauncher::Start(game, BoardLine(game))) {
     // For a later run, should this one end while the board still plays.
@@ -473,11 +483,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
     record.gameFile = game.GameFile();
     if (!record.stamp.empty()) BoardRecord::Write(game.boardDir, record);
   }
-  int64_t startWait = 0;
-  {
-    Lock lock(tourney_.Mutex());
-    startWait = std::max(Settings::Instance().GameStartWait, 0);
-  }
+  const int64_t startWait = std::max(ReadSetting(context_.settings, &Settings::GameStartWait), 0);
   game.startedAt = now;
   game.deadline = now + game.allowedMs;
   game.watchFrom = now + RunnerTiming::Scaled(startWait);
@@ -497,7 +503,7 @@ int64_t Runner::Advance(RunningGame& game, int64_t now) {
       now >= game.deadline && !game.BoardHasEnded()) {
     // A hung board would hold its place for ever; it is finished like a
     // board that died.
-    Output::Instance().Print(
+    context_.output.Print(
         "Game %d: the board has run %lld s, longer than the game's time allows; it is ended.\n",
         game.number, static_cast<long long>((now - game.startedAt) / 1000));
     // srun hands a SIGTERM on to its step; a kill would leave the step running.
@@ -534,7 +540,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
       // The board still plays (or has not written its file yet): its game
       // is collected when it ends.
       if (game.debugFileSeen && !game.lostDebugFileNoted) {
-        Output::Instance().Print(
+        context_.output.Print(
             "Game %d: the debug file '%s' is gone; waiting for the board to end.\n", game.number,
             debugFile.c_str());
         game.lostDebugFileNoted = true;
@@ -548,8 +554,8 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     }
     if (StopWhenNoRoom(game)) return kNever;
     if (Files::IsReadable(game.InFilesDir(game.pgnFile)) || Files::IsReadable(game.pgnFile)) {
-      Output::Instance().Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
-                               game.number);
+      context_.output.Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
+                            game.number);
       FinishGame(game, now);
     } else if (Panic(game)) {
       FinishGame(game, now);
@@ -564,13 +570,13 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
   if (game.graceUntil == 0) game.graceUntil = now + RunnerTiming::Scaled(RunnerTiming::kBoardEndGrace);
   if (now < game.graceUntil) return game.graceUntil;
   if (StopWhenNoRoom(game)) return kNever;
-  Output::Instance().Print("Game %d: the board ended without an end-of-game line.\n", game.number);
+  context_.output.Print("Game %d: the board ended without an end-of-game line.\n", game.number);
   FinishGame(game, now);
   return kNever;
 }
 
 bool Runner::Panic(RunningGame& game) {
-  Output::Instance().Print(
+  context_.output.Print(
       "\n%s\nError running game. Stopping game and setting its result to UNKNOWN.\n"
       "Possible reasons for this problem is that you have deleted\n"
       "the game's bat-file, or your player's directory or exe-file name are\n"
@@ -591,7 +597,7 @@ bool Runner::Panic(RunningGame& game) {
 }
 
 void Runner::GiveUp(RunningGame& game) {
-  Output::Instance().Print(
+  context_.output.Print(
       "%sError running game. I can't access winboard.debug, stopping runner.%s",
       Stars(70).c_str(), Stars(70).c_str());
   running_.store(false);
@@ -622,13 +628,13 @@ bool Runner::StopWhenNoRoom(RunningGame& game) {
 void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir,
                                         const std::string& reason) {
   if (running_.exchange(false)) {
-    Output::Instance().Print(
+    context_.output.Print(
         "\n%s\nRunner stopped: can't write in '%s' (%s).\n"
         "Game %d stays spooled; Run plays it once there is room again.\n%s\n> ",
         Stars(70).c_str(), dir.c_str(), reason.c_str(), game.number, Stars(70).c_str());
   } else {
-    Output::Instance().Print("Game %d stays spooled: can't write in '%s' (%s).\n", game.number,
-                             dir.c_str(), reason.c_str());
+    context_.output.Print("Game %d stays spooled: can't write in '%s' (%s).\n", game.number,
+                          dir.c_str(), reason.c_str());
   }
   // A game file the board could not finish would be collected as it
   // stands; a whole one stays to be collected.
@@ -656,7 +662,7 @@ bool Runner::CollectFinishedGame(const RunningGame& running,
   bool unresolved = true;
   Game* game = tourney_.FindGame(running.number);
   if (game != nullptr)
-    collection = ResultCollector::Collect(tourney_, running.number,
+    collection = ResultCollector::Collect(tourney_, running.number, context_,
                                           EngineFailure::OptionNotesFromDebugFile(running.InBoardDir(kDebugFile)));
   if (!collection.noRoomDir.empty()) return true;
   tourney_.SetInPlay(running.number, false);
@@ -664,7 +670,7 @@ bool Runner::CollectFinishedGame(const RunningGame& running,
     // Only a game still waiting for this result gets UNKNOWN; one the operator
     // took back or settled in the meantime stays as it is.
     if (game->Status == GameStatus::SPOOLED) {
-      Output::Instance().Print(
+      context_.output.Print(
           "\n%s\nGame %d: %s - %s result not found, and therefore set to UNKNOWN.\n%s\n> ",
           Stars(79).c_str(), game->Number, game->WhiteName.c_str(), game->BlackName.c_str(),
           Stars(79).c_str());
@@ -681,11 +687,7 @@ bool Runner::CollectFinishedGame(const RunningGame& running,
 }
 
 void Runner::KeepOrDropDebugFile(const RunningGame& game, bool unresolved) {
-  Settings::DebugFiles mode;
-  {
-    Lock lock(tourney_.Mutex());
-    mode = Settings::Instance().SaveDebugFiles;
-  }
+  const Settings::DebugFiles mode = ReadSetting(context_.settings, &Settings::SaveDebugFiles);
   const std::string saved = game.InFilesDir("g" + std::to_string(game.number) + ".debug");
   Files::Remove(saved);
   if (mode == Settings::ALWAYS || (mode == Settings::AUTO && unresolved))
@@ -704,12 +706,12 @@ void Runner::FinishGame(RunningGame& game, int64_t now) {
     LeaveSpooledForLackOfRoom(game, collection.noRoomDir, collection.reason);
     return;
   }
-  SprtStop::AfterResult(tourney_, *this);
+  SprtStop::AfterResult(tourney_, *this, context_);
   Files::Remove(game.InBoardDir(kRunFile));
   KeepOrDropDebugFile(game, unresolved);
   {
     Lock lock(tourney_.Mutex());
-    Housekeeper::Housekeep(tourney_);
+    Housekeeper::Housekeep(tourney_, context_);
   }
   CloseGame(game, now);
 }
@@ -717,11 +719,7 @@ void Runner::FinishGame(RunningGame& game, int64_t now) {
 void Runner::CloseGame(RunningGame& game, int64_t now) {
   game.stage = RunningGame::Stage::Closing;
   if (game.slot < 0) return;
-  int64_t endWait = 0;
-  {
-    Lock lock(tourney_.Mutex());
-    endWait = std::max(Settings::Instance().GameEndWait, 0);
-  }
+  const int64_t endWait = std::max(ReadSetting(context_.settings, &Settings::GameEndWait), 0);
   if (slotFreeAt_.size() <= static_cast<size_t>(game.slot)) slotFreeAt_.resize(game.slot + 1, 0);
   slotFreeAt_[game.slot] = now + RunnerTiming::Scaled(endWait);
 }
@@ -754,9 +752,12 @@ void Runner::PrepareLaunch(RunningGame& game) const {
   std::string tourneyName;
   {
     Lock lock(tourney_.Mutex());
-    launcher = Settings::Instance().Launcher;
-    slurmArgs = Settings::Instance().SlurmArgs;
     tourneyName = tourney_.Name;
+  }
+  {
+    const auto settingsLock = context_.settings.Lock();
+    launcher = context_.settings.Launcher;
+    slurmArgs = context_.settings.SlurmArgs;
   }
   game.launcher = GameLauncher::KindOf(launcher);
   if (game.launcher == GameLauncher::Kind::Local) return;
@@ -788,16 +789,16 @@ void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
   game.stage = RunningGame::Stage::Closing;
   ++launchFailures_;
   if (launchFailures_ >= kLaunchFailureLimit) {
-    Output::Instance().Print("Game %d not started (it stays spooled); %d launcher failures in a row: %s\n",
-                             game.number, launchFailures_, why.c_str());
+    context_.output.Print("Game %d not started (it stays spooled); %d launcher failures in a row: %s\n",
+                          game.number, launchFailures_, why.c_str());
     launchFailures_ = 0;
     SwitchOff();
     return;
   }
   const int64_t pause = RunnerTiming::Scaled(RunnerTiming::kLaunchRetry) << (launchFailures_ - 1);
   nextTryAt_ = std::max(nextTryAt_, now + pause);
-  Output::Instance().Print("Game %d not started (it stays spooled), next try in %.1f s: %s\n", game.number,
-                           static_cast<double>(pause) / 1000.0, why.c_str());
+  context_.output.Print("Game %d not started (it stays spooled), next try in %.1f s: %s\n", game.number,
+                        static_cast<double>(pause) / 1000.0, why.c_str());
 }
 
 void Runner::CancelClusterGames() {
@@ -810,8 +811,8 @@ void Runner::CancelClusterGames() {
   }
   if (ending.empty()) return;
   if (inFlight > 0)
-    Output::Instance().Print("%zu game%s still playing on the cluster; cancelling %s.\n", inFlight,
-                             inFlight == 1 ? " is" : "s are", inFlight == 1 ? "it" : "them");
+    context_.output.Print("%zu game%s still playing on the cluster; cancelling %s.\n", inFlight,
+                          inFlight == 1 ? " is" : "s are", inFlight == 1 ? "it" : "them");
   std::vector<std::unique_ptr<ChildProcess>> scancels;
   for (RunningGame* game : ending)
     if (auto scancel = GameLauncher::Cancel(*game)) scancels.push_back(std::move(scancel));
@@ -825,8 +826,8 @@ void Runner::CancelClusterGames() {
   while (!allEnded() && Now() < deadline) Clock::SleepMilliseconds(50);
   for (RunningGame* game : ending) {
     if (!game->BoardHasEnded())
-      Output::Instance().Print("Game %d: srun has not ended; its step may still be running (job %s).\n",
-                               game->number, game->jobName.c_str());
+      context_.output.Print("Game %d: srun has not ended; its step may still be running (job %s).\n",
+                            game->number, game->jobName.c_str());
     if (game->stage == RunningGame::Stage::Closing) continue;
     for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile})
       Files::Remove(game->InBoardDir(name));

@@ -13,6 +13,7 @@
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
 
+struct RunningContext;
 class Tourney;
 
 // The background player of spooled games: when switched on it starts the
@@ -43,8 +44,8 @@ public:
   // Launcher failures in a row after which the Runner switches itself off.
   static constexpr int kLaunchFailureLimit = 5;
 
-  // Starts both threads.
-  explicit Runner(Tourney& tourney);
+  // Starts both threads. The context outlives the Runner.
+  Runner(Tourney& tourney, const RunningContext& context);
   // Stops and joins both threads.
   ~Runner();
   Runner(const Runner&) = delete;
@@ -167,6 +168,7 @@ private:
   void CancelClusterGames();
 
   Tourney& tourney_;
+  const RunningContext& context_;
   std::atomic<bool> running_{false};
   std::atomic<bool> quit_{false};
   std::atomic<bool> switchedOn_{false};

@@ -5,9 +5,9 @@
 
 #include "platform/Output.h"
 #include "running/Runner.h"
+#include "running/RunningContext.h"
 #include "running/ScheduleTime.h"
 #include "settings/Settings.h"
-#include "tables/SprtStatus.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
@@ -47,8 +47,9 @@ GameCounts CountGames(const Tourney& tourney) {
   return counts;
 }
 
-void ShowEstimate(const GameCounts& counts, const Runner::PlayedTimes& played, int inPlay) {
-  Output& out = Output::Instance();
+void ShowEstimate(const GameCounts& counts, const Runner::PlayedTimes& played, int inPlay,
+                  const RunningContext& context) {
+  Output& out = context.output;
   const int left = counts.spooled + counts.nothingDone;
   if (left == 0) {
     out.Print("Time left: none, every game is played.\n");
@@ -59,7 +60,12 @@ void ShowEstimate(const GameCounts& counts, const Runner::PlayedTimes& played, i
     return;
   }
   const int64_t perGame = played.totalMs / played.games;
-  const int places = std::max(1, std::min(Settings::Instance().Concurrency, left));
+  int concurrency = 1;
+  {
+    const auto lock = context.settings.Lock();
+    concurrency = context.settings.Concurrency;
+  }
+  const int places = std::max(1, std::min(concurrency, left));
   // The games in play are about half done, on average.
   const double gamesLeft = left - 0.5 * inPlay;
   const int64_t seconds = static_cast<int64_t>(gamesLeft * perGame / places / 1000.0);
@@ -86,8 +92,8 @@ int CountPlies(const std::string& debugFile) {
   return plies;
 }
 
-void Show(Tourney& tourney, Runner* runner) {
-  Output& out = Output::Instance();
+void Show(Tourney& tourney, Runner* runner, const RunningContext& context) {
+  Output& out = context.output;
   if (runner == nullptr) {
     out.Print("Runner: none\n");
     return;
@@ -109,8 +115,12 @@ void Show(Tourney& tourney, Runner* runner) {
   const GameCounts counts = CountGames(tourney);
   out.Print("Games: %d READY, %d SPOOLED, %d NOTHING DONE, %zu in all\n", counts.ready,
             counts.spooled, counts.nothingDone, tourney.Games.size());
-  ShowEstimate(counts, runner->TimesOfPlayedGames(), static_cast<int>(games.size()));
-  const std::string sprt = SprtStatus::ProgressLine(tourney);
+  ShowEstimate(counts, runner->TimesOfPlayedGames(), static_cast<int>(games.size()), context);
+  std::string sprt;
+  {
+    std::lock_guard lock(tourney.Mutex());
+    sprt = context.ReadSprt(tourney).line;
+  }
   if (!sprt.empty()) out.Print("%s\n", sprt.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+struct RunningContext;
 class Runner;
 class Tourney;
 
@@ -12,7 +13,7 @@ class Tourney;
 // left as the games played so far suggest.
 namespace RunnerProgress {
 
-void Show(Tourney& tourney, Runner* runner);
+void Show(Tourney& tourney, Runner* runner, const RunningContext& context);
 
 // Plies played so far as the board's debug file records them: the moves
 // the engines sent ("move e2e4" in CECP, "bestmove e2e4" in UCI).

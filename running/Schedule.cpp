@@ -9,8 +9,8 @@
 #include "running/RunnerTiming.h"
 #include "running/ScheduleTime.h"
 
-Schedule::Schedule(Runner& runner, int64_t intervalMs)
-    : runner_(runner), interval_(std::max(intervalMs, kMinimumInterval)) {}
+Schedule::Schedule(Runner& runner, Output& output, int64_t intervalMs)
+    : runner_(runner), output_(output), interval_(std::max(intervalMs, kMinimumInterval)) {}
 
 Schedule::~Schedule() { Stop(); }
 
@@ -34,7 +34,7 @@ void Schedule::SetStartTime(std::time_t t) {
     std::lock_guard<std::mutex> lock(mutex_);
     startTime_ = t;
   }
-  if (t != 0) Output::Instance().Print("Start time set to %s", ScheduleTime::AscTime(t).c_str());
+  if (t != 0) output_.Print("Start time set to %s", ScheduleTime::AscTime(t).c_str());
 }
 
 void Schedule::SetStopTime(std::time_t t) {
@@ -42,7 +42,7 @@ void Schedule::SetStopTime(std::time_t t) {
     std::lock_guard<std::mutex> lock(mutex_);
     stopTime_ = t;
   }
-  if (t != 0) Output::Instance().Print("Stop time set to %s", ScheduleTime::AscTime(t).c_str());
+  if (t != 0) output_.Print("Stop time set to %s", ScheduleTime::AscTime(t).c_str());
 }
 
 void Schedule::RestoreTimes(std::time_t start, std::time_t stop) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+class Output;
 class Runner;
 
 // Switches the Runner on at the start time and off at the stop time (each
@@ -15,7 +16,7 @@ class Schedule {
 public:
   static constexpr int64_t kMinimumInterval = 200;
 
-  Schedule(Runner& runner, int64_t intervalMs);
+  Schedule(Runner& runner, Output& output, int64_t intervalMs);
   ~Schedule();
   Schedule(const Schedule&) = delete;
   Schedule& operator=(const Schedule&) = delete;
@@ -41,6 +42,7 @@ private:
   void Loop();
 
   Runner& runner_;
+  Output& output_;
   const int64_t interval_;
   // Guards both times, so that a setter and the thread never meet halfway.
   mutable std::mutex mutex_;

@@ -77,14 +77,15 @@ std::time_t TodayAt(const TimeOfDay& time, std::time_t now) {
   return LocalCalendarTime({today.tm_mday, today.tm_mon + 1, today.tm_year + 1900}, time);
 }
 
-bool FromArguments(const std::vector<std::string>& args, std::time_t now, std::time_t& result) {
+bool FromArguments(const std::vector<std::string>& args, std::time_t now, std::time_t& result,
+                   Output& output) {
   if (args.size() == 1) {
     result = TodayAt(ParseTimeOfDay(args[0]), now);
     return true;
   }
   Date date;
   if (!ParseDate(args[0], date)) {
-    Output::Instance().Print("Date '%s' is not of the form dd.mm.yyyy.\n", args[0].c_str());
+    output.Print("Date '%s' is not of the form dd.mm.yyyy.\n", args[0].c_str());
     return false;
   }
   result = LocalCalendarTime(date, ParseTimeOfDay(args[1]));

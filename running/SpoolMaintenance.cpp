@@ -5,6 +5,7 @@
 
 #include "platform/Output.h"
 #include "running/ResultCollector.h"
+#include "running/RunningContext.h"
 #include "running/Spooler.h"
 #include "tourney/Tourney.h"
 
@@ -21,23 +22,23 @@ std::vector<int32_t> NumbersWithStatus(const Tourney& tourney, GameStatus status
 
 }  // namespace
 
-int CollectAll(Tourney& tourney) {
+int CollectAll(Tourney& tourney, const RunningContext& context) {
   int collected = 0;
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::SPOOLED || tourney.IsBeingPlayed(*game)) continue;
-    if (ResultCollector::CollectResult(tourney, game->Number)) ++collected;
+    if (ResultCollector::CollectResult(tourney, game->Number, context)) ++collected;
   }
   tourney.UpdateState();
   return collected;
 }
 
-bool GetAllResults(Tourney& tourney) {
-  CollectAll(tourney);
+bool GetAllResults(Tourney& tourney, const RunningContext& context) {
+  CollectAll(tourney, context);
   return true;
 }
 
-bool UnSpool(Tourney& tourney) {
-  GetAllResults(tourney);
+bool UnSpool(Tourney& tourney, const RunningContext& context) {
+  GetAllResults(tourney, context);
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::SPOOLED) continue;
     if (tourney.IsBeingPlayed(*game)) {
@@ -46,26 +47,26 @@ bool UnSpool(Tourney& tourney) {
     }
     game->Status = GameStatus::NOTHING_DONE;
     tourney.DeleteGamePgn(game->Number);
-    Output::Instance().Print("Game %d %s - %s unspooled.\n", game->Number, game->WhiteName.c_str(),
-                             game->BlackName.c_str());
+    context.output.Print("Game %d %s - %s unspooled.\n", game->Number, game->WhiteName.c_str(),
+                         game->BlackName.c_str());
   }
   return true;
 }
 
-bool Replay(Tourney& tourney) {
+bool Replay(Tourney& tourney, const RunningContext& context) {
   bool spooled = false;
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::READY || !IsUnresolved(game->Result)) continue;
     game->Status = GameStatus::NOTHING_DONE;
-    spooled = Spooler::SpoolGame(tourney, game->Number) || spooled;
+    spooled = Spooler::SpoolGame(tourney, game->Number, context) || spooled;
   }
   return spooled;
 }
 
-bool ReSpool(Tourney& tourney) {
-  GetAllResults(tourney);
+bool ReSpool(Tourney& tourney, const RunningContext& context) {
+  GetAllResults(tourney, context);
   for (int32_t number : NumbersWithStatus(tourney, GameStatus::SPOOLED))
-    Spooler::SpoolGame(tourney, number);
+    Spooler::SpoolGame(tourney, number, context);
   return true;
 }
 

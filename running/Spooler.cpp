@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "running/OpeningPlan.h"
+#include "running/RunningContext.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -74,8 +75,7 @@ std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber) {
   return OwnPgnPath(tourney.FilesPath, gameNumber);
 }
 
-std::string SettingsOptions() {
-  const Settings& s = Settings::Instance();
+std::string SettingsOptions(const Settings& s) {
   std::string options;
   if (s.MoveTime > 0) options += "/st " + SecondsText(s.MoveTime) + " ";
   if (s.SearchNodes > 0) options += Format("/fnodes %d /snodes %d ", s.SearchNodes, s.SearchNodes);
@@ -109,11 +109,11 @@ std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboa
   return line;
 }
 
-bool SpoolGame(Tourney& tourney, int32_t number) {
+bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context) {
   if (number == 0) {
     Game* next = FirstWaitingGameOfLowestRound(tourney);
     if (next == nullptr) {
-      Output::Instance().Print("All games are either ready or spooled!\n");
+      context.output.Print("All games are either ready or spooled!\n");
       return false;
     }
     number = next->Number;
@@ -126,7 +126,17 @@ bool SpoolGame(Tourney& tourney, int32_t number) {
     return false;
   }
   std::string opening;
-  if (!OpeningPlan::Instance().BoardOptionsFor(tourney, *game, opening)) return false;
+  std::string winboardPath;
+  std::string settingsOptions;
+  {
+    // Spooling runs on the Runner's thread too (AutoRun), while the Set
+    // command may change settings.
+    const auto settingsLock = context.settings.Lock();
+    if (!OpeningPlan::Instance().BoardOptionsFor(tourney, *game, opening, context.output,
+                                                   context.settings)) return false;
+    winboardPath = context.settings.WinboardPath;
+    settingsOptions = SettingsOptions(context.settings);
+  }
 
   game->PgnFile = PgnPathFor(tourney, number);
   game->CmdLine.clear();
@@ -134,21 +144,22 @@ bool SpoolGame(Tourney& tourney, int32_t number) {
   // An old file of the same name would be taken for this game's result.
   if (Files::IsReadable(game->PgnFile)) Files::Remove(game->PgnFile);
 
-  game->CmdLine = ComposeCommandLine(tourney, Settings::Instance().WinboardPath, game->PgnFile,
+  game->CmdLine = ComposeCommandLine(tourney, winboardPath, game->PgnFile,
                                      tourney.FindByNumber(game->WhiteNumber),
-                                     tourney.FindByNumber(game->BlackNumber), opening + SettingsOptions());
+                                     tourney.FindByNumber(game->BlackNumber),
+                                     opening + settingsOptions);
   game->Status = GameStatus::SPOOLED;
-  Output::Instance().Print("Game %d spooled.\n", number);
+  context.output.Print("Game %d spooled.\n", number);
   game->SpoolOrder = tourney.SpoolCounter++;
   RaiseSpoolGameEvent(number);
   return true;
 }
 
-bool SpoolRound(Tourney& tourney, int32_t round) {
+bool SpoolRound(Tourney& tourney, int32_t round, const RunningContext& context) {
   if (round == 0) {
     Game* next = FirstWaitingGameOfLowestRound(tourney);
     if (next == nullptr) {
-      Output::Instance().Print("All games are either spooled or ready!\n");
+      context.output.Print("All games are either spooled or ready!\n");
       return false;
     }
     round = next->Round;
@@ -159,27 +170,27 @@ bool SpoolRound(Tourney& tourney, int32_t round) {
   for (auto& game : tourney.Games)
     if (game->Round == round && game->Status != GameStatus::READY) numbers.push_back(game->Number);
   bool spooled = false;
-  for (int32_t number : numbers) spooled = SpoolGame(tourney, number) || spooled;
+  for (int32_t number : numbers) spooled = SpoolGame(tourney, number, context) || spooled;
   return spooled;
 }
 
-bool SpoolAll(Tourney& tourney) {
+bool SpoolAll(Tourney& tourney, const RunningContext& context) {
   bool spooled = false;
   if (tourney.Type == TourneyType::ROUND_ROBIN) {
     for (int32_t round = 1; round <= tourney.Rounds; ++round)
-      spooled = SpoolRound(tourney, round) || spooled;
+      spooled = SpoolRound(tourney, round, context) || spooled;
     return spooled;
   }
   std::vector<int32_t> numbers;
   for (auto& game : tourney.Games)
     if (game->Status == GameStatus::NOTHING_DONE) numbers.push_back(game->Number);
-  for (int32_t number : numbers) spooled = SpoolGame(tourney, number) || spooled;
+  for (int32_t number : numbers) spooled = SpoolGame(tourney, number, context) || spooled;
   return spooled;
 }
 
-bool SpoolPlayer(Tourney& tourney, int32_t playerNumber) {
+bool SpoolPlayer(Tourney& tourney, int32_t playerNumber, const RunningContext& context) {
   if (tourney.FindByNumber(playerNumber) == nullptr) {
-    Output::Instance().Print("Player number %d does not exist in this tourney!\n", playerNumber);
+    context.output.Print("Player number %d does not exist in this tourney!\n", playerNumber);
     return false;
   }
   std::vector<int32_t> numbers;
@@ -187,10 +198,10 @@ bool SpoolPlayer(Tourney& tourney, int32_t playerNumber) {
     if (game->Status == GameStatus::NOTHING_DONE && game->Involves(playerNumber))
       numbers.push_back(game->Number);
   bool spooled = false;
-  for (int32_t number : numbers) spooled = SpoolGame(tourney, number) || spooled;
+  for (int32_t number : numbers) spooled = SpoolGame(tourney, number, context) || spooled;
   if (numbers.empty())
-    Output::Instance().Print("All games of player %d are already either spooled or ready!\n",
-                             playerNumber);
+    context.output.Print("All games of player %d are already either spooled or ready!\n",
+                         playerNumber);
   return spooled;
 }
 
@@ -200,18 +211,19 @@ bool IsOption(const std::string& word, const char* option) {
   return EqualNoCaseN(word, option, 2) && word.size() >= 2;
 }
 
-void SpoolPlayerArgument(Tourney& tourney, const std::vector<std::string>& args) {
+void SpoolPlayerArgument(Tourney& tourney, const std::vector<std::string>& args,
+                         const RunningContext& context) {
   if (args.size() < 2) {
-    Output::Instance().Print("You must specify player.\n");
+    context.output.Print("You must specify player.\n");
     return;
   }
   int32_t number = TextToInt(args[1]);
   if (number == 0) number = tourney.FindTourneyPlayer(args[1]);
   if (number == 0) {
-    Output::Instance().Print("Can't find player '%s'.\n", args[1].c_str());
+    context.output.Print("Can't find player '%s'.\n", args[1].c_str());
     return;
   }
-  SpoolPlayer(tourney, number);
+  SpoolPlayer(tourney, number, context);
 }
 
 int32_t OptionalNumber(const std::vector<std::string>& args) {
@@ -220,43 +232,48 @@ int32_t OptionalNumber(const std::vector<std::string>& args) {
 
 }  // namespace
 
-void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args) {
-  const std::string& path = Settings::Instance().WinboardPath;
+void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args,
+                  const RunningContext& context) {
+  std::string path;
+  {
+    const auto lock = context.settings.Lock();
+    path = context.settings.WinboardPath;
+  }
   if (!Files::IsReadable(path)) {
-    Output::Instance().Print("Your Winboard path is incorrect; I can't open file\n");
-    Output::Instance().Print(
+    context.output.Print("Your Winboard path is incorrect; I can't open file\n");
+    context.output.Print(
         "'%s'. There's no use spooling games with incorrect winboard path.\n", path.c_str());
     return;
   }
   if (args.empty()) {
-    Output::Instance().Print("Spooling the next game.\n");
-    SpoolGame(tourney, 0);
+    context.output.Print("Spooling the next game.\n");
+    SpoolGame(tourney, 0, context);
     return;
   }
   const std::string& first = args[0];
   if (IsOption(first, "-n")) {
-    SpoolGame(tourney, 0);
+    SpoolGame(tourney, 0, context);
   } else if (IsOption(first, "-a")) {
     const bool anyToSpool = std::any_of(tourney.Games.begin(), tourney.Games.end(), [](const auto& game) {
       return game->Status == GameStatus::NOTHING_DONE;
     });
     if (anyToSpool)
-      SpoolAll(tourney);
+      SpoolAll(tourney, context);
     else
-      Output::Instance().Print(tourney.Games.empty()
-                                   ? "No game spooled: the tourney has no games yet (CreateRRGames, "
-                                     "CreateGauntletGames or Pair create them).\n"
-                                   : "No game spooled: every game is played or spooled already.\n");
+      context.output.Print(tourney.Games.empty()
+                               ? "No game spooled: the tourney has no games yet (CreateRRGames, "
+                                 "CreateGauntletGames or Pair create them).\n"
+                               : "No game spooled: every game is played or spooled already.\n");
   } else if (IsOption(first, "-r")) {
-    SpoolRound(tourney, OptionalNumber(args));
+    SpoolRound(tourney, OptionalNumber(args), context);
   } else if (IsOption(first, "-g")) {
-    SpoolGame(tourney, OptionalNumber(args));
+    SpoolGame(tourney, OptionalNumber(args), context);
   } else if (IsOption(first, "-p")) {
-    SpoolPlayerArgument(tourney, args);
+    SpoolPlayerArgument(tourney, args, context);
   } else if (TextToInt(first) != 0) {
-    SpoolGame(tourney, TextToInt(first));
+    SpoolGame(tourney, TextToInt(first), context);
   } else {
-    Output::Instance().Print("I just don't know what you mean by '%s'.\n", first.c_str());
+    context.output.Print("I just don't know what you mean by '%s'.\n", first.c_str());
   }
 }
 

@@ -6,6 +6,8 @@
 
 class Game;
 class Player;
+class Settings;
+struct RunningContext;
 class Tourney;
 
 // Spooling: a game gets its PGN file name and its board command line, becomes
@@ -15,12 +17,12 @@ namespace Spooler {
 
 // Spools the game with that number (0: the next NOTHING_DONE game of the
 // lowest round). True when a game was spooled.
-bool SpoolGame(Tourney& tourney, int32_t number);
+bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context);
 // Spools every game of a round that is not READY (0: the lowest round that
 // still has a NOTHING_DONE game). True when a game was spooled.
-bool SpoolRound(Tourney& tourney, int32_t round);
-bool SpoolAll(Tourney& tourney);
-bool SpoolPlayer(Tourney& tourney, int32_t playerNumber);
+bool SpoolRound(Tourney& tourney, int32_t round, const RunningContext& context);
+bool SpoolAll(Tourney& tourney, const RunningContext& context);
+bool SpoolPlayer(Tourney& tourney, int32_t playerNumber, const RunningContext& context);
 
 // The game's PGN path: FilesPath + "g" + number + ".PGN".
 std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber);
@@ -32,10 +34,12 @@ std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboa
                                const std::string& pgnPath, const Player* white,
                                const Player* black, const std::string& gameOptions = "");
 // The options of the settings that every game gets: fixed time per move,
-// search limits and adjudication; empty when all are off.
-std::string SettingsOptions();
+// search limits and adjudication; empty when all are off. The caller holds
+// the settings' lock.
+std::string SettingsOptions(const Settings& s);
 
 // The Spool command with its evaluated arguments.
-void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args);
+void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args,
+                  const RunningContext& context);
 
 }  // namespace Spooler

@@ -5,28 +5,28 @@
 
 #include "platform/Output.h"
 #include "running/Runner.h"
+#include "running/RunningContext.h"
 #include "script/Events.h"
-#include "tables/SprtStatus.h"
 #include "tourney/Tourney.h"
 
 namespace SprtStop {
 
-void AfterResult(Tourney& tourney, Runner& runner) {
-  SprtState state;
+void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context) {
+  SprtReading state;
   {
     std::lock_guard lock(tourney.Mutex());
-    state = SprtStatus::Evaluate(tourney);
+    state = context.ReadSprt(tourney);
   }
-  if (!state.active || state.decision == Sprt::Decision::Continue) return;
+  if (!state.active || state.verdict == SprtReading::Verdict::Continue) return;
   // Said once: games still finishing after the stop (or after a Stop typed by
   // the operator) only add to the table.
   if (!runner.IsRunning()) return;
-  const bool h1 = state.decision == Sprt::Decision::AcceptH1;
+  const bool h1 = state.verdict == SprtReading::Verdict::AcceptH1;
   const std::string stars(70, '*');
-  Output::Instance().Print(
+  context.output.Print(
       "\n%s\n%s\nSPRT: %s accepted, the LLR %.2f reached the %s bound %.2f. No new game is "
       "started.\n%s\n> ",
-      stars.c_str(), SprtStatus::Line(state).c_str(), h1 ? "H1" : "H0", state.llr,
+      stars.c_str(), state.line.c_str(), h1 ? "H1" : "H0", state.llr,
       h1 ? "upper" : "lower", h1 ? state.upper : state.lower, stars.c_str());
   runner.SwitchOff();
   RaiseSprtEndEvent(h1 ? "H1" : "H0", state.llr, state.games);

@@ -1,5 +1,6 @@
 #pragma once
 
+struct RunningContext;
 class Runner;
 class Tourney;
 
@@ -12,6 +13,6 @@ namespace SprtStop {
 // EventSprtEnd. Does nothing while no SPRT runs or none has crossed a bound,
 // and nothing once the Runner is switched off. Run again plays on: the next
 // result stops it again while the ratio stays beyond its bound.
-void AfterResult(Tourney& tourney, Runner& runner);
+void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context);
 
 }  // namespace SprtStop

@@ -1,13 +1,15 @@
 #include "running/TourneyPgnIndex.h"
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
 #include "platform/Files.h"
+#include "platform/LineReader.h"
 #include "text/TextUtils.h"
 
 namespace TourneyPgnIndex {
@@ -23,30 +25,30 @@ struct Entry {
 std::mutex indexMutex;
 std::map<std::string, Entry> index;
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+size_t KeyOf(const std::string& game) { return std::hash<std::string>{}(TrimCopy(game)); }
 
-size_t KeyOf(const std::string& game) { return std::hash<std::string>{}(Trimmed(game)); }
-
-// A game begins with its Event tag after something that is no tag.
+// A game begins with its Event tag after something that is no tag. Lines are
+// read as the collection reads a game file, so only the start of a line can
+// be a tag.
 void Scan(const std::string& path, Entry& entry) {
-  std::ifstream file(path, std::ios::binary);
-  file.seekg(entry.scanned);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                              std::fclose);
+  if (!file || std::fseek(file.get(), static_cast<long>(entry.scanned), SEEK_SET) != 0) return;
   std::string game;
   bool afterTags = true;
   auto close = [&] {
-    if (!Trimmed(game).empty()) entry.games.insert(KeyOf(game));
+    if (!TrimCopy(game).empty()) entry.games.insert(KeyOf(game));
     game.clear();
   };
-  for (std::string line; std::getline(file, line);) {
-    const bool tag = !line.empty() && line[0] == '[';
-    if (tag && afterTags && StartsWithNoCase(line, "[event ")) close();
-    if (!Trimmed(line).empty()) afterTags = !tag;
-    game += line + "\n";
+  LineReader reader(file.get());
+  LineReader::Part part;
+  while (reader.Next(part)) {
+    if (part.startsLine) {
+      const bool tag = !part.text.empty() && part.text[0] == '[';
+      if (tag && afterTags && StartsWithNoCase(part.text, "[event ")) close();
+      if (!TrimCopy(part.text).empty()) afterTags = !tag;
+    }
+    game += part.text;
   }
   close();
 }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/Banner.h"
 #include "settings/Settings.h"
 #include "tables/GridRow.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
+#include "text/Product.h"
 #include "tourney/Tourney.h"
 
 #include <cstdio>
@@ -37,6 +37,10 @@ std::string Cell(const std::string& content) {
   return "        <td>" + content + "</td>\n";
 }
 
+std::string GridCell(int32_t number) {
+  return Cell("<center>" + std::to_string(number) + "</center>");
+}
+
 std::string Centred(const std::string& text) {
   return "<p align=\"center\">" + text + "</p>";
 }
@@ -44,8 +48,8 @@ std::string Centred(const std::string& text) {
 }  // namespace
 
 HtmlTableWriter::HtmlTableWriter(const Tourney& tourney, const ResultTable& options,
-                                 const TableLayout& layout)
-    : tourney_(tourney), options_(options), layout_(layout) {}
+                                 const TableLayout& layout, const Settings& settings)
+    : tourney_(tourney), options_(options), layout_(layout), settings_(settings) {}
 
 std::string HtmlTableWriter::Write() const {
   std::string page = Head() + Description();
@@ -72,7 +76,7 @@ std::string HtmlTableWriter::Head() const {
 }
 
 std::string HtmlTableWriter::Description() const {
-  std::string text = "<p>Computer: " + HtmlText(Settings::Instance().Computer) + "<br>\n";
+  std::string text = "<p>Computer: " + HtmlText(settings_.Computer) + "<br>\n";
   text += "Hashtables: " + HtmlText(tourney_.Hashtables) + "<br>\n";
   text += "Tablebases: " + HtmlText(tourney_.Tablebases) + "<br>\n";
   const double minutes = std::trunc(tourney_.Time / 60);
@@ -98,26 +102,30 @@ std::string HtmlTableWriter::GauntletScore() const {
 }
 
 std::string HtmlTableWriter::HeadingCells() const {
+  using Column = TableLayout::Column;
   std::string cells;
-  if (options_.Rank) cells += Cell("Rank");
-  if (options_.Number) cells += Cell("Number");
-  cells += Cell("Name");
-  if (options_.Grid) {
-    const int32_t columns = tourney_.Type == TourneyType::ROUND_ROBIN
-                                ? static_cast<int32_t>(tourney_.Players.size())
-                                : tourney_.Rounds;
-    for (int32_t column = 1; column <= columns; ++column) {
-      cells += Cell("<center>" + std::to_string(column) + "</center>");
+  for (const TableLayout::Heading& heading : layout_.Headings()) {
+    switch (heading.column) {
+      case Column::Rank: cells += Cell("Rank"); break;
+      case Column::Number: cells += Cell("Number"); break;
+      case Column::Name: cells += Cell("Name"); break;
+      case Column::Grid:
+        // The page numbers a gauntlet's rounds one by one.
+        if (heading.gridNumber > 0) {
+          cells += GridCell(heading.gridNumber);
+        } else {
+          for (int32_t round = 1; round <= tourney_.Rounds; ++round) cells += GridCell(round);
+        }
+        break;
+      case Column::Points: cells += Cell("Points"); break;
+      case Column::Buchholz: cells += Cell("Buch"); break;
+      case Column::SB: cells += Cell("S-B"); break;
+      case Column::Elo: cells += Cell("Elo"); break;
+      case Column::Interval: cells += Cell("95%"); break;
+      case Column::Los: cells += Cell("LOS"); break;
+      case Column::Ptnml: cells += Cell("Ptnml(0-2)"); break;
     }
   }
-  if (options_.TotalPoints) cells += Cell("Points");
-  if (options_.Comparison) {
-    if (tourney_.Type == TourneyType::SWISS) cells += Cell("Buch");
-    cells += Cell("S-B");
-  }
-  if (options_.Elo) cells += Cell("Elo") + Cell("95%");
-  if (options_.LOS) cells += Cell("LOS");
-  if (options_.Ptnml) cells += Cell("Ptnml(0-2)");
   return cells;
 }
 
@@ -159,7 +167,7 @@ std::string HtmlTableWriter::PointsText(const Player& player) const {
 
 std::string HtmlTableWriter::BarText(const Player& player) const {
   if (options_.BarGraphic) {
-    const std::string dir = HtmlText(Settings::Instance().PicsDir);
+    const std::string dir = HtmlText(settings_.PicsDir);
     return ScoreText::Bar(player.Points, {"<img src=\"" + dir + "break.gif\">",
                                           "<img src=\"" + dir + "full.gif\">",
                                           "<img src=\"" + dir + "half.gif\">"});

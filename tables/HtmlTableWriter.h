@@ -5,6 +5,7 @@
 class GridRow;
 class Player;
 class ResultTable;
+class Settings;
 class TableLayout;
 class Tourney;
 
@@ -12,7 +13,8 @@ class Tourney;
 // table and a footer.
 class HtmlTableWriter {
 public:
-  HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout);
+  HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout,
+                  const Settings& settings);
 
   std::string Write() const;
 
@@ -29,4 +31,5 @@ private:
   const Tourney& tourney_;
   const ResultTable& options_;
   const TableLayout& layout_;
+  const Settings& settings_;
 };

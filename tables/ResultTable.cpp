@@ -43,8 +43,11 @@ bool WriteFile(std::FILE* file, const std::string& text) {
 
 }  // namespace
 
-ResultTable::ResultTable(Tourney& tourney)
-    : Path(tourney.FilesPath + kDefaultPage), tourney_(tourney) {}
+ResultTable::ResultTable(Tourney& tourney, Output& output, Settings& settings)
+    : Path(tourney.FilesPath + kDefaultPage),
+      tourney_(tourney),
+      output_(output),
+      settings_(settings) {}
 
 bool ResultTable::WriteHtml() {
   std::lock_guard lock(tourney_.Mutex());
@@ -60,7 +63,7 @@ bool ResultTable::WriteTable(const std::string& fileName) {
   if (!toConsole) {
     file = std::fopen(name.c_str(), "wb");
     if (!file) {
-      Output::Instance().PrintConsole("Can't open file %s!\n", name.c_str());
+      output_.PrintConsole("Can't open file %s!\n", name.c_str());
       return false;
     }
   }
@@ -73,20 +76,22 @@ bool ResultTable::WriteTable(const std::string& fileName) {
   }
 
   AdjustRounds();
-  const TableLayout layout(tourney_, *this);
-  const std::string text = HTML ? HtmlTableWriter(tourney_, *this, layout).Write()
+  // The page is written on the Runner's thread too, while the Set command may change settings.
+  const auto settingsLock = settings_.Lock();
+  const TableLayout layout(tourney_, *this, settings_);
+  const std::string text = HTML ? HtmlTableWriter(tourney_, *this, layout, settings_).Write()
                                 : TextTableWriter(tourney_, *this, layout).Write();
   if (toConsole) {
-    Output::Instance().PrintConsoleText(text);
+    output_.PrintConsoleText(text);
     return true;
   }
   if (!WriteFile(file, text)) {
-    Output::Instance().PrintConsole("Can't open file %s!\n", name.c_str());
+    output_.PrintConsole("Can't open file %s!\n", name.c_str());
     return false;
   }
   // A page that refers to its pictures by bare names shows its bars only
   // when they lie beside it.
-  if (HTML && Bar && BarGraphic && Settings::Instance().PicsDir.empty()) {
+  if (HTML && Bar && BarGraphic && settings_.PicsDir.empty()) {
     Pictures::WriteMissing(DirectoryOf(name));
   }
   return true;
@@ -103,10 +108,10 @@ void ResultTable::AdjustRounds() {
     case TourneyType::SWISS:
       if (rounds > players / 2) {
         rounds = players / 2;
-        Output::Instance().Print("Number of rounds adjusted to %d (maximum).\n", rounds);
+        output_.Print("Number of rounds adjusted to %d (maximum).\n", rounds);
       } else if (rounds < 31 && (int64_t{1} << std::max(rounds, 0)) < players) {
         while ((int64_t{1} << std::max(rounds, 0)) < players) ++rounds;
-        Output::Instance().Print("Number of rounds adjusted to %d (minimum).\n", rounds);
+        output_.Print("Number of rounds adjusted to %d (minimum).\n", rounds);
       }
       break;
     default:
@@ -158,7 +163,7 @@ bool ResultTable::SetVariable(const std::vector<std::string>& words) {
 }
 
 void ResultTable::ShowVariables() const {
-  Output& output = Output::Instance();
+  Output& output = output_;
   output.Print("Quorvix Result table default values:\n");
   output.Print("%s\n", std::string(75, '-').c_str());
   auto row = [&output](const char* name, const std::string& value) {

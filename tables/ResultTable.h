@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+class Output;
+class Settings;
 class Tourney;
 
 // The standings table of one tourney: the options that decide its columns and
 // the writing of it as text or as an HTML page, to a file or the console.
 class ResultTable {
 public:
-  explicit ResultTable(Tourney& tourney);
+  ResultTable(Tourney& tourney, Output& output, Settings& settings);
   ResultTable(const ResultTable&) = delete;
   ResultTable& operator=(const ResultTable&) = delete;
 
@@ -55,4 +57,6 @@ private:
   bool* OptionNamed(const std::string& name);
 
   Tourney& tourney_;
+  Output& output_;
+  Settings& settings_;
 };

@@ -1,7 +1,6 @@
 #include "tables/SprtStatus.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "settings/Settings.h"
 #include "tables/PlayerStats.h"
@@ -9,9 +8,8 @@
 
 namespace SprtStatus {
 
-SprtState Evaluate(const Tourney& tourney) {
+SprtState Evaluate(const Tourney& tourney, const Settings& settings) {
   SprtState state;
-  const Settings& settings = Settings::Instance();
   state.active = settings.SprtTest && tourney.Players.size() == 2;
   if (!state.active) return state;
   state.test = {settings.SprtElo0, settings.SprtElo1, settings.SprtAlpha, settings.SprtBeta};
@@ -54,11 +52,6 @@ std::string Line(const SprtState& state) {
   if (state.decision == Sprt::Decision::AcceptH1) line += ", H1 accepted";
   if (state.decision == Sprt::Decision::AcceptH0) line += ", H0 accepted";
   return line;
-}
-
-std::string ProgressLine(Tourney& tourney) {
-  std::lock_guard lock(tourney.Mutex());
-  return Line(Evaluate(tourney));
 }
 
 }  // namespace SprtStatus

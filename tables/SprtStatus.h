@@ -5,6 +5,7 @@
 
 #include "tables/Sprt.h"
 
+class Settings;
 class Tourney;
 
 // Where the SPRT of a two-player tourney stands: the SprtTest setting is on,
@@ -28,14 +29,11 @@ struct SprtState {
 
 namespace SprtStatus {
 
-// From the settings and the tourney's games; the caller holds the tourney's mutex.
-SprtState Evaluate(const Tourney& tourney);
+// From the settings and the tourney's games; the caller holds the tourney's
+// mutex and the settings' lock.
+SprtState Evaluate(const Tourney& tourney, const Settings& settings);
 
 // The line the tables and the progress report show; empty when not active.
 std::string Line(const SprtState& state);
-
-// The SPRT line of the tourney for the progress report (empty when no SPRT
-// runs). Takes the tourney's mutex itself.
-std::string ProgressLine(Tourney& tourney);
 
 }  // namespace SprtStatus

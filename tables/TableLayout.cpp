@@ -53,11 +53,43 @@ int32_t Width(const std::string& text) { return static_cast<int32_t>(text.size()
 
 }  // namespace
 
-TableLayout::TableLayout(Tourney& tourney, const ResultTable& options) {
+TableLayout::TableLayout(Tourney& tourney, const ResultTable& options, const Settings& settings) {
   FindUncertainPlayers(tourney);
   ComputeWidths(tourney, options);
   ComputeRows(tourney, options);
-  ComputeStatistics(tourney, options);
+  ComputeStatistics(tourney, options, settings);
+  // Last: the statistics widen their columns.
+  ComputeHeadings(tourney, options);
+}
+
+void TableLayout::ComputeHeadings(const Tourney& tourney, const ResultTable& options) {
+  auto add = [this](Column column, int32_t width, int32_t gridNumber = 0) {
+    headings_.push_back({column, width, gridNumber});
+  };
+  if (options.Rank) add(Column::Rank, RankWidth);
+  if (options.Number) add(Column::Number, NumberWidth);
+  add(Column::Name, NameWidth);
+  if (options.Grid) {
+    if (tourney.Type == TourneyType::GAUNTLET) {
+      add(Column::Grid, tourney.Rounds);
+    } else {
+      const int32_t columns = tourney.Type == TourneyType::ROUND_ROBIN
+                                  ? static_cast<int32_t>(tourney.Players.size())
+                                  : tourney.Rounds;
+      for (int32_t column = 1; column <= columns; ++column) add(Column::Grid, GridWidth, column);
+    }
+  }
+  if (options.TotalPoints) add(Column::Points, PointsWidth);
+  if (options.Comparison) {
+    if (tourney.Type == TourneyType::SWISS) add(Column::Buchholz, BuchholzWidth);
+    add(Column::SB, SBWidth);
+  }
+  if (options.Elo) {
+    add(Column::Elo, EloWidth);
+    add(Column::Interval, IntervalWidth);
+  }
+  if (options.LOS) add(Column::Los, LosWidth);
+  if (options.Ptnml) add(Column::Ptnml, PtnmlWidth);
 }
 
 void TableLayout::ComputeWidths(Tourney& tourney, const ResultTable& options) {
@@ -119,8 +151,9 @@ void TableLayout::FindUncertainPlayers(const Tourney& tourney) {
   }
 }
 
-void TableLayout::ComputeStatistics(const Tourney& tourney, const ResultTable& options) {
-  sprtLine_ = SprtStatus::Line(SprtStatus::Evaluate(tourney));
+void TableLayout::ComputeStatistics(const Tourney& tourney, const ResultTable& options,
+                                    const Settings& settings) {
+  sprtLine_ = SprtStatus::Line(SprtStatus::Evaluate(tourney, settings));
   statsByNumber_.assign(tourney.Players.size() + 1, StatCells{});
   if (!options.Elo && !options.LOS && !options.Ptnml) return;
   // The rows that are shown, in their order: LOS compares each with the next.

@@ -6,13 +6,14 @@
 
 class Player;
 class ResultTable;
+class Settings;
 class Tourney;
 
 // What one table output computes before writing: the column widths, the row
 // order and which players carry uncertain results.
 class TableLayout {
 public:
-  TableLayout(Tourney& tourney, const ResultTable& options);
+  TableLayout(Tourney& tourney, const ResultTable& options, const Settings& settings);
 
   int32_t RankWidth = 4;
   int32_t NumberWidth = 4;
@@ -35,6 +36,15 @@ public:
     std::string ptnml;
   };
   const StatCells& Stats(const Player& player) const;
+  // One column of the heading, in the order the table shows them; the text
+  // and the HTML table name them each in their own words.
+  enum class Column { Rank, Number, Name, Grid, Points, Buchholz, SB, Elo, Interval, Los, Ptnml };
+  struct Heading {
+    Column column = Column::Name;
+    int32_t width = 0;       // in the text table
+    int32_t gridNumber = 0;  // a grid column's number; 0: a gauntlet's rounds as one column
+  };
+  const std::vector<Heading>& Headings() const { return headings_; }
   // The SPRT line of a two-player tourney; empty when no SPRT runs.
   const std::string& SprtLine() const { return sprtLine_; }
 
@@ -49,12 +59,15 @@ public:
 private:
   void ComputeWidths(Tourney& tourney, const ResultTable& options);
   void ComputeRows(const Tourney& tourney, const ResultTable& options);
+  void ComputeHeadings(const Tourney& tourney, const ResultTable& options);
   void FindUncertainPlayers(const Tourney& tourney);
-  void ComputeStatistics(const Tourney& tourney, const ResultTable& options);
+  void ComputeStatistics(const Tourney& tourney, const ResultTable& options,
+                         const Settings& settings);
 
   std::vector<const Player*> rows_;
   std::vector<int32_t> positionOfNumber_;
   std::vector<bool> uncertainByNumber_;
   std::vector<StatCells> statsByNumber_;
+  std::vector<Heading> headings_;
   std::string sprtLine_;
 };

@@ -44,60 +44,44 @@ std::string TextTableWriter::GauntletScoreLine() const {
   return (gauntlet ? gauntlet->Name : std::string()) + line + tail;
 }
 
+namespace {
+
+std::string HeadingText(const TableLayout::Heading& heading) {
+  using Column = TableLayout::Column;
+  switch (heading.column) {
+    case Column::Rank: return "Rank";
+    case Column::Number: return "No";
+    case Column::Name: return "Name";
+    // A gauntlet's rounds go without numbers.
+    case Column::Grid: return heading.gridNumber > 0 ? std::to_string(heading.gridNumber) : "";
+    case Column::Points: return "Pts";
+    case Column::Buchholz: return "Buch";
+    case Column::SB: return "S-B";
+    case Column::Elo: return "Elo";
+    case Column::Interval: return "95%";
+    case Column::Los: return "LOS";
+    case Column::Ptnml: return "Ptnml(0-2)";
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string TextTableWriter::HeadingLine() const {
   std::string line;
-  if (options_.Rank) line += PadRight("Rank", layout_.RankWidth) + "|";
-  if (options_.Number) line += PadRight("No", layout_.NumberWidth) + "|";
-  line += PadRight("Name", layout_.NameWidth) + "|";
-  if (options_.Grid) {
-    if (tourney_.Type == TourneyType::GAUNTLET) {
-      line += std::string(std::max(tourney_.Rounds, 0), ' ') + "|";
-    } else {
-      const int32_t columns = tourney_.Type == TourneyType::ROUND_ROBIN
-                                  ? static_cast<int32_t>(tourney_.Players.size())
-                                  : tourney_.Rounds;
-      for (int32_t column = 1; column <= columns; ++column) {
-        line += PadLeft(std::to_string(column), layout_.GridWidth) + "|";
-      }
-    }
+  for (const TableLayout::Heading& heading : layout_.Headings()) {
+    const std::string text = HeadingText(heading);
+    line += (heading.column == TableLayout::Column::Grid ? PadLeft(text, heading.width)
+                                                          : PadRight(text, heading.width)) +
+            "|";
   }
-  if (options_.TotalPoints) line += PadRight("Pts", layout_.PointsWidth) + "|";
-  if (options_.Comparison) {
-    if (tourney_.Type == TourneyType::SWISS) line += PadRight("Buch", layout_.BuchholzWidth) + "|";
-    line += PadRight("S-B", layout_.SBWidth) + "|";
-  }
-  if (options_.Elo) {
-    line += PadRight("Elo", layout_.EloWidth) + "|" + PadRight("95%", layout_.IntervalWidth) + "|";
-  }
-  if (options_.LOS) line += PadRight("LOS", layout_.LosWidth) + "|";
-  if (options_.Ptnml) line += PadRight("Ptnml(0-2)", layout_.PtnmlWidth) + "|";
   return line + "\n";
 }
 
 std::string TextTableWriter::RuleLine() const {
-  auto rule = [](int32_t width) { return std::string(std::max(width, 0), '-') + "|"; };
   std::string line;
-  if (options_.Rank) line += rule(layout_.RankWidth);
-  if (options_.Number) line += rule(layout_.NumberWidth);
-  line += rule(layout_.NameWidth);
-  if (options_.Grid) {
-    if (tourney_.Type == TourneyType::GAUNTLET) {
-      line += rule(tourney_.Rounds);
-    } else {
-      const int32_t columns = tourney_.Type == TourneyType::ROUND_ROBIN
-                                  ? static_cast<int32_t>(tourney_.Players.size())
-                                  : tourney_.Rounds;
-      for (int32_t column = 1; column <= columns; ++column) line += rule(layout_.GridWidth);
-    }
-  }
-  if (options_.TotalPoints) line += rule(layout_.PointsWidth);
-  if (options_.Comparison) {
-    if (tourney_.Type == TourneyType::SWISS) line += rule(layout_.BuchholzWidth);
-    line += rule(layout_.SBWidth);
-  }
-  if (options_.Elo) line += rule(layout_.EloWidth) + rule(layout_.IntervalWidth);
-  if (options_.LOS) line += rule(layout_.LosWidth);
-  if (options_.Ptnml) line += rule(layout_.PtnmlWidth);
+  for (const TableLayout::Heading& heading : layout_.Headings())
+    line += std::string(std::max(heading.width, 0), '-') + "|";
   return line + "\n";
 }
 

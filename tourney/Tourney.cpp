@@ -25,7 +25,7 @@ void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
 }
 
 void Tourney::CreateOwnedParts() {
-  resultTable_.reset(new ResultTable(*this));
+  resultTable_.reset(new ResultTable(*this, Output::Instance(), Settings::Instance()));
   swissPairer_.reset(new SwissPairer(*this, Output::Instance()));
 }
 

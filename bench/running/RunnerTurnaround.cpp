@@ -19,8 +19,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Output.h"
 #include "running/Runner.h"
 #include "running/RunnerTiming.h"
+#include "running/RunningContext.h"
 #include "running/Spooler.h"
 #include "settings/Settings.h"
 #include "tourney/Player.h"
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   settings.RunnerInterval = 100;
   settings.SaveDebugFiles = Settings::ALWAYS;
 
+  RunningContext context{Output::Instance(), settings};
   Tourney tourney("Bench");
   {
     std::lock_guard<std::recursive_mutex> lock(tourney.Mutex());
@@ -63,10 +66,10 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < games; ++i) {
       tourney.AddGame(1 + i % 2, 2 - i % 2, 1, 1);
-      Spooler::SpoolGame(tourney, tourney.LastGameNumber);
+      Spooler::SpoolGame(tourney, tourney.LastGameNumber, context);
     }
   }
-  Runner runner(tourney);
+  Runner runner(tourney, context);
   runner.SwitchOn();
   while (!AllReady(tourney)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   runner.Stop();

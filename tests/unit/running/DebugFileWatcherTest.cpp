@@ -2,7 +2,7 @@
 // on from where the last look ended.
 #include "RunningFixture.h"
 #include "running/DebugFileWatcher.h"
-#include "running/LineReader.h"
+#include "platform/LineReader.h"
 
 namespace {
 

@@ -105,7 +105,7 @@ protected:
     RunnerTiming::SetScale(0.01);
     Settings::Instance().RunnerInterval = 100;
     RunningFixture::SetUp();
-    Lock lock(tourney_->Mutex());
+    const auto settingsLock = Settings::Instance().Lock();  // the Runner reads them meanwhile
     Settings::Instance().Launcher = "slurm";
     Settings::Instance().SlurmArgs = "--partition=engines --comment='a b'";
     Settings::Instance().GameStartWait = 0;
@@ -124,24 +124,6 @@ protected:
     RunningFixture::TearDown();
   }
 
-  void SpoolNew(int white, int black) {
-    Lock lock(tourney_->Mutex());
-    tourney_->AddGame(white, black, 1, 1);
-    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber);
-  }
-
-  template <typename Condition>
-  bool WaitUntil(Condition condition, int seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      {
-        Lock lock(tourney_->Mutex());
-        if (condition()) return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
 };
 
 TEST_F(LauncherRunnerTest, AFailingLauncherLosesNoGameSaysWhyAndStopsTheRunner) {

@@ -48,7 +48,7 @@ protected:
   // Spools everything and maps each opening to the (white, black) pairs
   // that played it.
   std::map<std::string, std::vector<std::pair<int, int>>> OpeningsPlayed() {
-    EXPECT_TRUE(Spooler::SpoolAll(*tourney_));
+    EXPECT_TRUE(Spooler::SpoolAll(*tourney_, context_));
     std::map<std::string, std::vector<std::pair<int, int>>> played;
     for (const auto& game : tourney_->Games) played[FenOf(*game)].push_back({game->WhiteNumber, game->BlackNumber});
     return played;
@@ -133,12 +133,12 @@ TEST_F(OpeningPlanTest, PgnOpeningsGiveMovesAndAMissingFileSpoolsNothing) {
   AddPlayer("B", "win");
   tourney_->AddGame(1, 2, 1, 1);
   tourney_->AddGame(2, 1, 1, 2);
-  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
   EXPECT_NE(tourney_->Games[0]->CmdLine.find(" /moves='e2e4 c7c5 g1f3' "), std::string::npos) << tourney_->Games[0]->CmdLine;
   EXPECT_EQ(tourney_->Games[0]->CmdLine.find("/fen="), std::string::npos);
 
   settings().OpeningFile = Path("missing.epd");
-  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 2));
+  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 2, context_));
   EXPECT_EQ(tourney_->Games[1]->Status, GameStatus::NOTHING_DONE);
   EXPECT_NE(Messages().find("Can't open the opening file '" + Path("missing.epd") + "'.\nGame 2 is not spooled"),
             std::string::npos)
@@ -146,7 +146,8 @@ TEST_F(OpeningPlanTest, PgnOpeningsGiveMovesAndAMissingFileSpoolsNothing) {
 }
 
 TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
-  EXPECT_EQ(Spooler::SettingsOptions(), "") << "all off by default: the command line is as it always was";
+  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()), "")
+      << "all off by default: the command line is as it always was";
   Settings& s = settings();
   s.MoveTime = 0.5;
   s.SearchNodes = 20000;
@@ -154,13 +155,13 @@ TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
   s.AdjudicateDrawCount = 8;
   s.AdjudicateWinCount = 4;
   s.AdjudicateMaxMoves = 150;
-  EXPECT_EQ(Spooler::SettingsOptions(),
+  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()),
             "/st 0.5 /fnodes 20000 /snodes 20000 /fdepth 9 /sdepth 9 /adjDrawMove 40 /adjDrawCount 8 "
             "/adjDrawScore 10 /adjWinCount 4 /adjWinScore 1000 /adjMaxMoves 150 ");
   AddPlayer("A", "win");
   AddPlayer("B", "win");
   tourney_->AddGame(1, 2, 1, 1);
-  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
   EXPECT_NE(tourney_->Games[0]->CmdLine.find("/xlegal /st 0.5 /fnodes 20000 "), std::string::npos)
       << tourney_->Games[0]->CmdLine;
 }

@@ -1,7 +1,7 @@
 // Result collection: the result tag, the copy into the tourney PGN file with
 // the tourney's tags, and what happens when a file is missing or unwritable.
 #include "RunningFixture.h"
-#include "running/LineReader.h"
+#include "platform/LineReader.h"
 #include "running/ResultCollector.h"
 #include "tests/unit/support/FileSizeLimit.h"
 #include "running/SpoolMaintenance.h"
@@ -53,7 +53,7 @@ protected:
     AddPlayer("Alpha", "win");
     AddPlayer("Beta", "draw");
     tourney_->AddGame(1, 2, 3, 2);
-    Spooler::SpoolGame(*tourney_, 1);
+    Spooler::SpoolGame(*tourney_, 1, context_);
   }
 
   static constexpr const char* kGame =
@@ -65,7 +65,7 @@ TEST_F(CollectTest, AppendsTheGameWithTheTourneysTagsAndDeletesItsFile) {
   WriteFile(tourney_->PgnFile, "[Event \"earlier\"]\n\n1. d4 *\n\n");
   WriteFile(GameNumber(1).PgnFile, kGame);
   tourney_->SubRounds = 2;
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
 
   EXPECT_EQ(ReadFile(tourney_->PgnFile),
             "[Event \"earlier\"]\n\n1. d4 *\n\n"
@@ -85,23 +85,34 @@ TEST_F(CollectTest, AppendsTheGameWithTheTourneysTagsAndDeletesItsFile) {
 TEST_F(CollectTest, RoundWithoutSubroundAndLongLinesAndNoFinalLineBreak) {
   const std::string longMoves(600, 'x');
   WriteFile(GameNumber(1).PgnFile, "[Round \"?\"]\n[Result \"0-1\"]\n" + longMoves + " 0-1");
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(tourney_->PgnFile), "[Round \"3\"]\n[Result \"0-1\"]\n" + longMoves + " 0-1");
   EXPECT_EQ(GameNumber(1).Result, GameResult::BLACK_WIN);
 }
 
 TEST_F(CollectTest, MissingGameFileChangesNothing) {
-  EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 1));
-  EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 42));
+  int standingsChanged = 0;
+  context_.standingsChanged = [&](Tourney&) { ++standingsChanged; };
+  EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 1, context_));
+  EXPECT_FALSE(ResultCollector::CollectResult(*tourney_, 42, context_));
   EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
   EXPECT_FALSE(FileExists(tourney_->PgnFile));
+  EXPECT_EQ(standingsChanged, 0);
+}
+
+TEST_F(CollectTest, ACollectedResultTellsThatTheStandingsChanged) {
+  std::vector<GameStatus> seen;
+  context_.standingsChanged = [&](Tourney& tourney) { seen.push_back(tourney.FindGame(1)->Status); };
+  WriteFile(GameNumber(1).PgnFile, kGame);
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
+  EXPECT_EQ(seen, std::vector<GameStatus>{GameStatus::READY});
 }
 
 TEST_F(CollectTest, UnwritableTourneyFileKeepsTheGamesOwnFile) {
   tourney_->PgnFile = Path("no-such-dir/tourney.pgn");
   const std::string own = GameNumber(1).PgnFile;
   WriteFile(own, kGame);
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_NE(Messages().find("Error copying pgn-file!\n"), std::string::npos);
   EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
@@ -112,7 +123,7 @@ TEST_F(CollectTest, UnwritableTourneyFileKeepsTheGamesOwnFile) {
 TEST_F(CollectTest, TagsFarIntoALongLineAreCopiedAsTheyAre) {
   const std::string forged = std::string(254, ' ') + "[White \"me\"]\n";
   WriteFile(GameNumber(1).PgnFile, forged + "[White \"a\"]\n\n*\n");
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(tourney_->PgnFile), forged + "[Number \"1\"]\n[White \"Alpha\"]\n\n*\n");
 }
 
@@ -121,7 +132,7 @@ TEST_F(CollectTest, TagValuesAreEscaped) {
   GameNumber(1).WhiteName = "Al\"pha\\";
   GameNumber(1).BlackName = "\\Beta\"";
   WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Black \"b\"]\n\n*\n");
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(tourney_->PgnFile),
             "[Event \"Cup \\\"A\\\" \\\\ B\"]\n[Number \"1\"]\n[White \"Al\\\"pha\\\\\"]\n"
             "[Black \"\\\\Beta\\\"\"]\n\n*\n");
@@ -133,7 +144,7 @@ TEST_F(CollectTest, ControlCharactersInNamesAreShownEscaped) {
   GameNumber(1).WhiteName = "Al\x1B[2Jpha";
   WriteFile(GameNumber(1).PgnFile, "[Event \"x\"]\n[White \"a\"]\n[Result \"1-0\"]\n\n1-0\n");
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   const std::string shown = testing::internal::GetCapturedStdout();
   const std::string pgn = ReadFile(tourney_->PgnFile);
   EXPECT_EQ(pgn.substr(0, pgn.find("[Result")),
@@ -149,7 +160,7 @@ TEST_F(CollectTest, FullDiskLeavesNoHalfGameAndSaysWhy) {
   WriteFile(own, kGame);
   {
     FileSizeLimit limit(earlier.size() + 40);  // room for a part of the game only
-    ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+    ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   }
   EXPECT_EQ(ReadFile(tourney_->PgnFile), earlier) << "the file is cut back to its old length";
   EXPECT_EQ(ReadFile(own), kGame);
@@ -160,7 +171,7 @@ TEST_F(CollectTest, FullDiskLeavesNoHalfGameAndSaysWhy) {
       << Messages();
 
   // The next collection appends the whole game right after the earlier one.
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(tourney_->PgnFile).substr(earlier.size(), 24), "[Event \"Test Cup\"]\n[Site");
   EXPECT_FALSE(FileExists(own));
 }
@@ -170,12 +181,12 @@ TEST_F(CollectTest, AGameCollectedAgainAfterAKillIsNotAppendedTwice) {
   // append and before the save, so the same game file is collected again.
   const std::string own = GameNumber(1).PgnFile;
   WriteFile(own, kGame);
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   const std::string once = ReadFile(tourney_->PgnFile);
   GameNumber(1).Status = GameStatus::SPOOLED;
   GameNumber(1).PgnFile = own;
   WriteFile(own, kGame);
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(tourney_->PgnFile), once);
   EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
@@ -188,7 +199,7 @@ TEST_F(CollectTest, AGameCollectedAgainAfterAKillIsNotAppendedTwice) {
   GameNumber(1).Status = GameStatus::SPOOLED;
   GameNumber(1).PgnFile = own;
   WriteFile(own, "[Event \"x\"]\n[White \"a\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n");
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(CountOf(ReadFile(tourney_->PgnFile), "[Number \"1\"]"), 2u);
 }
 
@@ -197,7 +208,7 @@ TEST_F(CollectTest, AGameFileCutShortIsNotAppended) {
   const std::string own = GameNumber(1).PgnFile;
   const std::string cut = "[Event \"x\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf";
   WriteFile(own, cut);
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(tourney_->PgnFile), "[Event \"earlier\"]\n\n1. d4 *\n\n");
   EXPECT_EQ(ReadFile(own), cut);
   EXPECT_NE(Messages().find("Game 1: the game's file '" + own + "' ends before the game's result"),
@@ -209,7 +220,7 @@ TEST_F(CollectTest, NoRoomForTheTourneyPgnFileLeavesTheGameSpooled) {
   tourney_->PgnFile = "/dev/full";  // every write fails with ENOSPC
   const std::string own = GameNumber(1).PgnFile;
   WriteFile(own, kGame);
-  const ResultCollector::Collection collection = ResultCollector::Collect(*tourney_, 1);
+  const ResultCollector::Collection collection = ResultCollector::Collect(*tourney_, 1, context_);
   EXPECT_FALSE(collection.collected);
   EXPECT_EQ(collection.noRoomDir, "/dev/");
   EXPECT_NE(collection.reason.find("No space left on device"), std::string::npos) << collection.reason;
@@ -223,7 +234,7 @@ TEST_F(CollectTest, WithAutoSaveTheGamesFileGoesOnlyOnceTheTourneyIsSaved) {
   Settings::Instance().AutoSave = true;
   const std::string own = GameNumber(1).PgnFile;
   WriteFile(own, kGame);
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_TRUE(FileExists(own)) << "a kill now must not make the game look unplayed";
   ASSERT_TRUE(tourney_->Save(Path("t.ini")));
   EXPECT_FALSE(FileExists(own));
@@ -235,7 +246,7 @@ TEST_F(CollectTest, OnlyTheFileTheProgramNamedForTheGameIsDeleted) {
   const std::string precious = Path("precious.pgn");
   WriteFile(precious, kGame);
   GameNumber(1).PgnFile = precious;
-  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1));
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(precious), kGame);
   EXPECT_TRUE(GameNumber(1).PgnFile.empty());
   EXPECT_NE(ReadFile(tourney_->PgnFile).find("[White \"Alpha\"]"), std::string::npos);
@@ -249,7 +260,7 @@ TEST_F(CollectTest, OnlyTheFileTheProgramNamedForTheGameIsDeleted) {
 
 TEST_F(CollectTest, CommandsLeaveTheGameBeingPlayedAndItsFileAlone) {
   tourney_->AddGame(2, 1, 4, 1);
-  Spooler::SpoolGame(*tourney_, 2);
+  Spooler::SpoolGame(*tourney_, 2, context_);
   Game& playing = GameNumber(1);
   tourney_->CurrentGame = &playing;
   const std::string file = playing.PgnFile;
@@ -258,10 +269,10 @@ TEST_F(CollectTest, CommandsLeaveTheGameBeingPlayedAndItsFileAlone) {
   const std::string before = Messages();
 
   tourney_->Type = TourneyType::GAUNTLET;
-  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 1));
-  Spooler::SpoolRound(*tourney_, 3);
-  SpoolMaintenance::ReSpool(*tourney_);
-  SpoolMaintenance::UnSpool(*tourney_);
+  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 1, context_));
+  Spooler::SpoolRound(*tourney_, 3, context_);
+  SpoolMaintenance::ReSpool(*tourney_, context_);
+  SpoolMaintenance::UnSpool(*tourney_, context_);
   tourney_->ForfeitPlayer(2);
   EXPECT_EQ(playing.Status, GameStatus::SPOOLED);
   EXPECT_EQ(playing.SpoolOrder, order);
@@ -283,11 +294,11 @@ TEST_F(CollectTest, CommandsLeaveTheGameBeingPlayedAndItsFileAlone) {
 
 TEST_F(CollectTest, GetAllResultsLeavesTheGameBeingPlayed) {
   tourney_->AddGame(2, 1, 4, 1);
-  Spooler::SpoolGame(*tourney_, 2);
+  Spooler::SpoolGame(*tourney_, 2, context_);
   WriteFile(GameNumber(1).PgnFile, kGame);
   WriteFile(GameNumber(2).PgnFile, kGame);
   tourney_->CurrentGame = &GameNumber(2);
-  SpoolMaintenance::GetAllResults(*tourney_);
+  SpoolMaintenance::GetAllResults(*tourney_, context_);
   EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
   EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED) << "its file may be half written";
   EXPECT_EQ(tourney_->State, 1);
@@ -296,25 +307,25 @@ TEST_F(CollectTest, GetAllResultsLeavesTheGameBeingPlayed) {
 TEST_F(CollectTest, UnSpoolReplayAndReSpool) {
   tourney_->AddGame(2, 1, 4, 1);
   tourney_->AddGame(1, 2, 5, 1);
-  Spooler::SpoolGame(*tourney_, 2);
-  Spooler::SpoolGame(*tourney_, 3);
+  Spooler::SpoolGame(*tourney_, 2, context_);
+  Spooler::SpoolGame(*tourney_, 3, context_);
   WriteFile(GameNumber(1).PgnFile, "[Result \"*\"]\n");  // finished, unfinished result
 
-  SpoolMaintenance::ReSpool(*tourney_);
+  SpoolMaintenance::ReSpool(*tourney_, context_);
   EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
   EXPECT_EQ(GameNumber(1).Result, GameResult::UNFINISHED);
   EXPECT_LT(GameNumber(2).SpoolOrder, GameNumber(3).SpoolOrder);
   EXPECT_GT(GameNumber(2).SpoolOrder, 2u) << "respooled games go to the end of the queue";
 
-  SpoolMaintenance::UnSpool(*tourney_);
+  SpoolMaintenance::UnSpool(*tourney_, context_);
   for (int number : {2, 3}) EXPECT_EQ(GameNumber(number).Status, GameStatus::NOTHING_DONE);
   EXPECT_TRUE(GameNumber(3).PgnFile.empty());
   EXPECT_NE(Messages().find("Game 3 Alpha - Beta unspooled.\n"), std::string::npos);
 
-  EXPECT_TRUE(SpoolMaintenance::Replay(*tourney_));
+  EXPECT_TRUE(SpoolMaintenance::Replay(*tourney_, context_));
   EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
   EXPECT_EQ(GameNumber(2).Status, GameStatus::NOTHING_DONE);
-  EXPECT_FALSE(SpoolMaintenance::Replay(*tourney_));
+  EXPECT_FALSE(SpoolMaintenance::Replay(*tourney_, context_));
 }
 
 }  // namespace

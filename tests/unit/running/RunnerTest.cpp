@@ -37,26 +37,6 @@ protected:
     RunningFixture::TearDown();
   }
 
-  // Adds a game and spools it at once.
-  void SpoolNew(int white, int black) {
-    Lock lock(tourney_->Mutex());
-    tourney_->AddGame(white, black, 1, 1);
-    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber);
-  }
-
-  template <typename Condition>
-  bool WaitUntil(Condition condition, int seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      {
-        Lock lock(tourney_->Mutex());
-        if (condition()) return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-
   bool AllReady() {
     for (auto& game : tourney_->Games)
       if (game->Status != GameStatus::READY) return false;
@@ -91,6 +71,7 @@ protected:
 
   void SetWaits(int startWait, int endWait, int concurrency) {
     Lock lock(tourney_->Mutex());
+    const auto settingsLock = Settings::Instance().Lock();  // the Runner reads them meanwhile
     Settings::Instance().GameStartWait = startWait;
     Settings::Instance().GameEndWait = endWait;
     Settings::Instance().Concurrency = concurrency;
@@ -105,7 +86,7 @@ TEST_F(RunnerTest, PlaysTheQueueInSpoolOrderAndCollectsEveryGame) {
   SpoolNew(2, 1);
   {
     Lock lock(tourney_->Mutex());
-    Spooler::SpoolGame(*tourney_, 1);  // game 1 moves behind game 2
+    Spooler::SpoolGame(*tourney_, 1, context_);  // game 1 moves behind game 2
   }
   runner_->SwitchOn();
   ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();

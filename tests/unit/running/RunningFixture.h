@@ -3,15 +3,19 @@
 // players, and the messages printed meanwhile (through a log file).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/Output.h"
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
+#include "running/RunningContext.h"
+#include "running/Spooler.h"
 #include "settings/Settings.h"
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
@@ -28,8 +32,8 @@ protected:
     settings.AutoRun = false;
     settings.AutoSave = false;
     tourney_ = std::make_unique<Tourney>("Tourney");
-    runner_ = std::make_unique<Runner>(*tourney_);
-    WireGameRunning(*tourney_, runner_.get());
+    runner_ = std::make_unique<Runner>(*tourney_, context_);
+    WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
     tourney_->PgnFile = Path("tourney.pgn");
     tourney_->Name = "Test Cup";
@@ -72,6 +76,28 @@ protected:
 
   Game& GameNumber(int number) { return *tourney_->FindGame(number); }
 
+  // Adds a game and spools it at once.
+  void SpoolNew(int white, int black) {
+    std::lock_guard lock(tourney_->Mutex());
+    tourney_->AddGame(white, black, 1, 1);
+    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
+  }
+
+  // Looks at the condition under the tourney's mutex until it holds; false
+  // when it has not within the time.
+  template <typename Condition>
+  bool WaitUntil(Condition condition, int seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      {
+        std::lock_guard lock(tourney_->Mutex());
+        if (condition()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   // Everything printed since the test began.
   std::string Messages() const { return ReadFile(logPath_); }
 
@@ -90,6 +116,7 @@ protected:
 
   std::string dir_;
   std::string logPath_;
+  RunningContext context_{Output::Instance(), Settings::Instance()};
   std::unique_ptr<Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<Runner> runner_;

@@ -46,7 +46,7 @@ TEST(ScheduleTimeTest, DatesAreCorrectedAndNormalised) {
 TEST(ScheduleTimeTest, ArgumentsGiveTodayOrTheDateAndAscTimeForm) {
   const std::time_t now = std::time(nullptr);
   std::time_t when = 0;
-  ASSERT_TRUE(ScheduleTime::FromArguments({"10:20:30"}, now, when));
+  ASSERT_TRUE(ScheduleTime::FromArguments({"10:20:30"}, now, when, Output::Instance()));
   const std::tm today = LocalOf(now);
   const std::tm set = LocalOf(when);
   EXPECT_EQ(set.tm_mday, today.tm_mday);
@@ -54,11 +54,11 @@ TEST(ScheduleTimeTest, ArgumentsGiveTodayOrTheDateAndAscTimeForm) {
   EXPECT_EQ(set.tm_min, 20);
   EXPECT_EQ(set.tm_sec, 30);
 
-  ASSERT_TRUE(ScheduleTime::FromArguments({"14.12.2003", "17:30"}, now, when));
+  ASSERT_TRUE(ScheduleTime::FromArguments({"14.12.2003", "17:30"}, now, when, Output::Instance()));
   EXPECT_EQ(ScheduleTime::AscTime(when), "Sun Dec 14 17:30:00 2003\n");
-  ASSERT_TRUE(ScheduleTime::FromArguments({"5.1.2004", "9:05:07"}, now, when));
+  ASSERT_TRUE(ScheduleTime::FromArguments({"5.1.2004", "9:05:07"}, now, when, Output::Instance()));
   EXPECT_EQ(ScheduleTime::AscTime(when), "Mon Jan  5 09:05:07 2004\n");
-  EXPECT_FALSE(ScheduleTime::FromArguments({"5.1", "9:00"}, now, when));
+  EXPECT_FALSE(ScheduleTime::FromArguments({"5.1", "9:00"}, now, when, Output::Instance()));
 }
 
 class ScheduleTest : public RunningFixture {};

@@ -174,7 +174,7 @@ protected:
 TEST_F(SpoolerTest, NextGameIsTheFirstOfTheLowestRoundAndGetsItsFileAndQueuePlace) {
   WriteFile(Path("g2.PGN"), "stale game of an earlier run");
   tourney_->SpoolCounter = 7;
-  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 0));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 0, context_));
   const Game& game = GameNumber(2);
   EXPECT_EQ(game.Status, GameStatus::SPOOLED);
   EXPECT_EQ(game.PgnFile, Path("g2.PGN"));
@@ -187,43 +187,43 @@ TEST_F(SpoolerTest, NextGameIsTheFirstOfTheLowestRoundAndGetsItsFileAndQueuePlac
   ASSERT_TRUE(SymbolTable::Current().GetNumber("$SpoolGNumber", number));
   EXPECT_EQ(number, 2);
 
-  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 0));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 0, context_));
   EXPECT_EQ(GameNumber(3).Status, GameStatus::SPOOLED);
 }
 
 TEST_F(SpoolerTest, SpoolingAgainMovesTheGameToTheEndOfTheQueueButReadyGamesStay) {
-  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1));
-  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 4));
-  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 4, context_));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
   EXPECT_GT(GameNumber(1).SpoolOrder, GameNumber(4).SpoolOrder);
 
   GameNumber(3).Status = GameStatus::READY;
   const std::string before = Messages();
-  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 3));
-  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 99));
+  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 3, context_));
+  EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 99, context_));
   EXPECT_EQ(Messages(), before) << "a READY or missing game is passed over silently";
   EXPECT_EQ(GameNumber(3).Status, GameStatus::READY);
 }
 
 TEST_F(SpoolerTest, RoundsPlayersAndAll) {
-  EXPECT_TRUE(Spooler::SpoolRound(*tourney_, 0));
+  EXPECT_TRUE(Spooler::SpoolRound(*tourney_, 0, context_));
   EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED);
   EXPECT_EQ(GameNumber(3).Status, GameStatus::SPOOLED);
   EXPECT_EQ(GameNumber(1).Status, GameStatus::NOTHING_DONE);
 
-  EXPECT_FALSE(Spooler::SpoolPlayer(*tourney_, 9));
+  EXPECT_FALSE(Spooler::SpoolPlayer(*tourney_, 9, context_));
   EXPECT_NE(Messages().find("Player number 9 does not exist in this tourney!\n"), std::string::npos);
-  EXPECT_TRUE(Spooler::SpoolPlayer(*tourney_, 2));  // only game 1 is left for Beta
+  EXPECT_TRUE(Spooler::SpoolPlayer(*tourney_, 2, context_));  // only game 1 is left for Beta
   EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
-  EXPECT_FALSE(Spooler::SpoolPlayer(*tourney_, 2));
+  EXPECT_FALSE(Spooler::SpoolPlayer(*tourney_, 2, context_));
   EXPECT_NE(Messages().find("All games of player 2 are already either spooled or ready!\n"),
             std::string::npos);
 
   tourney_->Type = TourneyType::GAUNTLET;
-  EXPECT_TRUE(Spooler::SpoolAll(*tourney_));
+  EXPECT_TRUE(Spooler::SpoolAll(*tourney_, context_));
   EXPECT_EQ(GameNumber(4).Status, GameStatus::SPOOLED);
-  EXPECT_FALSE(Spooler::SpoolAll(*tourney_));
-  EXPECT_FALSE(Spooler::SpoolRound(*tourney_, 0));
+  EXPECT_FALSE(Spooler::SpoolAll(*tourney_, context_));
+  EXPECT_FALSE(Spooler::SpoolRound(*tourney_, 0, context_));
   EXPECT_NE(Messages().find("All games are either spooled or ready!\n"), std::string::npos);
 }
 
@@ -238,7 +238,7 @@ class SpoolCommandTest : public SpoolerTest, public ::testing::WithParamInterfac
 
 TEST_P(SpoolCommandTest, Answers) {
   const CommandCase& c = GetParam();
-  Spooler::SpoolCommand(*tourney_, c.args);
+  Spooler::SpoolCommand(*tourney_, c.args, context_);
   for (int number = 1; number <= 4; ++number) {
     bool expected = std::find(c.spooled.begin(), c.spooled.end(), number) != c.spooled.end();
     EXPECT_EQ(GameNumber(number).Status == GameStatus::SPOOLED, expected) << "game " << number;
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SpoolerTest, CommandRefusesAWrongBoardPath) {
   Settings::Instance().WinboardPath = Path("no-such-board");
-  Spooler::SpoolCommand(*tourney_, {"-a"});
+  Spooler::SpoolCommand(*tourney_, {"-a"}, context_);
   EXPECT_EQ(GameNumber(2).Status, GameStatus::NOTHING_DONE);
   EXPECT_NE(Messages().find("Your Winboard path is incorrect; I can't open file\n'" +
                             Path("no-such-board") +
@@ -274,7 +274,7 @@ TEST_F(SpoolerTest, CommandRefusesAWrongBoardPath) {
 
 TEST_F(SpoolerTest, NothingLeftToSpool) {
   for (auto& game : tourney_->Games) game->Status = GameStatus::READY;
-  Spooler::SpoolCommand(*tourney_, {});
+  Spooler::SpoolCommand(*tourney_, {}, context_);
   EXPECT_NE(Messages().find("Spooling the next game.\nAll games are either ready or spooled!\n"),
             std::string::npos);
 }

@@ -278,7 +278,7 @@ TEST_F(PlayerStatsTest, TextTableColumnsAndSprtLine) {
   EXPECT_NE(page.find("<p>SPRT Alpha - Beta, elo0 0 elo1 10"), std::string::npos);
   // Settings that make no test are said so, and nothing is decided.
   Settings::Instance().SprtElo0 = 10;
-  SprtState state = SprtStatus::Evaluate(tourney_);
+  SprtState state = SprtStatus::Evaluate(tourney_, Settings::Instance());
   EXPECT_FALSE(state.valid);
   EXPECT_EQ(state.decision, Sprt::Decision::Continue);
   EXPECT_NE(SprtStatus::Line(state).find(": not tested, elo0 must be below elo1"), std::string::npos);

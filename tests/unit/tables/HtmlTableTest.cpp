@@ -1,8 +1,8 @@
 #include "TableFixture.h"
 
-#include "app/Banner.h"
 #include "settings/Settings.h"
 #include "tables/Pictures.h"
+#include "text/Product.h"
 
 namespace {
 

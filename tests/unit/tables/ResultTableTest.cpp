@@ -144,7 +144,7 @@ TEST_F(ResultTableTest, AdjustRoundsByTypeAndPlayerCount) {
     testing::internal::GetCapturedStdout();
     tourney.Type = c.type;
     tourney.Rounds = c.rounds;
-    ResultTable table(tourney);
+    ResultTable table(tourney, Output::Instance(), Settings::Instance());
     testing::internal::CaptureStdout();
     table.AdjustRounds();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);

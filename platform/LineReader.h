@@ -4,7 +4,7 @@
 #include <string>
 
 // Reads a file line by line. A line longer than the bound comes in several
-// parts; only the first part of a line starts it, so text far into a long
+// parts (as a fixed-size line buffer would give them); only the first part of a line starts it, so text far into a long
 // line (an engine's output, a long comment) can never pass for the start of
 // a line. Bytes are taken as they are, so a NUL in a damaged file neither
 // cuts a line short nor stops the reading.
@@ -16,15 +16,17 @@ public:
   struct Part {
     std::string text;        // with its line break when the line ends here
     bool startsLine = true;  // false for the continuation of a long line
+    bool full = false;       // as long as the bound allows
     // The line ends within this part (its line break is there).
     bool EndsLine() const { return !text.empty() && text.back() == '\n'; }
     // Nothing more of this part can come: its line ended or it is full.
-    bool IsComplete() const { return EndsLine() || text.size() == kMaxLineLength; }
+    bool IsComplete() const { return EndsLine() || full; }
   };
 
-  // atLineStart: whether the file's current position starts a line.
-  explicit LineReader(std::FILE* file, bool atLineStart = true)
-      : file_(file), atLineStart_(atLineStart) {}
+  // atLineStart: whether the file's current position starts a line;
+  // maxLength: the most bytes of a part.
+  explicit LineReader(std::FILE* file, bool atLineStart = true, size_t maxLength = kMaxLineLength)
+      : file_(file), atLineStart_(atLineStart), maxLength_(maxLength) {}
 
   // The next part; false at the end of the file.
   bool Next(Part& part);
@@ -32,4 +34,5 @@ public:
 private:
   std::FILE* file_;
   bool atLineStart_;
+  size_t maxLength_;
 };

@@ -1,4 +1,4 @@
-#include "running/RunningCommands.h"
+#include "console/RunningCommands.h"
 
 #include <mutex>
 
@@ -10,6 +10,7 @@
 #include "running/Housekeeper.h"
 #include "running/Runner.h"
 #include "running/RunnerProgress.h"
+#include "running/RunningContext.h"
 #include "running/ScheduleTime.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
@@ -48,7 +49,7 @@ void SwitchCommand(CommandCall& call, Runner* runner, bool on) {
     return;
   }
   std::time_t when = 0;
-  if (!ScheduleTime::FromArguments(args, Clock::Now(), when)) return;
+  if (!ScheduleTime::FromArguments(args, Clock::Now(), when, Output::Instance())) return;
   on ? schedule.SetStartTime(when) : schedule.SetStopTime(when);
 }
 
@@ -92,20 +93,33 @@ void View(CommandCall& call) {
 
 }  // namespace
 
-void RegisterRunningCommands(CommandTable& table, RunnerLookup runner) {
-  table.Register("Spool", [](CommandCall& call) { Spooler::SpoolCommand(call.tourney, call.args); });
+void RegisterRunningCommands(CommandTable& table, RunnerLookup runner,
+                             RunningContextLookup context) {
+  table.Register("Spool", [context](CommandCall& call) {
+    Spooler::SpoolCommand(call.tourney, call.args, context());
+  });
   table.Register("Run", [runner](CommandCall& call) { SwitchCommand(call, runner(), true); });
   table.Register("Stop", [runner](CommandCall& call) { SwitchCommand(call, runner(), false); });
-  table.Register("Housekeep", [](CommandCall& call) { Housekeeper::Housekeep(call.tourney); });
-  table.Register("UnSpool", [](CommandCall& call) { SpoolMaintenance::UnSpool(call.tourney); });
-  table.Register("Replay", [](CommandCall& call) { SpoolMaintenance::Replay(call.tourney); });
-  table.Register("ReSpool", [](CommandCall& call) { SpoolMaintenance::ReSpool(call.tourney); });
-  table.Register("GetAllResults",
-                 [](CommandCall& call) { SpoolMaintenance::GetAllResults(call.tourney); });
-  table.Register("simulatespooledgames",
-                 [](CommandCall& call) { GameSimulator::SimulateSpooledGames(call.tourney); });
+  table.Register("Housekeep",
+                 [context](CommandCall& call) { Housekeeper::Housekeep(call.tourney, context()); });
+  table.Register("UnSpool", [context](CommandCall& call) {
+    SpoolMaintenance::UnSpool(call.tourney, context());
+  });
+  table.Register("Replay", [context](CommandCall& call) {
+    SpoolMaintenance::Replay(call.tourney, context());
+  });
+  table.Register("ReSpool", [context](CommandCall& call) {
+    SpoolMaintenance::ReSpool(call.tourney, context());
+  });
+  table.Register("GetAllResults", [context](CommandCall& call) {
+    SpoolMaintenance::GetAllResults(call.tourney, context());
+  });
+  table.Register("simulatespooledgames", [context](CommandCall& call) {
+    GameSimulator::SimulateSpooledGames(call.tourney, context());
+  });
   table.Register("View", View);
   table.Register("Quit", [runner](CommandCall& call) { QuitCommand(call, runner()); });
-  table.Register("Progress",
-                 [runner](CommandCall& call) { RunnerProgress::Show(call.tourney, runner()); });
+  table.Register("Progress", [runner, context](CommandCall& call) {
+    RunnerProgress::Show(call.tourney, runner(), context());
+  });
 }

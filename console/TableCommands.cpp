@@ -1,4 +1,4 @@
-#include "tables/TableCommands.h"
+#include "console/TableCommands.h"
 
 #include "console/CommandTable.h"
 #include "platform/Output.h"

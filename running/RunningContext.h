@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include "running/SprtReading.h"
+
+class Output;
+class Settings;
+class Tourney;
+
+// What the games' running needs from the program around it: where it prints,
+// the settings it reads (under their lock on the Runner's threads) and what
+// the program does when a result comes in. The program owns it and fills in
+// the hooks; an empty hook does nothing.
+struct RunningContext {
+  RunningContext(Output& out, Settings& set) : output(out), settings(set) {}
+
+  Output& output;
+  Settings& settings;
+  // A result was collected: the standings changed. Called with the tourney's
+  // mutex held.
+  std::function<void(Tourney&)> standingsChanged;
+  // Where the tourney's SPRT stands. Called with the tourney's mutex held.
+  std::function<SprtReading(const Tourney&)> readSprt;
+
+  void StandingsChanged(Tourney& tourney) const {
+    if (standingsChanged) standingsChanged(tourney);
+  }
+  SprtReading ReadSprt(const Tourney& tourney) const {
+    return readSprt ? readSprt(tourney) : SprtReading{};
+  }
+};
