@@ -1,4 +1,5 @@
 #include "app/TourneyHolder.h"
+#include "settings/Settings.h"
 
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
@@ -27,7 +28,7 @@ std::unique_ptr<Runner> MakeRunner(Tourney& tourney) {
 }  // namespace
 
 TourneyHolder::TourneyHolder()
-    : tourney_(std::make_unique<Tourney>("Tourney")),
+    : tourney_(std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance())),
       runner_(MakeRunner(*tourney_)),
       players_(std::make_unique<PlayerList>(*tourney_)),
       interpreter_(std::make_unique<Interpreter>()) {

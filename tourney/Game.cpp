@@ -56,8 +56,7 @@ const char* ListResultPart(GameResult result) {
 
 }  // namespace
 
-void Game::ListLine() const {
-  Output& out = Output::Instance();
+void Game::ListLine(Output& out) const {
   int width = 0;
   int subRounds = 1;
   if (Owner != nullptr) {
@@ -80,8 +79,7 @@ void Game::ListLine() const {
   out.Print("\n");
 }
 
-void Game::Display() const {
-  Output& out = Output::Instance();
+void Game::Display(Output& out) const {
   out.Print("Game number %d:\n", Number);
   out.Print("    Round : %2d", Round);
   if (SubRound != 0) {
@@ -225,7 +223,7 @@ GameFilter GameFilter::FromArguments(const std::vector<std::string>& args, size_
     if (known) {
       ++i;
     } else {
-      Output::Instance().Print("Unknown argument '%s'.\n", word.c_str());
+      tourney.Out().Print("Unknown argument '%s'.\n", word.c_str());
     }
   }
   return filter;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class Output;
 class Tourney;
 
 enum class GameStatus : int32_t { NOTHING_DONE = 1, SPOOLED = 2, READY = 4 };
@@ -57,9 +58,9 @@ public:
   }
 
   // The one-line form of the game list.
-  void ListLine() const;
+  void ListLine(Output& out) const;
   // The full display of the Game command.
-  void Display() const;
+  void Display(Output& out) const;
 
   // The game record of the tourney file.
   void WriteRecord(FileRecord& file) const;

@@ -187,8 +187,7 @@ const char* QuarterFraction(int32_t quarterPoints) {
 
 }  // namespace
 
-void Player::Display() const {
-  Output& out = Output::Instance();
+void Player::Display(Output& out) const {
   out.Print("Player number %d:\n", Number);
   out.Print("    Name         : %s\n", Name.c_str());
   out.Print("    ProgramExe   : %s\n", ProgramExe.c_str());

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Output;
 class Tourney;
 
 // Colour wishes for the next swiss game (odd = wants white, even = black,
@@ -64,7 +65,7 @@ public:
   bool HasUnresolvedGame() const;
   void ResetScores();
   void AddPoints(int32_t quarterPoints);
-  void Display() const;
+  void Display(Output& out) const;
 
   // Keeps the opponent index right when a tourney player changes number.
   void RenameOpponent(int32_t oldNumber, int32_t newNumber);

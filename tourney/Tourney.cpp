@@ -58,10 +58,10 @@ double SecondsValue(const std::string& text) {
   return std::round(value * 1000) / 1000;
 }
 
-Tourney::Tourney(const std::string& name)
-    : Name(name.empty() ? std::string("My Own Winboard Tourney") : name) {
+Tourney::Tourney(const std::string& name, Output& output, Settings& settings)
+    : Name(name.empty() ? std::string("My Own Winboard Tourney") : name), output_(output), settings_(settings) {
   SetDefaultTimeControl();
-  Ponder = Settings::Instance().TourneyDefaultPonder;
+  Ponder = settings_.TourneyDefaultPonder;
   CreateOwnedParts();
 }
 
@@ -71,14 +71,14 @@ Tourney::~Tourney() {
 }
 
 void Tourney::SetDefaultTimeControl() {
-  const Settings& settings = Settings::Instance();
+  const Settings& settings = settings_;
   Time = settings.TimeDefaultTime;
   Inc = settings.TimeDefaultInc;
   Mps = settings.TimeDefaultMps;
 }
 
 bool Tourney::Reset() {
-  const Settings& settings = Settings::Instance();
+  const Settings& settings = settings_;
   Ponder = settings.TourneyDefaultPonder;
   LastGameNumber = 0;
   CurrentRound = 1;
@@ -238,7 +238,7 @@ bool Tourney::GetTourneyVariable(const std::string& name, std::string& value) co
 }
 
 void Tourney::ShowTourneyVariables() const {
-  Output& out = Output::Instance();
+  Output& out = output_;
   out.Print("Quorvix Tourney related variables:\n");
   out.Print("%s\n", std::string(75, '-').c_str());
   auto row = [&out](const char* label, const std::string& value) {
@@ -291,7 +291,7 @@ int32_t Tourney::FindTourneyPlayer(const std::string& word) {
   const int32_t number = TextToInt(word);
   if (number != 0) return number;
   const int32_t found = FindPlayerByNamePrefix(word);
-  if (found == 0) Output::Instance().Print("Can't find player %s.\n", word.c_str());
+  if (found == 0) output_.Print("Can't find player %s.\n", word.c_str());
   return found;
 }
 
@@ -303,7 +303,7 @@ std::string Tourney::PlayerName(int32_t number) const {
 bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   for (const auto& player : Players) {
     if (player->Name == listPlayer.Name) {
-      Output::Instance().Print("A player named '%s' already exists in tourney!\n",
+      output_.Print("A player named '%s' already exists in tourney!\n",
                                listPlayer.Name.c_str());
       return false;
     }
@@ -316,7 +316,7 @@ bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   const std::string name = copy->Name;
   Players.push_back(std::move(copy));
   MaxNameLength = std::max(MaxNameLength, static_cast<int32_t>(name.size()));
-  Output::Instance().Print("Player %s added to tourney.\n", name.c_str());
+  output_.Print("Player %s added to tourney.\n", name.c_str());
   return true;
 }
 
@@ -409,7 +409,7 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
   if (const Player* player = FindByNumber(black)) game->BlackName = player->Name;
   if (black == 0) game->BlackName = "BYE";
   game->Number = ++LastGameNumber;
-  Output::Instance().Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
+  output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
                            black, game->BlackName.c_str());
   Games.push_back(std::move(game));
   const int32_t position = static_cast<int32_t>(Games.size()) - 1;
@@ -457,7 +457,7 @@ void DeletePgnOf(Game& game, const std::string& filesPath) {
 }  // namespace
 
 void Tourney::ReportBeingPlayed(const Game& game, const char* whatHappened) const {
-  Output::Instance().Print("Game %d %s - %s is being played; %s.\n", game.Number,
+  output_.Print("Game %d %s - %s is being played; %s.\n", game.Number,
                            game.WhiteName.c_str(), game.BlackName.c_str(), whatHappened);
 }
 
@@ -477,7 +477,7 @@ bool Tourney::RemoveGame(int32_t number) {
     DeleteGamePgn(number);
   }
   if (index < 0) return false;
-  Output& out = Output::Instance();
+  Output& out = output_;
   out.Print("Removing game %d...", number);
   for (auto& player : Players) player->ForgetGame(index);
   if (CurrentGame == Games[index].get()) CurrentGame = nullptr;
@@ -498,7 +498,7 @@ bool Tourney::RemoveGames(const GameFilter& filter) {
 void Tourney::RemoveAllGames() {
   // Same effect and messages as removing the first game until none is left,
   // without shifting every player's game positions once per game.
-  Output& out = Output::Instance();
+  Output& out = output_;
   for (const auto& game : Games) {
     if (IsBeingPlayed(*game))
       ReportBeingPlayed(*game, "its game file is kept");
@@ -520,7 +520,7 @@ void Tourney::RemoveAllGames() {
 bool Tourney::ForfeitPlayer(int32_t number) {
   const Player* player = FindByNumber(number);
   if (player == nullptr) {
-    Output::Instance().Print("Can't find a player by number %d!\n", number);
+    output_.Print("Can't find a player by number %d!\n", number);
     return false;
   }
   for (auto& game : Games) {
@@ -539,7 +539,7 @@ bool Tourney::ForfeitPlayer(int32_t number) {
     game->Status = GameStatus::READY;
     DeletePgnOf(*game, FilesPath);
   }
-  Output::Instance().Print("All games of player %s adjudicated as win for the opponent.\n",
+  output_.Print("All games of player %s adjudicated as win for the opponent.\n",
                            player->Name.c_str());
   return true;
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class Output;
 class ResultTable;
+class Settings;
 class SwissPairer;
 struct GameFilter;
 
@@ -70,12 +72,18 @@ struct GameRunningHooks {
 // while reading or changing it.
 class Tourney : public FileRecord {
 public:
-  explicit Tourney(const std::string& name);
+  // Messages go to `output`; defaults and the SaveFile come from `settings`.
+  Tourney(const std::string& name, Output& output, Settings& settings);
   ~Tourney() override;
   Tourney(const Tourney&) = delete;
   Tourney& operator=(const Tourney&) = delete;
 
   std::recursive_mutex& Mutex() { return mutex_; }
+
+  // Where the tourney and its games and players print, and the settings
+  // that give its defaults.
+  Output& Out() const { return output_; }
+  Settings& Config() const { return settings_; }
 
   // Owned objects (null only while their part of the program is missing).
   ResultTable* Table() { return resultTable_.get(); }
@@ -206,6 +214,8 @@ private:
   void AdvanceSwissRound();
   void ReSpoolGames();
 
+  Output& output_;
+  Settings& settings_;
   std::recursive_mutex mutex_;
   std::vector<int32_t> inPlay_;
   std::unique_ptr<ResultTable, TourneyPartDeleter> resultTable_;

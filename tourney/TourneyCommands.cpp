@@ -157,19 +157,19 @@ void ShowPlayers(CommandCall& call) {
   Tourney& tourney = call.tourney;
   if (call.args.empty()) {
     Out().Print("Players currently at tourney '%s':\n", tourney.Name.c_str());
-    for (const auto& player : tourney.Players) player->Display();
+    for (const auto& player : tourney.Players) player->Display(Out());
     return;
   }
   const std::string& word = call.args[0];
   const int32_t number = NumberIn(word);
   if (number != 0) {
-    if (const Player* player = tourney.FindByNumber(number)) player->Display();
+    if (const Player* player = tourney.FindByNumber(number)) player->Display(Out());
     return;
   }
   bool found = false;
   for (const auto& player : tourney.Players) {
     if (StartsWithNoCase(player->Name, word)) {
-      player->Display();
+      player->Display(Out());
       found = true;
     }
   }
@@ -222,7 +222,7 @@ void PlayerCommand(CommandCall& call) {
   }
   if (args.size() == 1) {
     Out().Print("You didn't specify a command for player, so here's it's data:\n");
-    player->Display();
+    player->Display(Out());
     return;
   }
   const std::string& variable = args[1];
@@ -397,7 +397,7 @@ void GameCommand(CommandCall& call) {
   }
   if (args.size() == 1) {
     Out().Print("You didn't specify a command for game, so here's it's data:\n");
-    game->Display();
+    game->Display(Out());
     return;
   }
   const std::string& command = args[1];
@@ -439,19 +439,19 @@ void ShowGames(CommandCall& call) {
   Tourney& tourney = call.tourney;
   const Args& args = call.args;
   if (args.empty()) {
-    for (const auto& game : tourney.Games) game->ListLine();
+    for (const auto& game : tourney.Games) game->ListLine(Out());
     return;
   }
   const int32_t number = NumberIn(args[0]);
   if (number > 0) {
     for (const auto& game : tourney.Games) {
-      if (game->Number == number) game->ListLine();
+      if (game->Number == number) game->ListLine(Out());
     }
     return;
   }
   const GameFilter filter = GameFilter::FromArguments(args, 0, tourney);
   for (const auto& game : tourney.Games) {
-    if (filter.Matches(*game)) game->ListLine();
+    if (filter.Matches(*game)) game->ListLine(Out());
   }
 }
 

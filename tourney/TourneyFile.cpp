@@ -16,9 +16,10 @@ const char* const kRatingsMark = "RATINGS";
 
 // Save and Load use the SaveFile setting; a given name replaces it.
 // The file a Load or Save without a name uses.
-std::string TourneyFilePath(const std::string& name, const std::string& filesPath) {
+std::string TourneyFilePath(const std::string& name, const std::string& filesPath, const Settings& settings) {
   if (!name.empty()) return name;
-  const Settings& settings = Settings::Instance();
+  // Saves come from the Runner's threads too.
+  const auto lock = settings.Lock();
   if (!settings.SaveFile.empty()) return settings.SaveFile;
   // The Runner changes into the files directory: a relative files path is
   // taken from where the program started, as for the game files.
@@ -26,9 +27,10 @@ std::string TourneyFilePath(const std::string& name, const std::string& filesPat
 }
 
 // The file named last becomes the SaveFile.
-std::string ChooseTourneyFile(const std::string& name, const std::string& filesPath) {
-  Settings::Instance().SaveFile = TourneyFilePath(name, filesPath);
-  return Settings::Instance().SaveFile;
+std::string ChooseTourneyFile(const std::string& name, const std::string& filesPath, Settings& settings) {
+  const auto lock = settings.Lock();
+  settings.SaveFile = TourneyFilePath(name, filesPath, settings);
+  return settings.SaveFile;
 }
 
 // Everything the file holds, read before any of it replaces the tourney.
@@ -194,11 +196,11 @@ bool HoldsPlayersOrGames(const std::string& path) {
 }  // namespace
 
 bool Tourney::Save(const std::string& name, SaveKind kind) {
-  const std::string path = ChooseTourneyFile(name, FilesPath);
+  const std::string path = ChooseTourneyFile(name, FilesPath, settings_);
   if (path.empty()) return false;
   if (kind == SaveKind::Automatic && Players.empty() && Games.empty() &&
       HoldsPlayersOrGames(path)) {
-    Output::Instance().Print(
+    output_.Print(
         "The tourney is empty, so '%s' (a tourney with players or games) is not\n"
         "overwritten. Save writes it all the same.\n",
         path.c_str());
@@ -241,7 +243,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   WriteRatings(file, Players);
   WriteEngineSettings(file, Players);
   if (!file.Close()) {
-    Output::Instance().Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
+    output_.Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
                              file.Error().c_str());
     return false;
   }
@@ -249,21 +251,21 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   return true;
 }
 
-std::string Tourney::FilePathFor(const std::string& name) const { return TourneyFilePath(name, FilesPath); }
+std::string Tourney::FilePathFor(const std::string& name) const { return TourneyFilePath(name, FilesPath, settings_); }
 
 bool Tourney::Load(const std::string& name) {
   // Only a tourney that was loaded makes its file the SaveFile.
-  const std::string path = TourneyFilePath(name, FilesPath);
+  const std::string path = TourneyFilePath(name, FilesPath, settings_);
   FileRecord file;
   if (!file.OpenRead(path)) {
-    Output::Instance().Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
+    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
                              file.Error().c_str());
     return false;
   }
   std::string mark;
   file.ReadText(mark);
   if (mark != kTourneyFileMark) {
-    Output::Instance().Print("Not a tourney file.\n");
+    output_.Print("Not a tourney file.\n");
     return false;
   }
   // The whole file is read first; a damaged one leaves the tourney as it was.
@@ -281,7 +283,7 @@ bool Tourney::Load(const std::string& name) {
   content.Inc = Inc;
   const std::string damage = ReadContent(file, content);
   if (!damage.empty()) {
-    Output::Instance().Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
+    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
                              damage.c_str());
     return false;
   }
@@ -317,6 +319,6 @@ bool Tourney::Load(const std::string& name) {
     player->Owner = this;
     player->RebuildOpponentIndex();
   }
-  ChooseTourneyFile(name, FilesPath);
+  ChooseTourneyFile(name, FilesPath, settings_);
   return true;
 }

@@ -11,6 +11,7 @@
 // (the end-of-game line comes 0.3 s after a game's start, so the scaled wait
 // after the start must be shorter than that for the figures to mean this).
 #include <unistd.h>
+#include "platform/Output.h"
 
 #include <chrono>
 #include <cstdio>
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   settings.RunnerInterval = 100;
   settings.SaveDebugFiles = Settings::ALWAYS;
 
-  Tourney tourney("Bench");
+  Tourney tourney("Bench", Output::Instance(), Settings::Instance());
   {
     std::lock_guard<std::recursive_mutex> lock(tourney.Mutex());
     tourney.FilesPath = dir + "/";

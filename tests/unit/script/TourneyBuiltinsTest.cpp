@@ -1,5 +1,7 @@
 #include "script/BuiltinFunctions.h"
 #include "script/ScriptHooks.h"
+#include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,7 @@ protected:
     return result.text;
   }
 
-  Tourney tourney{"Test"};
+  Tourney tourney{"Test", Output::Instance(), Settings::Instance()};
 };
 
 }  // namespace

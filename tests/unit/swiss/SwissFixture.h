@@ -2,6 +2,8 @@
 // A swiss tourney built in memory for the pairing tests.
 #include <gtest/gtest.h>
 
+#include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
 
@@ -72,6 +74,6 @@ protected:
     return games;
   }
 
-  Tourney tourney{"Swiss"};
+  Tourney tourney{"Swiss", Output::Instance(), Settings::Instance()};
   SwissPairer pairer{tourney};
 };

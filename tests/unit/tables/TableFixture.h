@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 
@@ -16,7 +18,7 @@
 // A tourney built by hand, its own result table and a scratch directory.
 class TableFixture : public testing::Test {
 protected:
-  TableFixture() : tourney_("Tourney"), table_(tourney_) {
+  TableFixture() : tourney_("Tourney", Output::Instance(), Settings::Instance()), table_(tourney_) {
     dir_ = std::filesystem::temp_directory_path() /
            ("quorvix_tables_" + std::to_string(::getpid()) + "_" +
             testing::UnitTest::GetInstance()->current_test_info()->name());
