@@ -9,6 +9,7 @@
 #include "console/Help.h"
 #include "console/Interpreter.h"
 #include "console/LineEditor.h"
+#include "console/TourneyCommands.h"
 #include "running/Runner.h"
 #include "running/RunningCommands.h"
 #include "script/FunctionCall.h"
@@ -21,7 +22,6 @@
 #include "tables/TableCommands.h"
 #include "tourney/SwissCommands.h"
 #include "tourney/Tourney.h"
-#include "tourney/TourneyCommands.h"
 
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);

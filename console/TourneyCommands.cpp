@@ -1,4 +1,4 @@
-#include "tourney/TourneyCommands.h"
+#include "console/TourneyCommands.h"
 
 #include "console/CommandTable.h"
 #include "console/ConsoleInput.h"
