@@ -25,7 +25,7 @@
 
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);
-  RegisterTableCommands(table);
+  RegisterTableCommands(table, [] { return &TourneyHolder::Instance().GetResultTable(); });
   RegisterSettingsCommands(table);
   RegisterAliasCommands(table);
   RegisterTourneyCommands(table);
@@ -54,12 +54,9 @@ void WireHooks() {
       [] { TourneyHolder::Instance().GetTourney().ShowTourneyVariables(); });
   Settings::SetTableHooks(
       [](const std::vector<std::string>& words) {
-        ResultTable* table = TourneyHolder::Instance().GetTourney().Table();
-        return table && table->SetVariable(words);
+        return TourneyHolder::Instance().GetResultTable().SetVariable(words);
       },
-      [] {
-        if (ResultTable* table = TourneyHolder::Instance().GetTourney().Table()) table->ShowVariables();
-      });
+      [] { TourneyHolder::Instance().GetResultTable().ShowVariables(); });
   SetFunctionHelpHook([](const std::string& topic) {
     std::string path = topic;
     return FindScriptFile(path) && ShowFunctionHelp(path);

@@ -6,6 +6,7 @@
 #include "platform/Output.h"
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
+#include "tables/ResultTable.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
@@ -29,10 +30,13 @@ std::unique_ptr<Runner> MakeRunner(Tourney& tourney) {
 
 TourneyHolder::TourneyHolder()
     : tourney_(std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance())),
+      table_(std::make_unique<ResultTable>(*tourney_)),
       runner_(MakeRunner(*tourney_)),
       players_(std::make_unique<PlayerList>(*tourney_)),
       interpreter_(std::make_unique<Interpreter>()) {
   WireGameRunning(*tourney_, runner_.get());
+  // Every collected result rewrites the HTML standings.
+  tourney_->Running().resultCollected = [table = table_.get()] { table->WriteHtml(); };
   ConsoleInput::Install(&interpreter_->Input());
 }
 
@@ -40,6 +44,7 @@ TourneyHolder::~TourneyHolder() {
   StopBackgroundActivity();
   if (tourney_) UnwireGameRunning(*tourney_);
   runner_.reset();
+  table_.reset();
   tourney_.reset();
   players_.reset();
   ConsoleInput::Install(nullptr);

@@ -15,7 +15,6 @@
 #include "running/LineReader.h"
 #include "running/TourneyPgnIndex.h"
 #include "settings/Settings.h"
-#include "tables/ResultTable.h"
 #include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
@@ -248,7 +247,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const std::string& boar
   Output::Instance().Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
                            ShowControls(game->WhiteName).c_str(), ShowControls(game->BlackName).c_str(),
                            BannerResultText(result), failure.c_str(), stars.c_str());
-  if (ResultTable* table = tourney.Table()) table->WriteHtml();
+  if (tourney.Running().resultCollected) tourney.Running().resultCollected();
   return collection;
 }
 

@@ -11,21 +11,15 @@
 #include <cstdlib>
 
 // ---------------------------------------------------------------------------
-// Owned parts, created and deleted where their types are known.
+// The owned pairer, created and deleted where its type is known.
 // ---------------------------------------------------------------------------
-#include "tables/ResultTable.h"
 #include "tourney/SwissPairer.h"
-
-void TourneyPartDeleter::operator()(ResultTable* table) const {
-  delete table;
-}
 
 void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
   delete pairer;
 }
 
 void Tourney::CreateOwnedParts() {
-  resultTable_.reset(new ResultTable(*this));
   swissPairer_.reset(new SwissPairer(*this));
 }
 
@@ -67,7 +61,6 @@ Tourney::Tourney(const std::string& name, Output& output, Settings& settings)
 
 Tourney::~Tourney() {
   swissPairer_.reset();
-  resultTable_.reset();
 }
 
 void Tourney::SetDefaultTimeControl() {

@@ -12,7 +12,6 @@
 #include <vector>
 
 class Output;
-class ResultTable;
 class Settings;
 class SwissPairer;
 struct GameFilter;
@@ -39,9 +38,8 @@ struct RoundRobinPairing {
 // The pairings of a round robin of n players, in creation order.
 std::vector<RoundRobinPairing> RoundRobinTable(int32_t n);
 
-// Deletes the objects the tourney owns; defined where their types are known.
+// Deletes the pairer the tourney owns; defined where its type is known.
 struct TourneyPartDeleter {
-  void operator()(ResultTable* table) const;
   void operator()(SwissPairer* pairer) const;
 };
 
@@ -65,6 +63,8 @@ struct GameRunningHooks {
   std::function<void(const RunState&)> restoreRunState;
   // Called after the tourney file was written successfully.
   std::function<void()> afterSave;
+  // Called once a game's result has been collected (the standings changed).
+  std::function<void()> resultCollected;
 };
 
 // The one current tournament: settings, players, games and the objects that
@@ -85,8 +85,7 @@ public:
   Output& Out() const { return output_; }
   Settings& Config() const { return settings_; }
 
-  // Owned objects (null only while their part of the program is missing).
-  ResultTable* Table() { return resultTable_.get(); }
+  // The swiss pairer (null only while its part of the program is missing).
   SwissPairer* Pairer() { return swissPairer_.get(); }
 
   // The game running's part, wired in by whoever plays the games.
@@ -218,7 +217,6 @@ private:
   Settings& settings_;
   std::recursive_mutex mutex_;
   std::vector<int32_t> inPlay_;
-  std::unique_ptr<ResultTable, TourneyPartDeleter> resultTable_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   GameRunningHooks running_;
 };

@@ -154,7 +154,6 @@ TEST(TourneyConstructionTest, NameAndTypeText) {
   EXPECT_EQ(unnamed.Name, "My Own Winboard Tourney");
   EXPECT_EQ(unnamed.Type, TourneyType::SWISS);
   EXPECT_EQ(unnamed.Rounds, 10);
-  EXPECT_NE(unnamed.Table(), nullptr);
   EXPECT_NE(unnamed.Pairer(), nullptr);
   EXPECT_STREQ(TypeText(static_cast<TourneyType>(7)), "GAUNTLET");
   EXPECT_STREQ(StatusText(static_cast<GameStatus>(3)), "");
