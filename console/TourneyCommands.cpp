@@ -324,9 +324,8 @@ void SetGameResult(Tourney& tourney, Game& game, const std::string& value) {
     PrintResultChoices();
     return;
   }
-  game.Status = GameStatus::READY;
   tourney.DeleteGamePgn(game.Number);
-  game.Result = result;
+  game.Finish(result);
   Out().Print("Result of game %d. %s - %s set %s.\n", game.Number, game.WhiteName.c_str(),
               game.BlackName.c_str(), shown);
   tourney.RecalculateScores();
@@ -349,16 +348,15 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
   Out().Print("Status of game %d. %s - %s set to %s.\nYou should also set the result.\n",
               game.Number, game.WhiteName.c_str(), game.BlackName.c_str(), names);
   if (first == '0' || first == 'n' || first == 'N') {
-    game.Status = GameStatus::NOTHING_DONE;
     tourney.DeleteGamePgn(game.Number);
+    game.Unspool();
   } else if (first == '1' || first == 's' || first == 'S') {
-    game.Status = GameStatus::SPOOLED;
+    game.MarkSpooled();
     tourney.DeleteGamePgn(game.Number);
     if (tourney.Running().spoolGame) tourney.Running().spoolGame(tourney, game.Number);
   } else {
-    game.Status = GameStatus::READY;
     tourney.DeleteGamePgn(game.Number);
-    game.Result = GameResult::UNKNOWN;
+    game.Finish(GameResult::UNKNOWN);
   }
 }
 
@@ -428,7 +426,7 @@ void GameCommand(CommandCall& call) {
     if (!hasValue) {
       Out().Print("You didn't specify command line.\n");
     } else {
-      game->CmdLine = args[2];
+      game->SetCommandLine(args[2]);
       Out().Print("Game %d command line set to (without quotes) \"%s\".\n", game->Number,
                   game->CmdLine.c_str());
     }

@@ -44,8 +44,8 @@ bool UnSpool(Tourney& tourney) {
       tourney.ReportBeingPlayed(*game, "it is left as it is");
       continue;
     }
-    game->Status = GameStatus::NOTHING_DONE;
     tourney.DeleteGamePgn(game->Number);
+    game->Unspool();
     Output::Instance().Print("Game %d %s - %s unspooled.\n", game->Number, game->WhiteName.c_str(),
                              game->BlackName.c_str());
   }
@@ -56,7 +56,7 @@ bool Replay(Tourney& tourney) {
   bool spooled = false;
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::READY || !IsUnresolved(game->Result)) continue;
-    game->Status = GameStatus::NOTHING_DONE;
+    game->Replay();
     spooled = Spooler::SpoolGame(tourney, game->Number) || spooled;
   }
   return spooled;

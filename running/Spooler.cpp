@@ -128,18 +128,15 @@ bool SpoolGame(Tourney& tourney, int32_t number) {
   std::string opening;
   if (!OpeningPlan::Instance().BoardOptionsFor(tourney, *game, opening)) return false;
 
-  game->PgnFile = PgnPathFor(tourney, number);
-  game->CmdLine.clear();
-  game->RunPrefix.clear();
+  const std::string pgnFile = PgnPathFor(tourney, number);
   // An old file of the same name would be taken for this game's result.
-  if (Files::IsReadable(game->PgnFile)) Files::Remove(game->PgnFile);
+  if (Files::IsReadable(pgnFile)) Files::Remove(pgnFile);
 
-  game->CmdLine = ComposeCommandLine(tourney, Settings::Instance().WinboardPath, game->PgnFile,
-                                     tourney.FindByNumber(game->WhiteNumber),
-                                     tourney.FindByNumber(game->BlackNumber), opening + SettingsOptions());
-  game->Status = GameStatus::SPOOLED;
+  const std::string cmdLine = ComposeCommandLine(tourney, Settings::Instance().WinboardPath, pgnFile,
+                                                 tourney.FindByNumber(game->WhiteNumber),
+                                                 tourney.FindByNumber(game->BlackNumber), opening + SettingsOptions());
+  game->Spool(pgnFile, cmdLine, tourney.SpoolCounter++);
   Output::Instance().Print("Game %d spooled.\n", number);
-  game->SpoolOrder = tourney.SpoolCounter++;
   RaiseSpoolGameEvent(number);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/Output.h"
 #include "platform/Files.h"
 #include "text/TextUtils.h"
+#include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
 Game::~Game() = default;
@@ -55,6 +56,28 @@ const char* ListResultPart(GameResult result) {
 }
 
 }  // namespace
+
+void Game::Spool(const std::string& pgnFile, const std::string& cmdLine, uint32_t spoolOrder) {
+  PgnFile = pgnFile;
+  CmdLine = cmdLine;
+  RunPrefix.clear();
+  Status = GameStatus::SPOOLED;
+  SpoolOrder = spoolOrder;
+}
+
+void Game::MarkSpooled() { Status = GameStatus::SPOOLED; }
+
+void Game::Finish(GameResult result) {
+  Status = GameStatus::READY;
+  Result = result;
+}
+
+void Game::Unspool() {
+  Status = GameStatus::NOTHING_DONE;
+  PgnFile.clear();
+}
+
+void Game::Replay() { Status = GameStatus::NOTHING_DONE; }
 
 void Game::ListLine(Output& out) const {
   int width = 0;

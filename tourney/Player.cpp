@@ -1,6 +1,7 @@
 #include "tourney/Player.h"
 
 #include "platform/Output.h"
+#include "tourney/FileRecord.h"
 #include "tourney/Game.h"
 #include "tourney/Tourney.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tourney/FileRecord.h"
 #include "tourney/PlayerEngine.h"
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+class FileRecord;
 class Output;
 class Tourney;
 
@@ -25,12 +25,12 @@ constexpr int32_t AbsoluteBlack = 17;
 
 // One chess engine: in the player list (Owner == nullptr) or a tourney's copy
 // that also carries the standings and the player's games.
-class Player : public FileRecord {
+class Player {
 public:
   Player() = default;
   Player(const Player& other) = default;
   Player& operator=(const Player& other) = default;
-  ~Player() override;
+  ~Player();
 
   int32_t Percentage = 0;
   int32_t ColourPreference = ColourWish::None;

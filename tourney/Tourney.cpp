@@ -78,7 +78,7 @@ bool Tourney::Reset() {
   SubRounds = settings.TourneyDefaultSubRounds;
   Rounds = settings.TourneyDefaultRounds;
   GauntletPlayer = 1;
-  State = 1;
+  State = TourneyState::GAMES_TO_PLAY;
   Type = static_cast<TourneyType>(settings.TourneyDefaultType);
   Hashtables = settings.TourneyDefaultHashtables;
   Tablebases = settings.TourneyDefaultTablebases;
@@ -444,7 +444,7 @@ namespace {
 void DeletePgnOf(Game& game, const std::string& filesPath) {
   if (HasOwnPgnFile(game, filesPath) && Files::IsReadable(game.PgnFile))
     Files::Remove(game.PgnFile);
-  game.PgnFile.clear();
+  game.ForgetPgnFile();
 }
 
 }  // namespace
@@ -523,13 +523,12 @@ bool Tourney::ForfeitPlayer(int32_t number) {
       continue;
     }
     if (game->BlackNumber == number) {
-      game->Result = GameResult::WHITE_WIN;
+      game->Finish(GameResult::WHITE_WIN);
     } else if (game->WhiteNumber == number) {
-      game->Result = GameResult::BLACK_WIN;
+      game->Finish(GameResult::BLACK_WIN);
     } else {
       continue;
     }
-    game->Status = GameStatus::READY;
     DeletePgnOf(*game, FilesPath);
   }
   output_.Print("All games of player %s adjudicated as win for the opponent.\n",

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tourney/FileRecord.h"
 #include "tourney/Game.h"
 #include "tourney/Player.h"
 
@@ -17,6 +16,9 @@ class SwissPairer;
 struct GameFilter;
 
 enum class TourneyType : int32_t { SWISS = 0, ROUND_ROBIN = 1, GAUNTLET = 2 };
+
+// How far the tourney's games have come (the number is the tourney file's).
+enum class TourneyState : int32_t { NO_GAMES = 0, GAMES_TO_PLAY = 1, UNRESOLVED_RESULTS = 2, COMPLETE = 3 };
 
 // "SWISS", "ROUND ROBIN", or "GAUNTLET" for any other value.
 const char* TypeText(TourneyType type);
@@ -70,11 +72,11 @@ struct GameRunningHooks {
 // The one current tournament: settings, players, games and the objects that
 // work on it. Shared by the interpreter and the Runner thread: hold Mutex()
 // while reading or changing it.
-class Tourney : public FileRecord {
+class Tourney {
 public:
   // Messages go to `output`; defaults and the SaveFile come from `settings`.
   Tourney(const std::string& name, Output& output, Settings& settings);
-  ~Tourney() override;
+  ~Tourney();
   Tourney(const Tourney&) = delete;
   Tourney& operator=(const Tourney&) = delete;
 
@@ -96,7 +98,7 @@ public:
   std::string Hashtables = "Hashtables, what are those?";
   std::string Tablebases = "I don't know. Are they related to Excel sheets?";
   int32_t MaxNameLength = 0;
-  int32_t State = 1;  // 0 no games, 1 games to play, 2 unresolved results, 3 complete
+  TourneyState State = TourneyState::GAMES_TO_PLAY;
   Game* CurrentGame = nullptr;
   uint32_t SpoolCounter = 0;
   std::string WhiteOptions;

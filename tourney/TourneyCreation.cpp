@@ -134,7 +134,6 @@ void Tourney::AddByeGames(int32_t player, int32_t round) {
   for (int32_t s = 1; s <= std::max(SubRounds, 1); ++s) {
     AddGame(player, 0, round, s);
     Game& game = *Games.back();
-    game.Status = GameStatus::READY;
-    game.Result = GameResult::WHITE_WIN;
+    game.Finish(GameResult::WHITE_WIN);
   }
 }

@@ -4,6 +4,7 @@
 #include "platform/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
+#include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
 
@@ -216,7 +217,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   const int32_t runnerRunning = runState.running ? 1 : 0;
   file.WriteLine(kTourneyFileMark);
   file.WriteInt(GauntletPlayer);
-  file.WriteInt(State);
+  file.WriteInt(static_cast<int32_t>(State));
   file.WriteBool(Ponder);
   file.WriteInt(CurrentRound);
   file.WriteInt(Rounds);
@@ -271,7 +272,7 @@ bool Tourney::Load(const std::string& name) {
   // The whole file is read first; a damaged one leaves the tourney as it was.
   TourneyFileContent content;
   content.GauntletPlayer = GauntletPlayer;
-  content.State = State;
+  content.State = static_cast<int32_t>(State);
   content.Ponder = Ponder;
   content.CurrentRound = CurrentRound;
   content.Rounds = Rounds;
@@ -289,7 +290,7 @@ bool Tourney::Load(const std::string& name) {
   }
 
   GauntletPlayer = content.GauntletPlayer;
-  State = content.State;
+  State = static_cast<TourneyState>(content.State);
   Ponder = content.Ponder;
   CurrentRound = content.CurrentRound;
   Rounds = content.Rounds;

@@ -383,8 +383,7 @@ bool TrfFile::Read(const std::string& text, Tourney& tourney, PlayerList* engine
     tourney.AddGame(planned.white, planned.black, planned.round, 1);
     Game& game = *tourney.Games.back();
     if (planned.result == GameResult::UNKNOWN) continue;  // paired, not played yet
-    game.Status = GameStatus::READY;
-    game.Result = planned.result;
+    game.Finish(planned.result);
   }
   tourney.RecalculateScores();
   tourney.CurrentRound = FirstUnfinishedRound(tourney);
