@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
+#include "tourney/TourneyField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,134 +100,24 @@ bool Tourney::Reset() {
 // Tourney variables (Set and Get)
 // ---------------------------------------------------------------------------
 
-namespace {
-
-bool IsSwitchOn(const std::string& value) {
-  return TextToDouble(value) != 0.0 || StartsWithNoCase(value, "tr") ||
-         StartsWithNoCase(value, "on");
-}
-
-bool IsWord(const std::string& word, const char* longName, const char* shortName) {
-  return EqualNoCase(word, longName) || EqualNoCase(word, shortName);
-}
-
-}  // namespace
-
-namespace {
-
-// A count typed for Set: digits only, at least `least`; anything else is
-// refused with the reason and the variable keeps its value.
-void SetCount(int32_t& variable, const char* name, const std::string& value, int32_t least) {
-  const bool digits = !value.empty() && value.size() <= 9 &&
-                      value.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && std::stoi(value) >= least) {
-    variable = std::stoi(value);
-    return;
-  }
-  Settings::RefuseValue(Format("Parameter %s not set: a whole number of %d or more is expected, not '%s'.", name,
-                               least, value.c_str()));
-}
-
-// Seconds take decimals (2 s + 0.05 s is a common test control), to the
-// millisecond; anything but a number of 0 or more is refused.
-void SetSeconds(double& variable, const char* name, const std::string& value) {
-  char* end = nullptr;
-  const double seconds = value.empty() ? -1 : std::strtod(value.c_str(), &end);
-  if (end != nullptr && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 3e10 &&
-      value.find_first_not_of("0123456789.") == std::string::npos) {
-    variable = SecondsValue(value);
-    return;
-  }
-  Settings::RefuseValue(Format("Parameter %s not set: a number of 0 or more is expected, not '%s'.", name,
-                               value.c_str()));
-}
-
-}  // namespace
-
 bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   if (words.empty()) return false;
-  const std::string& variable = words[0];
-  const std::string value = words.size() > 1 ? Dequote(words[1], true) : std::string();
-  if (IsWord(variable, "Hashtables", "hash")) {
-    Hashtables = value;
-  } else if (IsWord(variable, "Tablebases", "tableb")) {
-    Tablebases = value;
-  } else if (EqualNoCase(variable, "Name")) {
-    Name = value;
-  } else if (IsWord(variable, "WhiteOptions", "wopt")) {
-    WhiteOptions = value;
-  } else if (IsWord(variable, "BlackOptions", "bopt")) {
-    BlackOptions = value;
-  } else if (IsWord(variable, "PgnFile", "pgn")) {
-    PgnFile = value;
-  } else if (IsWord(variable, "FilesPath", "fp")) {
-    FilesPath = value;
-  } else if (IsWord(variable, "Ponder", "pond")) {
-    Ponder = IsSwitchOn(value);
-  } else if (IsWord(variable, "SubRounds", "sub")) {
-    SetCount(SubRounds, "SubRounds", value, 0);
-  } else if (IsWord(variable, "Rounds", "rou")) {
-    SetCount(Rounds, "Rounds", value, 0);
-  } else if (StartsWithNoCase(variable, "time")) {
-    SetSeconds(Time, "Time", value);
-  } else if (StartsWithNoCase(variable, "inc")) {
-    SetSeconds(Inc, "Inc", value);
-  } else if (StartsWithNoCase(variable, "mps")) {
-    SetCount(Mps, "Mps", value, 0);
-  } else if (StartsWithNoCase(variable, "Type")) {
-    if (StartsWithNoCase(value, "G")) {
-      Type = TourneyType::GAUNTLET;
-    } else if (StartsWithNoCase(value, "R")) {
-      Type = TourneyType::ROUND_ROBIN;
-    } else if (StartsWithNoCase(value, "S")) {
-      Type = TourneyType::SWISS;
-    } else {
-      Settings::RefuseValue("I just don't know what you mean by '" + variable + "'.\nType takes g (gauntlet), "
-                            "r (round robin) or s (swiss); it stays " + TypeText(Type) + ".");
-    }
-  } else {
-    return false;
-  }
+  const TourneyField* field = FindTourneyField(words[0]);
+  if (field == nullptr) return false;
+  field->Assign(*this, words[0], words.size() > 1 ? Dequote(words[1], true) : std::string());
   return true;
 }
 
 std::vector<std::string> Tourney::VariableNames() {
-  return {"Hashtables", "Tablebases", "Name", "WhiteOptions", "BlackOptions", "PgnFile", "FilesPath",
-          "Ponder",     "SubRounds",  "Rounds", "Time",       "Inc",          "Mps",     "Type"};
+  std::vector<std::string> names;
+  for (const TourneyField& field : TourneyFields()) names.push_back(field.name);
+  return names;
 }
 
 bool Tourney::GetTourneyVariable(const std::string& name, std::string& value) const {
-  if (IsWord(name, "Hashtables", "hash")) {
-    value = Hashtables;
-  } else if (IsWord(name, "Tablebases", "tableb")) {
-    value = Tablebases;
-  } else if (EqualNoCase(name, "Name")) {
-    value = Name;
-  } else if (IsWord(name, "WhiteOptions", "wopt")) {
-    value = WhiteOptions;
-  } else if (IsWord(name, "BlackOptions", "bopt")) {
-    value = BlackOptions;
-  } else if (IsWord(name, "PgnFile", "pgn")) {
-    value = PgnFile;
-  } else if (IsWord(name, "FilesPath", "fp")) {
-    value = FilesPath;
-  } else if (IsWord(name, "Ponder", "pond")) {
-    value = Ponder ? "TRUE" : "FALSE";
-  } else if (IsWord(name, "SubRounds", "sub")) {
-    value = std::to_string(SubRounds);
-  } else if (IsWord(name, "Rounds", "rou")) {
-    value = std::to_string(Rounds);
-  } else if (StartsWithNoCase(name, "time")) {
-    value = SecondsText(Time);
-  } else if (StartsWithNoCase(name, "inc")) {
-    value = SecondsText(Inc);
-  } else if (StartsWithNoCase(name, "mps")) {
-    value = std::to_string(Mps);
-  } else if (StartsWithNoCase(name, "Type")) {
-    value = TypeText(Type);
-  } else {
-    return false;
-  }
+  const TourneyField* field = FindTourneyField(name);
+  if (field == nullptr) return false;
+  value = field->Text(*this);
   return true;
 }
 
@@ -234,23 +125,8 @@ void Tourney::ShowTourneyVariables() const {
   Output& out = output_;
   out.Print("Quorvix Tourney related variables:\n");
   out.Print("%s\n", std::string(75, '-').c_str());
-  auto row = [&out](const char* label, const std::string& value) {
-    out.Print("    %-15s     %-s\n", label, ShowControls(value).c_str());
-  };
-  row("Hashtables", Hashtables);
-  row("Tablebases", Tablebases);
-  row("Name", Name);
-  row("WhiteOptions", WhiteOptions);
-  row("BlackOptions", BlackOptions);
-  row("PgnFile", PgnFile);
-  row("FilesPath", FilesPath);
-  row("SubRounds", std::to_string(SubRounds));
-  row("Rounds", std::to_string(Rounds));
-  row("Type", TypeText(Type));
-  row("Inc", SecondsText(Inc));
-  row("Mps", std::to_string(Mps));
-  row("Time", SecondsText(Time));
-  row("Ponder", Ponder ? "TRUE" : "FALSE");
+  for (const TourneyField& field : TourneyFields())
+    out.Print("    %-15s     %-s\n", field.name, ShowControls(field.Text(*this)).c_str());
 }
 
 // ---------------------------------------------------------------------------
