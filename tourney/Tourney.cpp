@@ -173,7 +173,7 @@ bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   for (const auto& player : Players) {
     if (player->Name == listPlayer.Name) {
       output_.Print("A player named '%s' already exists in tourney!\n",
-                               listPlayer.Name.c_str());
+                    listPlayer.Name.c_str());
       return false;
     }
   }
@@ -279,7 +279,7 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
   if (black == 0) game->BlackName = "BYE";
   game->Number = ++LastGameNumber;
   output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
-                           black, game->BlackName.c_str());
+                black, game->BlackName.c_str());
   Games.push_back(std::move(game));
   const int32_t position = static_cast<int32_t>(Games.size()) - 1;
   if (Player* player = FindByNumber(white)) player->RecordGame(position);
@@ -327,7 +327,7 @@ void DeletePgnOf(Game& game, const std::string& filesPath) {
 
 void Tourney::ReportBeingPlayed(const Game& game, const char* whatHappened) const {
   output_.Print("Game %d %s - %s is being played; %s.\n", game.Number,
-                           game.WhiteName.c_str(), game.BlackName.c_str(), whatHappened);
+                game.WhiteName.c_str(), game.BlackName.c_str(), whatHappened);
 }
 
 bool Tourney::DeleteGamePgn(int32_t number) {
@@ -408,6 +408,6 @@ bool Tourney::ForfeitPlayer(int32_t number) {
     DeletePgnOf(*game, FilesPath);
   }
   output_.Print("All games of player %s adjudicated as win for the opponent.\n",
-                           player->Name.c_str());
+                player->Name.c_str());
   return true;
 }

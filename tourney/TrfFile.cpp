@@ -316,7 +316,7 @@ void WarnOfOtherPoints(const TrfContent& content, const Tourney& tourney) {
   }
   if (!differ.empty())
     tourney.Out().Print("The points of the TRF file differ from those of its games for %s; "
-                             "the games count.\n", differ.c_str());
+                        "the games count.\n", differ.c_str());
 }
 
 }  // namespace
