@@ -72,23 +72,11 @@ void Tourney::SetDefaultTimeControl() {
 }
 
 bool Tourney::Reset() {
-  const Settings& settings = settings_;
-  Ponder = settings.TourneyDefaultPonder;
+  for (const TourneyField& field : TourneyFields()) field.TakeDefault(*this, settings_);
   LastGameNumber = 0;
   CurrentRound = 1;
-  SubRounds = settings.TourneyDefaultSubRounds;
-  Rounds = settings.TourneyDefaultRounds;
   GauntletPlayer = 1;
   State = TourneyState::GAMES_TO_PLAY;
-  Type = static_cast<TourneyType>(settings.TourneyDefaultType);
-  Hashtables = settings.TourneyDefaultHashtables;
-  Tablebases = settings.TourneyDefaultTablebases;
-  PgnFile = settings.TourneyDefaultPgnFile;
-  FilesPath = settings.TourneyDefaultFilesPath;
-  Name = settings.TourneyDefaultName;
-  WhiteOptions = settings.TourneyDefaultWhiteOptions;
-  BlackOptions = settings.TourneyDefaultBlackOptions;
-  SetDefaultTimeControl();
   // The game the Runner pointed at is gone with the list.
   CurrentGame = nullptr;
   Games.clear();

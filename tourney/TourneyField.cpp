@@ -55,16 +55,22 @@ void SetType(TourneyType& type, const std::string& typed, const std::string& val
   }
 }
 
-TourneyField TextField(const char* name, const char* shortName, std::string Tourney::*text) {
-  return {name, shortName, false, TourneyField::Kind::Text, text};
+TourneyField TextField(const char* name, const char* shortName, std::string Tourney::*text,
+                       std::string Settings::*textDefault) {
+  return {.name = name, .shortName = shortName, .byPrefix = false, .kind = TourneyField::Kind::Text,
+          .text = text, .textDefault = textDefault};
 }
 
-TourneyField CountField(const char* name, const char* shortName, bool byPrefix, int32_t Tourney::*count) {
-  return {name, shortName, byPrefix, TourneyField::Kind::Count, nullptr, nullptr, count};
+TourneyField CountField(const char* name, const char* shortName, bool byPrefix, int32_t Tourney::*count,
+                        int Settings::*numberDefault) {
+  return {.name = name, .shortName = shortName, .byPrefix = byPrefix, .kind = TourneyField::Kind::Count,
+          .count = count, .numberDefault = numberDefault};
 }
 
-TourneyField SecondsField(const char* name, const char* prefix, double Tourney::*seconds) {
-  return {name, prefix, true, TourneyField::Kind::Seconds, nullptr, nullptr, nullptr, seconds};
+TourneyField SecondsField(const char* name, const char* prefix, double Tourney::*seconds,
+                          int Settings::*numberDefault) {
+  return {.name = name, .shortName = prefix, .byPrefix = true, .kind = TourneyField::Kind::Seconds,
+          .seconds = seconds, .numberDefault = numberDefault};
 }
 
 }  // namespace
@@ -95,22 +101,34 @@ std::string TourneyField::Text(const Tourney& tourney) const {
   return std::string();
 }
 
+void TourneyField::TakeDefault(Tourney& tourney, const Settings& settings) const {
+  switch (kind) {
+    case Kind::Text: tourney.*text = settings.*textDefault; break;
+    case Kind::Switch: tourney.*flag = settings.*flagDefault; break;
+    case Kind::Count: tourney.*count = settings.*numberDefault; break;
+    case Kind::Seconds: tourney.*seconds = settings.*numberDefault; break;
+    case Kind::Type: tourney.Type = static_cast<TourneyType>(settings.*numberDefault); break;
+  }
+}
+
 const std::vector<TourneyField>& TourneyFields() {
   static const std::vector<TourneyField> fields{
-      TextField("Hashtables", "hash", &Tourney::Hashtables),
-      TextField("Tablebases", "tableb", &Tourney::Tablebases),
-      TextField("Name", "Name", &Tourney::Name),
-      TextField("WhiteOptions", "wopt", &Tourney::WhiteOptions),
-      TextField("BlackOptions", "bopt", &Tourney::BlackOptions),
-      TextField("PgnFile", "pgn", &Tourney::PgnFile),
-      TextField("FilesPath", "fp", &Tourney::FilesPath),
-      CountField("SubRounds", "sub", false, &Tourney::SubRounds),
-      CountField("Rounds", "rou", false, &Tourney::Rounds),
-      {"Type", "Type", true, TourneyField::Kind::Type},
-      SecondsField("Inc", "inc", &Tourney::Inc),
-      CountField("Mps", "mps", true, &Tourney::Mps),
-      SecondsField("Time", "time", &Tourney::Time),
-      {"Ponder", "pond", false, TourneyField::Kind::Switch, nullptr, &Tourney::Ponder},
+      TextField("Hashtables", "hash", &Tourney::Hashtables, &Settings::TourneyDefaultHashtables),
+      TextField("Tablebases", "tableb", &Tourney::Tablebases, &Settings::TourneyDefaultTablebases),
+      TextField("Name", "Name", &Tourney::Name, &Settings::TourneyDefaultName),
+      TextField("WhiteOptions", "wopt", &Tourney::WhiteOptions, &Settings::TourneyDefaultWhiteOptions),
+      TextField("BlackOptions", "bopt", &Tourney::BlackOptions, &Settings::TourneyDefaultBlackOptions),
+      TextField("PgnFile", "pgn", &Tourney::PgnFile, &Settings::TourneyDefaultPgnFile),
+      TextField("FilesPath", "fp", &Tourney::FilesPath, &Settings::TourneyDefaultFilesPath),
+      CountField("SubRounds", "sub", false, &Tourney::SubRounds, &Settings::TourneyDefaultSubRounds),
+      CountField("Rounds", "rou", false, &Tourney::Rounds, &Settings::TourneyDefaultRounds),
+      {.name = "Type", .shortName = "Type", .byPrefix = true, .kind = TourneyField::Kind::Type,
+       .numberDefault = &Settings::TourneyDefaultType},
+      SecondsField("Inc", "inc", &Tourney::Inc, &Settings::TimeDefaultInc),
+      CountField("Mps", "mps", true, &Tourney::Mps, &Settings::TimeDefaultMps),
+      SecondsField("Time", "time", &Tourney::Time, &Settings::TimeDefaultTime),
+      {.name = "Ponder", .shortName = "pond", .byPrefix = false, .kind = TourneyField::Kind::Switch,
+       .flag = &Tourney::Ponder, .flagDefault = &Settings::TourneyDefaultPonder},
   };
   return fields;
 }

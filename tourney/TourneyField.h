@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+class Settings;
 class Tourney;
 
 // One variable of the tourney that Set, Get and the listing know: its names,
-// its kind and the member of the tourney that holds it.
+// its kind, the member of the tourney that holds it and the setting that
+// gives it its value when the tourney is reset.
 struct TourneyField {
   enum class Kind { Text, Switch, Count, Seconds, Type };
 
@@ -19,6 +21,9 @@ struct TourneyField {
   bool Tourney::*flag = nullptr;
   int32_t Tourney::*count = nullptr;
   double Tourney::*seconds = nullptr;
+  std::string Settings::*textDefault = nullptr;
+  bool Settings::*flagDefault = nullptr;
+  int Settings::*numberDefault = nullptr;  // counts, seconds and the type
 
   // Whether a word typed for Set or Get names this variable.
   bool Matches(const std::string& typed) const;
@@ -27,6 +32,8 @@ struct TourneyField {
   void Assign(Tourney& tourney, const std::string& typed, const std::string& value) const;
   // The value as Get and the listing show it.
   std::string Text(const Tourney& tourney) const;
+  // Gives the variable its default from the settings.
+  void TakeDefault(Tourney& tourney, const Settings& settings) const;
 };
 
 // The variables in the order of the listing.
