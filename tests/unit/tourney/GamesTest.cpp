@@ -36,6 +36,30 @@ TEST_F(GamesTest, RemoveGameKeepsPlayersPositionsRight) {
   EXPECT_EQ(tourney.Players[2]->GameIndices, (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 
+// A game that comes back to waiting must not keep the file of its last
+// spooling, and one spooled again must not keep an old run prefix.
+TEST_F(GamesTest, LifeStepsKeepStatusResultAndFilesTogether) {
+  Game game;
+  game.RunPrefix = "old prefix";
+  game.Spool("g1.PGN", "board g1", 7);
+  EXPECT_EQ(game.Status, GameStatus::SPOOLED);
+  EXPECT_EQ(game.PgnFile, "g1.PGN");
+  EXPECT_EQ(game.CmdLine, "board g1");
+  EXPECT_EQ(game.SpoolOrder, 7u);
+  EXPECT_EQ(game.RunPrefix, "");
+
+  game.Finish(GameResult::UNFINISHED);
+  EXPECT_EQ(game.Status, GameStatus::READY);
+  EXPECT_EQ(game.Result, GameResult::UNFINISHED);
+  game.Replay();
+  EXPECT_EQ(game.Status, GameStatus::NOTHING_DONE);
+
+  game.Spool("g1.PGN", "board g1", 8);
+  game.Unspool();
+  EXPECT_EQ(game.Status, GameStatus::NOTHING_DONE);
+  EXPECT_EQ(game.PgnFile, "");
+}
+
 TEST_F(GamesTest, ListLineShowsSubroundsOnlyWhenThereAreSeveral) {
   AddPlayers(2);
   tourney.Players[0]->Name = "Alpha";
