@@ -11,6 +11,7 @@
 #include "console/LineEditor.h"
 #include "console/RunningCommands.h"
 #include "console/TableCommands.h"
+#include "console/TourneyCommands.h"
 #include "running/Runner.h"
 #include "running/RunningContext.h"
 #include "script/FunctionCall.h"
@@ -22,11 +23,10 @@
 #include "tables/ResultTable.h"
 #include "console/SwissCommands.h"
 #include "tourney/Tourney.h"
-#include "tourney/TourneyCommands.h"
 
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);
-  RegisterTableCommands(table);
+  RegisterTableCommands(table, [] { return &TourneyHolder::Instance().GetResultTable(); });
   RegisterSettingsCommands(table);
   RegisterAliasCommands(table);
   RegisterTourneyCommands(table);
@@ -57,12 +57,9 @@ void WireHooks() {
       [] { TourneyHolder::Instance().GetTourney().ShowTourneyVariables(); });
   Settings::SetTableHooks(
       [](const std::vector<std::string>& words) {
-        ResultTable* table = TourneyHolder::Instance().GetTourney().Table();
-        return table && table->SetVariable(words);
+        return TourneyHolder::Instance().GetResultTable().SetVariable(words);
       },
-      [] {
-        if (ResultTable* table = TourneyHolder::Instance().GetTourney().Table()) table->ShowVariables();
-      });
+      [] { TourneyHolder::Instance().GetResultTable().ShowVariables(); });
   SetFunctionHelpHook([](const std::string& topic) {
     std::string path = topic;
     return FindScriptFile(path) && ShowFunctionHelp(path);

@@ -30,10 +30,8 @@ SprtReading ReadingOf(const SprtState& state) {
 
 }  // namespace
 
-void ConnectTablesToRunning(RunningContext& context) {
-  context.standingsChanged = [](Tourney& tourney) {
-    if (ResultTable* table = tourney.Table()) table->WriteHtml();
-  };
+void ConnectTablesToRunning(RunningContext& context, ResultTable& table) {
+  context.standingsChanged = [&table](Tourney&) { table.WriteHtml(); };
   const Settings& settings = context.settings;
   context.readSprt = [&settings](const Tourney& tourney) {
     const auto lock = settings.Lock();

@@ -7,6 +7,7 @@
 #include "running/GameRunningWiring.h"
 #include "running/Runner.h"
 #include "settings/Settings.h"
+#include "tables/ResultTable.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
@@ -26,17 +27,21 @@ std::unique_ptr<Runner> MakeRunner(Tourney& tourney, const RunningContext& conte
   }
 }
 
-RunningContext MakeRunningContext() {
-  RunningContext context{Output::Instance(), Settings::Instance()};
-  ConnectTablesToRunning(context);
-  return context;
+RunningContext MakeRunningContext() { return RunningContext{Output::Instance(), Settings::Instance()}; }
+
+// The table is connected to the games' running before the Runner starts.
+std::unique_ptr<ResultTable> MakeTable(Tourney& tourney, RunningContext& context) {
+  auto table = std::make_unique<ResultTable>(tourney, context.output, context.settings);
+  ConnectTablesToRunning(context, *table);
+  return table;
 }
 
 }  // namespace
 
 TourneyHolder::TourneyHolder()
     : runningContext_(MakeRunningContext()),
-      tourney_(std::make_unique<Tourney>("Tourney")),
+      tourney_(std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance())),
+      table_(MakeTable(*tourney_, runningContext_)),
       runner_(MakeRunner(*tourney_, runningContext_)),
       players_(std::make_unique<PlayerList>(*tourney_)),
       interpreter_(std::make_unique<Interpreter>()) {
@@ -48,6 +53,7 @@ TourneyHolder::~TourneyHolder() {
   StopBackgroundActivity();
   if (tourney_) UnwireGameRunning(*tourney_);
   runner_.reset();
+  table_.reset();
   tourney_.reset();
   players_.reset();
   ConsoleInput::Install(nullptr);

@@ -6,10 +6,11 @@
 class Tourney;
 class PlayerList;
 class Interpreter;
+class ResultTable;
 class Runner;
 
-// Owns the current tourney, the Runner that plays its games, the list of
-// available players and the interpreter. The objects live as long as the
+// Owns the current tourney, its result table, the Runner that plays its
+// games, the list of available players and the interpreter. The objects live as long as the
 // holder; Reset and Load change the tourney's contents, never the object.
 class TourneyHolder {
  public:
@@ -23,6 +24,7 @@ class TourneyHolder {
   static void Install(TourneyHolder* holder);
 
   Tourney& GetTourney() { return *tourney_; }
+  ResultTable& GetResultTable() { return *table_; }
   // Null only when the Runner could not be made.
   Runner* GetRunner() { return runner_.get(); }
   // What the Runner and the running commands print with and read.
@@ -37,6 +39,7 @@ class TourneyHolder {
   // The Runner and the tourney's spooling hooks refer to it: made first.
   RunningContext runningContext_;
   std::unique_ptr<Tourney> tourney_;
+  std::unique_ptr<ResultTable> table_;
   // Its threads read the tourney: made after it and gone before it.
   std::unique_ptr<Runner> runner_;
   std::unique_ptr<PlayerList> players_;

@@ -9,13 +9,12 @@ namespace {
 
 // Table (html) and TextTable: option words change the table for good, the
 // last other word names the file.
-void WriteTableCommand(CommandCall& call, bool html) {
+void WriteTableCommand(CommandCall& call, bool html, ResultTable* table) {
   Tourney& tourney = call.tourney;
   if (tourney.Players.empty()) {
     Output::Instance().Print("No players in the tourney.\n");
     return;
   }
-  ResultTable* table = tourney.Table();
   if (!table) return;
   std::string fileName;
   for (const std::string& argument : call.args) {
@@ -35,7 +34,7 @@ void WriteTableCommand(CommandCall& call, bool html) {
 
 }  // namespace
 
-void RegisterTableCommands(CommandTable& table) {
-  table.Register("Table", [](CommandCall& call) { WriteTableCommand(call, true); });
-  table.Register("TextTable", [](CommandCall& call) { WriteTableCommand(call, false); });
+void RegisterTableCommands(CommandTable& table, const ResultTableGetter& resultTable) {
+  table.Register("Table", [resultTable](CommandCall& call) { WriteTableCommand(call, true, resultTable()); });
+  table.Register("TextTable", [resultTable](CommandCall& call) { WriteTableCommand(call, false, resultTable()); });
 }

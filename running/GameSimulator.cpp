@@ -31,15 +31,14 @@ void SimulateSpooledGames(Tourney& tourney, const RunningContext& context) {
     const int r = DrawFrom0To32767();
     if (r < 13106) {
       out.Print("1 - 0\n");
-      game->Result = GameResult::WHITE_WIN;
+      game->Finish(GameResult::WHITE_WIN);
     } else if (r > 16383) {
       out.Print("0 - 1\n");
-      game->Result = GameResult::BLACK_WIN;
+      game->Finish(GameResult::BLACK_WIN);
     } else {
       out.Print("1 / 2\n");
-      game->Result = GameResult::DRAW;
+      game->Finish(GameResult::DRAW);
     }
-    game->Status = GameStatus::READY;
   }
   Housekeeper::Housekeep(tourney, context);
 }

@@ -246,8 +246,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
     context.output.Print("Game %d: %s; the game is kept in '%s'.\n", gameNumber, reason.c_str(),
                          game->PgnFile.c_str());
   }
-  game->Result = result;
-  game->Status = GameStatus::READY;
+  game->Finish(result);
   collection.collected = true;
 
   const std::string stars(54, '*');

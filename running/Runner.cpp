@@ -674,8 +674,7 @@ bool Runner::CollectFinishedGame(const RunningGame& running,
           "\n%s\nGame %d: %s - %s result not found, and therefore set to UNKNOWN.\n%s\n> ",
           Stars(79).c_str(), game->Number, game->WhiteName.c_str(), game->BlackName.c_str(),
           Stars(79).c_str());
-      game->Result = GameResult::UNKNOWN;
-      game->Status = GameStatus::READY;
+      game->Finish(GameResult::UNKNOWN);
     }
     unresolved = IsUnresolved(game->Result);
     RaiseGameEndEvent(game->WhiteName, game->BlackName, game->Round, game->SubRound, game->Number,

@@ -45,8 +45,8 @@ bool UnSpool(Tourney& tourney, const RunningContext& context) {
       tourney.ReportBeingPlayed(*game, "it is left as it is");
       continue;
     }
-    game->Status = GameStatus::NOTHING_DONE;
     tourney.DeleteGamePgn(game->Number);
+    game->Unspool();
     context.output.Print("Game %d %s - %s unspooled.\n", game->Number, game->WhiteName.c_str(),
                          game->BlackName.c_str());
   }
@@ -57,7 +57,7 @@ bool Replay(Tourney& tourney, const RunningContext& context) {
   bool spooled = false;
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::READY || !IsUnresolved(game->Result)) continue;
-    game->Status = GameStatus::NOTHING_DONE;
+    game->Replay();
     spooled = Spooler::SpoolGame(tourney, game->Number, context) || spooled;
   }
   return spooled;

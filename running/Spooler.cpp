@@ -138,19 +138,14 @@ bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context) 
     settingsOptions = SettingsOptions(context.settings);
   }
 
-  game->PgnFile = PgnPathFor(tourney, number);
-  game->CmdLine.clear();
-  game->RunPrefix.clear();
+  const std::string pgnFile = PgnPathFor(tourney, number);
   // An old file of the same name would be taken for this game's result.
-  if (Files::IsReadable(game->PgnFile)) Files::Remove(game->PgnFile);
+  if (Files::IsReadable(pgnFile)) Files::Remove(pgnFile);
 
-  game->CmdLine = ComposeCommandLine(tourney, winboardPath, game->PgnFile,
-                                     tourney.FindByNumber(game->WhiteNumber),
-                                     tourney.FindByNumber(game->BlackNumber),
-                                     opening + settingsOptions);
-  game->Status = GameStatus::SPOOLED;
+  const std::string cmdLine = ComposeCommandLine(tourney, winboardPath, pgnFile, tourney.FindByNumber(game->WhiteNumber),
+                                                 tourney.FindByNumber(game->BlackNumber), opening + settingsOptions);
+  game->Spool(pgnFile, cmdLine, tourney.SpoolCounter++);
   context.output.Print("Game %d spooled.\n", number);
-  game->SpoolOrder = tourney.SpoolCounter++;
   RaiseSpoolGameEvent(number);
   return true;
 }

@@ -72,7 +72,7 @@ bool ResultTable::WriteTable(const std::string& fileName) {
   if (tourney_.Type == TourneyType::GAUNTLET) Comparison = false;
   if (AutoSort) {
     tourney_.UpdateState();
-    Sort = tourney_.State == 2 || tourney_.State == 3;
+    Sort = tourney_.State == TourneyState::UNRESOLVED_RESULTS || tourney_.State == TourneyState::COMPLETE;
   }
 
   AdjustRounds();

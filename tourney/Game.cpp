@@ -3,6 +3,7 @@
 #include "platform/Output.h"
 #include "platform/Files.h"
 #include "text/TextUtils.h"
+#include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
 Game::~Game() = default;
@@ -56,8 +57,29 @@ const char* ListResultPart(GameResult result) {
 
 }  // namespace
 
-void Game::ListLine() const {
-  Output& out = Output::Instance();
+void Game::Spool(const std::string& pgnFile, const std::string& cmdLine, uint32_t spoolOrder) {
+  PgnFile = pgnFile;
+  CmdLine = cmdLine;
+  RunPrefix.clear();
+  Status = GameStatus::SPOOLED;
+  SpoolOrder = spoolOrder;
+}
+
+void Game::MarkSpooled() { Status = GameStatus::SPOOLED; }
+
+void Game::Finish(GameResult result) {
+  Status = GameStatus::READY;
+  Result = result;
+}
+
+void Game::Unspool() {
+  Status = GameStatus::NOTHING_DONE;
+  PgnFile.clear();
+}
+
+void Game::Replay() { Status = GameStatus::NOTHING_DONE; }
+
+void Game::ListLine(Output& out) const {
   int width = 0;
   int subRounds = 1;
   if (Owner != nullptr) {
@@ -80,8 +102,7 @@ void Game::ListLine() const {
   out.Print("\n");
 }
 
-void Game::Display() const {
-  Output& out = Output::Instance();
+void Game::Display(Output& out) const {
   out.Print("Game number %d:\n", Number);
   out.Print("    Round : %2d", Round);
   if (SubRound != 0) {
@@ -225,7 +246,7 @@ GameFilter GameFilter::FromArguments(const std::vector<std::string>& args, size_
     if (known) {
       ++i;
     } else {
-      Output::Instance().Print("Unknown argument '%s'.\n", word.c_str());
+      tourney.Out().Print("Unknown argument '%s'.\n", word.c_str());
     }
   }
   return filter;

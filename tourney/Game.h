@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tourney/FileRecord.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class FileRecord;
+class Output;
 class Tourney;
 
 enum class GameStatus : int32_t { NOTHING_DONE = 1, SPOOLED = 2, READY = 4 };
@@ -30,12 +30,12 @@ int32_t BlackPointsOf(GameResult result);
 bool IsUnresolved(GameResult result);
 
 // One scheduled encounter between two tourney players.
-class Game : public FileRecord {
+class Game {
 public:
   Game() = default;
   Game(const Game&) = default;
   Game& operator=(const Game&) = default;
-  ~Game() override;
+  ~Game();
 
   std::string CmdLine;
   std::string RunPrefix;
@@ -52,14 +52,33 @@ public:
   int32_t Round = 0;
   int32_t Number = 0;
 
+  // ---- the game's life ----
+  // These keep status, result, spool order and file names consistent; no
+  // other code writes those fields.
+  // Spooled to be played into its own PGN file by that command line, as the
+  // spool's game number `spoolOrder`.
+  void Spool(const std::string& pgnFile, const std::string& cmdLine, uint32_t spoolOrder);
+  // Marked spooled by the operator; spooling gives it its files.
+  void MarkSpooled();
+  // Played, adjudicated or settled by hand with that result.
+  void Finish(GameResult result);
+  // Waits to be spooled again; its PGN file (deleted by the tourney) is forgotten.
+  void Unspool();
+  // A game without a result to keep is played again: it waits to be spooled.
+  void Replay();
+  // Its PGN file was deleted.
+  void ForgetPgnFile() { PgnFile.clear(); }
+  // The operator's own command line for the board.
+  void SetCommandLine(const std::string& cmdLine) { CmdLine = cmdLine; }
+
   bool Involves(int32_t playerNumber) const {
     return WhiteNumber == playerNumber || BlackNumber == playerNumber;
   }
 
   // The one-line form of the game list.
-  void ListLine() const;
+  void ListLine(Output& out) const;
   // The full display of the Game command.
-  void Display() const;
+  void Display(Output& out) const;
 
   // The game record of the tourney file.
   void WriteRecord(FileRecord& file) const;

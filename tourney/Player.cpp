@@ -1,6 +1,7 @@
 #include "tourney/Player.h"
 
 #include "platform/Output.h"
+#include "tourney/FileRecord.h"
 #include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
@@ -187,8 +188,7 @@ const char* QuarterFraction(int32_t quarterPoints) {
 
 }  // namespace
 
-void Player::Display() const {
-  Output& out = Output::Instance();
+void Player::Display(Output& out) const {
   out.Print("Player number %d:\n", Number);
   out.Print("    Name         : %s\n", Name.c_str());
   out.Print("    ProgramExe   : %s\n", ProgramExe.c_str());

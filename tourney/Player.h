@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tourney/FileRecord.h"
 #include "tourney/PlayerEngine.h"
 
 #include <cstdint>
@@ -8,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+class FileRecord;
+class Output;
 class Tourney;
 
 // Colour wishes for the next swiss game (odd = wants white, even = black,
@@ -24,12 +25,12 @@ constexpr int32_t AbsoluteBlack = 17;
 
 // One chess engine: in the player list (Owner == nullptr) or a tourney's copy
 // that also carries the standings and the player's games.
-class Player : public FileRecord {
+class Player {
 public:
   Player() = default;
   Player(const Player& other) = default;
   Player& operator=(const Player& other) = default;
-  ~Player() override;
+  ~Player();
 
   int32_t Percentage = 0;
   int32_t ColourPreference = ColourWish::None;
@@ -64,7 +65,7 @@ public:
   bool HasUnresolvedGame() const;
   void ResetScores();
   void AddPoints(int32_t quarterPoints);
-  void Display() const;
+  void Display(Output& out) const;
 
   // Keeps the opponent index right when a tourney player changes number.
   void RenameOpponent(int32_t oldNumber, int32_t newNumber);

@@ -5,6 +5,7 @@
 #include "text/TextUtils.h"
 #include "tourney/FileRecord.h"
 #include "tourney/PlayerList.h"
+#include "tourney/Tourney.h"
 #include "tourney/WinboardIni.h"
 
 std::string PlayerFile::WinboardIniBeside(const std::string& programPath) {
@@ -48,9 +49,9 @@ bool PlayerFile::Write(const PlayerList& list, const std::string& path) {
 
 bool PlayerFile::Read(PlayerList& list, const std::string& path) {
   std::string tried = path;
-  Output& out = Output::Instance();
+  Output& out = list.CurrentTourney().Out();
   if (tried.empty()) {
-    tried = WinboardIniBeside(Settings::Instance().WinboardPath);
+    tried = WinboardIniBeside(list.CurrentTourney().Config().WinboardPath);
     if (tried.empty()) return false;
     out.Print("Because no player file was specified, file\n");
     out.Print("'%s' is tried.\n", tried.c_str());
@@ -82,7 +83,7 @@ std::string ValueLine(FileRecord& file) {
 
 // A key of the engine's own settings and its value; a value that does not
 // fit is reported and left out.
-void ReadEngineValue(const std::string& line, FileRecord& file, PlayerEngine& engine) {
+void ReadEngineValue(const std::string& line, FileRecord& file, PlayerEngine& engine, Output& out) {
   for (PlayerEngine::Field field : PlayerEngine::kFields) {
     const std::string key = std::string(PlayerEngine::Key(field)) + ":";
     if (!StartsWithNoCase(line, key)) continue;
@@ -91,7 +92,7 @@ void ReadEngineValue(const std::string& line, FileRecord& file, PlayerEngine& en
     if (PlayerEngine::Fits(field, value, why))
       engine.Value(field) = value;
     else
-      Output::Instance().Print("%s '%s' not used: %s.\n", PlayerEngine::Key(field), value.c_str(), why.c_str());
+      out.Print("%s '%s' not used: %s.\n", PlayerEngine::Key(field), value.c_str(), why.c_str());
     return;
   }
 }
@@ -129,7 +130,7 @@ bool PlayerFile::ReadRecord(PlayerList& list, FileRecord& file) {
     } else if (StartsWithNoCase(line, "dir")) {
       dir = ValueLine(file);
     } else {
-      ReadEngineValue(line, file, engine);
+      ReadEngineValue(line, file, engine, list.CurrentTourney().Out());
     }
     if (line.compare(0, 10, "END_PLAYER") == 0) break;
   }

@@ -1,4 +1,5 @@
 #include "tourney/PlayerList.h"
+#include "tourney/Tourney.h"
 
 #include "platform/Output.h"
 #include "text/TextUtils.h"
@@ -44,7 +45,7 @@ bool PlayerList::CreatePlayer(const std::string& name, const std::string& dir,
   player->Rating = rating;
   player->Number = static_cast<int32_t>(Players.size()) + 1;
   Players.push_back(std::move(player));
-  Output::Instance().Print("Player %s created.\n", playerName.c_str());
+  tourney_.Out().Print("Player %s created.\n", playerName.c_str());
   return true;
 }
 
@@ -79,7 +80,7 @@ bool PlayerList::IsNameFree(const std::string& text) const {
 bool PlayerList::DeletePlayer(int32_t number) {
   for (auto it = Players.begin(); it != Players.end(); ++it) {
     if ((*it)->Number == number) {
-      Output::Instance().Print("Player '%s' deleted from player list.\n", (*it)->Name.c_str());
+      tourney_.Out().Print("Player '%s' deleted from player list.\n", (*it)->Name.c_str());
       Players.erase(it);
       break;
     }
@@ -94,7 +95,7 @@ void PlayerList::Renumber() {
 }
 
 void PlayerList::ListPlayers(const std::string& text, bool byGroup) const {
-  Output& out = Output::Instance();
+  Output& out = tourney_.Out();
   for (const auto& player : Players) {
     const bool listed = byGroup ? player->Group == text : StartsWithNoCase(player->Name, text);
     if (!listed) continue;

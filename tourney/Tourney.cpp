@@ -5,28 +5,23 @@
 #include "settings/Settings.h"
 #include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
+#include "tourney/TourneyField.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 // ---------------------------------------------------------------------------
-// Owned parts, created and deleted where their types are known.
+// The owned pairer, created and deleted where its type is known.
 // ---------------------------------------------------------------------------
-#include "tables/ResultTable.h"
 #include "tourney/SwissPairer.h"
-
-void TourneyPartDeleter::operator()(ResultTable* table) const {
-  delete table;
-}
 
 void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
   delete pairer;
 }
 
 void Tourney::CreateOwnedParts() {
-  resultTable_.reset(new ResultTable(*this, Output::Instance(), Settings::Instance()));
-  swissPairer_.reset(new SwissPairer(*this, Output::Instance()));
+  swissPairer_.reset(new SwissPairer(*this, output_));
 }
 
 // ---------------------------------------------------------------------------
@@ -58,43 +53,30 @@ double SecondsValue(const std::string& text) {
   return std::round(value * 1000) / 1000;
 }
 
-Tourney::Tourney(const std::string& name)
-    : Name(name.empty() ? std::string("My Own Winboard Tourney") : name) {
+Tourney::Tourney(const std::string& name, Output& output, Settings& settings)
+    : Name(name.empty() ? std::string("My Own Winboard Tourney") : name), output_(output), settings_(settings) {
   SetDefaultTimeControl();
-  Ponder = Settings::Instance().TourneyDefaultPonder;
+  Ponder = settings_.TourneyDefaultPonder;
   CreateOwnedParts();
 }
 
 Tourney::~Tourney() {
   swissPairer_.reset();
-  resultTable_.reset();
 }
 
 void Tourney::SetDefaultTimeControl() {
-  const Settings& settings = Settings::Instance();
+  const Settings& settings = settings_;
   Time = settings.TimeDefaultTime;
   Inc = settings.TimeDefaultInc;
   Mps = settings.TimeDefaultMps;
 }
 
 bool Tourney::Reset() {
-  const Settings& settings = Settings::Instance();
-  Ponder = settings.TourneyDefaultPonder;
+  for (const TourneyField& field : TourneyFields()) field.TakeDefault(*this, settings_);
   LastGameNumber = 0;
   CurrentRound = 1;
-  SubRounds = settings.TourneyDefaultSubRounds;
-  Rounds = settings.TourneyDefaultRounds;
   GauntletPlayer = 1;
-  State = 1;
-  Type = static_cast<TourneyType>(settings.TourneyDefaultType);
-  Hashtables = settings.TourneyDefaultHashtables;
-  Tablebases = settings.TourneyDefaultTablebases;
-  PgnFile = settings.TourneyDefaultPgnFile;
-  FilesPath = settings.TourneyDefaultFilesPath;
-  Name = settings.TourneyDefaultName;
-  WhiteOptions = settings.TourneyDefaultWhiteOptions;
-  BlackOptions = settings.TourneyDefaultBlackOptions;
-  SetDefaultTimeControl();
+  State = TourneyState::GAMES_TO_PLAY;
   // The game the Runner pointed at is gone with the list.
   CurrentGame = nullptr;
   Games.clear();
@@ -106,158 +88,33 @@ bool Tourney::Reset() {
 // Tourney variables (Set and Get)
 // ---------------------------------------------------------------------------
 
-namespace {
-
-bool IsSwitchOn(const std::string& value) {
-  return TextToDouble(value) != 0.0 || StartsWithNoCase(value, "tr") ||
-         StartsWithNoCase(value, "on");
-}
-
-bool IsWord(const std::string& word, const char* longName, const char* shortName) {
-  return EqualNoCase(word, longName) || EqualNoCase(word, shortName);
-}
-
-}  // namespace
-
-namespace {
-
-// A count typed for Set: digits only, at least `least`; anything else is
-// refused with the reason and the variable keeps its value.
-void SetCount(int32_t& variable, const char* name, const std::string& value, int32_t least) {
-  const bool digits = !value.empty() && value.size() <= 9 &&
-                      value.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && std::stoi(value) >= least) {
-    variable = std::stoi(value);
-    return;
-  }
-  Settings::RefuseValue(Format("Parameter %s not set: a whole number of %d or more is expected, not '%s'.", name,
-                               least, value.c_str()));
-}
-
-// Seconds take decimals (2 s + 0.05 s is a common test control), to the
-// millisecond; anything but a number of 0 or more is refused.
-void SetSeconds(double& variable, const char* name, const std::string& value) {
-  char* end = nullptr;
-  const double seconds = value.empty() ? -1 : std::strtod(value.c_str(), &end);
-  if (end != nullptr && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 3e10 &&
-      value.find_first_not_of("0123456789.") == std::string::npos) {
-    variable = SecondsValue(value);
-    return;
-  }
-  Settings::RefuseValue(Format("Parameter %s not set: a number of 0 or more is expected, not '%s'.", name,
-                               value.c_str()));
-}
-
-}  // namespace
-
 bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
   if (words.empty()) return false;
-  const std::string& variable = words[0];
-  const std::string value = words.size() > 1 ? Dequote(words[1], true) : std::string();
-  if (IsWord(variable, "Hashtables", "hash")) {
-    Hashtables = value;
-  } else if (IsWord(variable, "Tablebases", "tableb")) {
-    Tablebases = value;
-  } else if (EqualNoCase(variable, "Name")) {
-    Name = value;
-  } else if (IsWord(variable, "WhiteOptions", "wopt")) {
-    WhiteOptions = value;
-  } else if (IsWord(variable, "BlackOptions", "bopt")) {
-    BlackOptions = value;
-  } else if (IsWord(variable, "PgnFile", "pgn")) {
-    PgnFile = value;
-  } else if (IsWord(variable, "FilesPath", "fp")) {
-    FilesPath = value;
-  } else if (IsWord(variable, "Ponder", "pond")) {
-    Ponder = IsSwitchOn(value);
-  } else if (IsWord(variable, "SubRounds", "sub")) {
-    SetCount(SubRounds, "SubRounds", value, 0);
-  } else if (IsWord(variable, "Rounds", "rou")) {
-    SetCount(Rounds, "Rounds", value, 0);
-  } else if (StartsWithNoCase(variable, "time")) {
-    SetSeconds(Time, "Time", value);
-  } else if (StartsWithNoCase(variable, "inc")) {
-    SetSeconds(Inc, "Inc", value);
-  } else if (StartsWithNoCase(variable, "mps")) {
-    SetCount(Mps, "Mps", value, 0);
-  } else if (StartsWithNoCase(variable, "Type")) {
-    if (StartsWithNoCase(value, "G")) {
-      Type = TourneyType::GAUNTLET;
-    } else if (StartsWithNoCase(value, "R")) {
-      Type = TourneyType::ROUND_ROBIN;
-    } else if (StartsWithNoCase(value, "S")) {
-      Type = TourneyType::SWISS;
-    } else {
-      Settings::RefuseValue("I just don't know what you mean by '" + variable + "'.\nType takes g (gauntlet), "
-                            "r (round robin) or s (swiss); it stays " + TypeText(Type) + ".");
-    }
-  } else {
-    return false;
-  }
+  const TourneyField* field = FindTourneyField(words[0]);
+  if (field == nullptr) return false;
+  field->Assign(*this, words[0], words.size() > 1 ? Dequote(words[1], true) : std::string());
   return true;
 }
 
 std::vector<std::string> Tourney::VariableNames() {
-  return {"Hashtables", "Tablebases", "Name", "WhiteOptions", "BlackOptions", "PgnFile", "FilesPath",
-          "Ponder",     "SubRounds",  "Rounds", "Time",       "Inc",          "Mps",     "Type"};
+  std::vector<std::string> names;
+  for (const TourneyField& field : TourneyFields()) names.push_back(field.name);
+  return names;
 }
 
 bool Tourney::GetTourneyVariable(const std::string& name, std::string& value) const {
-  if (IsWord(name, "Hashtables", "hash")) {
-    value = Hashtables;
-  } else if (IsWord(name, "Tablebases", "tableb")) {
-    value = Tablebases;
-  } else if (EqualNoCase(name, "Name")) {
-    value = Name;
-  } else if (IsWord(name, "WhiteOptions", "wopt")) {
-    value = WhiteOptions;
-  } else if (IsWord(name, "BlackOptions", "bopt")) {
-    value = BlackOptions;
-  } else if (IsWord(name, "PgnFile", "pgn")) {
-    value = PgnFile;
-  } else if (IsWord(name, "FilesPath", "fp")) {
-    value = FilesPath;
-  } else if (IsWord(name, "Ponder", "pond")) {
-    value = Ponder ? "TRUE" : "FALSE";
-  } else if (IsWord(name, "SubRounds", "sub")) {
-    value = std::to_string(SubRounds);
-  } else if (IsWord(name, "Rounds", "rou")) {
-    value = std::to_string(Rounds);
-  } else if (StartsWithNoCase(name, "time")) {
-    value = SecondsText(Time);
-  } else if (StartsWithNoCase(name, "inc")) {
-    value = SecondsText(Inc);
-  } else if (StartsWithNoCase(name, "mps")) {
-    value = std::to_string(Mps);
-  } else if (StartsWithNoCase(name, "Type")) {
-    value = TypeText(Type);
-  } else {
-    return false;
-  }
+  const TourneyField* field = FindTourneyField(name);
+  if (field == nullptr) return false;
+  value = field->Text(*this);
   return true;
 }
 
 void Tourney::ShowTourneyVariables() const {
-  Output& out = Output::Instance();
+  Output& out = output_;
   out.Print("Quorvix Tourney related variables:\n");
   out.Print("%s\n", std::string(75, '-').c_str());
-  auto row = [&out](const char* label, const std::string& value) {
-    out.Print("    %-15s     %-s\n", label, ShowControls(value).c_str());
-  };
-  row("Hashtables", Hashtables);
-  row("Tablebases", Tablebases);
-  row("Name", Name);
-  row("WhiteOptions", WhiteOptions);
-  row("BlackOptions", BlackOptions);
-  row("PgnFile", PgnFile);
-  row("FilesPath", FilesPath);
-  row("SubRounds", std::to_string(SubRounds));
-  row("Rounds", std::to_string(Rounds));
-  row("Type", TypeText(Type));
-  row("Inc", SecondsText(Inc));
-  row("Mps", std::to_string(Mps));
-  row("Time", SecondsText(Time));
-  row("Ponder", Ponder ? "TRUE" : "FALSE");
+  for (const TourneyField& field : TourneyFields())
+    out.Print("    %-15s     %-s\n", field.name, ShowControls(field.Text(*this)).c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -291,7 +148,7 @@ int32_t Tourney::FindTourneyPlayer(const std::string& word) {
   const int32_t number = TextToInt(word);
   if (number != 0) return number;
   const int32_t found = FindPlayerByNamePrefix(word);
-  if (found == 0) Output::Instance().Print("Can't find player %s.\n", word.c_str());
+  if (found == 0) output_.Print("Can't find player %s.\n", word.c_str());
   return found;
 }
 
@@ -303,8 +160,8 @@ std::string Tourney::PlayerName(int32_t number) const {
 bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   for (const auto& player : Players) {
     if (player->Name == listPlayer.Name) {
-      Output::Instance().Print("A player named '%s' already exists in tourney!\n",
-                               listPlayer.Name.c_str());
+      output_.Print("A player named '%s' already exists in tourney!\n",
+                    listPlayer.Name.c_str());
       return false;
     }
   }
@@ -316,7 +173,7 @@ bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   const std::string name = copy->Name;
   Players.push_back(std::move(copy));
   MaxNameLength = std::max(MaxNameLength, static_cast<int32_t>(name.size()));
-  Output::Instance().Print("Player %s added to tourney.\n", name.c_str());
+  output_.Print("Player %s added to tourney.\n", name.c_str());
   return true;
 }
 
@@ -409,8 +266,8 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
   if (const Player* player = FindByNumber(black)) game->BlackName = player->Name;
   if (black == 0) game->BlackName = "BYE";
   game->Number = ++LastGameNumber;
-  Output::Instance().Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
-                           black, game->BlackName.c_str());
+  output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
+                black, game->BlackName.c_str());
   Games.push_back(std::move(game));
   const int32_t position = static_cast<int32_t>(Games.size()) - 1;
   if (Player* player = FindByNumber(white)) player->RecordGame(position);
@@ -451,14 +308,14 @@ namespace {
 void DeletePgnOf(Game& game, const std::string& filesPath) {
   if (HasOwnPgnFile(game, filesPath) && Files::IsReadable(game.PgnFile))
     Files::Remove(game.PgnFile);
-  game.PgnFile.clear();
+  game.ForgetPgnFile();
 }
 
 }  // namespace
 
 void Tourney::ReportBeingPlayed(const Game& game, const char* whatHappened) const {
-  Output::Instance().Print("Game %d %s - %s is being played; %s.\n", game.Number,
-                           game.WhiteName.c_str(), game.BlackName.c_str(), whatHappened);
+  output_.Print("Game %d %s - %s is being played; %s.\n", game.Number,
+                game.WhiteName.c_str(), game.BlackName.c_str(), whatHappened);
 }
 
 bool Tourney::DeleteGamePgn(int32_t number) {
@@ -477,7 +334,7 @@ bool Tourney::RemoveGame(int32_t number) {
     DeleteGamePgn(number);
   }
   if (index < 0) return false;
-  Output& out = Output::Instance();
+  Output& out = output_;
   out.Print("Removing game %d...", number);
   for (auto& player : Players) player->ForgetGame(index);
   if (CurrentGame == Games[index].get()) CurrentGame = nullptr;
@@ -498,7 +355,7 @@ bool Tourney::RemoveGames(const GameFilter& filter) {
 void Tourney::RemoveAllGames() {
   // Same effect and messages as removing the first game until none is left,
   // without shifting every player's game positions once per game.
-  Output& out = Output::Instance();
+  Output& out = output_;
   for (const auto& game : Games) {
     if (IsBeingPlayed(*game))
       ReportBeingPlayed(*game, "its game file is kept");
@@ -520,7 +377,7 @@ void Tourney::RemoveAllGames() {
 bool Tourney::ForfeitPlayer(int32_t number) {
   const Player* player = FindByNumber(number);
   if (player == nullptr) {
-    Output::Instance().Print("Can't find a player by number %d!\n", number);
+    output_.Print("Can't find a player by number %d!\n", number);
     return false;
   }
   for (auto& game : Games) {
@@ -530,16 +387,15 @@ bool Tourney::ForfeitPlayer(int32_t number) {
       continue;
     }
     if (game->BlackNumber == number) {
-      game->Result = GameResult::WHITE_WIN;
+      game->Finish(GameResult::WHITE_WIN);
     } else if (game->WhiteNumber == number) {
-      game->Result = GameResult::BLACK_WIN;
+      game->Finish(GameResult::BLACK_WIN);
     } else {
       continue;
     }
-    game->Status = GameStatus::READY;
     DeletePgnOf(*game, FilesPath);
   }
-  Output::Instance().Print("All games of player %s adjudicated as win for the opponent.\n",
-                           player->Name.c_str());
+  output_.Print("All games of player %s adjudicated as win for the opponent.\n",
+                player->Name.c_str());
   return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tourney/FileRecord.h"
 #include "tourney/Game.h"
 #include "tourney/Player.h"
 
@@ -11,11 +10,15 @@
 #include <string>
 #include <vector>
 
-class ResultTable;
+class Output;
+class Settings;
 class SwissPairer;
 struct GameFilter;
 
 enum class TourneyType : int32_t { SWISS = 0, ROUND_ROBIN = 1, GAUNTLET = 2 };
+
+// How far the tourney's games have come (the number is the tourney file's).
+enum class TourneyState : int32_t { NO_GAMES = 0, GAMES_TO_PLAY = 1, UNRESOLVED_RESULTS = 2, COMPLETE = 3 };
 
 // "SWISS", "ROUND ROBIN", or "GAUNTLET" for any other value.
 const char* TypeText(TourneyType type);
@@ -37,9 +40,8 @@ struct RoundRobinPairing {
 // The pairings of a round robin of n players, in creation order.
 std::vector<RoundRobinPairing> RoundRobinTable(int32_t n);
 
-// Deletes the objects the tourney owns; defined where their types are known.
+// Deletes the pairer the tourney owns; defined where its type is known.
 struct TourneyPartDeleter {
-  void operator()(ResultTable* table) const;
   void operator()(SwissPairer* pairer) const;
 };
 
@@ -63,22 +65,29 @@ struct GameRunningHooks {
   std::function<void(const RunState&)> restoreRunState;
   // Called after the tourney file was written successfully.
   std::function<void()> afterSave;
+  // Called once a game's result has been collected (the standings changed).
+  std::function<void()> resultCollected;
 };
 
 // The one current tournament: settings, players, games and the objects that
 // work on it. Shared by the interpreter and the Runner thread: hold Mutex()
 // while reading or changing it.
-class Tourney : public FileRecord {
+class Tourney {
 public:
-  explicit Tourney(const std::string& name);
-  ~Tourney() override;
+  // Messages go to `output`; defaults and the SaveFile come from `settings`.
+  Tourney(const std::string& name, Output& output, Settings& settings);
+  ~Tourney();
   Tourney(const Tourney&) = delete;
   Tourney& operator=(const Tourney&) = delete;
 
   std::recursive_mutex& Mutex() { return mutex_; }
 
-  // Owned objects (null only while their part of the program is missing).
-  ResultTable* Table() { return resultTable_.get(); }
+  // Where the tourney and its games and players print, and the settings
+  // that give its defaults.
+  Output& Out() const { return output_; }
+  Settings& Config() const { return settings_; }
+
+  // The swiss pairer (null only while its part of the program is missing).
   SwissPairer* Pairer() { return swissPairer_.get(); }
 
   // The game running's part, wired in by whoever plays the games.
@@ -89,7 +98,7 @@ public:
   std::string Hashtables = "Hashtables, what are those?";
   std::string Tablebases = "I don't know. Are they related to Excel sheets?";
   int32_t MaxNameLength = 0;
-  int32_t State = 1;  // 0 no games, 1 games to play, 2 unresolved results, 3 complete
+  TourneyState State = TourneyState::GAMES_TO_PLAY;
   Game* CurrentGame = nullptr;
   uint32_t SpoolCounter = 0;
   std::string WhiteOptions;
@@ -206,9 +215,10 @@ private:
   void AdvanceSwissRound();
   void ReSpoolGames();
 
+  Output& output_;
+  Settings& settings_;
   std::recursive_mutex mutex_;
   std::vector<int32_t> inPlay_;
-  std::unique_ptr<ResultTable, TourneyPartDeleter> resultTable_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   GameRunningHooks running_;
 };

@@ -44,7 +44,7 @@ std::vector<RoundRobinPairing> RoundRobinTable(int32_t n) {
 void Tourney::ClearGames() { RemoveAllGames(); }
 
 bool Tourney::CreateRRGames() {
-  Output::Instance().Print("Creating Round Robin games...\n");
+  Out().Print("Creating Round Robin games...\n");
   ClearGames();
   const int32_t count = static_cast<int32_t>(Players.size());
   const std::vector<RoundRobinPairing> table = RoundRobinTable(count);
@@ -62,7 +62,7 @@ bool Tourney::CreateRRGames() {
       }
     }
   }
-  Output::Instance().Print("ready.\n");
+  Out().Print("ready.\n");
   return true;
 }
 
@@ -78,7 +78,7 @@ std::mt19937& ColourDraw() {
 }  // namespace
 
 bool Tourney::CreateGauntletGames(const std::string& word) {
-  Output& out = Output::Instance();
+  Output& out = Out();
   if (Type != TourneyType::GAUNTLET) {
     out.Print("Tourney type not Gauntlet.\n");
     return false;
@@ -134,7 +134,6 @@ void Tourney::AddByeGames(int32_t player, int32_t round) {
   for (int32_t s = 1; s <= std::max(SubRounds, 1); ++s) {
     AddGame(player, 0, round, s);
     Game& game = *Games.back();
-    game.Status = GameStatus::READY;
-    game.Result = GameResult::WHITE_WIN;
+    game.Finish(GameResult::WHITE_WIN);
   }
 }

@@ -4,6 +4,7 @@
 #include "platform/Output.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
+#include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
 
@@ -16,9 +17,10 @@ const char* const kRatingsMark = "RATINGS";
 
 // Save and Load use the SaveFile setting; a given name replaces it.
 // The file a Load or Save without a name uses.
-std::string TourneyFilePath(const std::string& name, const std::string& filesPath) {
+std::string TourneyFilePath(const std::string& name, const std::string& filesPath, const Settings& settings) {
   if (!name.empty()) return name;
-  const Settings& settings = Settings::Instance();
+  // Saves come from the Runner's threads too.
+  const auto lock = settings.Lock();
   if (!settings.SaveFile.empty()) return settings.SaveFile;
   // The Runner changes into the files directory: a relative files path is
   // taken from where the program started, as for the game files.
@@ -26,36 +28,60 @@ std::string TourneyFilePath(const std::string& name, const std::string& filesPat
 }
 
 // The file named last becomes the SaveFile.
-std::string ChooseTourneyFile(const std::string& name, const std::string& filesPath) {
-  Settings::Instance().SaveFile = TourneyFilePath(name, filesPath);
-  return Settings::Instance().SaveFile;
+std::string ChooseTourneyFile(const std::string& name, const std::string& filesPath, Settings& settings) {
+  const auto lock = settings.Lock();
+  settings.SaveFile = TourneyFilePath(name, filesPath, settings);
+  return settings.SaveFile;
 }
 
-// Everything the file holds, read before any of it replaces the tourney.
+// One line of the file's header: the member of the tourney (or of the run
+// state) that it holds and so the form it is written in.
+struct HeaderLine {
+  enum class Kind { Count, Flag, Text, Seconds, Type, State, RunTime, RunFlag };
+  Kind kind;
+  int32_t Tourney::*count = nullptr;
+  bool Tourney::*flag = nullptr;
+  std::string Tourney::*text = nullptr;
+  double Tourney::*seconds = nullptr;
+  long long RunState::*runTime = nullptr;
+  bool RunState::*runFlag = nullptr;
+};
+
+// The header in the order of the file, for writing, reading and taking over.
+const std::vector<HeaderLine>& HeaderLines() {
+  using Kind = HeaderLine::Kind;
+  static const std::vector<HeaderLine> lines{
+      {.kind = Kind::Count, .count = &Tourney::GauntletPlayer},
+      {.kind = Kind::State},
+      {.kind = Kind::Flag, .flag = &Tourney::Ponder},
+      {.kind = Kind::Count, .count = &Tourney::CurrentRound},
+      {.kind = Kind::Count, .count = &Tourney::Rounds},
+      {.kind = Kind::Count, .count = &Tourney::LastGameNumber},
+      {.kind = Kind::Count, .count = &Tourney::SubRounds},
+      {.kind = Kind::Type},
+      {.kind = Kind::RunTime, .runTime = &RunState::startTime},
+      {.kind = Kind::RunTime, .runTime = &RunState::stopTime},
+      {.kind = Kind::RunFlag, .runFlag = &RunState::running},
+      {.kind = Kind::Text, .text = &Tourney::FilesPath},
+      {.kind = Kind::Text, .text = &Tourney::Name},
+      {.kind = Kind::Text, .text = &Tourney::PgnFile},
+      {.kind = Kind::Text, .text = &Tourney::WhiteOptions},
+      {.kind = Kind::Text, .text = &Tourney::BlackOptions},
+      {.kind = Kind::Text, .text = &Tourney::Hashtables},
+      {.kind = Kind::Text, .text = &Tourney::Tablebases},
+      {.kind = Kind::Count, .count = &Tourney::Mps},
+      {.kind = Kind::Seconds, .seconds = &Tourney::Time},
+      {.kind = Kind::Seconds, .seconds = &Tourney::Inc},
+  };
+  return lines;
+}
+
+// Everything the file holds, read before any of it replaces the tourney: a
+// tourney of its own carries the header's values, the players and the games.
 struct TourneyFileContent {
-  int32_t GauntletPlayer = 1;
-  int32_t State = 1;
-  bool Ponder = false;
-  int32_t CurrentRound = 1;
-  int32_t Rounds = 10;
-  int32_t LastGameNumber = 0;
-  int32_t SubRounds = 1;
-  int32_t Type = 0;
-  long long ScheduleStart = 0;
-  long long ScheduleStop = 0;
-  bool RunnerRunning = false;
-  std::string FilesPath;
-  std::string Name;
-  std::string PgnFile;
-  std::string WhiteOptions;
-  std::string BlackOptions;
-  std::string Hashtables;
-  std::string Tablebases;
-  int32_t Mps = 0;
-  double Time = 0;
-  double Inc = 0;
-  std::vector<std::unique_ptr<Player>> Players;
-  std::vector<std::unique_ptr<Game>> Games;
+  TourneyFileContent(Output& output, Settings& settings) : tourney("", output, settings) {}
+  Tourney tourney;
+  RunState run;
 };
 
 // Seconds are whole numbers in older files and may have decimals now; a
@@ -68,17 +94,69 @@ bool ReadSeconds(FileRecord& file, double& value) {
   return true;
 }
 
+void WriteHeader(FileRecord& file, const Tourney& tourney, const RunState& run) {
+  using Kind = HeaderLine::Kind;
+  for (const HeaderLine& line : HeaderLines()) {
+    switch (line.kind) {
+      case Kind::Count: file.WriteInt(tourney.*line.count); break;
+      case Kind::Flag: file.WriteBool(tourney.*line.flag); break;
+      case Kind::Text: file.WriteText(tourney.*line.text); break;
+      case Kind::Seconds: file.WriteLine(SecondsText(tourney.*line.seconds)); break;
+      case Kind::Type: file.WriteInt(static_cast<int32_t>(tourney.Type)); break;
+      case Kind::State: file.WriteInt(static_cast<int32_t>(tourney.State)); break;
+      case Kind::RunTime: file.WriteInt(run.*line.runTime); break;
+      // Files have always held the switch as a number (read back as a switch word).
+      case Kind::RunFlag: file.WriteInt(run.*line.runFlag ? 1 : 0); break;
+    }
+  }
+}
+
+// An enum kept as its number; a line without one leaves it as it was.
+template <typename Enum>
+bool ReadEnum(FileRecord& file, Enum& value) {
+  int number = static_cast<int>(value);
+  const bool read = file.ReadInt(number);
+  value = static_cast<Enum>(number);
+  return read;
+}
+
+bool ReadHeaderLine(FileRecord& file, const HeaderLine& line, Tourney& tourney, RunState& run) {
+  using Kind = HeaderLine::Kind;
+  switch (line.kind) {
+    case Kind::Count: return file.ReadInt(tourney.*line.count);
+    case Kind::Flag: return file.ReadBool(tourney.*line.flag);
+    case Kind::Text: return file.ReadText(tourney.*line.text);
+    case Kind::Seconds: return ReadSeconds(file, tourney.*line.seconds);
+    case Kind::Type: return ReadEnum(file, tourney.Type);
+    case Kind::State: return ReadEnum(file, tourney.State);
+    case Kind::RunTime: return file.ReadInt(run.*line.runTime);
+    case Kind::RunFlag: return file.ReadBool(run.*line.runFlag);
+  }
+  return false;
+}
+
 bool ReadHeader(FileRecord& file, TourneyFileContent& content) {
-  return file.ReadInt(content.GauntletPlayer) && file.ReadInt(content.State) &&
-         file.ReadBool(content.Ponder) && file.ReadInt(content.CurrentRound) &&
-         file.ReadInt(content.Rounds) && file.ReadInt(content.LastGameNumber) &&
-         file.ReadInt(content.SubRounds) && file.ReadInt(content.Type) &&
-         file.ReadInt(content.ScheduleStart) && file.ReadInt(content.ScheduleStop) &&
-         file.ReadBool(content.RunnerRunning) && file.ReadText(content.FilesPath) &&
-         file.ReadText(content.Name) && file.ReadText(content.PgnFile) &&
-         file.ReadText(content.WhiteOptions) && file.ReadText(content.BlackOptions) &&
-         file.ReadText(content.Hashtables) && file.ReadText(content.Tablebases) &&
-         file.ReadInt(content.Mps) && ReadSeconds(file, content.Time) && ReadSeconds(file, content.Inc);
+  for (const HeaderLine& line : HeaderLines()) {
+    if (!ReadHeaderLine(file, line, content.tourney, content.run)) return false;
+  }
+  return true;
+}
+
+// The tourney's values of the header (the run state stays with its owner).
+void CopyHeader(const Tourney& from, Tourney& to) {
+  using Kind = HeaderLine::Kind;
+  for (const HeaderLine& line : HeaderLines()) {
+    switch (line.kind) {
+      case Kind::Count: to.*line.count = from.*line.count; break;
+      case Kind::Flag: to.*line.flag = from.*line.flag; break;
+      case Kind::Text: to.*line.text = from.*line.text; break;
+      case Kind::Seconds: to.*line.seconds = from.*line.seconds; break;
+      case Kind::Type: to.Type = from.Type; break;
+      case Kind::State: to.State = from.State; break;
+      case Kind::RunTime:
+      case Kind::RunFlag: break;
+    }
+  }
 }
 
 bool ReadPlayers(FileRecord& file, TourneyFileContent& content) {
@@ -87,7 +165,7 @@ bool ReadPlayers(FileRecord& file, TourneyFileContent& content) {
   for (int i = 0; i < count; ++i) {
     auto player = std::make_unique<Player>();
     if (!player->ReadRecord(file)) return false;
-    content.Players.push_back(std::move(player));
+    content.tourney.Players.push_back(std::move(player));
   }
   return true;
 }
@@ -98,7 +176,7 @@ bool ReadGames(FileRecord& file, TourneyFileContent& content) {
   for (int i = 0; i < count; ++i) {
     auto game = std::make_unique<Game>();
     if (!game->ReadRecord(file)) return false;
-    content.Games.push_back(std::move(game));
+    content.tourney.Games.push_back(std::move(game));
   }
   return true;
 }
@@ -109,7 +187,7 @@ void WriteRatings(FileRecord& file, const std::vector<std::unique_ptr<Player>>& 
 }
 
 bool ReadRatings(FileRecord& file, TourneyFileContent& content) {
-  for (auto& player : content.Players) {
+  for (auto& player : content.tourney.Players) {
     int rating = 0;
     if (!file.ReadInt(rating)) return false;
     player->Rating = rating;
@@ -119,8 +197,8 @@ bool ReadRatings(FileRecord& file, TourneyFileContent& content) {
 
 // Game positions held by the players must name games of the file.
 bool GamePositionsFit(const TourneyFileContent& content) {
-  const size_t games = content.Games.size();
-  for (const auto& player : content.Players) {
+  const size_t games = content.tourney.Games.size();
+  for (const auto& player : content.tourney.Players) {
     for (int32_t index : player->GameIndices) {
       if (index < 0 || static_cast<size_t>(index) >= games) return false;
     }
@@ -141,7 +219,7 @@ void WriteEngineSettings(FileRecord& file, const std::vector<std::unique_ptr<Pla
 }
 
 bool ReadEngineSettings(FileRecord& file, TourneyFileContent& content) {
-  for (const auto& player : content.Players)
+  for (const auto& player : content.tourney.Players)
     for (PlayerEngine::Field field : PlayerEngine::kFields)
       if (!file.ReadText(player->Engine.Value(field))) return false;
   return true;
@@ -179,26 +257,26 @@ std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
 // Whether the file is a tourney file with players or games, or anything
 // else that can't be read as a tourney at all: such a file is never replaced
 // by an empty tourney without an explicit Save.
-bool HoldsPlayersOrGames(const std::string& path) {
+bool HoldsPlayersOrGames(const std::string& path, Output& output, Settings& settings) {
   if (!Files::Exists(path)) return false;
   FileRecord file;
   if (!file.OpenRead(path)) return true;
   std::string mark;
   file.ReadText(mark);
-  TourneyFileContent content;
+  TourneyFileContent content(output, settings);
   if (mark != kTourneyFileMark || !ReadContent(file, content).empty())
     return Files::Size(path) != 0;
-  return !content.Players.empty() || !content.Games.empty();
+  return !content.tourney.Players.empty() || !content.tourney.Games.empty();
 }
 
 }  // namespace
 
 bool Tourney::Save(const std::string& name, SaveKind kind) {
-  const std::string path = ChooseTourneyFile(name, FilesPath);
+  const std::string path = ChooseTourneyFile(name, FilesPath, settings_);
   if (path.empty()) return false;
   if (kind == SaveKind::Automatic && Players.empty() && Games.empty() &&
-      HoldsPlayersOrGames(path)) {
-    Output::Instance().Print(
+      HoldsPlayersOrGames(path, output_, settings_)) {
+    output_.Print(
         "The tourney is empty, so '%s' (a tourney with players or games) is not\n"
         "overwritten. Save writes it all the same.\n",
         path.c_str());
@@ -209,31 +287,8 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   FileRecord file;
   if (!file.OpenWrite(path, true)) return false;
   const RunState runState = running_.readRunState ? running_.readRunState() : RunState{};
-  const long long scheduleStart = runState.startTime;
-  const long long scheduleStop = runState.stopTime;
-  const int32_t runnerRunning = runState.running ? 1 : 0;
   file.WriteLine(kTourneyFileMark);
-  file.WriteInt(GauntletPlayer);
-  file.WriteInt(State);
-  file.WriteBool(Ponder);
-  file.WriteInt(CurrentRound);
-  file.WriteInt(Rounds);
-  file.WriteInt(LastGameNumber);
-  file.WriteInt(SubRounds);
-  file.WriteInt(static_cast<int32_t>(Type));
-  file.WriteInt(scheduleStart);
-  file.WriteInt(scheduleStop);
-  file.WriteInt(runnerRunning);
-  file.WriteText(FilesPath);
-  file.WriteText(Name);
-  file.WriteText(PgnFile);
-  file.WriteText(WhiteOptions);
-  file.WriteText(BlackOptions);
-  file.WriteText(Hashtables);
-  file.WriteText(Tablebases);
-  file.WriteInt(Mps);
-  file.WriteLine(SecondsText(Time));
-  file.WriteLine(SecondsText(Inc));
+  WriteHeader(file, *this, runState);
   file.WriteInt(static_cast<long long>(Players.size()));
   for (const auto& player : Players) player->WriteRecord(file);
   file.WriteInt(static_cast<long long>(Games.size()));
@@ -241,82 +296,52 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   WriteRatings(file, Players);
   WriteEngineSettings(file, Players);
   if (!file.Close()) {
-    Output::Instance().Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
-                             file.Error().c_str());
+    output_.Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
+                  file.Error().c_str());
     return false;
   }
   if (running_.afterSave) running_.afterSave();
   return true;
 }
 
-std::string Tourney::FilePathFor(const std::string& name) const { return TourneyFilePath(name, FilesPath); }
+std::string Tourney::FilePathFor(const std::string& name) const { return TourneyFilePath(name, FilesPath, settings_); }
 
 bool Tourney::Load(const std::string& name) {
   // Only a tourney that was loaded makes its file the SaveFile.
-  const std::string path = TourneyFilePath(name, FilesPath);
+  const std::string path = TourneyFilePath(name, FilesPath, settings_);
   FileRecord file;
   if (!file.OpenRead(path)) {
-    Output::Instance().Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
-                             file.Error().c_str());
+    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
+                  file.Error().c_str());
     return false;
   }
   std::string mark;
   file.ReadText(mark);
   if (mark != kTourneyFileMark) {
-    Output::Instance().Print("Not a tourney file.\n");
+    output_.Print("Not a tourney file.\n");
     return false;
   }
   // The whole file is read first; a damaged one leaves the tourney as it was.
-  TourneyFileContent content;
-  content.GauntletPlayer = GauntletPlayer;
-  content.State = State;
-  content.Ponder = Ponder;
-  content.CurrentRound = CurrentRound;
-  content.Rounds = Rounds;
-  content.LastGameNumber = LastGameNumber;
-  content.SubRounds = SubRounds;
-  content.Type = static_cast<int32_t>(Type);
-  content.Mps = Mps;
-  content.Time = Time;
-  content.Inc = Inc;
+  TourneyFileContent content(output_, settings_);
+  CopyHeader(*this, content.tourney);
   const std::string damage = ReadContent(file, content);
   if (!damage.empty()) {
-    Output::Instance().Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
-                             damage.c_str());
+    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
+                  damage.c_str());
     return false;
   }
 
-  GauntletPlayer = content.GauntletPlayer;
-  State = content.State;
-  Ponder = content.Ponder;
-  CurrentRound = content.CurrentRound;
-  Rounds = content.Rounds;
-  LastGameNumber = content.LastGameNumber;
-  SubRounds = content.SubRounds;
-  Type = static_cast<TourneyType>(content.Type);
-  if (running_.restoreRunState)
-    running_.restoreRunState(RunState{static_cast<long long>(content.ScheduleStart),
-                                      static_cast<long long>(content.ScheduleStop),
-                                      content.RunnerRunning});
-  FilesPath = content.FilesPath;
-  Name = content.Name;
-  PgnFile = content.PgnFile;
-  WhiteOptions = content.WhiteOptions;
-  BlackOptions = content.BlackOptions;
-  Hashtables = content.Hashtables;
-  Tablebases = content.Tablebases;
-  Mps = content.Mps;
-  Time = content.Time;
-  Inc = content.Inc;
+  CopyHeader(content.tourney, *this);
+  if (running_.restoreRunState) running_.restoreRunState(content.run);
   // The game the Runner pointed at is gone with the old list.
   CurrentGame = nullptr;
-  Players = std::move(content.Players);
-  Games = std::move(content.Games);
+  Players = std::move(content.tourney.Players);
+  Games = std::move(content.tourney.Games);
   for (auto& game : Games) game->Owner = this;
   for (auto& player : Players) {
     player->Owner = this;
     player->RebuildOpponentIndex();
   }
-  ChooseTourneyFile(name, FilesPath);
+  ChooseTourneyFile(name, FilesPath, settings_);
   return true;
 }

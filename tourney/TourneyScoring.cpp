@@ -139,7 +139,7 @@ void Tourney::AdvanceSwissRound() {
 
 void Tourney::UpdateState() {
   if (Games.empty()) {
-    State = 0;
+    State = TourneyState::NO_GAMES;
     return;
   }
   bool unplayed = false;
@@ -151,7 +151,8 @@ void Tourney::UpdateState() {
       unresolved = true;
     }
   }
-  State = unplayed ? 1 : (unresolved ? 2 : 3);
+  State = unplayed ? TourneyState::GAMES_TO_PLAY
+                   : (unresolved ? TourneyState::UNRESOLVED_RESULTS : TourneyState::COMPLETE);
 }
 
 int32_t Tourney::PlayerAtPlace(int32_t place) const {

@@ -315,8 +315,8 @@ void WarnOfOtherPoints(const TrfContent& content, const Tourney& tourney) {
       differ += (differ.empty() ? "" : ", ") + tourney.Players[i]->Name;
   }
   if (!differ.empty())
-    Output::Instance().Print("The points of the TRF file differ from those of its games for %s; "
-                             "the games count.\n", differ.c_str());
+    tourney.Out().Print("The points of the TRF file differ from those of its games for %s; "
+                        "the games count.\n", differ.c_str());
 }
 
 }  // namespace
@@ -344,11 +344,11 @@ bool TrfFile::Save(const Tourney& tourney, const std::string& path) {
   std::string error;
   const std::string text = Write(tourney, error);
   if (text.empty()) {
-    Output::Instance().Print("Can't write the tourney as TRF: %s.\n", error.c_str());
+    tourney.Out().Print("Can't write the tourney as TRF: %s.\n", error.c_str());
     return false;
   }
   if (!Files::ReplaceWhole(path, text, false, error)) {
-    Output::Instance().Print("Can't write '%s': %s.\n", path.c_str(), error.c_str());
+    tourney.Out().Print("Can't write '%s': %s.\n", path.c_str(), error.c_str());
     return false;
   }
   return true;
@@ -383,8 +383,7 @@ bool TrfFile::Read(const std::string& text, Tourney& tourney, PlayerList* engine
     tourney.AddGame(planned.white, planned.black, planned.round, 1);
     Game& game = *tourney.Games.back();
     if (planned.result == GameResult::UNKNOWN) continue;  // paired, not played yet
-    game.Status = GameStatus::READY;
-    game.Result = planned.result;
+    game.Finish(planned.result);
   }
   tourney.RecalculateScores();
   tourney.CurrentRound = FirstUnfinishedRound(tourney);
@@ -393,7 +392,7 @@ bool TrfFile::Read(const std::string& text, Tourney& tourney, PlayerList* engine
 }
 
 bool TrfFile::Load(const std::string& path, Tourney& tourney, PlayerList* engines) {
-  Output& out = Output::Instance();
+  Output& out = tourney.Out();
   FileRecord file;
   if (!file.OpenRead(path)) {
     out.Print("Can't read '%s': %s.\n", path.c_str(), file.Error().c_str());

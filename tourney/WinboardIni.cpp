@@ -5,6 +5,7 @@
 #include "text/WordSplitter.h"
 #include "tourney/FileRecord.h"
 #include "tourney/PlayerList.h"
+#include "tourney/Tourney.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool ImportList(PlayerList& list, FileRecord& file, const EngineList& engines) {
     if (StartsWithNoCase(line, keyword)) break;
   }
   if (line.size() < engines.minimumLength) {
-    Output::Instance().Print("Can't understand the line '%s'", line.c_str());
+    list.CurrentTourney().Out().Print("Can't understand the line '%s'", line.c_str());
     return false;
   }
   const std::string listText = line.substr(engines.minimumLength - 1);

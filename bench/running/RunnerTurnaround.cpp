@@ -11,6 +11,7 @@
 // (the end-of-game line comes 0.3 s after a game's start, so the scaled wait
 // after the start must be shorter than that for the figures to mean this).
 #include <unistd.h>
+#include "platform/Output.h"
 
 #include <chrono>
 #include <cstdio>
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   settings.SaveDebugFiles = Settings::ALWAYS;
 
   RunningContext context{Output::Instance(), settings};
-  Tourney tourney("Bench");
+  Tourney tourney("Bench", Output::Instance(), settings);
   {
     std::lock_guard<std::recursive_mutex> lock(tourney.Mutex());
     tourney.FilesPath = dir + "/";

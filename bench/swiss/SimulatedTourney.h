@@ -1,6 +1,8 @@
 #pragma once
 // A swiss tourney of engines with random results, for the pairing benchmarks.
 #include "tourney/Tourney.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,7 +13,7 @@
 #include <vector>
 
 inline std::unique_ptr<Tourney> MakeSimulatedTourney(int players, int rounds) {
-  auto tourney = std::make_unique<Tourney>("Bench");
+  auto tourney = std::make_unique<Tourney>("Bench", Output::Instance(), Settings::Instance());
   tourney->Type = TourneyType::SWISS;
   tourney->SubRounds = 1;
   tourney->Rounds = rounds;

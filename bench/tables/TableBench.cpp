@@ -2,6 +2,8 @@
 // cells come from each player's own games, so the cost stays near the number
 // of games rather than cells times games.
 #include "platform/StdoutCapture.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 
@@ -15,7 +17,7 @@
 namespace {
 
 std::unique_ptr<Tourney> FinishedRoundRobin(int players) {
-  auto tourney = std::make_unique<Tourney>("Bench");
+  auto tourney = std::make_unique<Tourney>("Bench", Output::Instance(), Settings::Instance());
   tourney->Type = TourneyType::ROUND_ROBIN;
   StdoutCapture quiet;  // adding players and games reports every one
   quiet.Begin("/dev/null");

@@ -1,6 +1,8 @@
 // Cost of recomputing the standings of a finished round robin. It should grow
 // with the number of games (n * (n - 1) / 2), not faster.
 #include <benchmark/benchmark.h>
+#include "settings/Settings.h"
+#include "platform/Output.h"
 
 #include "platform/StdoutCapture.h"
 #include "tourney/Tourney.h"
@@ -10,7 +12,7 @@
 namespace {
 
 std::unique_ptr<Tourney> FinishedRoundRobin(int players) {
-  auto tourney = std::make_unique<Tourney>("Bench");
+  auto tourney = std::make_unique<Tourney>("Bench", Output::Instance(), Settings::Instance());
   tourney->Type = TourneyType::ROUND_ROBIN;
   // Building prints a line per game; keep it off the figures.
   StdoutCapture quiet;

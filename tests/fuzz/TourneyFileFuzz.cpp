@@ -1,9 +1,11 @@
 // The tourney file: a damaged one is refused, anything read is usable.
 #include "FuzzInput.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 #include "tourney/Tourney.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Tourney tourney("Fuzz");
+  Tourney tourney("Fuzz", Output::Instance(), Settings::Instance());
   if (tourney.Load(fuzz::AsFile(data, size))) tourney.RecalculateScores();
   return 0;
 }

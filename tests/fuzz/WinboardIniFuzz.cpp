@@ -1,11 +1,13 @@
 // winboard.ini: its engine lists as a file, and each line as an engine line.
 #include "FuzzInput.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 #include "tourney/WinboardIni.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Tourney tourney("Fuzz");
+  Tourney tourney("Fuzz", Output::Instance(), Settings::Instance());
   PlayerList list(tourney);
   WinboardIni::Import(list, fuzz::AsFile(data, size));
   PlayerList lines(tourney);

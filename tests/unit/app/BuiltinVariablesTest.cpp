@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "platform/Output.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ TEST(BuiltinVariables, ExpandsFromTheEnd) {
   settings.SaveDebugFiles = Settings::NEVER;
   settings.WinboardPath = "C:\\wb\\winboard.exe";
   Settings::Install(&settings);
-  Tourney tourney("T");
+  Tourney tourney("T", Output::Instance(), Settings::Instance());
   tourney.Rounds = 5;
   tourney.CurrentRound = 2;
   tourney.SubRounds = 3;

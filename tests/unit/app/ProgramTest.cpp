@@ -1,4 +1,6 @@
 #include "app/Program.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 
 #include "tests/unit/support/WorkingDirectory.h"
 
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ScriptArgumentTest,
 TEST(RunGuardedTest, AnEscapingExceptionSavesTheTourneyToEmergencyIni) {
   WorkingDirectory workingDirectory("guard");
   {
-    Tourney tourney("Tourney");
+    Tourney tourney("Tourney", Output::Instance(), Settings::Instance());
     testing::internal::CaptureStdout();
     RunGuarded([] { throw std::runtime_error("broken"); }, tourney);
     std::string console = testing::internal::GetCapturedStdout();

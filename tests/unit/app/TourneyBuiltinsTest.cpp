@@ -1,6 +1,8 @@
 #include "app/TourneyBuiltins.h"
 #include "script/BuiltinFunctions.h"
 #include "script/ScriptHooks.h"
+#include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +54,7 @@ protected:
     return result.text;
   }
 
-  Tourney tourney{"Test"};
+  Tourney tourney{"Test", Output::Instance(), Settings::Instance()};
 };
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST_F(CollectTest, GetAllResultsLeavesTheGameBeingPlayed) {
   SpoolMaintenance::GetAllResults(*tourney_, context_);
   EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
   EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED) << "its file may be half written";
-  EXPECT_EQ(tourney_->State, 1);
+  EXPECT_EQ(tourney_->State, TourneyState::GAMES_TO_PLAY);
 }
 
 TEST_F(CollectTest, UnSpoolReplayAndReSpool) {

@@ -31,7 +31,7 @@ protected:
     settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
     settings.AutoRun = false;
     settings.AutoSave = false;
-    tourney_ = std::make_unique<Tourney>("Tourney");
+    tourney_ = std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance());
     runner_ = std::make_unique<Runner>(*tourney_, context_);
     WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";

@@ -1,6 +1,8 @@
 // Spooling: the composed board command line, which game is spooled, the
 // queue order and the Spool command's answers.
 #include <algorithm>
+#include "settings/Settings.h"
+#include "platform/Output.h"
 
 #include "RunningFixture.h"
 #include "platform/Process.h"
@@ -30,7 +32,7 @@ class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLineTest, ComposesThePiecesInOrder) {
   const LineCase& c = GetParam();
-  Tourney tourney("t");
+  Tourney tourney("t", Output::Instance(), Settings::Instance());
   tourney.Ponder = c.ponder;
   tourney.Time = c.time;
   tourney.Inc = c.inc;
@@ -93,7 +95,7 @@ protected:
 };
 
 TEST(SpoolerEngineSettings, APlayersEngineSettingsGoWithTheColourItPlays) {
-  Tourney tourney("t");
+  Tourney tourney("t", Output::Instance(), Settings::Instance());
   tourney.Time = 60;
   Player a, b;
   a.ProgramExe = "a";

@@ -25,7 +25,7 @@ TEST_P(SwissRoundEndStep, FollowsTheTourneysLastRound) {
   Output output;
   Settings settings;
   settings.AutoRun = true;
-  Tourney tourney("Swiss");
+  Tourney tourney("Swiss", Output::Instance(), Settings::Instance());
   tourney.Type = TourneyType::SWISS;
   tourney.Rounds = c.rounds;
   for (int i = 1; i <= 4; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/Tourney.h"
 
@@ -74,6 +75,6 @@ protected:
   }
 
   Output output;
-  Tourney tourney{"Swiss"};
+  Tourney tourney{"Swiss", output, Settings::Instance()};
   SwissPairer pairer{tourney, output};
 };

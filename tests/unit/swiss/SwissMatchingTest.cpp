@@ -1,6 +1,7 @@
 // The matching system: small fields whose pairing a person checks by hand,
 // and whole random tourneys.
 #include <gtest/gtest.h>
+#include "platform/Output.h"
 
 #include "SwissFixture.h"
 #include "settings/Settings.h"
@@ -49,7 +50,7 @@ struct SmallTourney {
     return games;
   }
   Output output;
-  Tourney tourney{"Swiss"};
+  Tourney tourney{"Swiss", output, Settings::Instance()};
 };
 
 struct SmallField {
@@ -169,7 +170,7 @@ TEST(SwissMatching, ByeIsAWinWithoutColourOrBuchholz) {
 // most one bye per player, no colour difference beyond two, no third colour
 // in a row.
 void PlayMatchedTourney(int players, int rounds, unsigned seed) {
-  Tourney t("Matched");
+  Tourney t("Matched", Output::Instance(), Settings::Instance());
   AddSimulatedPlayers(t, players, rounds);
   std::mt19937 random(seed);
   std::set<std::pair<int32_t, int32_t>> met;
@@ -231,7 +232,7 @@ TEST(SwissMatching, FieldTooLargeForTheWeightsIsRefused) {
 TEST(SwissMatchingSetting, PairRoundFollowsSwissSystem) {
   Settings& settings = Settings::Instance();
   const std::string before = settings.SwissSystem;
-  Tourney t("Odd");
+  Tourney t("Odd", Output::Instance(), Settings::Instance());
   t.Type = TourneyType::SWISS;
   t.CurrentRound = 1;
   for (int i = 1; i <= 3; ++i) {

@@ -1,6 +1,8 @@
 // The pairing search: colour rules, colour levels, colour swaps, floats,
 // merging, the time limit and committing with colours.
 #include "SwissFixture.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 
 #include "platform/Clock.h"
 #include "tourney/ColourRules.h"
@@ -21,7 +23,7 @@ TEST_F(SwissFixture, FirstRoundPairsTopHalfAgainstBottomHalfWithAlternatingColou
 // Colours of equal wishes alternate within a round only: whatever was paired
 // before in the program, the same tourney gets the same colours.
 TEST_F(SwissFixture, ColoursDependOnlyOnTheTourney) {
-  Tourney other("Other");
+  Tourney other("Other", Output::Instance(), Settings::Instance());
   AddSimulatedPlayers(other, 2, 1);
   SwissPairer otherPairer(other, output);
   ASSERT_TRUE(otherPairer.CreateBrackets(0, BracketChain::kDown));

@@ -2,6 +2,8 @@
 // round driver: nobody meets twice, everybody plays every round, and neither
 // the remembered failures of the search nor its cuts change what it pairs.
 #include "SwissFixture.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 
 #include "tourney/SwissRound.h"
 
@@ -20,7 +22,7 @@ protected:
   // Plays the tourney and returns (round, white, black) of every game.
   GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures,
                        bool useCuts = true) {
-    Tourney t("Simulated");
+    Tourney t("Simulated", Output::Instance(), Settings::Instance());
     AddSimulatedPlayers(t, players, rounds);
     SwissPairer p(t, output);
     p.Tuning.RememberFailures = rememberFailures;
@@ -117,7 +119,7 @@ TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
   testing::internal::CaptureStdout();
   int compared = 0;
   for (unsigned seed : {1u, 4u}) {
-    Tourney t("Saved states");
+    Tourney t("Saved states", Output::Instance(), Settings::Instance());
     AddSimulatedPlayers(t, 64, 9);
     SwissPairer p(t, output);
     p.Tuning.StepsBeforeChainCuts = 0;

@@ -2,6 +2,7 @@
 // a file of another program reads with its results and colours, and a file
 // that does not fit changes nothing.
 #include "SwissFixture.h"
+#include "platform/Output.h"
 
 #include "tourney/SwissMatching.h"
 #include "tourney/SwissRound.h"
@@ -62,8 +63,8 @@ TEST(TrfFile, WrittenAndReadBackTheTourneyPairsTheSame) {
     options.system = pairing;
     Output output;
     const int players = std::string(pairing) == "matching" ? 15 : 16;  // a bye each round
-    Tourney original("Cup");
-    Tourney copy("Other");
+    Tourney original("Cup", Output::Instance(), Settings::Instance());
+    Tourney copy("Other", Output::Instance(), Settings::Instance());
     std::string text;
     Quiet([&] {
       PlayRounds(original, players, 7, 4, 5, options);
@@ -93,7 +94,7 @@ TEST(TrfFile, WrittenAndReadBackTheTourneyPairsTheSame) {
 }
 
 TEST(TrfFile, PlayerLineKeepsTheColumns) {
-  Tourney t("Columns");
+  Tourney t("Columns", Output::Instance(), Settings::Instance());
   Quiet([&] {
     AddSimulatedPlayers(t, 3, 2);
     t.Players[0]->Rating = 2750;
@@ -126,7 +127,7 @@ TEST(TrfFile, AnotherProgramsFileReadsWithResultsAndColours) {
       "\r\n" + Line(2, "Beta, Bob", "2500", " 1.0", 2, "     4 w +     1 b  ", "w", "FRA") + "\r\n" +
       Line(3, "Gamma", "2400", " 0.0", 4, "     1 w 0  0000 - Z") + "\r\n" +
       Line(4, "Delta", "", " 0.5", 3, "     2 b -  0000 - H") + "\r\nXXR 5\r\nXXC black1\r\n";
-  Tourney t("Before");
+  Tourney t("Before", Output::Instance(), Settings::Instance());
   std::string error;
   std::string out = Quiet([&] { ASSERT_TRUE(TrfFile::Read(text, t, nullptr, error)) << error; });
   EXPECT_NE(out.find("differ from those of its games for Alpha, Anna; the games count."), std::string::npos)
@@ -173,7 +174,7 @@ TEST(TrfFile, FilesThatDoNotFitChangeNothing) {
       {a + b + "XXR many\n", "line 3: XXR needs a number of rounds"},
   };
   for (const auto& [text, message] : cases) {
-    Tourney t("Kept");
+    Tourney t("Kept", Output::Instance(), Settings::Instance());
     Quiet([&] { AddSimulatedPlayers(t, 2, 3); });
     std::string error;
     EXPECT_FALSE(TrfFile::Read(text, t, nullptr, error)) << text;
@@ -184,7 +185,7 @@ TEST(TrfFile, FilesThatDoNotFitChangeNothing) {
 }
 
 TEST(TrfFile, SubroundsCannotBeWritten) {
-  Tourney t("Double");
+  Tourney t("Double", Output::Instance(), Settings::Instance());
   Quiet([&] { AddSimulatedPlayers(t, 2, 1); });
   t.SubRounds = 2;
   std::string error;

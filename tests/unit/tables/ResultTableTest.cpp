@@ -1,4 +1,6 @@
 #include "TableFixture.h"
+#include "settings/Settings.h"
+#include "platform/Output.h"
 
 #include <utility>
 #include <vector>
@@ -134,7 +136,7 @@ TEST_F(ResultTableTest, AdjustRoundsByTypeAndPlayerCount) {
   };
   const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
   for (const Case& c : cases) {
-    Tourney tourney("T");
+    Tourney tourney("T", Output::Instance(), Settings::Instance());
     testing::internal::CaptureStdout();
     for (int i = 0; i < c.players; ++i) {
       Player player;

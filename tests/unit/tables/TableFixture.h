@@ -18,7 +18,7 @@
 // A tourney built by hand, its own result table and a scratch directory.
 class TableFixture : public testing::Test {
 protected:
-  TableFixture() : tourney_("Tourney"), table_(tourney_, Output::Instance(), Settings::Instance()) {
+  TableFixture() : tourney_("Tourney", Output::Instance(), Settings::Instance()), table_(tourney_, Output::Instance(), Settings::Instance()) {
     dir_ = std::filesystem::temp_directory_path() /
            ("quorvix_tables_" + std::to_string(::getpid()) + "_" +
             testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -128,7 +128,7 @@ TEST_F(CreationTest, GauntletRefusals) {
       {TourneyType::GAUNTLET, 3, "9", "I don't know which player you refer to by '9'.\n"},
   };
   for (const Case& c : cases) {
-    Tourney gauntlet("G");
+    Tourney gauntlet("G", output, settings);
     gauntlet.Type = c.type;
     for (int i = 0; i < c.players; ++i) {
       Player player;

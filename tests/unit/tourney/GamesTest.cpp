@@ -36,6 +36,30 @@ TEST_F(GamesTest, RemoveGameKeepsPlayersPositionsRight) {
   EXPECT_EQ(tourney.Players[2]->GameIndices, (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 
+// A game that comes back to waiting must not keep the file of its last
+// spooling, and one spooled again must not keep an old run prefix.
+TEST_F(GamesTest, LifeStepsKeepStatusResultAndFilesTogether) {
+  Game game;
+  game.RunPrefix = "old prefix";
+  game.Spool("g1.PGN", "board g1", 7);
+  EXPECT_EQ(game.Status, GameStatus::SPOOLED);
+  EXPECT_EQ(game.PgnFile, "g1.PGN");
+  EXPECT_EQ(game.CmdLine, "board g1");
+  EXPECT_EQ(game.SpoolOrder, 7u);
+  EXPECT_EQ(game.RunPrefix, "");
+
+  game.Finish(GameResult::UNFINISHED);
+  EXPECT_EQ(game.Status, GameStatus::READY);
+  EXPECT_EQ(game.Result, GameResult::UNFINISHED);
+  game.Replay();
+  EXPECT_EQ(game.Status, GameStatus::NOTHING_DONE);
+
+  game.Spool("g1.PGN", "board g1", 8);
+  game.Unspool();
+  EXPECT_EQ(game.Status, GameStatus::NOTHING_DONE);
+  EXPECT_EQ(game.PgnFile, "");
+}
+
 TEST_F(GamesTest, ListLineShowsSubroundsOnlyWhenThereAreSeveral) {
   AddPlayers(2);
   tourney.Players[0]->Name = "Alpha";
@@ -43,17 +67,17 @@ TEST_F(GamesTest, ListLineShowsSubroundsOnlyWhenThereAreSeveral) {
   tourney.AddGame(1, 2, 3, 2);
   Game& game = *tourney.Games[0];
   tourney.MaxNameLength = 0;
-  EXPECT_EQ(Printed([&] { game.ListLine(); }),
+  EXPECT_EQ(Printed([&] { game.ListLine(output); }),
             "  1. Round  3    1.Alpha -   2.Beta    -NOTHING DONE\n");
   EXPECT_EQ(tourney.MaxNameLength, 5);
   tourney.SubRounds = 2;
   tourney.MaxNameLength = 8;
   game.Status = GameStatus::READY;
   game.Result = GameResult::DRAW;
-  EXPECT_EQ(Printed([&] { game.ListLine(); }),
+  EXPECT_EQ(Printed([&] { game.ListLine(output); }),
             "  1. Round  3-2    1.Alpha    -   2.Beta       -READY          1 / 2\n");
   game.Status = GameStatus::SPOOLED;
-  EXPECT_NE(Printed([&] { game.ListLine(); }).find("-SPOOLED     \n"), std::string::npos);
+  EXPECT_NE(Printed([&] { game.ListLine(output); }).find("-SPOOLED     \n"), std::string::npos);
 }
 
 TEST_F(GamesTest, DisplayShowsStatusAndResult) {
@@ -63,13 +87,13 @@ TEST_F(GamesTest, DisplayShowsStatusAndResult) {
   game.Status = GameStatus::SPOOLED;
   game.PgnFile = "g1.PGN";
   game.CmdLine = "board x";
-  EXPECT_EQ(Printed([&] { game.Display(); }),
+  EXPECT_EQ(Printed([&] { game.Display(output); }),
             "Game number 1:\n    Round :  4 - 1\n    White :  1 P1\n    Black :  2 P2\n"
             "    Status:  SPOOLED\n    PgnFile: 'g1.PGN'\n    CmdLine: board x\n");
   game.Status = GameStatus::READY;
   game.Result = GameResult::UNFINISHED;
   game.SubRound = 0;
-  EXPECT_EQ(Printed([&] { game.Display(); }),
+  EXPECT_EQ(Printed([&] { game.Display(output); }),
             "Game number 1:\n    Round :  4\n    White :  1 P1\n    Black :  2 P2\n"
             "    Status:  READY\n    Result: UNFINISHED\n");
 }

@@ -93,7 +93,6 @@ TEST_F(PlayerFileTest, WinboardIniBesideTheProgram) {
   EXPECT_EQ(PlayerFile::WinboardIniBeside("c:\\wb\\winboard.exe"), "c:\\wb\\winboard.ini");
   EXPECT_EQ(PlayerFile::WinboardIniBeside("board"), "");
 
-  Settings& settings = Settings::Instance();
   const std::string saved = settings.WinboardPath;
   settings.WinboardPath = dir.File("quorvix-board");
   dir.Write("winboard.ini", "/firstChessProgramNames={Crafty\n}\n");

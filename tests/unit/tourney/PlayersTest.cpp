@@ -130,7 +130,7 @@ TEST_F(PlayersTest, SwissColourWishFollowsTheColoursPlayed) {
       {{true, false, true, true, false, false, false}, 17},  // three blacks in a row
   };
   for (const Case& c : cases) {
-    Tourney swiss("Swiss");
+    Tourney swiss("Swiss", output, settings);
     for (int i = 0; i < 2; ++i) {
       Player player;
       player.Name = "S" + std::to_string(i);
@@ -205,7 +205,7 @@ TEST_F(PlayersTest, DisplayShowsScoresAndOpponents) {
   player.GamesPlayed = 5;
   player.Buchholz = 48;
   player.SonnebornBerger = 33;
-  const std::string printed = Printed([&] { player.Display(); });
+  const std::string printed = Printed([&] { player.Display(output); });
   EXPECT_EQ(printed,
             "Player number 1:\n"
             "    Name         : P1\n"
@@ -223,7 +223,7 @@ TEST_F(PlayersTest, DisplayShowsScoresAndOpponents) {
             "\n                    B02(9) \n");
   Player listPlayer;
   listPlayer.Number = 4;
-  const std::string plain = Printed([&] { listPlayer.Display(); });
+  const std::string plain = Printed([&] { listPlayer.Display(output); });
   EXPECT_NE(plain.find("    Points       : 0.0 / 0.0\n"), std::string::npos);
   EXPECT_EQ(plain.find("Opponents"), std::string::npos);
 }

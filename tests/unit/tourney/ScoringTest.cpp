@@ -122,16 +122,16 @@ TEST_F(ScoringTest, GauntletRanksByPercentageWithTheGauntletPlayerLast) {
 TEST_F(ScoringTest, CompletionState) {
   AddPlayers(2);
   tourney.UpdateState();
-  EXPECT_EQ(tourney.State, 0);
+  EXPECT_EQ(tourney.State, TourneyState::NO_GAMES);
   tourney.AddGame(1, 2, 1, 1);
   Play(2, 1, GameResult::UNFINISHED);
   tourney.UpdateState();
-  EXPECT_EQ(tourney.State, 1);
+  EXPECT_EQ(tourney.State, TourneyState::GAMES_TO_PLAY);
   tourney.Games[0]->Status = GameStatus::READY;
   tourney.Games[0]->Result = GameResult::DRAW;
   tourney.UpdateState();
-  EXPECT_EQ(tourney.State, 2);
+  EXPECT_EQ(tourney.State, TourneyState::UNRESOLVED_RESULTS);
   tourney.Games[1]->Result = GameResult::WHITE_WIN;
   tourney.UpdateState();
-  EXPECT_EQ(tourney.State, 3);
+  EXPECT_EQ(tourney.State, TourneyState::COMPLETE);
 }

@@ -4,9 +4,6 @@
 
 class TourneyFileTest : public TourneyFixture {
 protected:
-  TourneyFileTest() : savedSaveFile_(Settings::Instance().SaveFile) {}
-  ~TourneyFileTest() override { Settings::Instance().SaveFile = savedSaveFile_; }
-
   // Three players with standings, games in every state, awkward texts.
   void BuildTourney() {
     tourney.Type = TourneyType::ROUND_ROBIN;
@@ -27,7 +24,6 @@ protected:
     tourney.RecalculateScores();
   }
 
-  std::string savedSaveFile_;
   TempDir dir;
 };
 
@@ -119,13 +115,13 @@ TEST_F(TourneyFileTest, DecimalSecondsSurviveAndWholeOnesKeepTheirForm) {
 }
 
 TEST_F(TourneyFileTest, FileNameFollowsTheSaveFileSetting) {
-  Settings::Instance().SaveFile = "";
+  settings.SaveFile = "";
   tourney.FilesPath = dir.File("");
   ASSERT_TRUE(tourney.Save());
-  EXPECT_EQ(Settings::Instance().SaveFile, dir.File("tourney.ini"));
+  EXPECT_EQ(settings.SaveFile, dir.File("tourney.ini"));
   EXPECT_TRUE(std::filesystem::exists(dir.File("tourney.ini")));
   ASSERT_TRUE(tourney.Save(dir.File("emergency.ini")));
-  EXPECT_EQ(Settings::Instance().SaveFile, dir.File("emergency.ini"));
+  EXPECT_EQ(settings.SaveFile, dir.File("emergency.ini"));
   tourney.Name = "changed";
   ASSERT_TRUE(tourney.Save());
   tourney.Name = "other";
@@ -200,7 +196,7 @@ TEST_F(TourneyFileTest, AnEmptyTourneyNeverReplacesOneWithPlayersOrGamesUnasked)
   ASSERT_TRUE(tourney.Save(path));
   const std::string full = dir.Read("t.ini");
 
-  Tourney fresh("fresh");  // a program started without Load
+  Tourney fresh("fresh", output, settings);  // a program started without Load
   EXPECT_EQ(Printed([&] { EXPECT_FALSE(fresh.Save()); }),
             "The tourney is empty, so '" + path +
                 "' (a tourney with players or games) is not\noverwritten. Save writes it all the "

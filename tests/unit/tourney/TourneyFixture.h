@@ -3,6 +3,8 @@
 // read what was printed.
 #include <gtest/gtest.h>
 
+#include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
@@ -38,7 +40,9 @@ protected:
     return numbers;
   }
 
-  Tourney tourney{"Test"};
+  Output output;
+  Settings settings;
+  Tourney tourney{"Test", output, settings};
   PlayerList list{tourney};
 };
 

@@ -1,4 +1,5 @@
 #include "TourneyFixture.h"
+#include "platform/Output.h"
 
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -134,7 +135,6 @@ TEST_F(VariablesTest, ResetEmptiesTheTourneyAndTakesTheDefaults) {
   tourney.Name = "Old";
   tourney.Time = 1;
   EXPECT_TRUE(tourney.Reset());
-  const Settings& settings = Settings::Instance();
   EXPECT_TRUE(tourney.Players.empty());
   EXPECT_TRUE(tourney.Games.empty());
   EXPECT_EQ(tourney.CurrentRound, 1);
@@ -150,11 +150,10 @@ TEST_F(VariablesTest, ResetEmptiesTheTourneyAndTakesTheDefaults) {
 }
 
 TEST(TourneyConstructionTest, NameAndTypeText) {
-  Tourney unnamed("");
+  Tourney unnamed("", Output::Instance(), Settings::Instance());
   EXPECT_EQ(unnamed.Name, "My Own Winboard Tourney");
   EXPECT_EQ(unnamed.Type, TourneyType::SWISS);
   EXPECT_EQ(unnamed.Rounds, 10);
-  EXPECT_NE(unnamed.Table(), nullptr);
   EXPECT_NE(unnamed.Pairer(), nullptr);
   EXPECT_STREQ(TypeText(static_cast<TourneyType>(7)), "GAUNTLET");
   EXPECT_STREQ(StatusText(static_cast<GameStatus>(3)), "");

@@ -1,4 +1,4 @@
-#include "tourney/TourneyCommands.h"
+#include "console/TourneyCommands.h"
 
 #include "console/CommandTable.h"
 #include "console/ConsoleInput.h"
@@ -157,19 +157,19 @@ void ShowPlayers(CommandCall& call) {
   Tourney& tourney = call.tourney;
   if (call.args.empty()) {
     Out().Print("Players currently at tourney '%s':\n", tourney.Name.c_str());
-    for (const auto& player : tourney.Players) player->Display();
+    for (const auto& player : tourney.Players) player->Display(Out());
     return;
   }
   const std::string& word = call.args[0];
   const int32_t number = NumberIn(word);
   if (number != 0) {
-    if (const Player* player = tourney.FindByNumber(number)) player->Display();
+    if (const Player* player = tourney.FindByNumber(number)) player->Display(Out());
     return;
   }
   bool found = false;
   for (const auto& player : tourney.Players) {
     if (StartsWithNoCase(player->Name, word)) {
-      player->Display();
+      player->Display(Out());
       found = true;
     }
   }
@@ -222,7 +222,7 @@ void PlayerCommand(CommandCall& call) {
   }
   if (args.size() == 1) {
     Out().Print("You didn't specify a command for player, so here's it's data:\n");
-    player->Display();
+    player->Display(Out());
     return;
   }
   const std::string& variable = args[1];
@@ -324,9 +324,8 @@ void SetGameResult(Tourney& tourney, Game& game, const std::string& value) {
     PrintResultChoices();
     return;
   }
-  game.Status = GameStatus::READY;
   tourney.DeleteGamePgn(game.Number);
-  game.Result = result;
+  game.Finish(result);
   Out().Print("Result of game %d. %s - %s set %s.\n", game.Number, game.WhiteName.c_str(),
               game.BlackName.c_str(), shown);
   tourney.RecalculateScores();
@@ -349,16 +348,15 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
   Out().Print("Status of game %d. %s - %s set to %s.\nYou should also set the result.\n",
               game.Number, game.WhiteName.c_str(), game.BlackName.c_str(), names);
   if (first == '0' || first == 'n' || first == 'N') {
-    game.Status = GameStatus::NOTHING_DONE;
     tourney.DeleteGamePgn(game.Number);
+    game.Unspool();
   } else if (first == '1' || first == 's' || first == 'S') {
-    game.Status = GameStatus::SPOOLED;
+    game.MarkSpooled();
     tourney.DeleteGamePgn(game.Number);
     if (tourney.Running().spoolGame) tourney.Running().spoolGame(tourney, game.Number);
   } else {
-    game.Status = GameStatus::READY;
     tourney.DeleteGamePgn(game.Number);
-    game.Result = GameResult::UNKNOWN;
+    game.Finish(GameResult::UNKNOWN);
   }
 }
 
@@ -397,7 +395,7 @@ void GameCommand(CommandCall& call) {
   }
   if (args.size() == 1) {
     Out().Print("You didn't specify a command for game, so here's it's data:\n");
-    game->Display();
+    game->Display(Out());
     return;
   }
   const std::string& command = args[1];
@@ -428,7 +426,7 @@ void GameCommand(CommandCall& call) {
     if (!hasValue) {
       Out().Print("You didn't specify command line.\n");
     } else {
-      game->CmdLine = args[2];
+      game->SetCommandLine(args[2]);
       Out().Print("Game %d command line set to (without quotes) \"%s\".\n", game->Number,
                   game->CmdLine.c_str());
     }
@@ -439,19 +437,19 @@ void ShowGames(CommandCall& call) {
   Tourney& tourney = call.tourney;
   const Args& args = call.args;
   if (args.empty()) {
-    for (const auto& game : tourney.Games) game->ListLine();
+    for (const auto& game : tourney.Games) game->ListLine(Out());
     return;
   }
   const int32_t number = NumberIn(args[0]);
   if (number > 0) {
     for (const auto& game : tourney.Games) {
-      if (game->Number == number) game->ListLine();
+      if (game->Number == number) game->ListLine(Out());
     }
     return;
   }
   const GameFilter filter = GameFilter::FromArguments(args, 0, tourney);
   for (const auto& game : tourney.Games) {
-    if (filter.Matches(*game)) game->ListLine();
+    if (filter.Matches(*game)) game->ListLine(Out());
   }
 }
 
