@@ -40,8 +40,7 @@ const std::vector<BuiltinVariable>& BuiltinTable() {
       {"Winboard", [](S s) { return Quoted(s.WinboardPath); }, nullptr},
       {"Extension", [](S s) { return Quoted(s.Extension); }, nullptr},
       {"PicsDir", [](S s) { return Quoted(s.PicsDir); }, nullptr},
-      {"SaveDebugFiles", [](S s) { return Quoted(Settings::DebugFilesText(s.SaveDebugFiles)); },
-       nullptr},
+      {"SaveDebugFiles", [](S s) { return Quoted(Settings::DebugFilesText(s.SaveDebugFiles)); }, nullptr},
       {"Rounds", nullptr, [](T t) { return Decimal(t.Rounds); }},
       {"Round", nullptr, [](T t) { return Decimal(t.CurrentRound); }},
       {"SubRounds", nullptr, [](T t) { return Decimal(t.SubRounds); }},
@@ -69,8 +68,8 @@ bool ReplaceVariableAt(std::string& text, std::size_t at, const Tourney* tourney
     const std::string name = variable.name;
     if (after.size() < name.size() || !EqualNoCase(after.substr(0, name.size()), name)) continue;
     if (variable.fromTourney && tourney == nullptr) continue;
-    std::string value = variable.fromSettings ? variable.fromSettings(Settings::Instance())
-                                              : variable.fromTourney(*tourney);
+    std::string value =
+        variable.fromSettings ? variable.fromSettings(Settings::Instance()) : variable.fromTourney(*tourney);
     text.replace(at, name.size() + 1, value);
     return true;
   }

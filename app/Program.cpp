@@ -29,8 +29,7 @@ std::string ScriptArgument(int argc, char** argv) {
 void WriteSettingsFile(const Settings& settings) {
   std::string reason;
   if (!settings.Write(settings.FilePath(), reason))
-    Output::Instance().Print("Can't write the settings file '%s': %s.\n",
-                             settings.FilePath().c_str(), reason.c_str());
+    Output::Instance().Print("Can't write the settings file '%s': %s.\n", settings.FilePath().c_str(), reason.c_str());
 }
 
 void RunGuarded(const std::function<void()>& loop, Tourney& tourney) {

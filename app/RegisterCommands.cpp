@@ -1,5 +1,6 @@
 #include "app/RegisterCommands.h"
 
+#include "app/ScriptWiring.h"
 #include "app/TourneyHolder.h"
 #include "console/AliasCommands.h"
 #include "console/Aliases.h"
@@ -10,18 +11,17 @@
 #include "console/Interpreter.h"
 #include "console/LineEditor.h"
 #include "console/RunningCommands.h"
+#include "console/SettingsCommands.h"
+#include "console/SwissCommands.h"
 #include "console/TableCommands.h"
 #include "console/TourneyCommands.h"
 #include "running/Runner.h"
 #include "running/RunningContext.h"
 #include "script/FunctionCall.h"
 #include "script/ScriptFiles.h"
-#include "app/ScriptWiring.h"
 #include "settings/SettingField.h"
 #include "settings/Settings.h"
-#include "console/SettingsCommands.h"
 #include "tables/ResultTable.h"
-#include "console/SwissCommands.h"
 #include "tourney/Tourney.h"
 
 void RegisterCommands(CommandTable& table) {

@@ -15,9 +15,7 @@
 
 namespace {
 
-Tourney* CurrentTourney() {
-  return TourneyHolder::IsInstalled() ? &TourneyHolder::Instance().GetTourney() : nullptr;
-}
+Tourney* CurrentTourney() { return TourneyHolder::IsInstalled() ? &TourneyHolder::Instance().GetTourney() : nullptr; }
 
 std::string CurrentFilesPath() {
   Tourney* tourney = CurrentTourney();

@@ -10,9 +10,12 @@ namespace {
 
 SprtReading::Verdict VerdictOf(Sprt::Decision decision) {
   switch (decision) {
-    case Sprt::Decision::AcceptH1: return SprtReading::Verdict::AcceptH1;
-    case Sprt::Decision::AcceptH0: return SprtReading::Verdict::AcceptH0;
-    default: return SprtReading::Verdict::Continue;
+    case Sprt::Decision::AcceptH1:
+      return SprtReading::Verdict::AcceptH1;
+    case Sprt::Decision::AcceptH0:
+      return SprtReading::Verdict::AcceptH0;
+    default:
+      return SprtReading::Verdict::Continue;
   }
 }
 

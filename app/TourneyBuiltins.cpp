@@ -24,33 +24,51 @@ bool Begins(const std::string& word, const char* name) { return StartsWithNoCase
 
 const char* TypeName(TourneyType type) {
   switch (type) {
-    case TourneyType::ROUND_ROBIN: return "ROUND_ROBIN";
-    case TourneyType::GAUNTLET: return "GAUNTLET";
-    default: return "SWISS";
+    case TourneyType::ROUND_ROBIN:
+      return "ROUND_ROBIN";
+    case TourneyType::GAUNTLET:
+      return "GAUNTLET";
+    default:
+      return "SWISS";
   }
 }
 
 bool CallTourneyGet(Variable& result, const std::string& word, Tourney& t) {
-  if (Is(word, "TourneyGetPonder")) Text(result, t.Ponder ? "ON" : "OFF");
-  else if (Begins(word, "TourneyGetGauntlet")) Number(result, t.GauntletPlayer);
-  else if (Is(word, "TourneyGetRound")) Number(result, t.CurrentRound);
-  else if (Is(word, "TourneyGetRounds")) Number(result, t.Rounds);
-  else if (Begins(word, "TourneyGetSub")) Number(result, t.SubRounds);
-  else if (Is(word, "TourneyGetPlayers")) Number(result, static_cast<double>(t.Players.size()));
-  else if (Is(word, "TourneyGetGames")) Number(result, static_cast<double>(t.Games.size()));
-  else if (Is(word, "TourneyGetType")) Text(result, TypeName(t.Type));
-  else if (Begins(word, "TourneyGetBlack")) Text(result, t.BlackOptions);
-  else if (Begins(word, "TourneyGetWhite")) Text(result, t.WhiteOptions);
-  else if (Begins(word, "TourneyGetFiles")) Text(result, t.FilesPath);
-  else if (Begins(word, "TourneyGetHash")) Text(result, t.Hashtables);
-  else if (Begins(word, "TourneyGetTable")) Text(result, t.Tablebases);
-  else if (Begins(word, "TourneyGetPgn")) Text(result, t.PgnFile);
-  else return false;
+  if (Is(word, "TourneyGetPonder"))
+    Text(result, t.Ponder ? "ON" : "OFF");
+  else if (Begins(word, "TourneyGetGauntlet"))
+    Number(result, t.GauntletPlayer);
+  else if (Is(word, "TourneyGetRound"))
+    Number(result, t.CurrentRound);
+  else if (Is(word, "TourneyGetRounds"))
+    Number(result, t.Rounds);
+  else if (Begins(word, "TourneyGetSub"))
+    Number(result, t.SubRounds);
+  else if (Is(word, "TourneyGetPlayers"))
+    Number(result, static_cast<double>(t.Players.size()));
+  else if (Is(word, "TourneyGetGames"))
+    Number(result, static_cast<double>(t.Games.size()));
+  else if (Is(word, "TourneyGetType"))
+    Text(result, TypeName(t.Type));
+  else if (Begins(word, "TourneyGetBlack"))
+    Text(result, t.BlackOptions);
+  else if (Begins(word, "TourneyGetWhite"))
+    Text(result, t.WhiteOptions);
+  else if (Begins(word, "TourneyGetFiles"))
+    Text(result, t.FilesPath);
+  else if (Begins(word, "TourneyGetHash"))
+    Text(result, t.Hashtables);
+  else if (Begins(word, "TourneyGetTable"))
+    Text(result, t.Tablebases);
+  else if (Begins(word, "TourneyGetPgn"))
+    Text(result, t.PgnFile);
+  else
+    return false;
   return true;
 }
 
 bool IsTourneyGetName(const std::string& word) {
-  static const char* exact[] = {"TourneyGetPonder", "TourneyGetRound", "TourneyGetRounds",
+  static const char* exact[] = {"TourneyGetPonder",  "TourneyGetRound", "TourneyGetRounds",
                                 "TourneyGetPlayers", "TourneyGetGames", "TourneyGetType"};
   static const char* prefixes[] = {"TourneyGetGauntlet", "TourneyGetSub",  "TourneyGetBlack", "TourneyGetWhite",
                                    "TourneyGetFiles",    "TourneyGetHash", "TourneyGetTable", "TourneyGetPgn"};
@@ -79,21 +97,30 @@ int PlayerByNamePrefix(const Tourney& t, const std::string& text) {
 
 const char* StatusName(GameStatus status) {
   switch (status) {
-    case GameStatus::NOTHING_DONE: return "NOTHING_DONE";
-    case GameStatus::SPOOLED: return "SPOOLED";
-    case GameStatus::READY: return "READY";
+    case GameStatus::NOTHING_DONE:
+      return "NOTHING_DONE";
+    case GameStatus::SPOOLED:
+      return "SPOOLED";
+    case GameStatus::READY:
+      return "READY";
   }
   return nullptr;
 }
 
 const char* ResultName(GameResult result) {
   switch (result) {
-    case GameResult::UNKNOWN: return "UNKNOWN";
-    case GameResult::WHITE_WIN: return "WHITE_WIN";
-    case GameResult::BLACK_WIN: return "BLACK_WIN";
-    case GameResult::DRAW: return "DRAW";
-    case GameResult::UNFINISHED: return "UNFINISHED";
-    case GameResult::BOTH_LOSE: return "BOTH_LOSE";
+    case GameResult::UNKNOWN:
+      return "UNKNOWN";
+    case GameResult::WHITE_WIN:
+      return "WHITE_WIN";
+    case GameResult::BLACK_WIN:
+      return "BLACK_WIN";
+    case GameResult::DRAW:
+      return "DRAW";
+    case GameResult::UNFINISHED:
+      return "UNFINISHED";
+    case GameResult::BOTH_LOSE:
+      return "BOTH_LOSE";
   }
   return nullptr;
 }
@@ -109,16 +136,24 @@ bool CallGameGet(Variable& result, const std::string& word, const std::string& a
     return false;
   const Game* game = FindGame(t, N(D(arg)));
   if (game == nullptr) {
-    if (form == kNumber) Number(result, 0);
-    else Text(result, kEmptyString);
+    if (form == kNumber)
+      Number(result, 0);
+    else
+      Text(result, kEmptyString);
     return true;
   }
-  if (Is(word, "GameGetRound")) Number(result, game->Round);
-  else if (Is(word, "GameGetSub")) Number(result, game->SubRound);
-  else if (Is(word, "GameGetWhite")) Number(result, game->WhiteNumber);
-  else if (Is(word, "GameGetBlack")) Number(result, game->BlackNumber);
-  else if (Is(word, "GameGetPgnFile")) Text(result, game->PgnFile);
-  else if (Is(word, "GameGetCmdLine")) Text(result, game->CmdLine);
+  if (Is(word, "GameGetRound"))
+    Number(result, game->Round);
+  else if (Is(word, "GameGetSub"))
+    Number(result, game->SubRound);
+  else if (Is(word, "GameGetWhite"))
+    Number(result, game->WhiteNumber);
+  else if (Is(word, "GameGetBlack"))
+    Number(result, game->BlackNumber);
+  else if (Is(word, "GameGetPgnFile"))
+    Text(result, game->PgnFile);
+  else if (Is(word, "GameGetCmdLine"))
+    Text(result, game->CmdLine);
   else {
     const char* name = Is(word, "GameGetStatus") ? StatusName(game->Status) : ResultName(game->Result);
     if (name == nullptr) return false;
@@ -136,13 +171,18 @@ std::string Opponents(const Player& player, const Tourney& t) {
     const bool black = !white && game.BlackNumber == player.Number;
     char mark = game.Status == GameStatus::READY ? '*' : ' ';
     if (white || black) {
-      if (game.Result == GameResult::WHITE_WIN) mark = white ? '+' : '-';
-      else if (game.Result == GameResult::DRAW) mark = '=';
-      else if (game.Result == GameResult::BLACK_WIN) mark = white ? '-' : '+';
+      if (game.Result == GameResult::WHITE_WIN)
+        mark = white ? '+' : '-';
+      else if (game.Result == GameResult::DRAW)
+        mark = '=';
+      else if (game.Result == GameResult::BLACK_WIN)
+        mark = white ? '-' : '+';
     }
     char buffer[64];
-    if (white) std::snprintf(buffer, sizeof buffer, "%cW%02d(%d) ", mark, game.BlackNumber, game.Number);
-    else std::snprintf(buffer, sizeof buffer, "%cB%02d(%d) ", mark, game.WhiteNumber, game.Number);
+    if (white)
+      std::snprintf(buffer, sizeof buffer, "%cW%02d(%d) ", mark, game.BlackNumber, game.Number);
+    else
+      std::snprintf(buffer, sizeof buffer, "%cB%02d(%d) ", mark, game.WhiteNumber, game.Number);
     text += buffer;
   }
   return text;
@@ -165,23 +205,37 @@ bool CallPlayerGet(Variable& result, const std::string& word, const std::string&
   const Player* player =
       number >= 1 && static_cast<std::size_t>(number) <= t.Players.size() ? t.Players[number - 1].get() : nullptr;
   if (player == nullptr) {
-    if (form == kNumber) Number(result, 0);
-    else Text(result, kEmptyString);
+    if (form == kNumber)
+      Number(result, 0);
+    else
+      Text(result, kEmptyString);
     return true;
   }
   auto whole = [](int32_t quarters) { return std::floor(quarters / 4.0); };
-  if (Is(word, "PlayerGetName")) Text(result, player->Name);
-  else if (Is(word, "PlayerGetExe")) Text(result, player->ProgramExe);
-  else if (Begins(word, "PlayerGetWhite")) Text(result, player->WhiteOptions);
-  else if (Is(word, "PlayerGetGroup")) Text(result, player->Group);
-  else if (Begins(word, "PlayerGetBlack")) Text(result, player->BlackOptions);
-  else if (Is(word, "PlayerGetDir")) Text(result, player->Dir);
-  else if (Begins(word, "PlayerGetInit")) Text(result, player->InitString);
-  else if (Is(word, "PlayerGetOpponents")) Text(result, Opponents(*player, t));
-  else if (Is(word, "PlayerGetRank")) Number(result, player->Rank);
-  else if (Is(word, "PlayerGetPoints")) Number(result, whole(player->Points));
-  else if (Begins(word, "PlayerGetBuch")) Number(result, whole(player->Buchholz));
-  else Number(result, whole(player->SonnebornBerger));
+  if (Is(word, "PlayerGetName"))
+    Text(result, player->Name);
+  else if (Is(word, "PlayerGetExe"))
+    Text(result, player->ProgramExe);
+  else if (Begins(word, "PlayerGetWhite"))
+    Text(result, player->WhiteOptions);
+  else if (Is(word, "PlayerGetGroup"))
+    Text(result, player->Group);
+  else if (Begins(word, "PlayerGetBlack"))
+    Text(result, player->BlackOptions);
+  else if (Is(word, "PlayerGetDir"))
+    Text(result, player->Dir);
+  else if (Begins(word, "PlayerGetInit"))
+    Text(result, player->InitString);
+  else if (Is(word, "PlayerGetOpponents"))
+    Text(result, Opponents(*player, t));
+  else if (Is(word, "PlayerGetRank"))
+    Number(result, player->Rank);
+  else if (Is(word, "PlayerGetPoints"))
+    Number(result, whole(player->Points));
+  else if (Begins(word, "PlayerGetBuch"))
+    Number(result, whole(player->Buchholz));
+  else
+    Number(result, whole(player->SonnebornBerger));
   return true;
 }
 
@@ -241,13 +295,20 @@ int NextGameFiltered(const Tourney& t, const std::vector<std::string>& args) {
     const bool hasValue = i + 1 < args.size();
     const std::string value = hasValue ? D(args[i + 1]) : std::string();
     bool consumed = hasValue;
-    if (hasValue && EqualNoCaseN(option, "-pla", 4)) filter.player = playerNumber(value);
-    else if (hasValue && EqualNoCaseN(option, "-whi", 4)) filter.white = playerNumber(value);
-    else if (hasValue && EqualNoCaseN(option, "-bla", 4)) filter.black = playerNumber(value);
-    else if (hasValue && EqualNoCaseN(option, "-ro", 3)) filter.round = N(value);
-    else if (hasValue && EqualNoCaseN(option, "-sub", 4)) filter.subround = N(value);
-    else if (hasValue && EqualNoCaseN(option, "-sta", 4)) filter.status = GameStatusFromText(value);
-    else if (hasValue && EqualNoCaseN(option, "-res", 4)) filter.result = GameResultFromText(value);
+    if (hasValue && EqualNoCaseN(option, "-pla", 4))
+      filter.player = playerNumber(value);
+    else if (hasValue && EqualNoCaseN(option, "-whi", 4))
+      filter.white = playerNumber(value);
+    else if (hasValue && EqualNoCaseN(option, "-bla", 4))
+      filter.black = playerNumber(value);
+    else if (hasValue && EqualNoCaseN(option, "-ro", 3))
+      filter.round = N(value);
+    else if (hasValue && EqualNoCaseN(option, "-sub", 4))
+      filter.subround = N(value);
+    else if (hasValue && EqualNoCaseN(option, "-sta", 4))
+      filter.status = GameStatusFromText(value);
+    else if (hasValue && EqualNoCaseN(option, "-res", 4))
+      filter.result = GameResultFromText(value);
     else {
       consumed = false;
       if (IsNumber(args[i])) start = N(option);
@@ -268,9 +329,12 @@ int NextGameFiltered(const Tourney& t, const std::vector<std::string>& args) {
 }
 
 bool CallNextGame(Variable& result, const std::vector<std::string>& args, Tourney& t) {
-  if (args.empty()) Number(result, t.Games.empty() ? -1 : t.Games.front()->Number);
-  else if (args.size() == 1 && IsNumber(args[0])) Number(result, NextGameAfterNumber(t, N(D(args[0]))));
-  else Number(result, NextGameFiltered(t, args));
+  if (args.empty())
+    Number(result, t.Games.empty() ? -1 : t.Games.front()->Number);
+  else if (args.size() == 1 && IsNumber(args[0]))
+    Number(result, NextGameAfterNumber(t, N(D(args[0]))));
+  else
+    Number(result, NextGameFiltered(t, args));
   return true;
 }
 
@@ -290,4 +354,3 @@ bool CallTourneyBuiltin(Variable& result, const std::string& word, const std::ve
   if (gameGet) return CallGameGet(result, word, args[0], *tourney);
   return CallPlayerGet(result, word, args[0], *tourney);
 }
-

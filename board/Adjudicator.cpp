@@ -23,15 +23,18 @@ std::optional<GameOutcome> Adjudicator::AfterMove(const GameRecord& game, Color 
 
   const int r = rules_.winScore;
   if (LastMovesAll(rules_.winMoveCount, [r](int s) { return s >= r; }))
-    return GameOutcome::Win(Color::White, "White wins by adjudication: both engines score White " +
-                                              std::to_string(r) + " cp or more ahead" + moves,
-                            GameOutcome::Termination::Adjudication);
+    return GameOutcome::Win(
+        Color::White,
+        "White wins by adjudication: both engines score White " + std::to_string(r) + " cp or more ahead" + moves,
+        GameOutcome::Termination::Adjudication);
   if (LastMovesAll(rules_.winMoveCount, [r](int s) { return s <= -r; }))
-    return GameOutcome::Win(Color::Black, "Black wins by adjudication: both engines score Black " +
-                                              std::to_string(r) + " cp or more ahead" + moves,
-                            GameOutcome::Termination::Adjudication);
+    return GameOutcome::Win(
+        Color::Black,
+        "Black wins by adjudication: both engines score Black " + std::to_string(r) + " cp or more ahead" + moves,
+        GameOutcome::Termination::Adjudication);
   const int d = rules_.drawScore;
-  if (movesPlayed >= rules_.drawMoveNumber && LastMovesAll(rules_.drawMoveCount, [d](int s) { return std::abs(s) <= d; }))
+  if (movesPlayed >= rules_.drawMoveNumber &&
+      LastMovesAll(rules_.drawMoveCount, [d](int s) { return std::abs(s) <= d; }))
     return GameOutcome::Drawn("Draw by adjudication: both engines' scores within " + std::to_string(d) + " cp for " +
                                   std::to_string(rules_.drawMoveCount) + " moves",
                               GameOutcome::Termination::Adjudication);

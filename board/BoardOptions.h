@@ -43,21 +43,21 @@ struct AdjudicationRules {
 
 // Everything the command line asks of the board.
 struct BoardOptions {
-  bool viewOnly = false;            // /ncp: show games from files, play none
-  std::vector<std::string> files;   // PGN files to show in view mode
-  std::string pgnPath;              // /sgf
-  std::string timeControl = "5";    // /tc
-  std::string increment = "0";      // /inc
+  bool viewOnly = false;              // /ncp: show games from files, play none
+  std::vector<std::string> files;     // PGN files to show in view mode
+  std::string pgnPath;                // /sgf
+  std::string timeControl = "5";      // /tc
+  std::string increment = "0";        // /inc
   std::string movesPerSession = "0";  // /mps
-  std::string moveTime;             // /st: seconds (or min:sec) per move
-  std::string startFen;             // /fen: where the game starts
-  std::string startMoves;           // /moves: played from there first
+  std::string moveTime;               // /st: seconds (or min:sec) per move
+  std::string startFen;               // /fen: where the game starts
+  std::string startMoves;             // /moves: played from there first
   AdjudicationRules adjudication;
   bool ponder = false;
   bool showThinking = false;
   bool autoflag = false;
-  EngineSetup first;                // plays white
-  EngineSetup second;               // plays black
+  EngineSetup first;   // plays white
+  EngineSetup second;  // plays black
   // Options the board does not act on, for the debug file.
   std::vector<std::string> ignored;
 };

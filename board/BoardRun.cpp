@@ -71,8 +71,8 @@ GameSettings BoardRun::SettingsFromOptions() {
   if (auto tc = TimeControl::Parse(options_.timeControl, options_.increment, options_.movesPerSession))
     settings.timeControl = *tc;
   else
-    options_.ignored.push_back("time control /tc " + options_.timeControl + " /inc " + options_.increment +
-                               " /mps " + options_.movesPerSession + " is not valid (" + TimeControl::Limits() +
+    options_.ignored.push_back("time control /tc " + options_.timeControl + " /inc " + options_.increment + " /mps " +
+                               options_.movesPerSession + " is not valid (" + TimeControl::Limits() +
                                "); playing 5 minutes");
   if (!options_.moveTime.empty()) {
     if (auto ms = TimeControl::ParseMoveTimeMs(options_.moveTime); ms && *ms > 0)
@@ -95,8 +95,8 @@ GameSettings BoardRun::SettingsForEngine(const EngineSetup& engine, const std::s
       // Its own clock replaces a fixed time per move of the game's.
       settings.timeControl = *control;
     } else {
-      options_.ignored.push_back("the " + label + " engine's time control /tc " + tc + " /inc " + inc + " /mps " +
-                                 mps + " is not valid (" + TimeControl::Limits() + "); it plays the game's");
+      options_.ignored.push_back("the " + label + " engine's time control /tc " + tc + " /inc " + inc + " /mps " + mps +
+                                 " is not valid (" + TimeControl::Limits() + "); it plays the game's");
     }
   }
   if (!engine.moveTime.empty()) {

@@ -22,23 +22,23 @@ constexpr int64_t kSlowStartWait = 10 * kSecond;
 
 // Features the board understands or that need nothing from it.
 const std::set<std::string> kAcceptedFeatures = {
-    "ping", "setboard", "playother", "san", "usermove", "time", "draw", "sigint", "sigterm", "reuse",
-    "analyze", "myname", "variants", "colors", "ics", "name", "pause", "nps", "debug", "memory",
-    "smp", "egt", "option", "exclude", "setscore", "highlight", "done"};
+    "ping",  "setboard", "playother", "san",      "usermove", "time",    "draw",     "sigint",    "sigterm",
+    "reuse", "analyze",  "myname",    "variants", "colors",   "ics",     "name",     "pause",     "nps",
+    "debug", "memory",   "smp",       "egt",      "option",   "exclude", "setscore", "highlight", "done"};
 
 std::string LastWord(const std::string& text) {
   const size_t end = text.find_last_not_of(" \t");
   if (end == std::string::npos) return "";
   const size_t start = text.find_last_of(" \t:", end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 std::string Centiseconds(int64_t micros) { return std::to_string(micros / 10000); }
 
 bool IsInteger(const std::string& word) {
   const size_t start = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
-  return word.size() > start && word.size() < 12 &&
-         word.find_first_not_of("0123456789", start) == std::string::npos;
+  return word.size() > start && word.size() < 12 && word.find_first_not_of("0123456789", start) == std::string::npos;
 }
 
 // A thinking line "PLY SCORE TIME NODES PV..." (the ply may carry a mark
@@ -179,10 +179,14 @@ std::optional<EngineMessage> CecpEngine::ResultClaim(const std::string& line) co
   if (open != std::string::npos) reason = line.substr(open + 1, line.find('}', open) - open - 1);
   const std::string first = line.substr(0, line.find(' '));
   Result claimed;
-  if (first == "1-0") claimed = Result::WhiteWins;
-  else if (first == "0-1") claimed = Result::BlackWins;
-  else if (first == "1/2-1/2") claimed = Result::Draw;
-  else return std::nullopt;
+  if (first == "1-0")
+    claimed = Result::WhiteWins;
+  else if (first == "0-1")
+    claimed = Result::BlackWins;
+  else if (first == "1/2-1/2")
+    claimed = Result::Draw;
+  else
+    return std::nullopt;
   return EngineMessage{EngineMessage::Kind::Claim, reason, claimed};
 }
 
@@ -232,7 +236,8 @@ void CecpEngine::SendEdit(const Position& pos) {
     if (side == Color::Black) Send("c");
     for (Square s = 0; s < 64; ++s) {
       const Piece p = pos.At(s);
-      if (p != kEmpty && ColorOf(p) == side) Send(std::string(1, " PNBRQK"[static_cast<int>(TypeOf(p))]) + SquareName(s));
+      if (p != kEmpty && ColorOf(p) == side)
+        Send(std::string(1, " PNBRQK"[static_cast<int>(TypeOf(p))]) + SquareName(s));
     }
   }
   Send(".");

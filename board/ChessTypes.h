@@ -17,9 +17,7 @@ enum class PieceType : uint8_t { None = 0, Pawn, Knight, Bishop, Rook, Queen, Ki
 using Piece = uint8_t;
 constexpr Piece kEmpty = 0;
 
-constexpr Piece MakePiece(Color c, PieceType t) {
-  return static_cast<Piece>(static_cast<int>(t) | (Index(c) << 3));
-}
+constexpr Piece MakePiece(Color c, PieceType t) { return static_cast<Piece>(static_cast<int>(t) | (Index(c) << 3)); }
 constexpr PieceType TypeOf(Piece p) { return static_cast<PieceType>(p & 7); }
 constexpr Color ColorOf(Piece p) { return static_cast<Color>(p >> 3); }
 

@@ -1,14 +1,14 @@
 #include "board/ChildProcess.h"
 
-#include <cerrno>
-#include <csignal>
-#include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
 
 #include "board/SignalSetup.h"
 #include "board/SystemTime.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace board {
@@ -19,8 +19,7 @@ class ChildProcess {
   // Starts `program` (a path) with `args` (argv[1..]) in `workingDirectory`
   // (empty: ours). False when the pipes or the process could not be made,
   // the directory could not be entered or the program not be executed.
-  bool Start(const std::string& program, const std::vector<std::string>& args,
-             const std::string& workingDirectory);
+  bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDirectory);
   bool Running() const { return pid_ > 0; }
 
   // Queues `data` and writes as much of the queue as the pipe takes now;

@@ -18,19 +18,67 @@ std::string Lower(std::string text) {
 
 // Options that take a value; the ones the board uses and a few it knows
 // only so that their value is not mistaken for a file name.
-const std::set<std::string> kValueOptions = {
-    "tc", "timecontrol", "inc", "timeincrement", "mps", "movespersession", "sgf", "savegamefile",
-    "fcp", "firstchessprogram", "scp", "secondchessprogram", "fd", "firstdirectory", "sd",
-    "seconddirectory", "lgf", "loadgamefile", "mg", "matchgames", "td", "timedelay", "fn", "sn",
-    "firstnickname", "secondnickname", "lgi", "loadgameindex", "debugfile", "nameoffirst", "st",
-    "searchtime", "fen", "moves", "fnodes", "snodes", "fdepth", "sdepth", "adjdrawmove", "adjdrawcount",
-    "adjdrawscore", "adjwincount", "adjwinscore", "adjmaxmoves", "foptions", "soptions", "firstoptions",
-    "secondoptions", "ftc", "stc", "finc", "sinc", "fmps", "smps", "fst", "sst"};
+const std::set<std::string> kValueOptions = {"tc",
+                                             "timecontrol",
+                                             "inc",
+                                             "timeincrement",
+                                             "mps",
+                                             "movespersession",
+                                             "sgf",
+                                             "savegamefile",
+                                             "fcp",
+                                             "firstchessprogram",
+                                             "scp",
+                                             "secondchessprogram",
+                                             "fd",
+                                             "firstdirectory",
+                                             "sd",
+                                             "seconddirectory",
+                                             "lgf",
+                                             "loadgamefile",
+                                             "mg",
+                                             "matchgames",
+                                             "td",
+                                             "timedelay",
+                                             "fn",
+                                             "sn",
+                                             "firstnickname",
+                                             "secondnickname",
+                                             "lgi",
+                                             "loadgameindex",
+                                             "debugfile",
+                                             "nameoffirst",
+                                             "st",
+                                             "searchtime",
+                                             "fen",
+                                             "moves",
+                                             "fnodes",
+                                             "snodes",
+                                             "fdepth",
+                                             "sdepth",
+                                             "adjdrawmove",
+                                             "adjdrawcount",
+                                             "adjdrawscore",
+                                             "adjwincount",
+                                             "adjwinscore",
+                                             "adjmaxmoves",
+                                             "foptions",
+                                             "soptions",
+                                             "firstoptions",
+                                             "secondoptions",
+                                             "ftc",
+                                             "stc",
+                                             "finc",
+                                             "sinc",
+                                             "fmps",
+                                             "smps",
+                                             "fst",
+                                             "sst"};
 
 const std::set<std::string> kBooleanOptions = {
-    "ponder", "cp", "ncp", "clock", "thinking", "showthinking", "legal", "testlegality", "debug",
-    "debugmode", "exit", "popup", "autoflag", "autocallflag", "fuci", "suci", "firstisuci",
-    "secondisuci", "pondernextmove", "popupexitmessage", "popupmovemessages"};
+    "ponder",       "cp",    "ncp",        "clock",       "thinking",       "showthinking",     "legal",
+    "testlegality", "debug", "debugmode",  "exit",        "popup",          "autoflag",         "autocallflag",
+    "fuci",         "suci",  "firstisuci", "secondisuci", "pondernextmove", "popupexitmessage", "popupmovemessages"};
 
 std::optional<bool> BooleanText(const std::string& text) {
   const std::string t = Lower(text);
@@ -41,7 +89,8 @@ std::optional<bool> BooleanText(const std::string& text) {
 
 // A whole non-negative number; nothing for any other text.
 std::optional<int64_t> Count(const std::string& text) {
-  if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+  if (text.empty() || text.size() > 18 ||
+      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
     return std::nullopt;
   return std::stoll(text);
 }
@@ -85,13 +134,12 @@ BoardOptions CommandLine::Parse(const std::vector<std::string>& args) {
       if (!SetValue(options, name, value)) options.ignored.push_back(arg + (hasValue ? "" : " " + value));
       continue;
     }
-    const bool negated = !kBooleanOptions.count(name) && name.size() > 1 && name[0] == 'x' &&
-                         kBooleanOptions.count(name.substr(1));
+    const bool negated =
+        !kBooleanOptions.count(name) && name.size() > 1 && name[0] == 'x' && kBooleanOptions.count(name.substr(1));
     const std::string flag = negated ? name.substr(1) : name;
     std::optional<bool> value = !negated;
     if (hasValue) value = BooleanText(arg.substr(eq + 1));
-    if (!kBooleanOptions.count(flag) || !value || !SetBoolean(options, flag, *value))
-      options.ignored.push_back(arg);
+    if (!kBooleanOptions.count(flag) || !value || !SetBoolean(options, flag, *value)) options.ignored.push_back(arg);
   }
   return options;
 }
@@ -136,30 +184,50 @@ bool CommandLine::LooksLikeOption(const std::string& arg) {
 }
 
 bool CommandLine::SetBoolean(BoardOptions& options, const std::string& name, bool value) {
-  if (name == "ponder" || name == "pondernextmove") options.ponder = value;
-  else if (name == "thinking" || name == "showthinking") options.showThinking = value;
-  else if (name == "autoflag" || name == "autocallflag") options.autoflag = value;
-  else if (name == "ncp") options.viewOnly = value;
-  else if (name == "cp") options.viewOnly = !value;
-  else if (name == "fuci" || name == "firstisuci") options.first.uci = value;
-  else if (name == "suci" || name == "secondisuci") options.second.uci = value;
-  else return false;  // known, but nothing for a headless referee to do
+  if (name == "ponder" || name == "pondernextmove")
+    options.ponder = value;
+  else if (name == "thinking" || name == "showthinking")
+    options.showThinking = value;
+  else if (name == "autoflag" || name == "autocallflag")
+    options.autoflag = value;
+  else if (name == "ncp")
+    options.viewOnly = value;
+  else if (name == "cp")
+    options.viewOnly = !value;
+  else if (name == "fuci" || name == "firstisuci")
+    options.first.uci = value;
+  else if (name == "suci" || name == "secondisuci")
+    options.second.uci = value;
+  else
+    return false;  // known, but nothing for a headless referee to do
   return true;
 }
 
 bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const std::string& value) {
-  if (name == "tc" || name == "timecontrol") options.timeControl = value;
-  else if (name == "inc" || name == "timeincrement") options.increment = value;
-  else if (name == "mps" || name == "movespersession") options.movesPerSession = value;
-  else if (name == "sgf" || name == "savegamefile") options.pgnPath = value;
-  else if (name == "fcp" || name == "firstchessprogram") options.first.command = value;
-  else if (name == "scp" || name == "secondchessprogram") options.second.command = value;
-  else if (name == "fd" || name == "firstdirectory") options.first.directory = value;
-  else if (name == "sd" || name == "seconddirectory") options.second.directory = value;
-  else if (name == "lgf" || name == "loadgamefile") options.files.push_back(value);
-  else if (name == "st" || name == "searchtime") options.moveTime = value;
-  else if (name == "fen") options.startFen = value;
-  else if (name == "moves") options.startMoves = value;
+  if (name == "tc" || name == "timecontrol")
+    options.timeControl = value;
+  else if (name == "inc" || name == "timeincrement")
+    options.increment = value;
+  else if (name == "mps" || name == "movespersession")
+    options.movesPerSession = value;
+  else if (name == "sgf" || name == "savegamefile")
+    options.pgnPath = value;
+  else if (name == "fcp" || name == "firstchessprogram")
+    options.first.command = value;
+  else if (name == "scp" || name == "secondchessprogram")
+    options.second.command = value;
+  else if (name == "fd" || name == "firstdirectory")
+    options.first.directory = value;
+  else if (name == "sd" || name == "seconddirectory")
+    options.second.directory = value;
+  else if (name == "lgf" || name == "loadgamefile")
+    options.files.push_back(value);
+  else if (name == "st" || name == "searchtime")
+    options.moveTime = value;
+  else if (name == "fen")
+    options.startFen = value;
+  else if (name == "moves")
+    options.startMoves = value;
   else if (name == "fnodes" || name == "snodes") {
     const std::optional<int64_t> nodes = Count(value);
     if (!nodes) return false;
@@ -170,7 +238,8 @@ bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const
     return SetAdjudication(options.adjudication, name, value);
   else if (name == "firstoptions" || name == "secondoptions")
     return SetEngineValue(name[0] == 'f' ? options.first : options.second, "options", value, options.ignored);
-  else return SetEngineValue(name[0] == 'f' ? options.first : options.second, name.substr(1), value, options.ignored);
+  else
+    return SetEngineValue(name[0] == 'f' ? options.first : options.second, name.substr(1), value, options.ignored);
   return true;
 }
 
@@ -179,12 +248,18 @@ bool CommandLine::SetEngineValue(EngineSetup& engine, const std::string& name, c
   // Given again (the tourney's and then the player's), options add up and a
   // time control is replaced.
   if (name == "options") {
-    for (OptionSetting& setting : OptionSetting::ParseList(value, refused)) engine.options.push_back(std::move(setting));
-  } else if (name == "tc") engine.timeControl = value;
-  else if (name == "inc") engine.increment = value;
-  else if (name == "mps") engine.movesPerSession = value;
-  else if (name == "st") engine.moveTime = value;
-  else return false;
+    for (OptionSetting& setting : OptionSetting::ParseList(value, refused))
+      engine.options.push_back(std::move(setting));
+  } else if (name == "tc")
+    engine.timeControl = value;
+  else if (name == "inc")
+    engine.increment = value;
+  else if (name == "mps")
+    engine.movesPerSession = value;
+  else if (name == "st")
+    engine.moveTime = value;
+  else
+    return false;
   return true;
 }
 

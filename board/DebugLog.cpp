@@ -13,8 +13,7 @@ DebugLog::~DebugLog() {
 void DebugLog::Line(const std::string& text) {
   if (!file_) return;
   const std::string line = Printable(text);
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
-    failed_ = true;
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) failed_ = true;
 }
 
 std::string DebugLog::Printable(const std::string& text) {

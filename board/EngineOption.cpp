@@ -85,19 +85,28 @@ std::optional<EngineOption> EngineOption::FromUci(const std::string& line) {
   option.name = Phrase(words, i, {"type"});
   if (option.name.empty() || i + 1 >= words.size()) return std::nullopt;
   const std::string& type = words[i + 1];
-  if (type == "check") option.type = Type::Check;
-  else if (type == "spin") option.type = Type::Spin;
-  else if (type == "combo") option.type = Type::Combo;
-  else if (type == "button") option.type = Type::Button;
-  else if (type == "string") option.type = Type::String;
-  else return std::nullopt;
+  if (type == "check")
+    option.type = Type::Check;
+  else if (type == "spin")
+    option.type = Type::Spin;
+  else if (type == "combo")
+    option.type = Type::Combo;
+  else if (type == "button")
+    option.type = Type::Button;
+  else if (type == "string")
+    option.type = Type::String;
+  else
+    return std::nullopt;
   i += 2;
   while (i < words.size()) {
     const std::string key = words[i++];
     const std::string value = Phrase(words, i, kKeywords);
-    if (key == "min") option.min = WholeNumber(value).value_or(0);
-    else if (key == "max") option.max = WholeNumber(value).value_or(0);
-    else if (key == "var") option.choices.push_back(value);
+    if (key == "min")
+      option.min = WholeNumber(value).value_or(0);
+    else if (key == "max")
+      option.max = WholeNumber(value).value_or(0);
+    else if (key == "var")
+      option.choices.push_back(value);
   }
   return option;
 }
@@ -105,7 +114,8 @@ std::optional<EngineOption> EngineOption::FromUci(const std::string& line) {
 std::optional<EngineOption> EngineOption::FromCecp(const std::string& text) {
   // "NAME -TYPE ARGS": the name may hold blanks, the type starts with " -".
   size_t dash = text.find(" -");
-  while (dash != std::string::npos && (dash + 2 >= text.size() || !std::isalpha(static_cast<unsigned char>(text[dash + 2]))))
+  while (dash != std::string::npos &&
+         (dash + 2 >= text.size() || !std::isalpha(static_cast<unsigned char>(text[dash + 2]))))
     dash = text.find(" -", dash + 1);
   if (dash == std::string::npos) return std::nullopt;
   EngineOption option;

@@ -14,9 +14,7 @@ GameOutcome GameOutcome::Loss(Color loser, std::string reason, Termination how) 
   return Win(Opposite(loser), std::move(reason), how);
 }
 
-GameOutcome GameOutcome::Drawn(std::string reason, Termination how) {
-  return {Result::Draw, std::move(reason), how};
-}
+GameOutcome GameOutcome::Drawn(std::string reason, Termination how) { return {Result::Draw, std::move(reason), how}; }
 
 std::string GameOutcome::Quote(const std::string& engineText) {
   constexpr size_t kMaxQuoted = 24;
@@ -30,21 +28,31 @@ std::string GameOutcome::Quote(const std::string& engineText) {
 
 std::string GameOutcome::ResultText() const {
   switch (result) {
-    case Result::WhiteWins: return "1-0";
-    case Result::BlackWins: return "0-1";
-    case Result::Draw: return "1/2-1/2";
-    default: return "*";
+    case Result::WhiteWins:
+      return "1-0";
+    case Result::BlackWins:
+      return "0-1";
+    case Result::Draw:
+      return "1/2-1/2";
+    default:
+      return "*";
   }
 }
 
 std::string GameOutcome::TerminationText() const {
   switch (termination) {
-    case Termination::Normal: return "normal";
-    case Termination::TimeForfeit: return "time forfeit";
-    case Termination::RulesInfraction: return "rules infraction";
-    case Termination::Abandoned: return "abandoned";
-    case Termination::Adjudication: return "adjudication";
-    default: return "unterminated";
+    case Termination::Normal:
+      return "normal";
+    case Termination::TimeForfeit:
+      return "time forfeit";
+    case Termination::RulesInfraction:
+      return "rules infraction";
+    case Termination::Abandoned:
+      return "abandoned";
+    case Termination::Adjudication:
+      return "adjudication";
+    default:
+      return "unterminated";
   }
 }
 

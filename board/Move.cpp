@@ -2,9 +2,7 @@
 
 namespace board {
 
-std::string SquareName(Square s) {
-  return {static_cast<char>('a' + FileOf(s)), static_cast<char>('1' + RankOf(s))};
-}
+std::string SquareName(Square s) { return {static_cast<char>('a' + FileOf(s)), static_cast<char>('1' + RankOf(s))}; }
 
 Square ParseSquare(char file, char rank) {
   if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return kNoSquare;
@@ -14,11 +12,20 @@ Square ParseSquare(char file, char rank) {
 std::string Move::Coordinate() const {
   std::string text = SquareName(from) + SquareName(to);
   switch (promotion) {
-    case PieceType::Knight: text += 'n'; break;
-    case PieceType::Bishop: text += 'b'; break;
-    case PieceType::Rook: text += 'r'; break;
-    case PieceType::Queen: text += 'q'; break;
-    default: break;
+    case PieceType::Knight:
+      text += 'n';
+      break;
+    case PieceType::Bishop:
+      text += 'b';
+      break;
+    case PieceType::Rook:
+      text += 'r';
+      break;
+    case PieceType::Queen:
+      text += 'q';
+      break;
+    default:
+      break;
   }
   return text;
 }

@@ -17,9 +17,7 @@ struct Move {
 
   bool IsCapture() const { return (flags & (kCapture | kEnPassant)) != 0; }
   bool IsCastle() const { return (flags & kCastle) != 0; }
-  bool SameAs(const Move& o) const {
-    return from == o.from && to == o.to && promotion == o.promotion;
-  }
+  bool SameAs(const Move& o) const { return from == o.from && to == o.to && promotion == o.promotion; }
   // Coordinate notation as engines speak it: e2e4, e7e8q, e1g1.
   std::string Coordinate() const;
 };

@@ -104,8 +104,7 @@ void MoveGenerator::AddPawnMoves(const Position& pos, Square from, MoveList& out
   if (pos.At(one) == kEmpty) {
     AddWithPromotions(MakeMoveTo(pos, from, one), promotes, out);
     const Square two = one + forward;
-    if (RankOf(from) == startRank && pos.At(two) == kEmpty)
-      out.Add(MakeMoveTo(pos, from, two, Move::kDoublePush));
+    if (RankOf(from) == startRank && pos.At(two) == kEmpty) out.Add(MakeMoveTo(pos, from, two, Move::kDoublePush));
   }
   for (int side : {-1, 1}) {
     const int file = FileOf(from) + side;
@@ -130,11 +129,11 @@ void MoveGenerator::AddCastling(const Position& pos, MoveList& out) {
   if (pos.At(king) != MakePiece(us, PieceType::King) || pos.IsAttacked(king, them)) return;
   const Piece rook = MakePiece(us, PieceType::Rook);
 
-  if ((rights & kingside) && pos.At(king + 3) == rook && pos.At(king + 1) == kEmpty &&
-      pos.At(king + 2) == kEmpty && !pos.IsAttacked(king + 1, them))
+  if ((rights & kingside) && pos.At(king + 3) == rook && pos.At(king + 1) == kEmpty && pos.At(king + 2) == kEmpty &&
+      !pos.IsAttacked(king + 1, them))
     out.Add(MakeMoveTo(pos, king, king + 2, Move::kCastle));
-  if ((rights & queenside) && pos.At(king - 4) == rook && pos.At(king - 1) == kEmpty &&
-      pos.At(king - 2) == kEmpty && pos.At(king - 3) == kEmpty && !pos.IsAttacked(king - 1, them))
+  if ((rights & queenside) && pos.At(king - 4) == rook && pos.At(king - 1) == kEmpty && pos.At(king - 2) == kEmpty &&
+      pos.At(king - 3) == kEmpty && !pos.IsAttacked(king - 1, them))
     out.Add(MakeMoveTo(pos, king, king - 2, Move::kCastle));
 }
 

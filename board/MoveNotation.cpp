@@ -10,12 +10,18 @@ char PieceLetter(PieceType t) { return " PNBRQK"[static_cast<int>(t)]; }
 
 PieceType PieceTypeFromLetter(char c) {
   switch (c) {
-    case 'N': return PieceType::Knight;
-    case 'B': return PieceType::Bishop;
-    case 'R': return PieceType::Rook;
-    case 'Q': return PieceType::Queen;
-    case 'K': return PieceType::King;
-    default: return PieceType::None;
+    case 'N':
+      return PieceType::Knight;
+    case 'B':
+      return PieceType::Bishop;
+    case 'R':
+      return PieceType::Rook;
+    case 'Q':
+      return PieceType::Queen;
+    case 'K':
+      return PieceType::King;
+    default:
+      return PieceType::None;
   }
 }
 
@@ -24,8 +30,7 @@ PieceType PromotionFromLetter(char c) {
 }
 
 std::string_view WithoutSuffixes(std::string_view text) {
-  while (!text.empty() && std::string_view("+#!?").find(text.back()) != std::string_view::npos)
-    text.remove_suffix(1);
+  while (!text.empty() && std::string_view("+#!?").find(text.back()) != std::string_view::npos) text.remove_suffix(1);
   return text;
 }
 

@@ -126,7 +126,8 @@ void OpeningBook::AddPgnGames(const std::string& text, int firstLine, int plies)
   std::istringstream in(text);
   for (const PgnGame& game : PgnReader::Read(in)) {
     const std::string fen = game.Tag("FEN");
-    const size_t count = plies > 0 ? std::min<size_t>(static_cast<size_t>(plies), game.moves.size()) : game.moves.size();
+    const size_t count =
+        plies > 0 ? std::min<size_t>(static_cast<size_t>(plies), game.moves.size()) : game.moves.size();
     std::string moves;
     for (size_t i = 0; i < count; ++i) moves += game.moves[i] + " ";
     std::string error;

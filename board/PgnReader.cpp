@@ -47,7 +47,9 @@ std::vector<PgnGame> PgnReader::Read(std::istream& in) {
     } else if (c == '[') {
       if (inMoves) finish();
       size_t end = i + 1;
-      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"' && text[end] != ']') ++end;
+      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"' &&
+             text[end] != ']')
+        ++end;
       const std::string name = text.substr(i + 1, end - i - 1);
       i = end;
       game.tags.emplace_back(name, ReadTagValue(text, i));
@@ -75,9 +77,10 @@ std::vector<PgnGame> PgnReader::Read(std::istream& in) {
       }
       if (token[0] == '$') continue;
       size_t skip = 0;
-      while (skip < token.size() && (std::isdigit(static_cast<unsigned char>(token[skip])) || token[skip] == '.')) ++skip;
+      while (skip < token.size() && (std::isdigit(static_cast<unsigned char>(token[skip])) || token[skip] == '.'))
+        ++skip;
       if (skip > 0 && (skip == token.size() || token[skip - 1] == '.')) token.erase(0, skip);
-      if (!token.empty() && token != "." ) game.moves.push_back(token);
+      if (!token.empty() && token != ".") game.moves.push_back(token);
     }
   }
   finish();

@@ -34,8 +34,10 @@ std::string PgnWriter::MoveComment(const std::optional<SearchReport>& report, in
     score = (report->score < 0 ? "-M" : "+M") + std::to_string(report->score < 0 ? -report->score : report->score);
   } else {
     const int size = report->score < 0 ? -report->score : report->score;
-    score = (report->score < 0 ? "-" : report->score > 0 ? "+" : "") + std::to_string(size / 100) + "." +
-            std::to_string(100 + size % 100).substr(1);
+    score = (report->score < 0   ? "-"
+             : report->score > 0 ? "+"
+                                 : "") +
+            std::to_string(size / 100) + "." + std::to_string(100 + size % 100).substr(1);
   }
   return score + "/" + std::to_string(report->depth) + " " + time;
 }

@@ -1,13 +1,12 @@
 #include "board/PipePoller.h"
 
+#include <poll.h>
 #include <cerrno>
 #include <cstddef>
-#include <poll.h>
 
 namespace board {
 
-std::vector<bool> PipePoller::Wait(const std::vector<int>& readFds, const std::vector<int>& writeFds,
-                                   int timeoutMs) {
+std::vector<bool> PipePoller::Wait(const std::vector<int>& readFds, const std::vector<int>& writeFds, int timeoutMs) {
   std::vector<struct pollfd> polled;
   for (int fd : readFds) polled.push_back({fd, POLLIN, 0});
   for (int fd : writeFds) polled.push_back({fd, POLLOUT, 0});

@@ -42,13 +42,20 @@ constexpr char kPieceLetters[] = " PNBRQK";
 Piece PieceFromLetter(char c) {
   const Color color = (c >= 'a' && c <= 'z') ? Color::Black : Color::White;
   switch (c | 0x20) {
-    case 'p': return MakePiece(color, PieceType::Pawn);
-    case 'n': return MakePiece(color, PieceType::Knight);
-    case 'b': return MakePiece(color, PieceType::Bishop);
-    case 'r': return MakePiece(color, PieceType::Rook);
-    case 'q': return MakePiece(color, PieceType::Queen);
-    case 'k': return MakePiece(color, PieceType::King);
-    default: return kEmpty;
+    case 'p':
+      return MakePiece(color, PieceType::Pawn);
+    case 'n':
+      return MakePiece(color, PieceType::Knight);
+    case 'b':
+      return MakePiece(color, PieceType::Bishop);
+    case 'r':
+      return MakePiece(color, PieceType::Rook);
+    case 'q':
+      return MakePiece(color, PieceType::Queen);
+    case 'k':
+      return MakePiece(color, PieceType::King);
+    default:
+      return kEmpty;
   }
 }
 
@@ -60,13 +67,20 @@ char LetterOf(Piece p) {
 // Castling rights that survive a move touching the given square.
 uint8_t RightsKeptAfterTouching(Square s) {
   switch (s) {
-    case 0: return static_cast<uint8_t>(~kWhiteQueenside);
-    case 4: return static_cast<uint8_t>(~(kWhiteKingside | kWhiteQueenside));
-    case 7: return static_cast<uint8_t>(~kWhiteKingside);
-    case 56: return static_cast<uint8_t>(~kBlackQueenside);
-    case 60: return static_cast<uint8_t>(~(kBlackKingside | kBlackQueenside));
-    case 63: return static_cast<uint8_t>(~kBlackKingside);
-    default: return 0xFF;
+    case 0:
+      return static_cast<uint8_t>(~kWhiteQueenside);
+    case 4:
+      return static_cast<uint8_t>(~(kWhiteKingside | kWhiteQueenside));
+    case 7:
+      return static_cast<uint8_t>(~kWhiteKingside);
+    case 56:
+      return static_cast<uint8_t>(~kBlackQueenside);
+    case 60:
+      return static_cast<uint8_t>(~(kBlackKingside | kBlackQueenside));
+    case 63:
+      return static_cast<uint8_t>(~kBlackKingside);
+    default:
+      return 0xFF;
   }
 }
 
@@ -121,8 +135,7 @@ std::optional<Position> Position::FromFen(const std::string& fen, std::string& p
   if (kings[0] != 1 || kings[1] != 1) return fail("each side needs exactly one king");
   if (side != "w" && side != "b") return fail("the side to move is not 'w' or 'b'");
   pos.side_ = side == "w" ? Color::White : Color::Black;
-  if (pos.IsAttacked(pos.KingSquare(Opposite(pos.side_)), pos.side_))
-    return fail("the side not to move is in check");
+  if (pos.IsAttacked(pos.KingSquare(Opposite(pos.side_)), pos.side_)) return fail("the side not to move is in check");
   for (char c : castling) {
     if (c == 'K') pos.castling_ |= kWhiteKingside;
     if (c == 'Q') pos.castling_ |= kWhiteQueenside;
@@ -236,8 +249,7 @@ void Position::MakeMove(const Move& move) {
   castling_ &= RightsKeptAfterTouching(move.from) & RightsKeptAfterTouching(move.to);
   key_ ^= keys.castling[castling_];
 
-  if ((move.flags & Move::kDoublePush) && EnemyPawnBeside(move.to, mover))
-    SetEnPassant((move.from + move.to) / 2);
+  if ((move.flags & Move::kDoublePush) && EnemyPawnBeside(move.to, mover)) SetEnPassant((move.from + move.to) / 2);
 
   if (mover == Color::Black) ++fullmoveNumber_;
   side_ = Opposite(mover);
@@ -262,8 +274,7 @@ void Position::SetEnPassant(Square s) {
 
 bool Position::EnemyPawnBeside(Square to, Color mover) const {
   const Piece enemyPawn = MakePiece(Opposite(mover), PieceType::Pawn);
-  return (FileOf(to) > 0 && squares_[to - 1] == enemyPawn) ||
-         (FileOf(to) < 7 && squares_[to + 1] == enemyPawn);
+  return (FileOf(to) > 0 && squares_[to - 1] == enemyPawn) || (FileOf(to) < 7 && squares_[to + 1] == enemyPawn);
 }
 
 void Position::RecomputeKey() {

@@ -1,9 +1,9 @@
 #include "board/ProgramLocator.h"
 
-#include <cstdlib>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <sstream>
 
 namespace board {
 

@@ -18,8 +18,8 @@ namespace board {
 // Where the board's own time goes in a game, for the benchmark.
 struct RefereeStats {
   int plies = 0;
-  int64_t gameMicros = 0;  // from the first move request to the game's end
-  int64_t waitMicros = 0;  // of which waiting for the engines
+  int64_t gameMicros = 0;    // from the first move request to the game's end
+  int64_t waitMicros = 0;    // of which waiting for the engines
   int64_t finishMicros = 0;  // ending the game: telling the engines, writing the files
   int64_t OwnMicros() const { return gameMicros - waitMicros + finishMicros; }
   // Moments of the game (SystemTime::NowMicros): both engines started, both

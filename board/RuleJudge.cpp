@@ -18,13 +18,18 @@ Material Count(const Position& pos, Color side) {
     const Piece p = pos.At(s);
     if (p == kEmpty || ColorOf(p) != side) continue;
     switch (TypeOf(p)) {
-      case PieceType::Knight: ++m.knights; break;
+      case PieceType::Knight:
+        ++m.knights;
+        break;
       case PieceType::Bishop:
         ++m.bishops;
         if ((FileOf(s) + RankOf(s)) % 2 == 1) ++m.bishopsOnLight;
         break;
-      case PieceType::King: break;
-      default: ++m.pawnsRooksQueens; break;
+      case PieceType::King:
+        break;
+      default:
+        ++m.pawnsRooksQueens;
+        break;
     }
   }
   return m;

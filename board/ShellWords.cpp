@@ -41,8 +41,9 @@ std::string ShellWords::Join(const std::vector<std::string>& words) {
   for (const std::string& w : words) {
     if (!line.empty()) line += ' ';
     // Only words of characters no shell treats specially stay bare.
-    const bool plain = !w.empty() && w.find_first_not_of(
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:=,+@%-") == std::string::npos;
+    const bool plain =
+        !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:=,+@%-") ==
+                          std::string::npos;
     if (plain) {
       line += w;
       continue;

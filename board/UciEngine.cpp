@@ -94,8 +94,9 @@ std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64
   } else if (line == "uciok" && !uciok_) {
     uciok_ = true;
     SendOptions();
-    const bool ponderAsked = std::any_of(Setup().options.begin(), Setup().options.end(),
-                                         [](const OptionSetting& s) { return EngineOption::SameName(s.name, "Ponder"); });
+    const bool ponderAsked = std::any_of(Setup().options.begin(), Setup().options.end(), [](const OptionSetting& s) {
+      return EngineOption::SameName(s.name, "Ponder");
+    });
     if (settings_.ponder && !ponderAsked)
       if (const EngineOption* ponder = Declared("Ponder"); ponder && ponder->type == EngineOption::Type::Check)
         SendOption(*ponder, "true");
@@ -129,7 +130,8 @@ std::string UciEngine::PositionCommand(const GameRecord& game) {
     positionCommand_ = startCommand_ + " moves";
   }
   const auto& moves = game.Moves();
-  for (; movesInCommand_ < moves.size(); ++movesInCommand_) positionCommand_ += " " + moves[movesInCommand_].Coordinate();
+  for (; movesInCommand_ < moves.size(); ++movesInCommand_)
+    positionCommand_ += " " + moves[movesInCommand_].Coordinate();
   return movesInCommand_ == 0 ? startCommand_ : positionCommand_;
 }
 
@@ -144,7 +146,8 @@ std::string UciEngine::SearchLimits(const ChessClock& clock, Color own) const {
               Milliseconds(clock.RemainingMicros(Color::Black));
     const int64_t whiteInc = clock.Control(Color::White).incrementMs;
     const int64_t blackInc = clock.Control(Color::Black).incrementMs;
-    if (whiteInc > 0 || blackInc > 0) limits += " winc " + std::to_string(whiteInc) + " binc " + std::to_string(blackInc);
+    if (whiteInc > 0 || blackInc > 0)
+      limits += " winc " + std::to_string(whiteInc) + " binc " + std::to_string(blackInc);
     if (const int toGo = clock.MovesToGo(own)) limits += " movestogo " + std::to_string(toGo);
   }
   if (Setup().nodes > 0) limits += " nodes " + std::to_string(Setup().nodes);

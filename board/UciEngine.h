@@ -35,9 +35,9 @@ class UciEngine : public Engine {
   std::string startCommand_;
   std::string positionCommand_;
   size_t movesInCommand_ = 0;
-  std::string expectedReply_;   // the Y of its last "bestmove X ponder Y"
-  std::string ponderingOn_;     // the move it thinks about now, if any
-  int staleMoves_ = 0;          // stopped ponder searches whose bestmove is still to come
+  std::string expectedReply_;  // the Y of its last "bestmove X ponder Y"
+  std::string ponderingOn_;    // the move it thinks about now, if any
+  int staleMoves_ = 0;         // stopped ponder searches whose bestmove is still to come
 };
 
 }  // namespace board

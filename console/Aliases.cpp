@@ -19,11 +19,9 @@ std::string Lowered(const std::string& text) {
 }
 
 // First occurrence of `name` in `text` (case ignored) that is not inside quotes.
-std::size_t FindOutsideQuotes(const std::string& text, const std::string& lowerText,
-                              const std::string& name) {
+std::size_t FindOutsideQuotes(const std::string& text, const std::string& lowerText, const std::string& name) {
   const std::string lowerName = Lowered(name);
-  for (std::size_t at = lowerText.find(lowerName); at != std::string::npos;
-       at = lowerText.find(lowerName, at + 1)) {
+  for (std::size_t at = lowerText.find(lowerName); at != std::string::npos; at = lowerText.find(lowerName, at + 1)) {
     if (!IsInsideQuotes(text, at)) return at;
   }
   return std::string::npos;
@@ -56,9 +54,8 @@ bool ExpandToken(std::string& token, int& budget) {
 }
 
 void ReportCycle() {
-  Output::Instance().Print(
-      "Alias expansion stopped after %d replacements: aliases keep expanding each other.\n",
-      kMaxAliasReplacements);
+  Output::Instance().Print("Alias expansion stopped after %d replacements: aliases keep expanding each other.\n",
+                           kMaxAliasReplacements);
 }
 
 }  // namespace

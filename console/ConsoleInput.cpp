@@ -263,16 +263,15 @@ void ConsoleInput::ExpandScriptInCurrent() {
     if (!scriptExpander_(current_, lines, file)) return;
     current_.clear();
     if (!MayRunScript(file)) return;
-    auto script = std::make_shared<const RunningScript>(
-        RunningScript{file, currentOrigin_.script, currentOrigin_.line});
+    auto script =
+        std::make_shared<const RunningScript>(RunningScript{file, currentOrigin_.script, currentOrigin_.line});
     {
       std::lock_guard lock(mutex_);
       std::vector<QueuedLine> entries;
       entries.reserve(lines.size());
       for (size_t i = 0; i < lines.size(); ++i)
         entries.push_back({lines[i], false, false, {script, static_cast<int>(i) + 1}});
-      queue_.insert(queue_.begin(), std::make_move_iterator(entries.begin()),
-                    std::make_move_iterator(entries.end()));
+      queue_.insert(queue_.begin(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
     }
     while (current_.empty() && PopFront()) {
     }
@@ -285,16 +284,15 @@ bool ConsoleInput::MayRunScript(const std::string& file) const {
   int depth = 0;
   for (const RunningScript* script = running; script; script = script->caller.get()) {
     if (script->file == file) {
-      Output::Instance().Print("Line %d of %s runs %s, which is running already: line skipped.\n",
-                               currentOrigin_.line, running->file.c_str(), file.c_str());
+      Output::Instance().Print("Line %d of %s runs %s, which is running already: line skipped.\n", currentOrigin_.line,
+                               running->file.c_str(), file.c_str());
       return false;
     }
     ++depth;
   }
   if (depth >= kMaxScriptNesting) {
-    Output::Instance().Print("Line %d of %s runs %s, more than %d scripts deep: line skipped.\n",
-                             currentOrigin_.line, running->file.c_str(), file.c_str(),
-                             kMaxScriptNesting);
+    Output::Instance().Print("Line %d of %s runs %s, more than %d scripts deep: line skipped.\n", currentOrigin_.line,
+                             running->file.c_str(), file.c_str(), kMaxScriptNesting);
     return false;
   }
   return true;

@@ -4,9 +4,9 @@
 
 #include "console/CommandTable.h"
 #include "console/Interpreter.h"
-#include "platform/Output.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "platform/Process.h"
 #include "script/Evaluator.h"
 #include "script/SymbolTable.h"
@@ -49,9 +49,7 @@ void RegisterCoreCommands(CommandTable& table) {
   table.Register("sys", [](CommandCall& call) { Process::RunShell(call.restOfLine); });
   table.Register("printl", [](CommandCall& call) { Output::Instance().Print("%s\n", call.args[0].c_str()); });
   table.Register("sleep", [](CommandCall& call) { Clock::SleepMilliseconds(std::atoi(call.args[0].c_str())); });
-  table.Register("AddLog", [](CommandCall& call) {
-    Output::Instance().AddLog(RawPathToken(call.statement.Token(1)));
-  });
+  table.Register("AddLog", [](CommandCall& call) { Output::Instance().AddLog(RawPathToken(call.statement.Token(1))); });
   table.Register("RemoveLog", [](CommandCall& call) {
     if (!Output::Instance().RemoveLog(call.args[0]))
       Output::Instance().Print("Could not find file '%s'.\n", call.args[0].c_str());

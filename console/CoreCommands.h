@@ -6,7 +6,6 @@
 
 class CommandTable;
 
-
 // The commands whose whole behaviour lives in the dispatcher: eval, com,
 // dump, Quit, cd, sys, printl, sleep, AddLog and RemoveLog.
 void RegisterCoreCommands(CommandTable& table);

@@ -285,8 +285,7 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Adds a log file. All output is written to every log file as well as to\n"
        "the screen.\n"},
 
-      {"reml", 4, "RemoveLog", "RemoveLog (reml) <log_file>",
-       "Removes a log file that was added with AddLog.\n"},
+      {"reml", 4, "RemoveLog", "RemoveLog (reml) <log_file>", "Removes a log file that was added with AddLog.\n"},
 
       {"ali", 3, "Alias", "Alias <alias_name> <alias_value>",
        "Defines an alias: from now on the alias name is replaced by its value in\n"
@@ -313,7 +312,8 @@ const std::vector<HelpTopic>& HelpTopics() {
        "standings; the option ptnml shows the pairs by their score.\n"
        "Example: Set SprtTest on   Set SprtElo1 5   Set SubRounds 2000\n"},
 
-      {"openi", 5, "Openings", "Set OpeningFile <file>    Set OpeningPlies <n>\n"
+      {"openi", 5, "Openings",
+       "Set OpeningFile <file>    Set OpeningPlies <n>\n"
        "Set OpeningShuffle on|off    Set OpeningSeed <n>",
        "Every spooled game starts from an opening of the opening file: one FEN or\n"
        "EPD position a line, or a PGN file (by its .pgn name or its first tag)\n"
@@ -326,7 +326,8 @@ const std::vector<HelpTopic>& HelpTopics() {
        "number and skipped; without a readable opening no game is spooled.\n"
        "Example: Set OpeningFile \"books/8moves.epd\"\n"},
 
-      {"adju", 4, "Adjudication", "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>\n"
+      {"adju", 4, "Adjudication",
+       "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>\n"
        "Set AdjudicateDrawScore <cp>  Set AdjudicateWinCount <n>\n"
        "Set AdjudicateWinScore <cp>   Set AdjudicateMaxMoves <n>",
        "The board ends games early on the engines' own scores. A draw: after\n"
@@ -339,7 +340,8 @@ const std::vector<HelpTopic>& HelpTopics() {
        "comment why. Get games shows these settings.\n"
        "Example: Set AdjudicateWinCount 4    Set AdjudicateWinScore 600\n"},
 
-      {"timec", 5, "TimeControl", "Set time <seconds>   Set inc <seconds>   Set mps <moves>\n"
+      {"timec", 5, "TimeControl",
+       "Set time <seconds>   Set inc <seconds>   Set mps <moves>\n"
        "Set MoveTime <seconds>   Set SearchNodes <n>   Set SearchDepth <n>",
        "The tourney's clock: time and inc are seconds and take decimals (a\n"
        "2 s + 0.05 s game is Set time 2 and Set inc 0.05), mps moves per session.\n"

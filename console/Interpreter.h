@@ -27,8 +27,7 @@ class Interpreter {
   // evaluation inside it failed.
   bool Execute(const Statement& statement, Tourney& tourney, PlayerList& players);
   // Runs a block read into `list` (its head first).
-  bool ExecuteBlock(const std::vector<Statement>& list, size_t elsePosition, Tourney& tourney,
-                    PlayerList& players);
+  bool ExecuteBlock(const std::vector<Statement>& list, size_t elsePosition, Tourney& tourney, PlayerList& players);
 
   // Cleared by Quit; the loop ends before it reads the next line.
   static std::atomic<bool> KeepRunning;

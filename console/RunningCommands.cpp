@@ -4,8 +4,8 @@
 
 #include "console/CommandTable.h"
 #include "console/Interpreter.h"
-#include "platform/Output.h"
 #include "platform/Clock.h"
+#include "platform/Output.h"
 #include "running/GameSimulator.h"
 #include "running/Housekeeper.h"
 #include "running/Runner.h"
@@ -65,12 +65,11 @@ void QuitCommand(CommandCall& call, Runner* runner) {
     const Runner::QuitMode mode = wait ? Runner::QuitMode::Wait : Runner::QuitMode::End;
     const char* games = playing == 1 ? "game is" : "games are";
     if (mode == Runner::QuitMode::Wait)
-      Output::Instance().Print(
-          "%zu %s being played; quitting once finished and collected.\n",
-          playing, games);
+      Output::Instance().Print("%zu %s being played; quitting once finished and collected.\n", playing, games);
     else
-      Output::Instance().Print("%zu %s being played; their boards are ended and the games stay spooled (Quit wait\nwaits for them).\n",
-                               playing, games);
+      Output::Instance().Print(
+          "%zu %s being played; their boards are ended and the games stay spooled (Quit wait\nwaits for them).\n",
+          playing, games);
     runner->SetQuitMode(mode);
   }
   if (Settings::Instance().AutoSave) call.tourney.Save();
@@ -93,33 +92,20 @@ void View(CommandCall& call) {
 
 }  // namespace
 
-void RegisterRunningCommands(CommandTable& table, RunnerLookup runner,
-                             RunningContextLookup context) {
-  table.Register("Spool", [context](CommandCall& call) {
-    Spooler::SpoolCommand(call.tourney, call.args, context());
-  });
+void RegisterRunningCommands(CommandTable& table, RunnerLookup runner, RunningContextLookup context) {
+  table.Register("Spool", [context](CommandCall& call) { Spooler::SpoolCommand(call.tourney, call.args, context()); });
   table.Register("Run", [runner](CommandCall& call) { SwitchCommand(call, runner(), true); });
   table.Register("Stop", [runner](CommandCall& call) { SwitchCommand(call, runner(), false); });
-  table.Register("Housekeep",
-                 [context](CommandCall& call) { Housekeeper::Housekeep(call.tourney, context()); });
-  table.Register("UnSpool", [context](CommandCall& call) {
-    SpoolMaintenance::UnSpool(call.tourney, context());
-  });
-  table.Register("Replay", [context](CommandCall& call) {
-    SpoolMaintenance::Replay(call.tourney, context());
-  });
-  table.Register("ReSpool", [context](CommandCall& call) {
-    SpoolMaintenance::ReSpool(call.tourney, context());
-  });
-  table.Register("GetAllResults", [context](CommandCall& call) {
-    SpoolMaintenance::GetAllResults(call.tourney, context());
-  });
-  table.Register("simulatespooledgames", [context](CommandCall& call) {
-    GameSimulator::SimulateSpooledGames(call.tourney, context());
-  });
+  table.Register("Housekeep", [context](CommandCall& call) { Housekeeper::Housekeep(call.tourney, context()); });
+  table.Register("UnSpool", [context](CommandCall& call) { SpoolMaintenance::UnSpool(call.tourney, context()); });
+  table.Register("Replay", [context](CommandCall& call) { SpoolMaintenance::Replay(call.tourney, context()); });
+  table.Register("ReSpool", [context](CommandCall& call) { SpoolMaintenance::ReSpool(call.tourney, context()); });
+  table.Register("GetAllResults",
+                 [context](CommandCall& call) { SpoolMaintenance::GetAllResults(call.tourney, context()); });
+  table.Register("simulatespooledgames",
+                 [context](CommandCall& call) { GameSimulator::SimulateSpooledGames(call.tourney, context()); });
   table.Register("View", View);
   table.Register("Quit", [runner](CommandCall& call) { QuitCommand(call, runner()); });
-  table.Register("Progress", [runner, context](CommandCall& call) {
-    RunnerProgress::Show(call.tourney, runner(), context());
-  });
+  table.Register("Progress",
+                 [runner, context](CommandCall& call) { RunnerProgress::Show(call.tourney, runner(), context()); });
 }

@@ -13,5 +13,4 @@ using RunningContextLookup = std::function<const RunningContext&()>;
 
 // Spool, Run, Stop, Housekeep, UnSpool, Replay, ReSpool, GetAllResults,
 // simulatespooledgames, View and Progress.
-void RegisterRunningCommands(CommandTable& table, RunnerLookup runner,
-                             RunningContextLookup context);
+void RegisterRunningCommands(CommandTable& table, RunnerLookup runner, RunningContextLookup context);

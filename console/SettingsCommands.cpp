@@ -49,8 +49,9 @@ void SetFromCall(CommandCall& call) {
   Output& output = Output::Instance();
   if (call.args.size() != 2) {
     output.Print("%s takes 2 arguments instead of given %d.\n", call.word.c_str(), static_cast<int>(call.args.size()));
-    output.Print("Set takes a name and a value; a value that begins with '-' is written in quotes, as in\n"
-                 "set WhiteOptions \"-hash 32\".\n");
+    output.Print(
+        "Set takes a name and a value; a value that begins with '-' is written in quotes, as in\n"
+        "set WhiteOptions \"-hash 32\".\n");
     return;
   }
   if (DividesByZero(call.statement)) {

@@ -7,8 +7,8 @@
 #include "tourney/SwissOptions.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/SwissRound.h"
-#include "tourney/TrfFile.h"
 #include "tourney/Tourney.h"
+#include "tourney/TrfFile.h"
 
 #include <string>
 #include <vector>
@@ -63,8 +63,9 @@ void Pair(CommandCall& call) {
   const Args& args = call.args;
   Output& out = Output::Instance();
   if (tourney.Type != TourneyType::SWISS) {
-    out.Print("This command has only effect on swiss tourneys. Try CreateRRGames or "
-              "CreateGauntletGames instead.\n");
+    out.Print(
+        "This command has only effect on swiss tourneys. Try CreateRRGames or "
+        "CreateGauntletGames instead.\n");
     return;
   }
   SwissRound round(tourney, out, SwissOptions::From(Settings::Instance()));
@@ -79,8 +80,7 @@ void Pair(CommandCall& call) {
   const bool allPaired = !tourney.Players.empty() && tourney.Rounds > 0 && round.UpdateCurrentRound() == 0;
   tourney.CurrentRound = currentRound;
   if (allPaired) {
-    out.Print("All %d rounds of the tourney are paired already; there is no round left to pair.\n",
-              tourney.Rounds);
+    out.Print("All %d rounds of the tourney are paired already; there is no round left to pair.\n", tourney.Rounds);
     return;
   }
   if (args.size() == 1 && IsNumber(args[0])) {
@@ -98,8 +98,7 @@ void Pair(CommandCall& call) {
     return;
   }
   if (!options.down && !options.up) options.down = options.up = true;
-  round.PairRound(options.time, false, options.down, options.up, options.size, options.strong,
-                  options.weak);
+  round.PairRound(options.time, false, options.down, options.up, options.size, options.strong, options.weak);
 }
 
 void CreateBrackets(CommandCall& call) {

@@ -3,15 +3,14 @@
 #include "console/CommandTable.h"
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
-#include "platform/Output.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 #include "tourney/PlayerList.h"
 #include "tourney/SwissRound.h"
 #include "tourney/Tourney.h"
-
 
 #include <algorithm>
 #include <optional>
@@ -107,8 +106,7 @@ void AddAllPlayers(CommandCall& call) {
   std::vector<const Player*> order;
   for (const auto& player : call.players.Players) order.push_back(player.get());
   if (!call.args.empty() && StartsWithNoCase(call.args[0], "/rank")) {
-    order.erase(std::remove_if(order.begin(), order.end(),
-                               [](const Player* p) { return p->Rating <= kLowestRating; }),
+    order.erase(std::remove_if(order.begin(), order.end(), [](const Player* p) { return p->Rating <= kLowestRating; }),
                 order.end());
     std::stable_sort(order.begin(), order.end(),
                      [](const Player* a, const Player* b) { return a->Rating > b->Rating; });
@@ -136,8 +134,8 @@ void RemovePlayer(CommandCall& call) {
   SaveFirstWhenAutoSave(call.tourney);
   const std::string& word = call.args[0];
   const int32_t number = NumberIn(word);
-  const bool removed = number != 0 ? call.tourney.RemovePlayerFromTourney(number)
-                                   : call.tourney.RemovePlayerFromTourney(word);
+  const bool removed =
+      number != 0 ? call.tourney.RemovePlayerFromTourney(number) : call.tourney.RemovePlayerFromTourney(word);
   Out().Print(removed ? "Player removed succesfully.\n" : "Remove player failed!\n");
 }
 
@@ -177,8 +175,7 @@ void ShowPlayers(CommandCall& call) {
 }
 
 // Sets a text field, or empties it when no value was given.
-void SetPlayerText(std::string& field, const Args& args, const char* withValue,
-                   const char* emptied) {
+void SetPlayerText(std::string& field, const Args& args, const char* withValue, const char* emptied) {
   if (args.size() > 2) {
     field = args[2];
     Out().Print(withValue, field.c_str());
@@ -192,8 +189,7 @@ void SetPlayerText(std::string& field, const Args& args, const char* withValue,
 // eng(ineoptions), tim(e), inc, mps, mov(etime), nod(es), dep(th).
 std::optional<PlayerEngine::Field> EngineFieldNamed(const std::string& variable) {
   for (PlayerEngine::Field field : PlayerEngine::kFields)
-    if (variable.size() >= 3 && EqualNoCaseN(variable, PlayerEngine::Key(field), 3))
-      return field;
+    if (variable.size() >= 3 && EqualNoCaseN(variable, PlayerEngine::Key(field), 3)) return field;
   return std::nullopt;
 }
 
@@ -231,8 +227,7 @@ void PlayerCommand(CommandCall& call) {
   if (is("dir")) {
     SetPlayerText(player->Dir, args, "Player dir set to %s.\n", "Player dir set to ''.\n");
   } else if (is("ini")) {
-    SetPlayerText(player->InitString, args, "Player init string set to %s.\n",
-                  "Player init string set to ''.\n");
+    SetPlayerText(player->InitString, args, "Player init string set to %s.\n", "Player init string set to ''.\n");
   } else if (is("nam")) {
     if (!hasValue) {
       Out().Print("You must specify a name!\n");
@@ -243,11 +238,9 @@ void PlayerCommand(CommandCall& call) {
       Out().Print("Name %s already taken.\n", args[2].c_str());
     }
   } else if (is("whi")) {
-    SetPlayerText(player->WhiteOptions, args, "Player white options set to %s.\n",
-                  "Player white options set to ''.\n");
+    SetPlayerText(player->WhiteOptions, args, "Player white options set to %s.\n", "Player white options set to ''.\n");
   } else if (is("bla")) {
-    SetPlayerText(player->BlackOptions, args, "Player black options set to %s.\n",
-                  "Player black options set to ''.\n");
+    SetPlayerText(player->BlackOptions, args, "Player black options set to %s.\n", "Player black options set to ''.\n");
   } else if (is("pro") || is("exe")) {
     if (hasValue) {
       player->ProgramExe = args[2];
@@ -271,8 +264,7 @@ void ReadPlayers(CommandCall& call) {
     call.players.ReadPlayers("");
     return;
   }
-  Out().Print(call.players.ReadPlayers(call.args[0]) ? "Players read.\n"
-                                                     : "Reading players failed!\n");
+  Out().Print(call.players.ReadPlayers(call.args[0]) ? "Players read.\n" : "Reading players failed!\n");
 }
 
 void WritePlayers(CommandCall& call) {
@@ -285,8 +277,7 @@ void WritePlayers(CommandCall& call) {
     Out().Print("This command must not be used with winboard.ini!\n");
     return;
   }
-  Out().Print(call.players.WritePlayers(file) ? "Players written.\n"
-                                              : "Writing players to file failed!\n");
+  Out().Print(call.players.WritePlayers(file) ? "Players written.\n" : "Writing players to file failed!\n");
 }
 
 // ---- games ----
@@ -326,8 +317,8 @@ void SetGameResult(Tourney& tourney, Game& game, const std::string& value) {
   }
   tourney.DeleteGamePgn(game.Number);
   game.Finish(result);
-  Out().Print("Result of game %d. %s - %s set %s.\n", game.Number, game.WhiteName.c_str(),
-              game.BlackName.c_str(), shown);
+  Out().Print("Result of game %d. %s - %s set %s.\n", game.Number, game.WhiteName.c_str(), game.BlackName.c_str(),
+              shown);
   tourney.RecalculateScores();
 }
 
@@ -345,8 +336,8 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
     PrintStatusChoices();
     return;
   }
-  Out().Print("Status of game %d. %s - %s set to %s.\nYou should also set the result.\n",
-              game.Number, game.WhiteName.c_str(), game.BlackName.c_str(), names);
+  Out().Print("Status of game %d. %s - %s set to %s.\nYou should also set the result.\n", game.Number,
+              game.WhiteName.c_str(), game.BlackName.c_str(), names);
   if (first == '0' || first == 'n' || first == 'N') {
     tourney.DeleteGamePgn(game.Number);
     game.Unspool();
@@ -400,8 +391,7 @@ void GameCommand(CommandCall& call) {
   }
   const std::string& command = args[1];
   const bool hasValue = args.size() > 2;
-  const bool changesGame = hasValue && (EqualNoCaseN(command, "res", 3) ||
-                                        EqualNoCaseN(command, "sta", 3));
+  const bool changesGame = hasValue && (EqualNoCaseN(command, "res", 3) || EqualNoCaseN(command, "sta", 3));
   if (changesGame && call.tourney.IsBeingPlayed(*game)) {
     // Its result comes from the board; a change now would be overwritten or
     // would delete the file the board is writing.
@@ -427,8 +417,7 @@ void GameCommand(CommandCall& call) {
       Out().Print("You didn't specify command line.\n");
     } else {
       game->SetCommandLine(args[2]);
-      Out().Print("Game %d command line set to (without quotes) \"%s\".\n", game->Number,
-                  game->CmdLine.c_str());
+      Out().Print("Game %d command line set to (without quotes) \"%s\".\n", game->Number, game->CmdLine.c_str());
     }
   }
 }
@@ -461,11 +450,10 @@ bool RefusedWhileGamesPlay(const Tourney& tourney, const char* command) {
   const size_t playing = tourney.InPlayCount();
   if (playing == 0) return false;
   if (playing == 1)
-    Out().Print("%s refused: 1 game is still being played. Stop lets it finish; then %s.\n",
-                command, command);
+    Out().Print("%s refused: 1 game is still being played. Stop lets it finish; then %s.\n", command, command);
   else
-    Out().Print("%s refused: %zu games are still being played. Stop lets them finish; then %s.\n",
-                command, playing, command);
+    Out().Print("%s refused: %zu games are still being played. Stop lets them finish; then %s.\n", command, playing,
+                command);
   return true;
 }
 
@@ -508,9 +496,8 @@ void SaveCommand(CommandCall& call) {
 // ---- maintenance ----
 
 bool HasCondition(const GameFilter& filter) {
-  return filter.all || filter.number != 0 || filter.player != 0 || filter.white != 0 ||
-         filter.black != 0 || filter.round != 0 || filter.subround != 0 || filter.status != 0 ||
-         filter.result != 0;
+  return filter.all || filter.number != 0 || filter.player != 0 || filter.white != 0 || filter.black != 0 ||
+         filter.round != 0 || filter.subround != 0 || filter.status != 0 || filter.result != 0;
 }
 
 void RemoveGameCommand(CommandCall& call) {

@@ -3,8 +3,8 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,8 +128,8 @@ void ChildProcess::EndAll() {
   if (kill(-pid_, SIGKILL) != 0) kill(pid_, SIGKILL);
 }
 
-bool ChildProcess::StartProgram(const std::vector<std::string>& arguments,
-                                const std::string& workDir, const std::string& errorFile) {
+bool ChildProcess::StartProgram(const std::vector<std::string>& arguments, const std::string& workDir,
+                                const std::string& errorFile) {
   if (arguments.empty()) return false;
   ReapOrphans();
   std::fflush(stdout);
@@ -185,8 +185,10 @@ bool ChildProcess::HasEnded() {
   // A child that is not ours any more (reaped elsewhere) has ended as well.
   if (result == pid_ || (result < 0 && errno == ECHILD)) ended_ = true;
   if (result == pid_) {
-    if (WIFEXITED(status)) exitStatus_ = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) exitStatus_ = 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+      exitStatus_ = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+      exitStatus_ = 128 + WTERMSIG(status);
   }
   return ended_;
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 // A program started as our own child (a line through /bin/sh -c, or a
@@ -8,7 +8,7 @@
 // It runs in a session of its own with its standard input and output on
 // /dev/null. Ending or destroying the object never kills it.
 class ChildProcess {
-public:
+ public:
   ChildProcess() = default;
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
@@ -47,7 +47,7 @@ public:
   // Kills the process and everything it started in its session.
   void EndAll();
 
-private:
+ private:
   pid_t pid_ = -1;
   // Set for an adopted process: it ends when its stamp goes.
   std::string adoptedStamp_;

@@ -13,6 +13,5 @@ class ConsoleWriter {
   virtual void WriteAbove(const std::string& text, std::FILE* stream) = 0;
   // `text` and then `prompt`, the prompt of the line to be typed next; with
   // `entered`, the count of lines entered the caller saw (see LineEditor).
-  virtual void ShowPrompt(const std::string& text, const std::string& prompt,
-                          std::optional<uint64_t> entered) = 0;
+  virtual void ShowPrompt(const std::string& text, const std::string& prompt, std::optional<uint64_t> entered) = 0;
 };

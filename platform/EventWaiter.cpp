@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr uint32_t kDirectoryEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
-                                      IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB;
+constexpr uint32_t kDirectoryEvents =
+    IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB;
 
 }  // namespace
 
 EventWaiter::EventWaiter()
-    : notifyFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      inotifyFd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    : notifyFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), inotifyFd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
 EventWaiter::~EventWaiter() {
   if (notifyFd_ >= 0) close(notifyFd_);

@@ -9,7 +9,7 @@
 // or renamed), one of the given descriptors becoming readable, or the time
 // running out. Only one thread waits; any thread may notify.
 class EventWaiter {
-public:
+ public:
   EventWaiter();
   ~EventWaiter();
   EventWaiter(const EventWaiter&) = delete;
@@ -22,7 +22,7 @@ public:
   // Waits up to `ms` milliseconds (0: a look without waiting).
   void Wait(int64_t ms, const std::vector<int>& descriptors);
 
-private:
+ private:
   void Drain(int fd);
 
   int notifyFd_ = -1;

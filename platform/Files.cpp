@@ -70,9 +70,7 @@ std::string CurrentDirectory() {
   return ec ? std::string() : dir.string();
 }
 
-bool ChangeDirectory(const std::string& path) {
-  return !path.empty() && chdir(path.c_str()) == 0;
-}
+bool ChangeDirectory(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
 
 std::string StartDirectory() {
   static const std::string start = CurrentDirectory();
@@ -217,8 +215,7 @@ bool AppendWhole(const std::string& path, const std::string& text, std::string& 
   return written || Fail(reason, error);
 }
 
-bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup,
-                  std::string& reason) {
+bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason) {
   if (path.empty()) return Fail(reason, ENOENT);
   const std::string temporary = path + ".saving";
   // A fresh temporary file: a link planted under its name is removed, not

@@ -66,7 +66,6 @@ std::string WhyNotWritable(const std::string& dir);
 // path + ".bak", and the versions before it as ".bak2" and ".bak3"
 // (kBackupGenerations in all). On failure the file is as it was and reason
 // holds the system's text.
-bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup,
-                  std::string& reason);
+bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason);
 
 }  // namespace Files

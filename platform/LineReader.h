@@ -9,7 +9,7 @@
 // a line. Bytes are taken as they are, so a NUL in a damaged file neither
 // cuts a line short nor stops the reading.
 class LineReader {
-public:
+ public:
   // Far beyond any line of a game file or of the board's own debug lines.
   static constexpr size_t kMaxLineLength = 64 * 1024;
 
@@ -31,7 +31,7 @@ public:
   // The next part; false at the end of the file.
   bool Next(Part& part);
 
-private:
+ private:
   std::FILE* file_;
   bool atLineStart_;
   size_t maxLength_;

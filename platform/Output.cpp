@@ -20,8 +20,10 @@ void WriteStraight(const std::string& text, std::FILE* stream) {
 }
 
 void WriteAbove(const std::string& text, std::FILE* stream) {
-  if (ConsoleWriter* writer = installedConsoleWriter.load()) writer->WriteAbove(text, stream);
-  else WriteStraight(text, stream);
+  if (ConsoleWriter* writer = installedConsoleWriter.load())
+    writer->WriteAbove(text, stream);
+  else
+    WriteStraight(text, stream);
 }
 
 constexpr const char* kTempFile = "tmpfile.$$$";
@@ -114,8 +116,10 @@ void Output::PrintError(const std::string& text) {
 void Output::PrintPrompt(const std::string& text, const std::string& prompt, std::optional<uint64_t> entered) {
   std::lock_guard lock(mutex_);
   WriteToChannels(text + prompt);
-  if (ConsoleWriter* writer = installedConsoleWriter.load()) writer->ShowPrompt(text, prompt, entered);
-  else WriteStraight(text + prompt, stdout);
+  if (ConsoleWriter* writer = installedConsoleWriter.load())
+    writer->ShowPrompt(text, prompt, entered);
+  else
+    WriteStraight(text + prompt, stdout);
 }
 
 void Output::WriteToChannels(const std::string& text) {
@@ -129,8 +133,7 @@ void Output::WriteToChannels(const std::string& text) {
 // Housekeeping halves the main log after games; a program that prints much
 // without playing (a long script, a loop) must not grow it without end either.
 void Output::KeepMainLogInBounds() {
-  if (!channels_.empty() && channels_.front()->Size() >= kHousekeepingSizeLimit)
-    CheckLogSize(kHousekeepingSizeLimit);
+  if (!channels_.empty() && channels_.front()->Size() >= kHousekeepingSizeLimit) CheckLogSize(kHousekeepingSizeLimit);
 }
 
 // At a terminal the line editor keeps the line being typed below the output.
@@ -179,8 +182,9 @@ bool Output::RunCaptured(const std::function<void()>& run) {
     if (!capture.Begin(kTempFile)) {
       capture.End();
       run();
-      PrintError("\n**********************************************\nError creating temporary file!\n"
-                 "**********************************************\n");
+      PrintError(
+          "\n**********************************************\nError creating temporary file!\n"
+          "**********************************************\n");
       return false;
     }
     run();
@@ -188,8 +192,9 @@ bool Output::RunCaptured(const std::function<void()>& run) {
   }
   std::FILE* captured = std::fopen(kTempFile, "r");
   if (!captured) {
-    PrintError("\n**********************************************\nError reopening temporary file!\n"
-               "**********************************************\n");
+    PrintError(
+        "\n**********************************************\nError reopening temporary file!\n"
+        "**********************************************\n");
     return false;
   }
   {

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +39,7 @@ class Output {
   // Prints `text` and then `prompt`, the prompt of the line to be typed next
   // (at a terminal it stays below output that comes in the meantime).
   // `entered` as for LineEditor::ShowPrompt.
-  void PrintPrompt(const std::string& text, const std::string& prompt,
-                   std::optional<uint64_t> entered = std::nullopt);
+  void PrintPrompt(const std::string& text, const std::string& prompt, std::optional<uint64_t> entered = std::nullopt);
 
   bool AddLog(const std::string& name);
   bool RemoveLog(const std::string& name);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 namespace Process {
 
@@ -39,9 +39,9 @@ void FlushOwnOutput() {
 
 std::string ExecLine(const std::string& commandLine) {
   // The first word must name a program: no reserved word, no assignment.
-  static const char* const kReserved[] = {"if", "then", "else", "elif", "fi", "do", "done", "case", "esac",
-                                          "while", "until", "for", "in", "{", "}", "!", "[[", "]]",
-                                          "function", "select", "time", "exec"};
+  static const char* const kReserved[] = {"if",   "then",  "else",     "elif",   "fi",   "do",  "done", "case",
+                                          "esac", "while", "until",    "for",    "in",   "{",   "}",    "!",
+                                          "[[",   "]]",    "function", "select", "time", "exec"};
   const size_t start = commandLine.find_first_not_of(" \t");
   if (start == std::string::npos) return commandLine;
   const size_t end = commandLine.find_first_of(" \t", start);
@@ -54,8 +54,10 @@ std::string ExecLine(const std::string& commandLine) {
   for (size_t i = start; i < commandLine.size(); ++i) {
     const char c = commandLine[i];
     if (quote != 0) {
-      if (c == quote) quote = 0;
-      else if (c == '\\' && quote == '"') ++i;
+      if (c == quote)
+        quote = 0;
+      else if (c == '\\' && quote == '"')
+        ++i;
       continue;
     }
     if (c == '\\') {
@@ -102,16 +104,15 @@ int RunProgram(const std::vector<std::string>& arguments) {
 
 std::string ShellWord(const std::string& value) {
   const auto literal = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) ||
-           (c != '\0' && std::strchr("_./:=,+@%-", c) != nullptr);
+    return std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("_./:=,+@%-", c) != nullptr);
   };
   if (!value.empty() && std::all_of(value.begin(), value.end(), literal)) return value;
   std::string word = "\"";
   for (size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     const char next = i + 1 < value.size() ? value[i + 1] : '"';
-    const bool escapes = c == '"' || c == '$' || c == '`' ||
-                         (c == '\\' && next != '\0' && std::strchr("\"$`\\\n", next) != nullptr);
+    const bool escapes =
+        c == '"' || c == '$' || c == '`' || (c == '\\' && next != '\0' && std::strchr("\"$`\\\n", next) != nullptr);
     if (escapes) word += '\\';
     word += c;
   }

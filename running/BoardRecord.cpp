@@ -5,8 +5,8 @@
 #include "platform/Files.h"
 
 bool BoardRecord::Write(const std::string& dir, const BoardRecord& record) {
-  const std::string text = std::to_string(record.pid) + " " + record.stamp + " " +
-                           std::to_string(record.gameNumber) + "\n" + record.gameFile + "\n";
+  const std::string text = std::to_string(record.pid) + " " + record.stamp + " " + std::to_string(record.gameNumber) +
+                           "\n" + record.gameFile + "\n";
   std::string reason;
   return Files::ReplaceWhole(dir + kFileName, text, false, reason);
 }

@@ -7,7 +7,7 @@
 // The first five lines of the file never count, and neither does text far
 // into a long line.
 class DebugFileWatcher {
-public:
+ public:
   enum class Outcome { CannotOpen, NotYet, GameEnded };
 
   static constexpr int kDroppedLines = 5;
@@ -24,7 +24,7 @@ public:
   // time, and the five dropped lines are counted only once they are all there.
   Outcome Check(const std::string& path);
 
-private:
+ private:
   long position_ = 0;
   bool atLineStart_ = true;
 };

@@ -14,8 +14,7 @@ constexpr std::streamoff kLargestGameFile = 4 * 1024 * 1024;
 // How the banner names the way the board ended the game, or "" for an
 // ordinary end. A hung engine shows as a loss on time.
 std::string Heading(const std::string& termination) {
-  if (EqualNoCase(termination, "abandoned") || EqualNoCase(termination, "rules infraction"))
-    return "Engine failure";
+  if (EqualNoCase(termination, "abandoned") || EqualNoCase(termination, "rules infraction")) return "Engine failure";
   if (EqualNoCase(termination, "time forfeit")) return "Lost on time";
   return "";
 }
@@ -51,8 +50,7 @@ std::string SideNamed(const std::string& reason) {
   for (const char* side : {"white", "black"}) {
     if (StartsWithNoCase(reason, side)) return side;
     const std::string byTheSide = std::string(" by ") + side;
-    if (reason.size() >= byTheSide.size() &&
-        EqualNoCase(reason.substr(reason.size() - byTheSide.size()), byTheSide))
+    if (reason.size() >= byTheSide.size() && EqualNoCase(reason.substr(reason.size() - byTheSide.size()), byTheSide))
       return side;
   }
   return "";
@@ -60,8 +58,8 @@ std::string SideNamed(const std::string& reason) {
 
 }  // namespace
 
-std::string Note(const std::string& termination, const std::string& reason,
-                 const std::string& whiteName, const std::string& blackName) {
+std::string Note(const std::string& termination, const std::string& reason, const std::string& whiteName,
+                 const std::string& blackName) {
   const std::string heading = Heading(termination);
   if (heading.empty()) return "";
   std::string who;
@@ -76,8 +74,7 @@ std::string Note(const std::string& termination, const std::string& reason,
   return heading + ": " + who + ": " + (reason.empty() ? termination : reason);
 }
 
-std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName,
-                             const std::string& blackName) {
+std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName, const std::string& blackName) {
   std::ifstream file(pgnPath, std::ios::binary);
   if (!file) return "";
   file.seekg(0, std::ios::end);

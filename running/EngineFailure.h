@@ -13,12 +13,11 @@ namespace EngineFailure {
 // One line for the result banner, such as
 // "Engine failure: Beta (black): Black's engine crashed", or an empty text
 // when the game file records no engine failure and no loss on time.
-std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName,
-                             const std::string& blackName);
+std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName, const std::string& blackName);
 
 // The same from the texts themselves (the tag's value and the comment).
-std::string Note(const std::string& termination, const std::string& reason,
-                 const std::string& whiteName, const std::string& blackName);
+std::string Note(const std::string& termination, const std::string& reason, const std::string& whiteName,
+                 const std::string& blackName);
 
 // The board's lines about engine options it could not set ("Engine option of
 // White (X): unknown option Foo=1: ..."), each with its line break; empty

@@ -15,8 +15,7 @@ namespace {
 constexpr size_t kMaximumNameLength = 64;
 
 bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-         c == '_' || c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
 }
 
 // Run on the node by /bin/sh with the directory as $1 and the board's line
@@ -27,9 +26,7 @@ const char* const kStepScript =
 
 }  // namespace
 
-Kind KindOf(const std::string& setting) {
-  return EqualNoCase(TrimCopy(setting), "slurm") ? Kind::Slurm : Kind::Local;
-}
+Kind KindOf(const std::string& setting) { return EqualNoCase(TrimCopy(setting), "slurm") ? Kind::Slurm : Kind::Local; }
 
 std::string JobName(const std::string& tourneyName, int32_t number) {
   std::string name;
@@ -75,8 +72,7 @@ bool Start(RunningGame& game, const std::string& startLine) {
 std::unique_ptr<ChildProcess> Cancel(RunningGame& game) {
   if (game.launcher != Kind::Slurm || game.BoardHasEnded()) return nullptr;
   auto scancel = std::make_unique<ChildProcess>();
-  if (!scancel->StartProgram({"scancel", "--quiet", "--name=" + game.jobName}, "", ""))
-    scancel.reset();
+  if (!scancel->StartProgram({"scancel", "--quiet", "--name=" + game.jobName}, "", "")) scancel.reset();
   game.board->Signal(SIGTERM);
   return scancel;
 }

@@ -3,8 +3,8 @@
 #include "running/RunningContext.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
-#include "settings/Settings.h"
 #include "running/SwissSteps.h"
+#include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
 namespace GamePicker {
@@ -27,7 +27,8 @@ bool SpoolMore(Tourney& tourney, const RunningContext& context) {
   // A swiss round is paired (or replayed) only once no game is being played:
   // the games in play may still close the current round.
   if (tourney.InPlayCount() > 0) return false;
-  if (SwissSteps::PairCurrentRound(tourney, context.output, context.settings)) return Spooler::SpoolGame(tourney, 0, context);
+  if (SwissSteps::PairCurrentRound(tourney, context.output, context.settings))
+    return Spooler::SpoolGame(tourney, 0, context);
   return SpoolMaintenance::Replay(tourney, context);
 }
 

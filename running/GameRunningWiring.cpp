@@ -9,9 +9,7 @@
 
 void WireGameRunning(Tourney& tourney, Runner* runner, const RunningContext& context) {
   GameRunningHooks& hooks = tourney.Running();
-  hooks.spoolGame = [&context](Tourney& t, int32_t number) {
-    return Spooler::SpoolGame(t, number, context);
-  };
+  hooks.spoolGame = [&context](Tourney& t, int32_t number) { return Spooler::SpoolGame(t, number, context); };
   hooks.reSpool = [&context](Tourney& t) { SpoolMaintenance::ReSpool(t, context); };
   hooks.afterSave = [&tourney] { ResultCollector::DropCollectedFiles(tourney); };
   if (runner == nullptr) return;

@@ -13,8 +13,7 @@ namespace GameSimulator {
 namespace {
 
 int DrawFrom0To32767() {
-  static std::mt19937 generator(
-      static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+  static std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   std::uniform_int_distribution<int> distribution(0, 32767);
   return distribution(generator);
 }

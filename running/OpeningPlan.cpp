@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "board/OpeningBook.h"
-#include "platform/Output.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/ControlCharacters.h"
 #include "tourney/Game.h"
@@ -71,8 +71,8 @@ bool OpeningPlan::LoadIfChanged(const BookKey& key, Output& out) {
   return true;
 }
 
-bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options,
-                                  Output& output, const Settings& settings) {
+bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, Output& output,
+                                  const Settings& settings) {
   options.clear();
   if (settings.OpeningFile.empty()) return true;
   std::lock_guard<std::mutex> lock(mutex_);

@@ -30,8 +30,8 @@ class OpeningPlan {
   // /moves='...' ", empty for the normal start or without an opening file).
   // False, with a message, when an opening file is set but gives no
   // opening: such games are not spooled. The caller holds the settings' lock.
-  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options,
-                       Output& output, const Settings& settings);
+  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, Output& output,
+                       const Settings& settings);
 
   // For every game number, the position of its pair among all pairs of the
   // tourney, in the order of their first games' numbers; pairs as above.

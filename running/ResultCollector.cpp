@@ -9,10 +9,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/Output.h"
 #include "platform/Files.h"
-#include "running/EngineFailure.h"
 #include "platform/LineReader.h"
+#include "platform/Output.h"
+#include "running/EngineFailure.h"
 #include "running/RunningContext.h"
 #include "running/TourneyPgnIndex.h"
 #include "settings/Settings.h"
@@ -39,9 +39,7 @@ bool StartsWith(const std::string& text, size_t at, const char* literal) {
   return text.size() >= at + length && text.compare(at, length, literal) == 0;
 }
 
-bool IsResultTag(const std::string& line) {
-  return line.size() >= 7 && EqualNoCaseN(line.substr(1, 6), "result", 6);
-}
+bool IsResultTag(const std::string& line) { return line.size() >= 7 && EqualNoCaseN(line.substr(1, 6), "result", 6); }
 
 GameResult ResultOfTag(const std::string& line) {
   if (StartsWith(line, 9, "1-0")) return GameResult::WHITE_WIN;
@@ -70,8 +68,7 @@ bool RewrittenGame(const Tourney& tourney, const Game& game, std::string& text) 
   if (!source) return false;
   LineReader reader(source.get());
   LineReader::Part part;
-  while (reader.Next(part))
-    text += part.startsLine ? RewrittenTag(tourney, game, part.text) : part.text;
+  while (reader.Next(part)) text += part.startsLine ? RewrittenTag(tourney, game, part.text) : part.text;
   return !std::ferror(source.get());
 }
 
@@ -105,8 +102,7 @@ bool EndsWithResult(const std::string& gameText) {
   return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
 
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason,
-                        bool& alreadyThere) {
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason, bool& alreadyThere) {
   alreadyThere = false;
   std::string text;
   if (!RewrittenGame(tourney, game, text)) {
@@ -155,11 +151,16 @@ std::string WhyNoRoomFor(const std::string& path, std::string& dir) {
 
 const char* BannerResultText(GameResult result) {
   switch (result) {
-    case GameResult::WHITE_WIN: return "1 - 0";
-    case GameResult::BLACK_WIN: return "0 - 1";
-    case GameResult::DRAW: return "1/2 - 1/2";
-    case GameResult::BOTH_LOSE: return "0 - 0";
-    default: return "*";
+    case GameResult::WHITE_WIN:
+      return "1 - 0";
+    case GameResult::BLACK_WIN:
+      return "0 - 1";
+    case GameResult::DRAW:
+      return "1/2 - 1/2";
+    case GameResult::BOTH_LOSE:
+      return "0 - 0";
+    default:
+      return "*";
   }
 }
 
@@ -206,8 +207,7 @@ void DropCollectedFiles(Tourney& tourney) {
   }
 }
 
-Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
-                   const std::string& boardNotes) {
+Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const std::string& boardNotes) {
   Collection collection;
   Game* game = tourney.FindGame(gameNumber);
   if (game == nullptr || !Files::IsReadable(game->PgnFile)) return collection;
@@ -228,8 +228,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
     }
   }
   // Read before the game file is copied away.
-  std::string failure =
-      EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
+  std::string failure = EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
   if (!failure.empty()) failure = ShowControls(failure) + '\n';
   // The board's notes come a line each; the line breaks stay.
   std::istringstream notes(boardNotes);
@@ -243,8 +242,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
     // The game's own file stays (and PgnFile keeps naming it), so its moves
     // are not lost and can be copied by hand or by a later collection.
     context.output.Print("Error copying pgn-file!\n");
-    context.output.Print("Game %d: %s; the game is kept in '%s'.\n", gameNumber, reason.c_str(),
-                         game->PgnFile.c_str());
+    context.output.Print("Game %d: %s; the game is kept in '%s'.\n", gameNumber, reason.c_str(), game->PgnFile.c_str());
   }
   game->Finish(result);
   collection.collected = true;
@@ -257,12 +255,11 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
   return collection;
 }
 
-bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
-                   const std::string& boardNotes) {
+bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const std::string& boardNotes) {
   const Collection collection = Collect(tourney, gameNumber, context, boardNotes);
   if (!collection.noRoomDir.empty())
-    context.output.Print("Game %d stays spooled: can't write in '%s' (%s).\n", gameNumber,
-                         collection.noRoomDir.c_str(), collection.reason.c_str());
+    context.output.Print("Game %d stays spooled: can't write in '%s' (%s).\n", gameNumber, collection.noRoomDir.c_str(),
+                         collection.reason.c_str());
   return collection.collected;
 }
 

@@ -63,8 +63,7 @@ GameResult ScanResult(const std::string& pgnPath);
 // was.
 // Sets alreadyThere (and appends nothing) when the tourney PGN file holds
 // this very game already.
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason,
-                        bool& alreadyThere);
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason, bool& alreadyThere);
 
 // A PGN tag line with its value escaped ('"' and '\\' behind a backslash).
 std::string PgnTag(const std::string& name, const std::string& value);

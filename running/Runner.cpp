@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Output.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "running/EngineFailure.h"
+#include "platform/Output.h"
 #include "running/BoardRecord.h"
+#include "running/EngineFailure.h"
 #include "running/GameLauncher.h"
 #include "running/GamePicker.h"
 #include "running/Housekeeper.h"
@@ -59,8 +59,8 @@ T ReadSetting(const Settings& settings, T Settings::*field) {
 Runner::Runner(Tourney& tourney, const RunningContext& context)
     : tourney_(tourney),
       context_(context),
-      schedule_(std::make_unique<Schedule>(
-          *this, context.output, ReadSetting(context.settings, &Settings::ScheduleInterval))) {
+      schedule_(std::make_unique<Schedule>(*this, context.output,
+                                           ReadSetting(context.settings, &Settings::ScheduleInterval))) {
   // Both threads live from the tourney's creation to its end.
   Start();
 }
@@ -97,8 +97,7 @@ void Runner::Finish(QuitMode mode) {
     noNewGames_.store(true);
     waiter_.Notify();
     const uint64_t from = passes_.load();
-    while (!QuitRequested() && (passes_.load() < from + 2 || GamesInPlayCount() > 0))
-      Clock::SleepMilliseconds(50);
+    while (!QuitRequested() && (passes_.load() < from + 2 || GamesInPlayCount() > 0)) Clock::SleepMilliseconds(50);
   }
   if (mode == QuitMode::End) endBoardsOnQuit_.store(true);
   Stop();
@@ -197,8 +196,7 @@ int64_t Runner::Pass() {
   // A switch-on tries at once, whatever the last look found.
   if (switchedOn_.exchange(false)) nextTryAt_ = 0;
   int64_t next = kNever;
-  for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i)
-    next = std::min(next, Advance(*games_[i], now));
+  for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i) next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(Now());
   if (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     now = Now();
@@ -229,8 +227,7 @@ void Runner::PublishGamesInPlay() {
   for (const auto& game : games_) {
     if (game->stage == RunningGame::Stage::Closing) continue;
     if (game->launcher == GameLauncher::Kind::Slurm) ++onCluster;
-    games.push_back({game->number, game->whiteName, game->blackName,
-                     game->InBoardDir(kDebugFile), game->startedAt});
+    games.push_back({game->number, game->whiteName, game->blackName, game->InBoardDir(kDebugFile), game->startedAt});
   }
   clusterGames_.store(onCluster);
   std::lock_guard<std::mutex> lock(publishedMutex_);
@@ -243,8 +240,7 @@ void Runner::PublishGamesInPlay() {
 
 int Runner::FreeSlot(int concurrency, int64_t now) const {
   for (int slot = 0; slot < concurrency; ++slot) {
-    const bool taken = std::any_of(games_.begin(), games_.end(),
-                                   [&](const auto& game) { return game->slot == slot; });
+    const bool taken = std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->slot == slot; });
     if (taken) continue;
     const int64_t freeAt = static_cast<size_t>(slot) < slotFreeAt_.size() ? slotFreeAt_[slot] : 0;
     if (now >= freeAt) return slot;
@@ -263,8 +259,7 @@ int64_t Runner::StartGames(int64_t now) {
       // The earliest end wait still running, if a place is only waiting.
       int64_t earliest = 0;
       for (int s = 0; s < concurrency; ++s) {
-        const bool taken = std::any_of(games_.begin(), games_.end(),
-                                       [&](const auto& game) { return game->slot == s; });
+        const bool taken = std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->slot == s; });
         if (!taken && (earliest == 0 || slotFreeAt_[s] < earliest)) earliest = slotFreeAt_[s];
       }
       return earliest;
@@ -313,9 +308,8 @@ int64_t Runner::StartGames(int64_t now) {
 bool Runner::DebugFileIsBusy(const std::string& path) {
   if (!Files::Exists(path) || Files::Remove(path)) return false;
   if (--retryCountdown_ < 0) {
-    context_.output.Print(
-        "\n%s\nSomething is accessing '%s',\ncan't run a game before it's free.\n%s\n> s",
-        Stars(52).c_str(), path.c_str(), Stars(52).c_str());
+    context_.output.Print("\n%s\nSomething is accessing '%s',\ncan't run a game before it's free.\n%s\n> s",
+                          Stars(52).c_str(), path.c_str(), Stars(52).c_str());
     retryCountdown_ = 10;
   }
   return true;
@@ -336,8 +330,8 @@ void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
   const std::string filesDir = CurrentFilesDirectory();
   for (int place = 0; place <= kMaximumConcurrency; ++place) {
     const std::string dir = place == 0 ? filesDir : filesDir + "slot" + std::to_string(place) + "/";
-    const bool watched = std::any_of(games_.begin(), games_.end(),
-                                     [&](const auto& game) { return game->boardDir == dir; });
+    const bool watched =
+        std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->boardDir == dir; });
     BoardRecord record;
     if (watched || !BoardRecord::Read(dir, record)) continue;
     auto game = std::make_unique<RunningGame>();
@@ -395,8 +389,7 @@ void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
 std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   Lock lock(tourney_.Mutex());
   // Saved at once: a kill before the next save would play them again.
-  if (SpoolMaintenance::CollectAll(tourney_, context_) > 0)
-    Housekeeper::Housekeep(tourney_, context_);
+  if (SpoolMaintenance::CollectAll(tourney_, context_) > 0) Housekeeper::Housekeep(tourney_, context_);
   Game* picked = GamePicker::PickNextGame(tourney_, context_);
   // Done under the lock, so no tourney command is half-way through a relative path.
   Files::ChangeDirectory(FilesDirectory(tourney_.FilesPath));
@@ -439,8 +432,8 @@ void Runner::PrintStartBanner(const RunningGame& game) const {
   context_.output.Print(
       "\n%s\nStarting game no. %d\nWhite: %-20s Black: %-20s\nBat: %-22s\nPgn: %-22s\n"
       "This is game %d of %zu.\n%s\n\n> ",
-      Stars(70).c_str(), game.number, game.whiteName.c_str(), game.blackName.c_str(),
-      game.cmdLine.c_str(), game.pgnFile.c_str(), done, total, Stars(70).c_str());
+      Stars(70).c_str(), game.number, game.whiteName.c_str(), game.blackName.c_str(), game.cmdLine.c_str(),
+      game.pgnFile.c_str(), done, total, Stars(70).c_str());
 }
 
 std::string Runner::BoardLine(const RunningGame& game) const {
@@ -459,20 +452,18 @@ std::string Runner::BoardLine(const RunningGame& game) const {
 }
 
 void Runner::StartGame(RunningGame& game, int64_t now) {
-  RaiseGameBeginEvent(game.whiteName, game.blackName, game.round, game.subRound, game.number,
-                      game.whiteNumber, game.blackNumber);
+  RaiseGameBeginEvent(game.whiteName, game.blackName, game.round, game.subRound, game.number, game.whiteNumber,
+                      game.blackNumber);
   PrepareLaunch(game);
   // The run file holds the line that is really started.
-  const std::string runLine = game.launcher == GameLauncher::Kind::Local
-                                  ? game.runPrefix + " " + game.cmdLine
-                                  : GameLauncher::ShellLine(game.launchWords);
+  const std::string runLine = game.launcher == GameLauncher::Kind::Local ? game.runPrefix + " " + game.cmdLine
+                                                                         : GameLauncher::ShellLine(game.launchWords);
   {
     std::ofstream runFile(game.InBoardDir(kRunFile), std::ios::out | std::ios::trunc);
     runFile << runLine << '\n';
     // Without a run file the game is still started from the line itself.
     if (!runFile.flush())
-      context_.output.Print("Can't write the run file '%s'; starting the game directly.\n",
-                            kRunFile);
+      context_.output.Print("Can't write the run file '%s'; starting the game directly.\n", kRunFile);
   }
   if (GameLauncher::Start(game, BoardLine(game))) {
     // For a later run, should this one end while the board still plays.
@@ -499,13 +490,12 @@ int64_t Runner::Advance(RunningGame& game, int64_t now) {
     RetryAfterLaunchFailure(game, now);
     return kNever;
   }
-  if (game.stage != RunningGame::Stage::Closing && !game.endedForTime && game.deadline > 0 &&
-      now >= game.deadline && !game.BoardHasEnded()) {
+  if (game.stage != RunningGame::Stage::Closing && !game.endedForTime && game.deadline > 0 && now >= game.deadline &&
+      !game.BoardHasEnded()) {
     // A hung board would hold its place for ever; it is finished like a
     // board that died.
-    context_.output.Print(
-        "Game %d: the board has run %lld s, longer than the game's time allows; it is ended.\n",
-        game.number, static_cast<long long>((now - game.startedAt) / 1000));
+    context_.output.Print("Game %d: the board has run %lld s, longer than the game's time allows; it is ended.\n",
+                          game.number, static_cast<long long>((now - game.startedAt) / 1000));
     // srun hands a SIGTERM on to its step; a kill would leave the step running.
     if (game.launcher == GameLauncher::Kind::Slurm)
       game.board->Signal(SIGTERM);
@@ -540,9 +530,8 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
       // The board still plays (or has not written its file yet): its game
       // is collected when it ends.
       if (game.debugFileSeen && !game.lostDebugFileNoted) {
-        context_.output.Print(
-            "Game %d: the debug file '%s' is gone; waiting for the board to end.\n", game.number,
-            debugFile.c_str());
+        context_.output.Print("Game %d: the debug file '%s' is gone; waiting for the board to end.\n", game.number,
+                              debugFile.c_str());
         game.lostDebugFileNoted = true;
       }
       return game.endedForTime ? kNever : game.deadline;
@@ -589,22 +578,18 @@ bool Runner::Panic(RunningGame& game) {
     written = static_cast<bool>(panicFile.flush());
   }
   game.watcher.Reset();
-  if (written && game.watcher.Check(game.InBoardDir(kDebugFile)) ==
-                     DebugFileWatcher::Outcome::GameEnded)
-    return true;
+  if (written && game.watcher.Check(game.InBoardDir(kDebugFile)) == DebugFileWatcher::Outcome::GameEnded) return true;
   GiveUp(game);
   return false;
 }
 
 void Runner::GiveUp(RunningGame& game) {
-  context_.output.Print(
-      "%sError running game. I can't access winboard.debug, stopping runner.%s",
-      Stars(70).c_str(), Stars(70).c_str());
+  context_.output.Print("%sError running game. I can't access winboard.debug, stopping runner.%s", Stars(70).c_str(),
+                        Stars(70).c_str());
   running_.store(false);
   {
     Lock lock(tourney_.Mutex());
-    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number)
-      tourney_.CurrentGame = nullptr;
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
     tourney_.SetInPlay(game.number, false);
   }
   game.stage = RunningGame::Stage::Closing;
@@ -625,16 +610,15 @@ bool Runner::StopWhenNoRoom(RunningGame& game) {
   return true;
 }
 
-void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir,
-                                        const std::string& reason) {
+void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir, const std::string& reason) {
   if (running_.exchange(false)) {
     context_.output.Print(
         "\n%s\nRunner stopped: can't write in '%s' (%s).\n"
         "Game %d stays spooled; Run plays it once there is room again.\n%s\n> ",
         Stars(70).c_str(), dir.c_str(), reason.c_str(), game.number, Stars(70).c_str());
   } else {
-    context_.output.Print("Game %d stays spooled: can't write in '%s' (%s).\n", game.number,
-                          dir.c_str(), reason.c_str());
+    context_.output.Print("Game %d stays spooled: can't write in '%s' (%s).\n", game.number, dir.c_str(),
+                          reason.c_str());
   }
   // A game file the board could not finish would be collected as it
   // stands; a whole one stays to be collected.
@@ -649,15 +633,13 @@ void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir
   }
   {
     Lock lock(tourney_.Mutex());
-    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number)
-      tourney_.CurrentGame = nullptr;
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
     tourney_.SetInPlay(game.number, false);
   }
   CloseGame(game, Now());
 }
 
-bool Runner::CollectFinishedGame(const RunningGame& running,
-                                  ResultCollector::Collection& collection) {
+bool Runner::CollectFinishedGame(const RunningGame& running, ResultCollector::Collection& collection) {
   Lock lock(tourney_.Mutex());
   bool unresolved = true;
   Game* game = tourney_.FindGame(running.number);
@@ -670,16 +652,14 @@ bool Runner::CollectFinishedGame(const RunningGame& running,
     // Only a game still waiting for this result gets UNKNOWN; one the operator
     // took back or settled in the meantime stays as it is.
     if (game->Status == GameStatus::SPOOLED) {
-      context_.output.Print(
-          "\n%s\nGame %d: %s - %s result not found, and therefore set to UNKNOWN.\n%s\n> ",
-          Stars(79).c_str(), game->Number, game->WhiteName.c_str(), game->BlackName.c_str(),
-          Stars(79).c_str());
+      context_.output.Print("\n%s\nGame %d: %s - %s result not found, and therefore set to UNKNOWN.\n%s\n> ",
+                            Stars(79).c_str(), game->Number, game->WhiteName.c_str(), game->BlackName.c_str(),
+                            Stars(79).c_str());
       game->Finish(GameResult::UNKNOWN);
     }
     unresolved = IsUnresolved(game->Result);
-    RaiseGameEndEvent(game->WhiteName, game->BlackName, game->Round, game->SubRound, game->Number,
-                      game->WhiteNumber, game->BlackNumber, ResultText(game->Result),
-                      StatusText(game->Status));
+    RaiseGameEndEvent(game->WhiteName, game->BlackName, game->Round, game->SubRound, game->Number, game->WhiteNumber,
+                      game->BlackNumber, ResultText(game->Result), StatusText(game->Status));
   }
   if (tourney_.CurrentGame == game) tourney_.CurrentGame = nullptr;
   return unresolved;
@@ -776,20 +756,18 @@ bool Runner::LaunchFailed(RunningGame& game) const {
 
 void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
   const std::string why = GameLauncher::FirstErrorLine(
-      game.InBoardDir(GameLauncher::kErrorFile),
-      "srun ended with status " + std::to_string(game.board->ExitStatus()));
+      game.InBoardDir(GameLauncher::kErrorFile), "srun ended with status " + std::to_string(game.board->ExitStatus()));
   {
     Lock lock(tourney_.Mutex());
     tourney_.SetInPlay(game.number, false);
-    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number)
-      tourney_.CurrentGame = nullptr;
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
   }
   Files::Remove(game.InBoardDir(kRunFile));
   game.stage = RunningGame::Stage::Closing;
   ++launchFailures_;
   if (launchFailures_ >= kLaunchFailureLimit) {
-    context_.output.Print("Game %d not started (it stays spooled); %d launcher failures in a row: %s\n",
-                          game.number, launchFailures_, why.c_str());
+    context_.output.Print("Game %d not started (it stays spooled); %d launcher failures in a row: %s\n", game.number,
+                          launchFailures_, why.c_str());
     launchFailures_ = 0;
     SwitchOff();
     return;
@@ -825,11 +803,9 @@ void Runner::CancelClusterGames() {
   while (!allEnded() && Now() < deadline) Clock::SleepMilliseconds(50);
   for (RunningGame* game : ending) {
     if (!game->BoardHasEnded())
-      context_.output.Print("Game %d: srun has not ended; its step may still be running (job %s).\n",
-                            game->number, game->jobName.c_str());
+      context_.output.Print("Game %d: srun has not ended; its step may still be running (job %s).\n", game->number,
+                            game->jobName.c_str());
     if (game->stage == RunningGame::Stage::Closing) continue;
-    for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile})
-      Files::Remove(game->InBoardDir(name));
+    for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile}) Files::Remove(game->InBoardDir(name));
   }
 }
-

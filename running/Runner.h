@@ -24,7 +24,7 @@ class Tourney;
 // progress and idles. It takes the tourney's mutex only while it reads or
 // changes the tourney, never while it waits.
 class Runner {
-public:
+ public:
   enum class Phase { Idle, Ready, Watching };
 
   // What the progress command shows of a game being played.
@@ -99,7 +99,7 @@ public:
   // Games whose board plays as a cluster job step right now.
   int ClusterGamesInPlay() const { return clusterGames_.load(); }
 
-private:
+ private:
   using GameList = std::vector<std::unique_ptr<RunningGame>>;
 
   void Loop();
@@ -146,8 +146,7 @@ private:
   // Runner with one message and leaves the game SPOOLED. False when there
   // is room.
   bool StopWhenNoRoom(RunningGame& game);
-  void LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir,
-                                 const std::string& reason);
+  void LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir, const std::string& reason);
   void CloseGame(RunningGame& game, int64_t now);
   // Ends the boards of the games in play when the program ends with
   // QuitMode::End.

@@ -40,9 +40,12 @@ struct GameCounts {
 GameCounts CountGames(const Tourney& tourney) {
   GameCounts counts;
   for (const auto& game : tourney.Games) {
-    if (game->Status == GameStatus::READY) ++counts.ready;
-    else if (game->Status == GameStatus::SPOOLED) ++counts.spooled;
-    else ++counts.nothingDone;
+    if (game->Status == GameStatus::READY)
+      ++counts.ready;
+    else if (game->Status == GameStatus::SPOOLED)
+      ++counts.spooled;
+    else
+      ++counts.nothingDone;
   }
   return counts;
 }
@@ -79,8 +82,9 @@ std::string Duration(int64_t seconds) {
   seconds = std::max<int64_t>(seconds, 0);
   const int64_t hours = seconds / 3600;
   const int64_t minutes = seconds / 60 % 60;
-  if (hours > 0) return Format("%lld:%02lld:%02lld", static_cast<long long>(hours),
-                               static_cast<long long>(minutes), static_cast<long long>(seconds % 60));
+  if (hours > 0)
+    return Format("%lld:%02lld:%02lld", static_cast<long long>(hours), static_cast<long long>(minutes),
+                  static_cast<long long>(seconds % 60));
   return Format("%lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(seconds % 60));
 }
 
@@ -107,14 +111,13 @@ void Show(Tourney& tourney, Runner* runner, const RunningContext& context) {
   } else {
     const int64_t now = Runner::Now();
     for (const Runner::GameInPlay& game : games) {
-      out.Print("Playing game %d: %s - %s, %s, %d plies\n", game.number, game.whiteName.c_str(),
-                game.blackName.c_str(), Duration((now - game.startedAt) / 1000).c_str(),
-                CountPlies(game.debugFile));
+      out.Print("Playing game %d: %s - %s, %s, %d plies\n", game.number, game.whiteName.c_str(), game.blackName.c_str(),
+                Duration((now - game.startedAt) / 1000).c_str(), CountPlies(game.debugFile));
     }
   }
   const GameCounts counts = CountGames(tourney);
-  out.Print("Games: %d READY, %d SPOOLED, %d NOTHING DONE, %zu in all\n", counts.ready,
-            counts.spooled, counts.nothingDone, tourney.Games.size());
+  out.Print("Games: %d READY, %d SPOOLED, %d NOTHING DONE, %zu in all\n", counts.ready, counts.spooled,
+            counts.nothingDone, tourney.Games.size());
   ShowEstimate(counts, runner->TimesOfPlayedGames(), static_cast<int>(games.size()), context);
   std::string sprt;
   {

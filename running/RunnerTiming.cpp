@@ -31,8 +31,7 @@ void SetScale(double scale) {
   if (scale > 0.0) Factor().store(scale);
 }
 
-int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession,
-                       double moveSeconds) {
+int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession, double moveSeconds) {
   const double moves = kLongGameMoves;
   double side = 0;
   if (moveSeconds > 0)

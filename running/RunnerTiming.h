@@ -21,8 +21,7 @@ constexpr int kLongGameMoves = 300;
 // for a long game (the base time for every session of movesPerSession moves,
 // or the base and the increment of every move; moveSeconds per move when
 // that is set), half as much again, and the margin.
-int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession,
-                       double moveSeconds);
+int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession, double moveSeconds);
 // The first pause after a launcher (srun) failed to start a board; it doubles
 // with every further failure in a row.
 constexpr int64_t kLaunchRetry = 2000;

@@ -26,7 +26,5 @@ struct RunningContext {
   void StandingsChanged(Tourney& tourney) const {
     if (standingsChanged) standingsChanged(tourney);
   }
-  SprtReading ReadSprt(const Tourney& tourney) const {
-    return readSprt ? readSprt(tourney) : SprtReading{};
-  }
+  SprtReading ReadSprt(const Tourney& tourney) const { return readSprt ? readSprt(tourney) : SprtReading{}; }
 };

@@ -60,9 +60,7 @@ struct RunningGame {
   std::string InFilesDir(const std::string& name) const { return filesDir + name; }
   std::string InBoardDir(const std::string& name) const { return boardDir + name; }
   // The game's own PGN file by its full name.
-  std::string GameFile() const {
-    return pgnFile.empty() || pgnFile[0] == '/' ? pgnFile : InFilesDir(pgnFile);
-  }
+  std::string GameFile() const { return pgnFile.empty() || pgnFile[0] == '/' ? pgnFile : InFilesDir(pgnFile); }
   // Whether the board's process is gone (or was never started).
   bool BoardHasEnded() const { return !board->IsStarted() || board->HasEnded(); }
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/Output.h"
 #include "platform/Clock.h"
+#include "platform/Output.h"
 #include "running/Runner.h"
 #include "running/RunnerTiming.h"
 #include "running/ScheduleTime.h"
@@ -80,8 +80,8 @@ void Schedule::CheckTimes(std::time_t now) {
 }
 
 void Schedule::Loop() {
-  const auto wait = std::chrono::milliseconds(
-      RunnerTiming::Scaled(std::max(interval_, RunnerTiming::kScheduleMinimum)));
+  const auto wait =
+      std::chrono::milliseconds(RunnerTiming::Scaled(std::max(interval_, RunnerTiming::kScheduleMinimum)));
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stop_) {
     lock.unlock();

@@ -13,7 +13,7 @@ class Runner;
 // used once). Its thread looks at the clock once per interval, at least once
 // a second.
 class Schedule {
-public:
+ public:
   static constexpr int64_t kMinimumInterval = 200;
 
   Schedule(Runner& runner, Output& output, int64_t intervalMs);
@@ -38,7 +38,7 @@ public:
 
   int64_t IntervalMs() const { return interval_; }
 
-private:
+ private:
   void Loop();
 
   Runner& runner_;

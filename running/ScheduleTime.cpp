@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/Output.h"
 #include "platform/Clock.h"
+#include "platform/Output.h"
 
 namespace ScheduleTime {
 
@@ -77,8 +77,7 @@ std::time_t TodayAt(const TimeOfDay& time, std::time_t now) {
   return LocalCalendarTime({today.tm_mday, today.tm_mon + 1, today.tm_year + 1900}, time);
 }
 
-bool FromArguments(const std::vector<std::string>& args, std::time_t now, std::time_t& result,
-                   Output& output) {
+bool FromArguments(const std::vector<std::string>& args, std::time_t now, std::time_t& result, Output& output) {
   if (args.size() == 1) {
     result = TodayAt(ParseTimeOfDay(args[0]), now);
     return true;
@@ -99,8 +98,8 @@ std::string AscTime(std::time_t t) {
   const std::tm local = Clock::LocalTime(t);
   char text[64];
   std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays[local.tm_wday % 7],
-                kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
-                local.tm_sec, 1900 + local.tm_year);
+                kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                1900 + local.tm_year);
   return text;
 }
 

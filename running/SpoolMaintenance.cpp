@@ -65,8 +65,7 @@ bool Replay(Tourney& tourney, const RunningContext& context) {
 
 bool ReSpool(Tourney& tourney, const RunningContext& context) {
   GetAllResults(tourney, context);
-  for (int32_t number : NumbersWithStatus(tourney, GameStatus::SPOOLED))
-    Spooler::SpoolGame(tourney, number, context);
+  for (int32_t number : NumbersWithStatus(tourney, GameStatus::SPOOLED)) Spooler::SpoolGame(tourney, number, context);
   return true;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Output.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "platform/Process.h"
 #include "running/OpeningPlan.h"
 #include "running/RunningContext.h"
@@ -38,8 +38,8 @@ Game* FirstUnfinishedGameWithNumber(Tourney& tourney, int32_t number) {
   return nullptr;
 }
 
-void AppendEngine(std::string& line, const Player* player, const std::string& dirOption,
-                  const char* programOption, bool white) {
+void AppendEngine(std::string& line, const Player* player, const std::string& dirOption, const char* programOption,
+                  bool white) {
   const std::string dir = player != nullptr ? player->Dir : std::string();
   const std::string program = player != nullptr ? player->ProgramExe : std::string();
   const std::string init = player != nullptr ? player->InitString : std::string();
@@ -58,7 +58,6 @@ void AppendEngine(std::string& line, const Player* player, const std::string& di
   if (player != nullptr) line += player->Engine.BoardOptions(white ? 'f' : 's');
 }
 
-
 // The /tc value: whole minutes, then ":" and two-digit seconds when there
 // are any (decimals kept): 300 is "5", 90 "1:30", 2.5 "0:02.5".
 std::string TimeControlText(double seconds) {
@@ -71,9 +70,7 @@ std::string TimeControlText(double seconds) {
 
 }  // namespace
 
-std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber) {
-  return OwnPgnPath(tourney.FilesPath, gameNumber);
-}
+std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber) { return OwnPgnPath(tourney.FilesPath, gameNumber); }
 
 std::string SettingsOptions(const Settings& s) {
   std::string options;
@@ -81,17 +78,16 @@ std::string SettingsOptions(const Settings& s) {
   if (s.SearchNodes > 0) options += Format("/fnodes %d /snodes %d ", s.SearchNodes, s.SearchNodes);
   if (s.SearchDepth > 0) options += Format("/fdepth %d /sdepth %d ", s.SearchDepth, s.SearchDepth);
   if (s.AdjudicateDrawCount > 0)
-    options += Format("/adjDrawMove %d /adjDrawCount %d /adjDrawScore %d ", s.AdjudicateDrawMove,
-                      s.AdjudicateDrawCount, s.AdjudicateDrawScore);
+    options += Format("/adjDrawMove %d /adjDrawCount %d /adjDrawScore %d ", s.AdjudicateDrawMove, s.AdjudicateDrawCount,
+                      s.AdjudicateDrawScore);
   if (s.AdjudicateWinCount > 0)
     options += Format("/adjWinCount %d /adjWinScore %d ", s.AdjudicateWinCount, s.AdjudicateWinScore);
   if (s.AdjudicateMaxMoves > 0) options += Format("/adjMaxMoves %d ", s.AdjudicateMaxMoves);
   return options;
 }
 
-std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath,
-                               const std::string& pgnPath, const Player* white,
-                               const Player* black, const std::string& gameOptions) {
+std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath, const std::string& pgnPath,
+                               const Player* white, const Player* black, const std::string& gameOptions) {
   std::string line;
   // Paths and file names are single words for the shell whatever they hold.
   line += "@" + Process::ShellWord(winboardPath) + " ";
@@ -132,8 +128,8 @@ bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context) 
     // Spooling runs on the Runner's thread too (AutoRun), while the Set
     // command may change settings.
     const auto settingsLock = context.settings.Lock();
-    if (!OpeningPlan::Instance().BoardOptionsFor(tourney, *game, opening, context.output,
-                                                   context.settings)) return false;
+    if (!OpeningPlan::Instance().BoardOptionsFor(tourney, *game, opening, context.output, context.settings))
+      return false;
     winboardPath = context.settings.WinboardPath;
     settingsOptions = SettingsOptions(context.settings);
   }
@@ -142,8 +138,9 @@ bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context) 
   // An old file of the same name would be taken for this game's result.
   if (Files::IsReadable(pgnFile)) Files::Remove(pgnFile);
 
-  const std::string cmdLine = ComposeCommandLine(tourney, winboardPath, pgnFile, tourney.FindByNumber(game->WhiteNumber),
-                                                 tourney.FindByNumber(game->BlackNumber), opening + settingsOptions);
+  const std::string cmdLine =
+      ComposeCommandLine(tourney, winboardPath, pgnFile, tourney.FindByNumber(game->WhiteNumber),
+                         tourney.FindByNumber(game->BlackNumber), opening + settingsOptions);
   game->Spool(pgnFile, cmdLine, tourney.SpoolCounter++);
   context.output.Print("Game %d spooled.\n", number);
   RaiseSpoolGameEvent(number);
@@ -172,8 +169,7 @@ bool SpoolRound(Tourney& tourney, int32_t round, const RunningContext& context) 
 bool SpoolAll(Tourney& tourney, const RunningContext& context) {
   bool spooled = false;
   if (tourney.Type == TourneyType::ROUND_ROBIN) {
-    for (int32_t round = 1; round <= tourney.Rounds; ++round)
-      spooled = SpoolRound(tourney, round, context) || spooled;
+    for (int32_t round = 1; round <= tourney.Rounds; ++round) spooled = SpoolRound(tourney, round, context) || spooled;
     return spooled;
   }
   std::vector<int32_t> numbers;
@@ -190,24 +186,19 @@ bool SpoolPlayer(Tourney& tourney, int32_t playerNumber, const RunningContext& c
   }
   std::vector<int32_t> numbers;
   for (auto& game : tourney.Games)
-    if (game->Status == GameStatus::NOTHING_DONE && game->Involves(playerNumber))
-      numbers.push_back(game->Number);
+    if (game->Status == GameStatus::NOTHING_DONE && game->Involves(playerNumber)) numbers.push_back(game->Number);
   bool spooled = false;
   for (int32_t number : numbers) spooled = SpoolGame(tourney, number, context) || spooled;
   if (numbers.empty())
-    context.output.Print("All games of player %d are already either spooled or ready!\n",
-                         playerNumber);
+    context.output.Print("All games of player %d are already either spooled or ready!\n", playerNumber);
   return spooled;
 }
 
 namespace {
 
-bool IsOption(const std::string& word, const char* option) {
-  return EqualNoCaseN(word, option, 2) && word.size() >= 2;
-}
+bool IsOption(const std::string& word, const char* option) { return EqualNoCaseN(word, option, 2) && word.size() >= 2; }
 
-void SpoolPlayerArgument(Tourney& tourney, const std::vector<std::string>& args,
-                         const RunningContext& context) {
+void SpoolPlayerArgument(Tourney& tourney, const std::vector<std::string>& args, const RunningContext& context) {
   if (args.size() < 2) {
     context.output.Print("You must specify player.\n");
     return;
@@ -221,14 +212,11 @@ void SpoolPlayerArgument(Tourney& tourney, const std::vector<std::string>& args,
   SpoolPlayer(tourney, number, context);
 }
 
-int32_t OptionalNumber(const std::vector<std::string>& args) {
-  return args.size() >= 2 ? TextToInt(args[1]) : 0;
-}
+int32_t OptionalNumber(const std::vector<std::string>& args) { return args.size() >= 2 ? TextToInt(args[1]) : 0; }
 
 }  // namespace
 
-void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args,
-                  const RunningContext& context) {
+void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args, const RunningContext& context) {
   std::string path;
   {
     const auto lock = context.settings.Lock();
@@ -236,8 +224,7 @@ void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args,
   }
   if (!Files::IsReadable(path)) {
     context.output.Print("Your Winboard path is incorrect; I can't open file\n");
-    context.output.Print(
-        "'%s'. There's no use spooling games with incorrect winboard path.\n", path.c_str());
+    context.output.Print("'%s'. There's no use spooling games with incorrect winboard path.\n", path.c_str());
     return;
   }
   if (args.empty()) {
@@ -249,16 +236,14 @@ void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args,
   if (IsOption(first, "-n")) {
     SpoolGame(tourney, 0, context);
   } else if (IsOption(first, "-a")) {
-    const bool anyToSpool = std::any_of(tourney.Games.begin(), tourney.Games.end(), [](const auto& game) {
-      return game->Status == GameStatus::NOTHING_DONE;
-    });
+    const bool anyToSpool = std::any_of(tourney.Games.begin(), tourney.Games.end(),
+                                        [](const auto& game) { return game->Status == GameStatus::NOTHING_DONE; });
     if (anyToSpool)
       SpoolAll(tourney, context);
     else
-      context.output.Print(tourney.Games.empty()
-                               ? "No game spooled: the tourney has no games yet (CreateRRGames, "
-                                 "CreateGauntletGames or Pair create them).\n"
-                               : "No game spooled: every game is played or spooled already.\n");
+      context.output.Print(tourney.Games.empty() ? "No game spooled: the tourney has no games yet (CreateRRGames, "
+                                                   "CreateGauntletGames or Pair create them).\n"
+                                                 : "No game spooled: every game is played or spooled already.\n");
   } else if (IsOption(first, "-r")) {
     SpoolRound(tourney, OptionalNumber(args), context);
   } else if (IsOption(first, "-g")) {

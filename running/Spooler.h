@@ -30,16 +30,14 @@ std::string PgnPathFor(const Tourney& tourney, int32_t gameNumber);
 // A missing player (nullptr) contributes empty fields. `gameOptions` (the
 // game's opening, adjudication and search limits, each ending in a blank)
 // come before the tourney's and the players' own options.
-std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath,
-                               const std::string& pgnPath, const Player* white,
-                               const Player* black, const std::string& gameOptions = "");
+std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboardPath, const std::string& pgnPath,
+                               const Player* white, const Player* black, const std::string& gameOptions = "");
 // The options of the settings that every game gets: fixed time per move,
 // search limits and adjudication; empty when all are off. The caller holds
 // the settings' lock.
 std::string SettingsOptions(const Settings& s);
 
 // The Spool command with its evaluated arguments.
-void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args,
-                  const RunningContext& context);
+void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args, const RunningContext& context);
 
 }  // namespace Spooler

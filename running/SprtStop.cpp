@@ -26,8 +26,8 @@ void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context
   context.output.Print(
       "\n%s\n%s\nSPRT: %s accepted, the LLR %.2f reached the %s bound %.2f. No new game is "
       "started.\n%s\n> ",
-      stars.c_str(), state.line.c_str(), h1 ? "H1" : "H0", state.llr,
-      h1 ? "upper" : "lower", h1 ? state.upper : state.lower, stars.c_str());
+      stars.c_str(), state.line.c_str(), h1 ? "H1" : "H0", state.llr, h1 ? "upper" : "lower",
+      h1 ? state.upper : state.lower, stars.c_str());
   runner.SwitchOff();
   RaiseSprtEndEvent(h1 ? "H1" : "H0", state.llr, state.games);
 }

@@ -31,8 +31,7 @@ size_t KeyOf(const std::string& game) { return std::hash<std::string>{}(TrimCopy
 // read as the collection reads a game file, so only the start of a line can
 // be a tag.
 void Scan(const std::string& path, Entry& entry) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                              std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file || std::fseek(file.get(), static_cast<long>(entry.scanned), SEEK_SET) != 0) return;
   std::string game;
   bool afterTags = true;

@@ -11,8 +11,7 @@ std::string BlockReader::Keyword(const Statement& statement) {
   return word;
 }
 
-bool BlockReader::Read(std::vector<Statement>& list, BlockKind kind, const LineSource& nextLine,
-                       size_t& elsePosition) {
+bool BlockReader::Read(std::vector<Statement>& list, BlockKind kind, const LineSource& nextLine, size_t& elsePosition) {
   BlockStack stack;
   stack.Push(kind);
   elsePosition = 0;

@@ -18,8 +18,7 @@ class BlockReader {
   // `list` holds the head statement at its end. Returns true when the block
   // was completed; elsePosition is then the position of the outermost If's
   // own "else", or list.size() when it has none. Throws ParseError.
-  static bool Read(std::vector<Statement>& list, BlockKind kind, const LineSource& nextLine,
-                   size_t& elsePosition);
+  static bool Read(std::vector<Statement>& list, BlockKind kind, const LineSource& nextLine, size_t& elsePosition);
 
   // The lower-cased first token of a statement.
   static std::string Keyword(const Statement& statement);

@@ -6,9 +6,15 @@ std::string BlockStack::Describe() const {
   std::string text;
   for (BlockKind kind : kinds_) {
     switch (kind) {
-      case BlockKind::While: text += "While "; break;
-      case BlockKind::If: text += "If "; break;
-      case BlockKind::Else: text += "Else "; break;
+      case BlockKind::While:
+        text += "While ";
+        break;
+      case BlockKind::If:
+        text += "If ";
+        break;
+      case BlockKind::Else:
+        text += "Else ";
+        break;
     }
   }
   return text;

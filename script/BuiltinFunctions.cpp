@@ -26,12 +26,18 @@ bool Is(const std::string& word, const char* name) { return EqualNoCase(word, na
 
 bool CallFind(Variable& result, const std::string& word, const std::vector<std::string>& args) {
   enum { kFind, kFirstOf, kFirstNotOf, kLastOf, kLastNotOf } kind;
-  if (Is(word, "find")) kind = kFind;
-  else if (Is(word, "find_fo")) kind = kFirstOf;
-  else if (Is(word, "find_fno")) kind = kFirstNotOf;
-  else if (Is(word, "find_lo")) kind = kLastOf;
-  else if (Is(word, "find_lno")) kind = kLastNotOf;
-  else return false;
+  if (Is(word, "find"))
+    kind = kFind;
+  else if (Is(word, "find_fo"))
+    kind = kFirstOf;
+  else if (Is(word, "find_fno"))
+    kind = kFirstNotOf;
+  else if (Is(word, "find_lo"))
+    kind = kLastOf;
+  else if (Is(word, "find_lno"))
+    kind = kLastNotOf;
+  else
+    return false;
   if (args.size() > 3) return false;
   if (args.size() < 2) {
     Number(result, -1);
@@ -49,11 +55,21 @@ bool CallFind(Variable& result, const std::string& word, const std::vector<std::
   const std::size_t from = static_cast<std::size_t>(start);
   std::size_t found = std::string::npos;
   switch (kind) {
-    case kFind: found = s.find(t, from); break;
-    case kFirstOf: found = s.find_first_of(t, from); break;
-    case kFirstNotOf: found = s.find_first_not_of(t, from); break;
-    case kLastOf: found = s.find_last_of(t, from); break;
-    case kLastNotOf: found = s.find_last_not_of(t, from); break;
+    case kFind:
+      found = s.find(t, from);
+      break;
+    case kFirstOf:
+      found = s.find_first_of(t, from);
+      break;
+    case kFirstNotOf:
+      found = s.find_first_not_of(t, from);
+      break;
+    case kLastOf:
+      found = s.find_last_of(t, from);
+      break;
+    case kLastNotOf:
+      found = s.find_last_not_of(t, from);
+      break;
   }
   Number(result, found == std::string::npos ? -1.0 : static_cast<double>(found));
   return true;

@@ -62,9 +62,7 @@ bool ToPostfix(const Statement& st, std::size_t& position, const Grammar& gramma
   bool lastWasOperand = false;
   bool stoppedAtComma = false;
   const std::size_t count = st.Count();
-  auto stackPrecedence = [&](const std::string& op) {
-    return op == "~" ? kUnaryPrecedence : grammar.precedence(op);
-  };
+  auto stackPrecedence = [&](const std::string& op) { return op == "~" ? kUnaryPrecedence : grammar.precedence(op); };
   auto popToOutput = [&] {
     output.push_back({operators.back(), kKindOperator});
     operators.pop_back();
@@ -164,10 +162,14 @@ bool ApplyBinary(std::vector<Item>& stack, const std::string& op, int kind) {
   double x = TextToDouble(a.text);
   double y = TextToDouble(b.text);
   double value = 0;
-  if (op == "+") value = x + y;
-  else if (op == "-") value = x - y;
-  else if (op == "*") value = x * y;
-  else value = x / (y == 0 ? 1.0 : y);
+  if (op == "+")
+    value = x + y;
+  else if (op == "-")
+    value = x - y;
+  else if (op == "*")
+    value = x * y;
+  else
+    value = x / (y == 0 ? 1.0 : y);
   stack.push_back({FormatNumber(value), kKindNumber});
   return true;
 }
@@ -220,10 +222,14 @@ bool Compare(const std::string& op, const Item& a, const Item& b, bool& truth) {
   }
   if (a.kind != kKindNumber || b.kind != kKindNumber) return false;
   double x = TextToDouble(a.text), y = TextToDouble(b.text);
-  if (op == "<") truth = x < y;
-  else if (op == "<=") truth = x <= y;
-  else if (op == ">") truth = x > y;
-  else truth = x >= y;
+  if (op == "<")
+    truth = x < y;
+  else if (op == "<=")
+    truth = x <= y;
+  else if (op == ">")
+    truth = x > y;
+  else
+    truth = x >= y;
   return true;
 }
 
@@ -254,7 +260,8 @@ bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
 
 void ShowAssigned(const std::string& name, bool quiet) {
   if (!quiet)
-    ScriptHooks::ScriptOutput().PrintConsole("%s = %s\n", name.c_str(), SymbolTable::Current().GetAsString(name).c_str());
+    ScriptHooks::ScriptOutput().PrintConsole("%s = %s\n", name.c_str(),
+                                             SymbolTable::Current().GetAsString(name).c_str());
 }
 
 }  // namespace
@@ -301,10 +308,14 @@ bool Assign(const Statement& st, bool quiet) {
     double current = 0;
     table.GetNumber(name, current);
     double right = TextToDouble(value.text);
-    if (op == "+=") current += right;
-    else if (op == "-=") current -= right;
-    else if (op == "*=") current *= right;
-    else current /= (right == 0 ? 1.0 : right);
+    if (op == "+=")
+      current += right;
+    else if (op == "-=")
+      current -= right;
+    else if (op == "*=")
+      current *= right;
+    else
+      current /= (right == 0 ? 1.0 : right);
     table.SetNumber(name, current, false);
     ShowAssigned(name, quiet);
     return true;

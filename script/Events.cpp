@@ -10,8 +10,8 @@ void RaiseSpoolGameEvent(int gameNumber) {
   RaiseEvent("EventSpoolGame", false);
 }
 
-void RaiseGameBeginEvent(const std::string& white, const std::string& black, int round, int subRound,
-                         int number, int whiteNumber, int blackNumber) {
+void RaiseGameBeginEvent(const std::string& white, const std::string& black, int round, int subRound, int number,
+                         int whiteNumber, int blackNumber) {
   SymbolTable& table = SymbolTable::Current();
   table.SetString("$GameBWhite", white, true);
   table.SetString("$GameBBlack", black, true);

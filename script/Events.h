@@ -9,8 +9,8 @@ void RaiseEvent(const std::string& eventName, bool wake);
 
 // The events with their variables set as the script language lists them.
 void RaiseSpoolGameEvent(int gameNumber);
-void RaiseGameBeginEvent(const std::string& white, const std::string& black, int round, int subRound,
-                         int number, int whiteNumber, int blackNumber);
+void RaiseGameBeginEvent(const std::string& white, const std::string& black, int round, int subRound, int number,
+                         int whiteNumber, int blackNumber);
 void RaiseGameEndEvent(const std::string& white, const std::string& black, int round, int subRound, int number,
                        int whiteNumber, int blackNumber, const std::string& result, const std::string& status);
 void RaiseRoundEndEvent(int round);

@@ -36,7 +36,7 @@ SymbolTable& ScopeTable(int depth) {
 // Enters a fresh variable scope; leaving it (also by an exception such as a
 // ParseError from a body) copies the globals back and restores the caller's table.
 class FunctionScope {
-public:
+ public:
   FunctionScope() : caller_(SymbolTable::Current()) {
     ++g_depth;
     SymbolTable::EnterScope(ScopeTable(g_depth));
@@ -48,7 +48,7 @@ public:
   FunctionScope(const FunctionScope&) = delete;
   FunctionScope& operator=(const FunctionScope&) = delete;
 
-private:
+ private:
   SymbolTable& caller_;
 };
 
@@ -57,7 +57,7 @@ private:
 // the expression, so without this a line of n bare words would read its
 // tails 2^n times; a known bare word is answered at once.
 class KnownBareWords {
-public:
+ public:
   bool Contains(const Statement& st, std::size_t position) const {
     auto it = words_.find(st.Id());
     return it != words_.end() && it->second.count(position) != 0;
@@ -67,7 +67,7 @@ public:
     words_[st.Id()].insert(position);
   }
 
-private:
+ private:
   static constexpr std::size_t kMaxStatements = 64;
   std::unordered_map<std::uint64_t, std::unordered_set<std::size_t>> words_;
 };
@@ -77,8 +77,10 @@ thread_local KnownBareWords t_bareWords;
 int ParenBalance(const Statement& st, std::size_t from, std::size_t to) {
   int balance = 0;
   for (std::size_t i = from; i < to; ++i) {
-    if (st.Token(i) == "(") ++balance;
-    else if (st.Token(i) == ")") --balance;
+    if (st.Token(i) == "(")
+      ++balance;
+    else if (st.Token(i) == ")")
+      --balance;
   }
   return balance;
 }
@@ -113,7 +115,7 @@ bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::
 // The lines of a function body after the header, with the reading rules of
 // the body: '#' lines skipped, trimmed, empty lines skipped, % expanded.
 class BodyLines {
-public:
+ public:
   explicit BodyLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   bool Next(std::string& line) {
     while (next_ < lines_.size()) {
@@ -128,7 +130,7 @@ public:
     return false;
   }
 
-private:
+ private:
   std::vector<std::string> lines_;
   std::size_t next_ = 1;  // line 0 is the header
 };
@@ -228,7 +230,7 @@ CallOutcome CallUserFunction(Variable& result, const std::string& word, const st
   if (g_depth >= kMaxFunctionDepth) {
     if (!g_unwinding)
       ScriptHooks::ScriptOutput().PrintConsole("Function %s calls nested more than %d deep; stopped.\n", word.c_str(),
-                                      kMaxFunctionDepth);
+                                               kMaxFunctionDepth);
     g_unwinding = true;
     return CallOutcome::Failed;
   }
@@ -291,8 +293,7 @@ bool ReadFunctionHelp(const std::string& path, std::vector<std::string>& help) {
   if (!ReadLinePieces(path, kMaxHelpLine, SIZE_MAX, lines) || lines.empty()) return false;
   if (!StartsWithNoCase(lines[0], "function")) return false;
   help.clear();
-  for (std::size_t i = 1; i < lines.size() && !lines[i].empty() && lines[i][0] == '#'; ++i)
-    help.push_back(lines[i]);
+  for (std::size_t i = 1; i < lines.size() && !lines[i].empty() && lines[i][0] == '#'; ++i) help.push_back(lines[i]);
   return true;
 }
 

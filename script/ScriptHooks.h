@@ -23,7 +23,7 @@ struct ScriptPlaces {
 // expansion of built-in % variables, the built-in functions of other owners,
 // the places of script files, the input that takes events, and the output.
 class ScriptHooks {
-public:
+ public:
   using Executor = std::function<bool(const Statement&)>;
   using LineExpander = std::function<void(std::string&)>;
   // True when it handled the call.

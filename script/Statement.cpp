@@ -9,9 +9,7 @@ std::uint64_t Statement::NextId() {
   return next++;
 }
 
-Statement::Statement(const std::string& line, bool stripQuotes) : stripQuotes_(stripQuotes) {
-  Tokenize(line);
-}
+Statement::Statement(const std::string& line, bool stripQuotes) : stripQuotes_(stripQuotes) { Tokenize(line); }
 
 std::string Statement::Token(std::size_t index) const {
   return index < tokens_.size() ? tokens_[index] : std::string();

@@ -8,7 +8,7 @@
 // One tokenized line of the script language: the line's text (at most
 // kMaxText characters, trailing white space removed) and its tokens.
 class Statement {
-public:
+ public:
   static constexpr std::size_t kMaxText = 510;
 
   Statement() = default;
@@ -36,7 +36,7 @@ public:
   // the second otherwise. Values are not tokenized again.
   void SubstituteVariables(bool fromFirst);
 
-private:
+ private:
   void Lex();
   void AddToken(std::string& current);
 

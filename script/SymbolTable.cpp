@@ -18,7 +18,7 @@ std::atomic<long long> SymbolTable::lockWaitMs_{SymbolTable::kLockWait.count()};
 
 // Takes the shared table lock for one operation; reports a time-out.
 class SymbolTable::Lock {
-public:
+ public:
   explicit Lock(std::chrono::milliseconds wait) : lock_(TableMutex(), std::defer_lock) {
     // An absolute deadline on the system clock: the relative wait goes through
     // a call the thread checker does not follow.
@@ -28,7 +28,7 @@ public:
   Lock() : Lock(std::chrono::milliseconds(lockWaitMs_.load())) {}
   bool Owns() const { return lock_.owns_lock(); }
 
-private:
+ private:
   std::unique_lock<std::timed_mutex> lock_;
 };
 

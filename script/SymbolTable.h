@@ -16,7 +16,7 @@
 // switching the current table for a user function call and copying the
 // globals in and out is atomic with respect to writers on other threads.
 class SymbolTable {
-public:
+ public:
   static constexpr std::chrono::milliseconds kLockWait{20000};
 
   SymbolTable();
@@ -57,7 +57,7 @@ public:
   // The wait for the lock; shortened by tests of the time-out.
   static void SetLockWait(std::chrono::milliseconds wait);
 
-private:
+ private:
   class Lock;
 
   SymbolTable& Target();

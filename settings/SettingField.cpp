@@ -18,8 +18,7 @@ SettingField TextField(const char* key, const char* shortKey, std::string Settin
 
 SettingField ChoiceField(const char* key, const char* shortKey, std::string Settings::*member,
                          std::vector<const char*> choices, std::vector<const char*> comments) {
-  return {key, shortKey, SettingKind::Text, member, nullptr, nullptr, std::move(comments), nullptr,
-          std::move(choices)};
+  return {key, shortKey, SettingKind::Text, member, nullptr, nullptr, std::move(comments), nullptr, std::move(choices)};
 }
 
 SettingField NumberField(const char* key, const char* shortKey, int Settings::*member,
@@ -109,8 +108,7 @@ std::string SettingRange::Describe(bool whole) const {
 }
 
 bool SettingField::Matches(const std::string& typed) const {
-  if (kind == SettingKind::DebugFiles)
-    return StartsWithNoCase(typed, key) || StartsWithNoCase(typed, shortKey);
+  if (kind == SettingKind::DebugFiles) return StartsWithNoCase(typed, key) || StartsWithNoCase(typed, shortKey);
   return EqualNoCase(typed, key) || EqualNoCase(typed, shortKey);
 }
 
@@ -124,8 +122,8 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
             return true;
           }
         }
-        Settings::RefuseValue(Format("Parameter %s not set: %s is expected, not '%s'.", key, ChoiceList().c_str(),
-                                     value.c_str()));
+        Settings::RefuseValue(
+            Format("Parameter %s not set: %s is expected, not '%s'.", key, ChoiceList().c_str(), value.c_str()));
         return false;
       }
       settings.*text = value;
@@ -163,8 +161,8 @@ bool SettingField::AssignInRange(Settings& settings, const std::string& value) c
   const bool whole = kind == SettingKind::Number;
   const std::optional<double> parsed = StrictNumber(value, whole);
   if (!parsed || !range->Contains(*parsed)) {
-    Settings::RefuseValue(Format("Parameter %s not set: %s is expected, not '%s'.", key,
-                                 range->Describe(whole).c_str(), value.c_str()));
+    Settings::RefuseValue(
+        Format("Parameter %s not set: %s is expected, not '%s'.", key, range->Describe(whole).c_str(), value.c_str()));
     return false;
   }
   if (whole)
@@ -251,7 +249,12 @@ const std::vector<SettingField>& GeneralFields() {
                      "tourneys.",
                      "#    Weak color preference means that difference of whites and blacks "
                      "stays <= 2."}),
-        {"SaveDebugFiles", "sdf", SettingKind::DebugFiles, nullptr, nullptr, nullptr,
+        {"SaveDebugFiles",
+         "sdf",
+         SettingKind::DebugFiles,
+         nullptr,
+         nullptr,
+         nullptr,
          {"#    Debug files are saved 0: always, 1: automatically or 2: never"}},
         NumberField("MaxBatchFileLines", "mbf", &Settings::MaxBatchFileLines,
                     {"#    Maximum file size for batch files. Since batch files must be "
@@ -269,10 +272,10 @@ const std::vector<SettingField>& GeneralFields() {
         SwitchField("AutoSave", "as", &Settings::AutoSave,
                     {"#    AutoSave. Tourney is automatically saved after every game, before "
                      "quitting etc."}),
-        ChoiceField("SwissSystem", "ss", &Settings::SwissSystem, {"brackets", "matching", "bracketsonly"},
-                    {"#    Swiss pairing system: brackets (score brackets paired by a search) or",
-                     "#    matching (the whole round as one weighted maximum matching; odd fields",
-                     "#    give a bye)."}),
+        ChoiceField(
+            "SwissSystem", "ss", &Settings::SwissSystem, {"brackets", "matching", "bracketsonly"},
+            {"#    Swiss pairing system: brackets (score brackets paired by a search) or",
+             "#    matching (the whole round as one weighted maximum matching; odd fields", "#    give a bye)."}),
     };
     return list;
   }();
@@ -326,27 +329,26 @@ const std::vector<SettingField>& GameFields() {
                 {"#    Opening file: EPD/FEN lines or PGN games; every spooled game starts from the",
                  "#    next opening, both games of a pair of players from the same. Empty: none."}),
       RangedNumber("OpeningPlies", "opp", &Settings::OpeningPlies, {0, 1000},
-                  {"#    Plies taken from each game of a PGN opening file, 0: all of them."}),
+                   {"#    Plies taken from each game of a PGN opening file, 0: all of them."}),
       SwitchField("OpeningShuffle", "ops", &Settings::OpeningShuffle,
                   {"#    Openings in a random order fixed by OpeningSeed (1) or in file order (0)."}),
       RangedNumber("OpeningSeed", "opseed", &Settings::OpeningSeed, {0, kLargestInt}),
       RangedNumber("AdjudicateDrawMove", "adm", &Settings::AdjudicateDrawMove, kMoves,
-                  {"#    Draw adjudication: after move AdjudicateDrawMove, when both engines' scores",
-                   "#    stay within AdjudicateDrawScore centipawns for AdjudicateDrawCount moves",
-                   "#    (0: off)."}),
+                   {"#    Draw adjudication: after move AdjudicateDrawMove, when both engines' scores",
+                    "#    stay within AdjudicateDrawScore centipawns for AdjudicateDrawCount moves", "#    (0: off)."}),
       RangedNumber("AdjudicateDrawCount", "adc", &Settings::AdjudicateDrawCount, kMoves),
       RangedNumber("AdjudicateDrawScore", "ads", &Settings::AdjudicateDrawScore, kCentipawns),
       RangedNumber("AdjudicateWinCount", "awc", &Settings::AdjudicateWinCount, kMoves,
-                  {"#    Win adjudication: when both engines agree for AdjudicateWinCount moves",
-                   "#    (0: off) that one side is AdjudicateWinScore centipawns or more ahead."}),
+                   {"#    Win adjudication: when both engines agree for AdjudicateWinCount moves",
+                    "#    (0: off) that one side is AdjudicateWinScore centipawns or more ahead."}),
       RangedNumber("AdjudicateWinScore", "aws", &Settings::AdjudicateWinScore, kCentipawns),
       RangedNumber("AdjudicateMaxMoves", "amm", &Settings::AdjudicateMaxMoves, kMoves,
-                  {"#    A game is drawn after this many moves, 0: never."}),
+                   {"#    A game is drawn after this many moves, 0: never."}),
       RangedDecimal("MoveTime", "mt", &Settings::MoveTime, {0, 86400},
-                   {"#    Fixed time per move in seconds (decimals allowed) instead of the tourney's",
-                    "#    time control, 0: off."}),
+                    {"#    Fixed time per move in seconds (decimals allowed) instead of the tourney's",
+                     "#    time control, 0: off."}),
       RangedNumber("SearchNodes", "snodes", &Settings::SearchNodes, {0, kLargestInt},
-                  {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
+                   {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
       RangedNumber("SearchDepth", "sdepth", &Settings::SearchDepth, {0, 1000}),
   };
   return fields;
@@ -366,13 +368,13 @@ const std::vector<SettingField>& SprtFields() {
 const std::vector<SettingField>& RunningFields() {
   static const std::vector<SettingField> fields{
       RangedNumber("GameStartWait", "gsw", &Settings::GameStartWait, kPause,
-                  {"#    GameStartWait in milliseconds. After starting a game the Runner waits this",
-                   "#    long before it looks at the board's debug file."}),
+                   {"#    GameStartWait in milliseconds. After starting a game the Runner waits this",
+                    "#    long before it looks at the board's debug file."}),
       RangedNumber("GameEndWait", "gew", &Settings::GameEndWait, kPause,
-                  {"#    GameEndWait in milliseconds. After a game the Runner waits this long",
-                   "#    before it starts the next one."}),
+                   {"#    GameEndWait in milliseconds. After a game the Runner waits this long",
+                    "#    before it starts the next one."}),
       RangedNumber("Concurrency", "cc", &Settings::Concurrency, {1, Settings::kMaxConcurrency},
-                  {"#    Concurrency. How many games the Runner plays at the same time."}),
+                   {"#    Concurrency. How many games the Runner plays at the same time."}),
   };
   return fields;
 }
@@ -390,9 +392,8 @@ const std::vector<SettingField>& LauncherFields() {
 }
 
 const SettingField* FindSettingField(const std::string& typed) {
-  for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
-        &GameFields(), &LauncherFields()}) {
+  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(),
+                            &SprtFields(), &GameFields(), &LauncherFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

@@ -113,19 +113,19 @@ class Settings {
   double SprtBeta = 0.05;
 
   // --- Every spooled game: openings, adjudication, search limits ---
-  std::string OpeningFile;            // EPD/FEN lines or PGN games; empty: none
-  int OpeningPlies = 0;               // plies taken from each PGN game; 0: all
-  bool OpeningShuffle = false;        // openings in a fixed random order
-  int OpeningSeed = 1;                // the seed of that order
-  int AdjudicateDrawMove = 40;        // draws only after this move
-  int AdjudicateDrawCount = 0;        // moves each within the draw score; 0: off
-  int AdjudicateDrawScore = 10;       // centipawns
-  int AdjudicateWinCount = 0;         // moves both engines agree on a winner; 0: off
-  int AdjudicateWinScore = 1000;      // centipawns
-  int AdjudicateMaxMoves = 0;         // a draw after this many moves; 0: off
-  double MoveTime = 0;                // seconds per move; 0: the tourney's clock
-  int SearchNodes = 0;                // nodes per search of every engine; 0: none
-  int SearchDepth = 0;                // plies per search of every engine; 0: none
+  std::string OpeningFile;        // EPD/FEN lines or PGN games; empty: none
+  int OpeningPlies = 0;           // plies taken from each PGN game; 0: all
+  bool OpeningShuffle = false;    // openings in a fixed random order
+  int OpeningSeed = 1;            // the seed of that order
+  int AdjudicateDrawMove = 40;    // draws only after this move
+  int AdjudicateDrawCount = 0;    // moves each within the draw score; 0: off
+  int AdjudicateDrawScore = 10;   // centipawns
+  int AdjudicateWinCount = 0;     // moves both engines agree on a winner; 0: off
+  int AdjudicateWinScore = 1000;  // centipawns
+  int AdjudicateMaxMoves = 0;     // a draw after this many moves; 0: off
+  double MoveTime = 0;            // seconds per move; 0: the tourney's clock
+  int SearchNodes = 0;            // nodes per search of every engine; 0: none
+  int SearchDepth = 0;            // plies per search of every engine; 0: none
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

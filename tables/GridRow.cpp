@@ -209,6 +209,4 @@ int32_t GridRow::PointsIn(const Game& game) const {
   return game.WhiteNumber == row_->Number ? WhitePointsOf(game.Result) : BlackPointsOf(game.Result);
 }
 
-bool GridRow::Won(const Game& game) const {
-  return PointsIn(game) == 4;
-}
+bool GridRow::Won(const Game& game) const { return PointsIn(game) == 4; }

@@ -13,7 +13,7 @@ class Tourney;
 // The grid cells of one table row. The row player's own games are indexed
 // once by opponent and by round, so a cell never looks at other games.
 class GridRow {
-public:
+ public:
   GridRow(const Tourney& tourney, const ResultTable& options, const TableLayout& layout);
 
   void Load(const Player& rowPlayer);
@@ -22,7 +22,7 @@ public:
   // The unpadded cell of a column (1-based).
   std::string Cell(int32_t column) const;
 
-private:
+ private:
   std::string RoundRobinCell(int32_t column) const;
   std::string SwissCell(int32_t round) const;
   std::string SwissSubRoundsCell(int32_t round) const;

@@ -23,32 +23,36 @@ std::string HtmlText(const std::string& text) {
   escaped.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c; break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+        break;
     }
   }
   return escaped;
 }
 
-std::string Cell(const std::string& content) {
-  return "        <td>" + content + "</td>\n";
-}
+std::string Cell(const std::string& content) { return "        <td>" + content + "</td>\n"; }
 
-std::string GridCell(int32_t number) {
-  return Cell("<center>" + std::to_string(number) + "</center>");
-}
+std::string GridCell(int32_t number) { return Cell("<center>" + std::to_string(number) + "</center>"); }
 
-std::string Centred(const std::string& text) {
-  return "<p align=\"center\">" + text + "</p>";
-}
+std::string Centred(const std::string& text) { return "<p align=\"center\">" + text + "</p>"; }
 
 }  // namespace
 
-HtmlTableWriter::HtmlTableWriter(const Tourney& tourney, const ResultTable& options,
-                                 const TableLayout& layout, const Settings& settings)
+HtmlTableWriter::HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout,
+                                 const Settings& settings)
     : tourney_(tourney), options_(options), layout_(layout), settings_(settings) {}
 
 std::string HtmlTableWriter::Write() const {
@@ -71,8 +75,11 @@ std::string HtmlTableWriter::Head() const {
   const std::string name = HtmlText(tourney_.Name);
   return "<html>\n\n<head>\n"
          "<meta http-equiv=\"Content-Type\"\ncontent=\"text/html; charset=iso-8859-1\">\n"
-         "<title>" + name + "</title>\n\n<body>\n"
-         "<p><font size=\"6\">" + name + "</font></p>";
+         "<title>" +
+         name +
+         "</title>\n\n<body>\n"
+         "<p><font size=\"6\">" +
+         name + "</font></p>";
 }
 
 std::string HtmlTableWriter::Description() const {
@@ -93,11 +100,9 @@ std::string HtmlTableWriter::GauntletScore() const {
   const Player* gauntlet = tourney_.FindByNumber(tourney_.GauntletPlayer);
   const int32_t points = gauntlet ? gauntlet->Points : 0;
   char text[160];
-  std::snprintf(text, sizeof text,
-                " playing %d %s against each other engine.\nScore: %d%s / %d (%d%%)</p>",
-                tourney_.Rounds, tourney_.Rounds < 2 ? "game" : "games", points / 4,
-                points % 4 >= 2 ? ".5" : "", gauntlet ? gauntlet->GamesPlayed : 0,
-                gauntlet ? gauntlet->Percentage : 0);
+  std::snprintf(text, sizeof text, " playing %d %s against each other engine.\nScore: %d%s / %d (%d%%)</p>",
+                tourney_.Rounds, tourney_.Rounds < 2 ? "game" : "games", points / 4, points % 4 >= 2 ? ".5" : "",
+                gauntlet ? gauntlet->GamesPlayed : 0, gauntlet ? gauntlet->Percentage : 0);
   return "<p>" + (gauntlet ? HtmlText(gauntlet->Name) : std::string()) + text;
 }
 
@@ -106,9 +111,15 @@ std::string HtmlTableWriter::HeadingCells() const {
   std::string cells;
   for (const TableLayout::Heading& heading : layout_.Headings()) {
     switch (heading.column) {
-      case Column::Rank: cells += Cell("Rank"); break;
-      case Column::Number: cells += Cell("Number"); break;
-      case Column::Name: cells += Cell("Name"); break;
+      case Column::Rank:
+        cells += Cell("Rank");
+        break;
+      case Column::Number:
+        cells += Cell("Number");
+        break;
+      case Column::Name:
+        cells += Cell("Name");
+        break;
       case Column::Grid:
         // The page numbers a gauntlet's rounds one by one.
         if (heading.gridNumber > 0) {
@@ -117,13 +128,27 @@ std::string HtmlTableWriter::HeadingCells() const {
           for (int32_t round = 1; round <= tourney_.Rounds; ++round) cells += GridCell(round);
         }
         break;
-      case Column::Points: cells += Cell("Points"); break;
-      case Column::Buchholz: cells += Cell("Buch"); break;
-      case Column::SB: cells += Cell("S-B"); break;
-      case Column::Elo: cells += Cell("Elo"); break;
-      case Column::Interval: cells += Cell("95%"); break;
-      case Column::Los: cells += Cell("LOS"); break;
-      case Column::Ptnml: cells += Cell("Ptnml(0-2)"); break;
+      case Column::Points:
+        cells += Cell("Points");
+        break;
+      case Column::Buchholz:
+        cells += Cell("Buch");
+        break;
+      case Column::SB:
+        cells += Cell("S-B");
+        break;
+      case Column::Elo:
+        cells += Cell("Elo");
+        break;
+      case Column::Interval:
+        cells += Cell("95%");
+        break;
+      case Column::Los:
+        cells += Cell("LOS");
+        break;
+      case Column::Ptnml:
+        cells += Cell("Ptnml(0-2)");
+        break;
     }
   }
   return cells;
@@ -168,17 +193,15 @@ std::string HtmlTableWriter::PointsText(const Player& player) const {
 std::string HtmlTableWriter::BarText(const Player& player) const {
   if (options_.BarGraphic) {
     const std::string dir = HtmlText(settings_.PicsDir);
-    return ScoreText::Bar(player.Points, {"<img src=\"" + dir + "break.gif\">",
-                                          "<img src=\"" + dir + "full.gif\">",
+    return ScoreText::Bar(player.Points, {"<img src=\"" + dir + "break.gif\">", "<img src=\"" + dir + "full.gif\">",
                                           "<img src=\"" + dir + "half.gif\">"});
   }
-  return ScoreText::Bar(player.Points, {"<font color=\"#0000FF\">|</font>",
-                                        "<font color=\"#FF0000\">#</font>",
+  return ScoreText::Bar(player.Points, {"<font color=\"#0000FF\">|</font>", "<font color=\"#FF0000\">#</font>",
                                         "<font color=\"#FF0000\">\\</font>"});
 }
 
 std::string HtmlTableWriter::Footer() {
   return std::string("<hr><p><font color=\"#000000\" size=\"2\">This tourney was arranged with </font>") +
-         "<a href=\"" + kHomePage + "\">" + "<font size=\"2\">" + kProductName + " " + kVersion +
-         "</font>" + "</a>" + "</p></body>\n</html>\n";
+         "<a href=\"" + kHomePage + "\">" + "<font size=\"2\">" + kProductName + " " + kVersion + "</font>" + "</a>" +
+         "</p></body>\n</html>\n";
 }

@@ -12,13 +12,13 @@ class Tourney;
 // The standings as a complete web page: the tourney's description, the
 // table and a footer.
 class HtmlTableWriter {
-public:
+ public:
   HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout,
                   const Settings& settings);
 
   std::string Write() const;
 
-private:
+ private:
   std::string Head() const;
   std::string Description() const;
   std::string GauntletScore() const;

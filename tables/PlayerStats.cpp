@@ -8,30 +8,33 @@
 namespace {
 
 bool Counts(const Game& game) {
-  return game.Status == GameStatus::READY &&
-         (game.Result == GameResult::WHITE_WIN || game.Result == GameResult::BLACK_WIN ||
-          game.Result == GameResult::DRAW);
+  return game.Status == GameStatus::READY && (game.Result == GameResult::WHITE_WIN ||
+                                              game.Result == GameResult::BLACK_WIN || game.Result == GameResult::DRAW);
 }
 
 // The player's points in the game in half points: 2, 1 or 0.
 int32_t HalfPointsOf(const Game& game, int32_t player) {
-  const int32_t quarters = game.WhiteNumber == player ? WhitePointsOf(game.Result)
-                                                      : BlackPointsOf(game.Result);
+  const int32_t quarters = game.WhiteNumber == player ? WhitePointsOf(game.Result) : BlackPointsOf(game.Result);
   return quarters / 2;
 }
 
 void CountGame(PlayerResults& results, const Game& game, int32_t player) {
   switch (HalfPointsOf(game, player)) {
-    case 2: ++results.wins; break;
-    case 1: ++results.draws; break;
-    default: ++results.losses; break;
+    case 2:
+      ++results.wins;
+      break;
+    case 1:
+      ++results.draws;
+      break;
+    default:
+      ++results.losses;
+      break;
   }
 }
 
 // Counts the games against one opponent, in game-list order; false when they
 // do not come in pairs with colours reversed.
-bool CountAgainstOne(PlayerResults& results, const std::vector<const Game*>& games,
-                     int32_t player) {
+bool CountAgainstOne(PlayerResults& results, const std::vector<const Game*>& games, int32_t player) {
   for (const Game* game : games) {
     if (Counts(*game)) CountGame(results, *game, player);
   }
@@ -44,8 +47,7 @@ bool CountAgainstOne(PlayerResults& results, const std::vector<const Game*>& gam
       paired = false;
       continue;
     }
-    if (Counts(first) && Counts(second))
-      ++results.pairs[HalfPointsOf(first, player) + HalfPointsOf(second, player)];
+    if (Counts(first) && Counts(second)) ++results.pairs[HalfPointsOf(first, player) + HalfPointsOf(second, player)];
   }
   return paired;
 }
@@ -75,9 +77,7 @@ EloStats::Sample PlayerResults::Sample() const {
 
 namespace PlayerStats {
 
-PlayerResults ResultsOf(const Tourney& tourney, int32_t player) {
-  return Collect(tourney, player, 0);
-}
+PlayerResults ResultsOf(const Tourney& tourney, int32_t player) { return Collect(tourney, player, 0); }
 
 PlayerResults ResultsAgainst(const Tourney& tourney, int32_t player, int32_t opponent) {
   return Collect(tourney, player, opponent);

@@ -22,13 +22,9 @@ bool IsSwitchOn(const std::string& value) {
 }
 
 // The option word and its key agree over the length of the shorter of them.
-bool MatchesShort(const std::string& word, const char* key) {
-  return EqualNoCaseShorter(word, key);
-}
+bool MatchesShort(const std::string& word, const char* key) { return EqualNoCaseShorter(word, key); }
 
-bool BeginsWith(const std::string& word, const char* key) {
-  return StartsWithNoCase(word, key);
-}
+bool BeginsWith(const std::string& word, const char* key) { return StartsWithNoCase(word, key); }
 
 // The directory part of a path, with its trailing '/'; empty for a bare name.
 std::string DirectoryOf(const std::string& path) {
@@ -44,10 +40,7 @@ bool WriteFile(std::FILE* file, const std::string& text) {
 }  // namespace
 
 ResultTable::ResultTable(Tourney& tourney, Output& output, Settings& settings)
-    : Path(tourney.FilesPath + kDefaultPage),
-      tourney_(tourney),
-      output_(output),
-      settings_(settings) {}
+    : Path(tourney.FilesPath + kDefaultPage), tourney_(tourney), output_(output), settings_(settings) {}
 
 bool ResultTable::WriteHtml() {
   std::lock_guard lock(tourney_.Mutex());
@@ -124,29 +117,53 @@ void ResultTable::ApplyOptionArgument(const std::string& argument, bool tableCom
   const bool off = argument.size() > 1 && (argument[1] == 'x' || argument[1] == 'X');
   const std::string word = argument.substr(off ? 2 : 1);
   const bool on = !off;
-  if (MatchesShort(word, "so")) Sort = on;
-  else if (MatchesShort(word, "nu")) Number = on;
-  else if (BeginsWith(word, "gridp")) GridPoints = on;
-  else if (MatchesShort(word, "gr")) Grid = on;
-  else if (MatchesShort(word, "co")) Comparison = on;
-  else if (MatchesShort(word, "ra")) Rank = on;
-  else if (tableCommand && BeginsWith(word, "barg")) BarGraphic = on;
-  else if (MatchesShort(word, "ba")) Bar = on;
-  else if (MatchesShort(word, "au")) AutoSort = on;
-  else if (MatchesShort(word, "ga")) Games = on;
-  else if (MatchesShort(word, "el")) Elo = on;
-  else if (MatchesShort(word, "lo")) LOS = on;
-  else if (MatchesShort(word, "pt")) Ptnml = on;
+  if (MatchesShort(word, "so"))
+    Sort = on;
+  else if (MatchesShort(word, "nu"))
+    Number = on;
+  else if (BeginsWith(word, "gridp"))
+    GridPoints = on;
+  else if (MatchesShort(word, "gr"))
+    Grid = on;
+  else if (MatchesShort(word, "co"))
+    Comparison = on;
+  else if (MatchesShort(word, "ra"))
+    Rank = on;
+  else if (tableCommand && BeginsWith(word, "barg"))
+    BarGraphic = on;
+  else if (MatchesShort(word, "ba"))
+    Bar = on;
+  else if (MatchesShort(word, "au"))
+    AutoSort = on;
+  else if (MatchesShort(word, "ga"))
+    Games = on;
+  else if (MatchesShort(word, "el"))
+    Elo = on;
+  else if (MatchesShort(word, "lo"))
+    LOS = on;
+  else if (MatchesShort(word, "pt"))
+    Ptnml = on;
 }
 
 bool* ResultTable::OptionNamed(const std::string& name) {
   const std::pair<const char*, bool*> options[] = {
-      {"Games", &Games},           {"HTML", &HTML},       {"GridPoints", &GridPoints},
-      {"Grid", &Grid},             {"Number", &Number},   {"Sort", &Sort},
-      {"TotalPoints", &TotalPoints}, {"Comparison", &Comparison}, {"Buchholz", &Buchholz},
-      {"SB", &SB},                 {"Rank", &Rank},       {"Bar", &Bar},
-      {"BarGraphic", &BarGraphic}, {"AutoSort", &AutoSort}, {"Elo", &Elo},
-      {"LOS", &LOS},               {"Ptnml", &Ptnml},
+      {"Games", &Games},
+      {"HTML", &HTML},
+      {"GridPoints", &GridPoints},
+      {"Grid", &Grid},
+      {"Number", &Number},
+      {"Sort", &Sort},
+      {"TotalPoints", &TotalPoints},
+      {"Comparison", &Comparison},
+      {"Buchholz", &Buchholz},
+      {"SB", &SB},
+      {"Rank", &Rank},
+      {"Bar", &Bar},
+      {"BarGraphic", &BarGraphic},
+      {"AutoSort", &AutoSort},
+      {"Elo", &Elo},
+      {"LOS", &LOS},
+      {"Ptnml", &Ptnml},
   };
   for (const auto& [optionName, field] : options) {
     if (EqualNoCase(name, optionName)) return field;

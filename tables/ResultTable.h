@@ -10,7 +10,7 @@ class Tourney;
 // The standings table of one tourney: the options that decide its columns and
 // the writing of it as text or as an HTML page, to a file or the console.
 class ResultTable {
-public:
+ public:
   ResultTable(Tourney& tourney, Output& output, Settings& settings);
   ResultTable(const ResultTable&) = delete;
   ResultTable& operator=(const ResultTable&) = delete;
@@ -53,7 +53,7 @@ public:
   // Get: the table's variables and their values.
   void ShowVariables() const;
 
-private:
+ private:
   bool* OptionNamed(const std::string& name);
 
   Tourney& tourney_;

@@ -15,8 +15,7 @@ constexpr size_t kMaxClasses = 8;
 // with c_j = x_j - s. It falls as lambda grows, from +inf at the lower end of
 // the range where all p_j stay positive to -inf at its upper end, so it has
 // exactly one root.
-double MeanGap(std::span<const double> frequencies, std::span<const double> offsets,
-               double lambda, double& slope) {
+double MeanGap(std::span<const double> frequencies, std::span<const double> offsets, double lambda, double& slope) {
   double gap = 0.0;
   slope = 0.0;
   for (size_t j = 0; j < offsets.size(); ++j) {
@@ -74,13 +73,11 @@ double LowerBound(const Hypotheses& test) { return std::log(test.beta / (1.0 - t
 double UpperBound(const Hypotheses& test) { return std::log((1.0 - test.beta) / test.alpha); }
 
 bool IsValid(const Hypotheses& test) {
-  return test.alpha > 0.0 && test.alpha < 1.0 && test.beta > 0.0 && test.beta < 1.0 &&
-         test.alpha + test.beta < 1.0 && test.elo0 < test.elo1 && std::isfinite(test.elo0) &&
-         std::isfinite(test.elo1);
+  return test.alpha > 0.0 && test.alpha < 1.0 && test.beta > 0.0 && test.beta < 1.0 && test.alpha + test.beta < 1.0 &&
+         test.elo0 < test.elo1 && std::isfinite(test.elo0) && std::isfinite(test.elo1);
 }
 
-double LogLikelihoodRatio(std::span<const double> scores, std::span<const double> counts,
-                          const Hypotheses& test) {
+double LogLikelihoodRatio(std::span<const double> scores, std::span<const double> counts, const Hypotheses& test) {
   const size_t classes = scores.size();
   if (classes != counts.size() || classes > kMaxClasses) return 0.0;
   double total = 0.0;
@@ -99,8 +96,7 @@ double LogLikelihoodRatio(std::span<const double> scores, std::span<const double
   return llr;
 }
 
-double GamesLogLikelihoodRatio(int32_t wins, int32_t draws, int32_t losses,
-                               const Hypotheses& test) {
+double GamesLogLikelihoodRatio(int32_t wins, int32_t draws, int32_t losses, const Hypotheses& test) {
   static constexpr std::array<double, 3> kScores{0.0, 0.5, 1.0};
   const std::array<double, 3> counts{double(losses), double(draws), double(wins)};
   return LogLikelihoodRatio(kScores, counts, test);

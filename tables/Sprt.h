@@ -42,12 +42,10 @@ inline constexpr double kPriorCount = 1e-3;
 //   p_j = f_j / (1 + lambda (x_j - s))
 // with f_j the observed frequencies and lambda the root that makes the mean s.
 // The ratio is sum n_j ln(p1_j / p0_j). Without results it is 0.
-double LogLikelihoodRatio(std::span<const double> scores, std::span<const double> counts,
-                          const Hypotheses& test);
+double LogLikelihoodRatio(std::span<const double> scores, std::span<const double> counts, const Hypotheses& test);
 
 // Single games: a loss, a draw or a win (the trinomial form).
-double GamesLogLikelihoodRatio(int32_t wins, int32_t draws, int32_t losses,
-                               const Hypotheses& test);
+double GamesLogLikelihoodRatio(int32_t wins, int32_t draws, int32_t losses, const Hypotheses& test);
 // Pairs of games with colours reversed, by their score in half points (the
 // pentanomial form).
 double PairsLogLikelihoodRatio(const EloStats::PairCounts& pairs, const Hypotheses& test);

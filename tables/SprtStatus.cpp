@@ -25,8 +25,7 @@ SprtState Evaluate(const Tourney& tourney, const Settings& settings) {
   state.samples = sample.count;
   if (!state.valid) return state;
   state.llr = results.paired ? Sprt::PairsLogLikelihoodRatio(results.pairs, state.test)
-                             : Sprt::GamesLogLikelihoodRatio(results.wins, results.draws,
-                                                             results.losses, state.test);
+                             : Sprt::GamesLogLikelihoodRatio(results.wins, results.draws, results.losses, state.test);
   state.lower = Sprt::LowerBound(state.test);
   state.upper = Sprt::UpperBound(state.test);
   state.decision = Sprt::Decide(state.llr, state.test);
@@ -36,18 +35,17 @@ SprtState Evaluate(const Tourney& tourney, const Settings& settings) {
 std::string Line(const SprtState& state) {
   if (!state.active) return std::string();
   char text[160];
-  std::snprintf(text, sizeof text, ", elo0 %g elo1 %g alpha %g beta %g: ", state.test.elo0,
-                state.test.elo1, state.test.alpha, state.test.beta);
+  std::snprintf(text, sizeof text, ", elo0 %g elo1 %g alpha %g beta %g: ", state.test.elo0, state.test.elo1,
+                state.test.alpha, state.test.beta);
   std::string line = "SPRT " + state.first + " - " + state.second + text;
   if (!state.valid) {
-    return line + "not tested, elo0 must be below elo1, alpha and beta between 0 and 1 "
-                  "and their sum below 1";
+    return line +
+           "not tested, elo0 must be below elo1, alpha and beta between 0 and 1 "
+           "and their sum below 1";
   }
   const int count = state.paired ? state.samples : state.games;
-  const char* unit = state.paired ? (count == 1 ? "pair of games" : "pairs of games")
-                                  : (count == 1 ? "game" : "games");
-  std::snprintf(text, sizeof text, "LLR %.2f (%.2f, %.2f), %d %s", state.llr, state.lower,
-                state.upper, count, unit);
+  const char* unit = state.paired ? (count == 1 ? "pair of games" : "pairs of games") : (count == 1 ? "game" : "games");
+  std::snprintf(text, sizeof text, "LLR %.2f (%.2f, %.2f), %d %s", state.llr, state.lower, state.upper, count, unit);
   line += text;
   if (state.decision == Sprt::Decision::AcceptH1) line += ", H1 accepted";
   if (state.decision == Sprt::Decision::AcceptH0) line += ", H0 accepted";

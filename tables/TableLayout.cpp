@@ -73,9 +73,8 @@ void TableLayout::ComputeHeadings(const Tourney& tourney, const ResultTable& opt
     if (tourney.Type == TourneyType::GAUNTLET) {
       add(Column::Grid, tourney.Rounds);
     } else {
-      const int32_t columns = tourney.Type == TourneyType::ROUND_ROBIN
-                                  ? static_cast<int32_t>(tourney.Players.size())
-                                  : tourney.Rounds;
+      const int32_t columns =
+          tourney.Type == TourneyType::ROUND_ROBIN ? static_cast<int32_t>(tourney.Players.size()) : tourney.Rounds;
       for (int32_t column = 1; column <= columns; ++column) add(Column::Grid, GridWidth, column);
     }
   }
@@ -151,17 +150,14 @@ void TableLayout::FindUncertainPlayers(const Tourney& tourney) {
   }
 }
 
-void TableLayout::ComputeStatistics(const Tourney& tourney, const ResultTable& options,
-                                    const Settings& settings) {
+void TableLayout::ComputeStatistics(const Tourney& tourney, const ResultTable& options, const Settings& settings) {
   sprtLine_ = SprtStatus::Line(SprtStatus::Evaluate(tourney, settings));
   statsByNumber_.assign(tourney.Players.size() + 1, StatCells{});
   if (!options.Elo && !options.LOS && !options.Ptnml) return;
   // The rows that are shown, in their order: LOS compares each with the next.
   std::vector<const Player*> shown;
   for (const Player* player : rows_) {
-    if (!player || player->Number < 1 ||
-        player->Number >= static_cast<int32_t>(statsByNumber_.size()))
-      continue;
+    if (!player || player->Number < 1 || player->Number >= static_cast<int32_t>(statsByNumber_.size())) continue;
     if (tourney.Type == TourneyType::GAUNTLET && player->Number == tourney.GauntletPlayer) continue;
     shown.push_back(player);
   }

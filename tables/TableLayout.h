@@ -12,7 +12,7 @@ class Tourney;
 // What one table output computes before writing: the column widths, the row
 // order and which players carry uncertain results.
 class TableLayout {
-public:
+ public:
   TableLayout(Tourney& tourney, const ResultTable& options, const Settings& settings);
 
   int32_t RankWidth = 4;
@@ -56,13 +56,12 @@ public:
   // A READY game of the player has result UNKNOWN or UNFINISHED.
   bool IsUncertain(const Player& player) const;
 
-private:
+ private:
   void ComputeWidths(Tourney& tourney, const ResultTable& options);
   void ComputeRows(const Tourney& tourney, const ResultTable& options);
   void ComputeHeadings(const Tourney& tourney, const ResultTable& options);
   void FindUncertainPlayers(const Tourney& tourney);
-  void ComputeStatistics(const Tourney& tourney, const ResultTable& options,
-                         const Settings& settings);
+  void ComputeStatistics(const Tourney& tourney, const ResultTable& options, const Settings& settings);
 
   std::vector<const Player*> rows_;
   std::vector<int32_t> positionOfNumber_;

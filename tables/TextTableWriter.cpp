@@ -12,8 +12,7 @@
 using ScoreText::PadLeft;
 using ScoreText::PadRight;
 
-TextTableWriter::TextTableWriter(const Tourney& tourney, const ResultTable& options,
-                                 const TableLayout& layout)
+TextTableWriter::TextTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout)
     : tourney_(tourney), options_(options), layout_(layout) {}
 
 std::string TextTableWriter::Write() const {
@@ -35,9 +34,8 @@ std::string TextTableWriter::GauntletScoreLine() const {
   const Player* gauntlet = tourney_.FindByNumber(tourney_.GauntletPlayer);
   const int32_t points = gauntlet ? gauntlet->Points : 0;
   char line[128];
-  std::snprintf(line, sizeof line, " playing %d %s against each other engine. Score: %d%s",
-                tourney_.Rounds, tourney_.Rounds < 2 ? "game" : "games", points / 4,
-                points % 4 >= 2 ? ".5" : "");
+  std::snprintf(line, sizeof line, " playing %d %s against each other engine. Score: %d%s", tourney_.Rounds,
+                tourney_.Rounds < 2 ? "game" : "games", points / 4, points % 4 >= 2 ? ".5" : "");
   char tail[64];
   std::snprintf(tail, sizeof tail, " / %d (%d%%)\n\n", gauntlet ? gauntlet->GamesPlayed : 0,
                 gauntlet ? gauntlet->Percentage : 0);
@@ -49,18 +47,29 @@ namespace {
 std::string HeadingText(const TableLayout::Heading& heading) {
   using Column = TableLayout::Column;
   switch (heading.column) {
-    case Column::Rank: return "Rank";
-    case Column::Number: return "No";
-    case Column::Name: return "Name";
+    case Column::Rank:
+      return "Rank";
+    case Column::Number:
+      return "No";
+    case Column::Name:
+      return "Name";
     // A gauntlet's rounds go without numbers.
-    case Column::Grid: return heading.gridNumber > 0 ? std::to_string(heading.gridNumber) : "";
-    case Column::Points: return "Pts";
-    case Column::Buchholz: return "Buch";
-    case Column::SB: return "S-B";
-    case Column::Elo: return "Elo";
-    case Column::Interval: return "95%";
-    case Column::Los: return "LOS";
-    case Column::Ptnml: return "Ptnml(0-2)";
+    case Column::Grid:
+      return heading.gridNumber > 0 ? std::to_string(heading.gridNumber) : "";
+    case Column::Points:
+      return "Pts";
+    case Column::Buchholz:
+      return "Buch";
+    case Column::SB:
+      return "S-B";
+    case Column::Elo:
+      return "Elo";
+    case Column::Interval:
+      return "95%";
+    case Column::Los:
+      return "LOS";
+    case Column::Ptnml:
+      return "Ptnml(0-2)";
   }
   return "";
 }
@@ -71,9 +80,9 @@ std::string TextTableWriter::HeadingLine() const {
   std::string line;
   for (const TableLayout::Heading& heading : layout_.Headings()) {
     const std::string text = HeadingText(heading);
-    line += (heading.column == TableLayout::Column::Grid ? PadLeft(text, heading.width)
-                                                          : PadRight(text, heading.width)) +
-            "|";
+    line +=
+        (heading.column == TableLayout::Column::Grid ? PadLeft(text, heading.width) : PadRight(text, heading.width)) +
+        "|";
   }
   return line + "\n";
 }
@@ -107,13 +116,12 @@ std::string TextTableWriter::PlayerLine(const Player& player, GridRow& grid) con
     if (tourney_.Type == TourneyType::SWISS) {
       line += PadLeft((uncertain ? "*" : "") + ScoreText::Quarters(player.Buchholz), layout_.BuchholzWidth) + "|";
     }
-    line += PadLeft((uncertain ? "*" : " ") + ScoreText::QuartersTwoPlaces(player.SonnebornBerger),
-                    layout_.SBWidth) + "|";
+    line +=
+        PadLeft((uncertain ? "*" : " ") + ScoreText::QuartersTwoPlaces(player.SonnebornBerger), layout_.SBWidth) + "|";
   }
   const TableLayout::StatCells& stats = layout_.Stats(player);
   if (options_.Elo) {
-    line += PadLeft(stats.elo, layout_.EloWidth) + "|" +
-            PadLeft(stats.interval, layout_.IntervalWidth) + "|";
+    line += PadLeft(stats.elo, layout_.EloWidth) + "|" + PadLeft(stats.interval, layout_.IntervalWidth) + "|";
   }
   if (options_.LOS) line += PadLeft(stats.los, layout_.LosWidth) + "|";
   if (options_.Ptnml) line += PadLeft(stats.ptnml, layout_.PtnmlWidth) + "|";

@@ -10,12 +10,12 @@ class Tourney;
 
 // The standings as a fixed-width text table with "|" separators.
 class TextTableWriter {
-public:
+ public:
   TextTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout);
 
   std::string Write() const;
 
-private:
+ private:
   std::string GauntletScoreLine() const;
   std::string HeadingLine() const;
   std::string RuleLine() const;

@@ -96,13 +96,26 @@ std::string EscapeCopy(const std::string& text) {
   out.reserve(text.size() + 8);
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\'': out += "\\'"; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\'':
+        out += "\\'";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -119,13 +132,26 @@ std::string UnescapeCopy(const std::string& text) {
       char next = text[i + 1];
       char replacement = '\0';
       switch (next) {
-        case '"': replacement = '"'; break;
-        case '\'': replacement = '\''; break;
-        case '\\': replacement = '\\'; break;
-        case 'n': replacement = '\n'; break;
-        case 'r': replacement = '\r'; break;
-        case 't': replacement = '\t'; break;
-        default: break;
+        case '"':
+          replacement = '"';
+          break;
+        case '\'':
+          replacement = '\'';
+          break;
+        case '\\':
+          replacement = '\\';
+          break;
+        case 'n':
+          replacement = '\n';
+          break;
+        case 'r':
+          replacement = '\r';
+          break;
+        case 't':
+          replacement = '\t';
+          break;
+        default:
+          break;
       }
       if (replacement != '\0') {
         out += replacement;
@@ -140,13 +166,10 @@ std::string UnescapeCopy(const std::string& text) {
 
 void Unescape(std::string& text) { text = UnescapeCopy(text); }
 
-std::string Quote(const std::string& text, bool escape) {
-  return "\"" + (escape ? EscapeCopy(text) : text) + "\"";
-}
+std::string Quote(const std::string& text, bool escape) { return "\"" + (escape ? EscapeCopy(text) : text) + "\""; }
 
 bool IsQuoted(const std::string& text) {
-  return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
-         text.back() == text.front();
+  return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
 }
 
 std::string Dequote(const std::string& text, bool unescape) {

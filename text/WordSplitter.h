@@ -8,7 +8,7 @@
 // starts inside a word extends the word to the matching closing quote, so
 // blanks inside quotes do not end a word. Quotes stay part of the word.
 class WordSplitter {
-public:
+ public:
   WordSplitter() = default;
 
   // The configuration the program uses: blank, tab, LF, CR as separators and
@@ -27,7 +27,7 @@ public:
   std::string Rest(std::size_t index) const;
   std::size_t Count() const { return words_.size(); }
 
-private:
+ private:
   std::size_t SeparatorAt(std::size_t position) const;
   std::size_t QuoteAt(std::size_t position) const;
   std::size_t ClosingQuote(const std::string& quote, std::size_t from) const;

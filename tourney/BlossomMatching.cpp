@@ -23,8 +23,7 @@ void Build(Graph& graph, std::vector<Graph::Node>& nodes, int32_t count,
 }
 
 template <typename Matching>
-std::vector<int32_t> Mates(const Graph& graph, const std::vector<Graph::Node>& nodes,
-                           const Matching& matching) {
+std::vector<int32_t> Mates(const Graph& graph, const std::vector<Graph::Node>& nodes, const Matching& matching) {
   std::vector<int32_t> mate(nodes.size(), -1);
   for (size_t i = 0; i < nodes.size(); ++i) {
     const Graph::Node partner = matching.mate(nodes[i]);

@@ -7,7 +7,7 @@
 // blossom algorithm. The same graph, with its edges in the same order, always
 // gives the same matching.
 class BlossomMatching {
-public:
+ public:
   struct Edge {
     int32_t a;
     int32_t b;

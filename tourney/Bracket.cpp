@@ -19,8 +19,8 @@ void Bracket::RemoveEntry(int32_t playerNumber) {
 }
 
 void Bracket::RecountUnpaired() {
-  Unpaired = static_cast<int32_t>(std::count_if(
-      Entries.begin(), Entries.end(), [](const BracketEntry& e) { return e.IsUnpaired(); }));
+  Unpaired = static_cast<int32_t>(
+      std::count_if(Entries.begin(), Entries.end(), [](const BracketEntry& e) { return e.IsUnpaired(); }));
 }
 
 int32_t Bracket::FindEntry(int32_t playerNumber) const {
@@ -31,14 +31,12 @@ int32_t Bracket::FindEntry(int32_t playerNumber) const {
 
 int32_t Bracket::FindPresentEntry(int32_t playerNumber) const {
   for (size_t i = 0; i < Entries.size(); ++i)
-    if (Entries[i].PlayerNumber == playerNumber && Entries[i].IsPresent())
-      return static_cast<int32_t>(i);
+    if (Entries[i].PlayerNumber == playerNumber && Entries[i].IsPresent()) return static_cast<int32_t>(i);
   return -1;
 }
 
 bool Bracket::HasUnpairedEntry() const {
-  return std::any_of(Entries.begin(), Entries.end(),
-                     [](const BracketEntry& e) { return e.IsUnpaired(); });
+  return std::any_of(Entries.begin(), Entries.end(), [](const BracketEntry& e) { return e.IsUnpaired(); });
 }
 
 // Floats append their players in the order they are received, so the i-th

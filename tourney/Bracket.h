@@ -11,16 +11,16 @@ class Player;
 // A group of players paired together in one swiss round, one link of the
 // pairer's bracket chain.
 class Bracket {
-public:
+ public:
   Bracket() = default;
   Bracket(const Bracket&) = delete;
   Bracket& operator=(const Bracket&) = delete;
   virtual ~Bracket();
 
-  int32_t Number = 0;       // 1-based position in the chain
-  int32_t ColourLevel = 2;  // 2 ignores colours; 4, 8 or 16 while paired
+  int32_t Number = 0;            // 1-based position in the chain
+  int32_t ColourLevel = 2;       // 2 ignores colours; 4, 8 or 16 while paired
   Bracket* SavedNext = nullptr;  // next bracket while the chain is merged
-  int32_t Unpaired = 0;     // present entries without a partner
+  int32_t Unpaired = 0;          // present entries without a partner
   std::vector<BracketEntry> Entries;
   std::vector<int32_t> Received;  // player numbers floated in, in arrival order
   std::vector<int32_t> Moved;     // positions of entries floated to Next, in order

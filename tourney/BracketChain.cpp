@@ -44,8 +44,7 @@ Bracket* BracketChain::Find(int32_t number) const {
 void BracketChain::FillScoreWindows(const std::vector<int32_t>& candidates, int32_t size, Layout layout,
                                     std::vector<Bracket*>& chain) {
   int32_t highest = 0;
-  for (int32_t number : candidates)
-    highest = std::max(highest, tourney_.FindByNumber(number)->Points);
+  for (int32_t number : candidates) highest = std::max(highest, tourney_.FindByNumber(number)->Points);
   // A negative window would never move on; wide ones are counted in 64 bits.
   const int64_t window = std::max(size, 0);
   const int64_t step = window + 1;

@@ -13,7 +13,7 @@ class Tourney;
 // The brackets of a swiss round, linked from the top score down: made from
 // the players without a game in the current round, and shown to the operator.
 class BracketChain {
-public:
+ public:
   // Bracket layouts of Create.
   enum Layout : int32_t { kUp = 1, kDown = 2, kOneBracket = 3 };
 
@@ -31,7 +31,7 @@ public:
   Bracket* First() const { return first_; }
   size_t Length() const;
 
-private:
+ private:
   void Destroy();
   Bracket& NewBracket();
   void Link(const std::vector<Bracket*>& chain);

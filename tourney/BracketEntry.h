@@ -4,7 +4,7 @@
 
 // One player's place in a swiss bracket.
 class BracketEntry {
-public:
+ public:
   static constexpr int32_t kNoPartner = -1;
   static constexpr int32_t kReserved = 0;  // being paired by the search
 

@@ -152,8 +152,7 @@ bool BracketSearch::SearchFrom(Bracket& bracket, size_t start) {
     if (n % 2 != 0) return false;
     if (i >= bracket.Received.size()) return PairTopPlayer(bracket);
     const int32_t e = bracket.ReceivedEntry(i);
-    if (e >= 0 && bracket.Entries[e].Partner == BracketEntry::kNoPartner)
-      return PairReceivedPlayer(bracket, e, i);
+    if (e >= 0 && bracket.Entries[e].Partner == BracketEntry::kNoPartner) return PairReceivedPlayer(bracket, e, i);
     ++i;
     if (clock_.Step()) return false;
   }
@@ -176,8 +175,7 @@ bool BracketSearch::PairBracket(Bracket& bracket) {
   return true;
 }
 
-bool BracketSearch::SwapPairs(Bracket& bracket, int32_t a, int32_t b,
-                              const std::vector<int32_t>& entryOf) {
+bool BracketSearch::SwapPairs(Bracket& bracket, int32_t a, int32_t b, const std::vector<int32_t>& entryOf) {
   std::vector<BracketEntry>& entries = bracket.Entries;
   const int32_t pa = entryOf[entries[a].Partner];
   const int32_t pb = entryOf[entries[b].Partner];

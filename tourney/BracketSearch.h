@@ -17,9 +17,9 @@ struct SearchTuning;
 // floated in first, then the top player against the lower half; then swaps
 // pairs to meet more colour wishes.
 class BracketSearch {
-public:
-  BracketSearch(const Tourney& tourney, const MeetingIndex& meetings, SearchClock& clock,
-                const PairingCuts& cuts, const SearchTuning& tuning, MemoBudget& memo);
+ public:
+  BracketSearch(const Tourney& tourney, const MeetingIndex& meetings, SearchClock& clock, const PairingCuts& cuts,
+                const SearchTuning& tuning, MemoBudget& memo);
   BracketSearch(const BracketSearch&) = delete;
   BracketSearch& operator=(const BracketSearch&) = delete;
 
@@ -33,7 +33,7 @@ public:
   // Brackets the cuts ruled out before searching them.
   int64_t CutCount() const { return cutCount_; }
 
-private:
+ private:
   bool Search(Bracket& bracket, size_t start);
   bool SearchFrom(Bracket& bracket, size_t start);
   bool PairTopPlayer(Bracket& bracket);

@@ -6,7 +6,7 @@
 // otherwise odd for white and even for black: 4 and 5 mild, 8 and 9 strong,
 // higher absolute. A bracket's colour level says which wishes may be broken.
 class ColourRules {
-public:
+ public:
   // A wish that may not be broken at the level is hard.
   static bool IsHardWish(int32_t wish, int32_t level);
   static bool WishesWhite(int32_t wish) { return (wish & 1) != 0; }

@@ -8,7 +8,7 @@
 // line break, so files written on Windows read the same; lines of any length
 // are read whole.
 class FileRecord {
-public:
+ public:
   FileRecord() = default;
   // A copied record never shares the open file of its source.
   FileRecord(const FileRecord&) {}
@@ -51,7 +51,7 @@ public:
   // True when a line could be parsed as a decimal integer at its start.
   static bool ParseLeadingInt(const std::string& line, long long& value);
 
-private:
+ private:
   bool ReadNumberLine(long long& value, bool& found);
 
   std::FILE* file_ = nullptr;

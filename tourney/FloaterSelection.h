@@ -13,7 +13,7 @@ class Tourney;
 // Chooses the players a bracket floats down to the next one: each set of k
 // floaters in turn, in lexicographic order of their entry positions.
 class FloaterSelection {
-public:
+ public:
   // Floater sets the cuts rule out: by the floaters' wishes, and those with
   // a player floated in whom the search would miss when it pairs the kept
   // players (see Bracket::LeavesReceivedPlayerAbsent).
@@ -22,8 +22,7 @@ public:
     int32_t kept = -1;  // players the bracket keeps; -1: sets are not checked
   };
 
-  FloaterSelection(const Tourney& tourney, const MeetingIndex& meetings, SearchClock& clock,
-                   const PairingCuts& cuts);
+  FloaterSelection(const Tourney& tourney, const MeetingIndex& meetings, SearchClock& clock, const PairingCuts& cuts);
 
   // The next set of k floaters; a filter passes over the sets it rules out.
   // k == 0 takes every floater back (true when there were some).
@@ -33,7 +32,7 @@ public:
   // Takes the last floater back.
   void Unfloat(Bracket& bracket);
 
-private:
+ private:
   void UndoFloats(Bracket& bracket);
   bool IsFloatCandidate(const Bracket& bracket, size_t entry) const;
   bool Advance(Bracket& bracket, size_t k, const Filter* filter);

@@ -1,7 +1,7 @@
 #include "tourney/Game.h"
 
-#include "platform/Output.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "text/TextUtils.h"
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
@@ -10,20 +10,28 @@ Game::~Game() = default;
 
 const char* StatusText(GameStatus status) {
   switch (status) {
-    case GameStatus::NOTHING_DONE: return "NOTHING DONE";
-    case GameStatus::SPOOLED: return "SPOOLED";
-    case GameStatus::READY: return "READY";
+    case GameStatus::NOTHING_DONE:
+      return "NOTHING DONE";
+    case GameStatus::SPOOLED:
+      return "SPOOLED";
+    case GameStatus::READY:
+      return "READY";
   }
   return "";
 }
 
 const char* ResultText(GameResult result) {
   switch (result) {
-    case GameResult::WHITE_WIN: return "1-0";
-    case GameResult::BLACK_WIN: return "0-1";
-    case GameResult::DRAW: return "1/2";
-    case GameResult::BOTH_LOSE: return "0-0";
-    default: return " * ";
+    case GameResult::WHITE_WIN:
+      return "1-0";
+    case GameResult::BLACK_WIN:
+      return "0-1";
+    case GameResult::DRAW:
+      return "1/2";
+    case GameResult::BOTH_LOSE:
+      return "0-0";
+    default:
+      return " * ";
   }
 }
 
@@ -39,19 +47,22 @@ int32_t BlackPointsOf(GameResult result) {
   return 0;
 }
 
-bool IsUnresolved(GameResult result) {
-  return result == GameResult::UNKNOWN || result == GameResult::UNFINISHED;
-}
+bool IsUnresolved(GameResult result) { return result == GameResult::UNKNOWN || result == GameResult::UNFINISHED; }
 
 namespace {
 
 const char* ListResultPart(GameResult result) {
   switch (result) {
-    case GameResult::WHITE_WIN: return "   1 - 0    ";
-    case GameResult::BLACK_WIN: return "   0 - 1    ";
-    case GameResult::DRAW: return "   1 / 2";
-    case GameResult::BOTH_LOSE: return "   0 - 0    ";
-    default: return "     *";
+    case GameResult::WHITE_WIN:
+      return "   1 - 0    ";
+    case GameResult::BLACK_WIN:
+      return "   0 - 1    ";
+    case GameResult::DRAW:
+      return "   1 / 2";
+    case GameResult::BOTH_LOSE:
+      return "   0 - 0    ";
+    default:
+      return "     *";
   }
 }
 
@@ -88,16 +99,22 @@ void Game::ListLine(Output& out) const {
     subRounds = Owner->SubRounds;
   }
   if (subRounds > 1) {
-    out.Print("%3d. Round %2d-%d  %3d.%-*s - %3d.%-*s   -", Number, Round, SubRound, WhiteNumber,
-              width, WhiteName.c_str(), BlackNumber, width, BlackName.c_str());
-  } else {
-    out.Print("%3d. Round %2d  %3d.%-*s - %3d.%-*s   -", Number, Round, WhiteNumber, width,
+    out.Print("%3d. Round %2d-%d  %3d.%-*s - %3d.%-*s   -", Number, Round, SubRound, WhiteNumber, width,
               WhiteName.c_str(), BlackNumber, width, BlackName.c_str());
+  } else {
+    out.Print("%3d. Round %2d  %3d.%-*s - %3d.%-*s   -", Number, Round, WhiteNumber, width, WhiteName.c_str(),
+              BlackNumber, width, BlackName.c_str());
   }
   switch (Status) {
-    case GameStatus::READY: out.Print("READY       %s", ListResultPart(Result)); break;
-    case GameStatus::NOTHING_DONE: out.Print("NOTHING DONE"); break;
-    case GameStatus::SPOOLED: out.Print("SPOOLED     "); break;
+    case GameStatus::READY:
+      out.Print("READY       %s", ListResultPart(Result));
+      break;
+    case GameStatus::NOTHING_DONE:
+      out.Print("NOTHING DONE");
+      break;
+    case GameStatus::SPOOLED:
+      out.Print("SPOOLED     ");
+      break;
   }
   out.Print("\n");
 }
@@ -113,7 +130,9 @@ void Game::Display(Output& out) const {
   out.Print("    White : %2d %s\n", WhiteNumber, WhiteName.c_str());
   out.Print("    Black : %2d %s\n", BlackNumber, BlackName.c_str());
   switch (Status) {
-    case GameStatus::NOTHING_DONE: out.Print("    Status:  NOTHING DONE\n"); break;
+    case GameStatus::NOTHING_DONE:
+      out.Print("    Status:  NOTHING DONE\n");
+      break;
     case GameStatus::SPOOLED:
       out.Print("    Status:  SPOOLED\n    PgnFile: '%s'\n", PgnFile.c_str());
       out.Print("    CmdLine: %s\n", CmdLine.c_str());
@@ -121,12 +140,23 @@ void Game::Display(Output& out) const {
     case GameStatus::READY:
       out.Print("    Status:  READY\n");
       switch (Result) {
-        case GameResult::UNKNOWN: out.Print("    Result: UNKNOWN\n"); break;
-        case GameResult::WHITE_WIN: out.Print("    Result: 1 - 0\n"); break;
-        case GameResult::BLACK_WIN: out.Print("    Result: 0 - 1\n"); break;
-        case GameResult::DRAW: out.Print("    Result: 1/2 - 1/2\n"); break;
-        case GameResult::UNFINISHED: out.Print("    Result: UNFINISHED\n"); break;
-        case GameResult::BOTH_LOSE: break;
+        case GameResult::UNKNOWN:
+          out.Print("    Result: UNKNOWN\n");
+          break;
+        case GameResult::WHITE_WIN:
+          out.Print("    Result: 1 - 0\n");
+          break;
+        case GameResult::BLACK_WIN:
+          out.Print("    Result: 0 - 1\n");
+          break;
+        case GameResult::DRAW:
+          out.Print("    Result: 1/2 - 1/2\n");
+          break;
+        case GameResult::UNFINISHED:
+          out.Print("    Result: UNFINISHED\n");
+          break;
+        case GameResult::BOTH_LOSE:
+          break;
       }
       break;
   }
@@ -151,10 +181,9 @@ void Game::WriteRecord(FileRecord& file) const {
 bool Game::ReadRecord(FileRecord& file) {
   int result = static_cast<int>(Result);
   int status = static_cast<int>(Status);
-  bool ok = file.ReadInt(BlackNumber) && file.ReadInt(Number) && file.ReadInt(result) &&
-            file.ReadInt(Round) && file.ReadInt(SpoolOrder) && file.ReadInt(status) &&
-            file.ReadInt(SubRound) && file.ReadInt(WhiteNumber) && file.ReadText(CmdLine) &&
-            file.ReadText(RunPrefix) && file.ReadText(BlackName) && file.ReadText(PgnFile) &&
+  bool ok = file.ReadInt(BlackNumber) && file.ReadInt(Number) && file.ReadInt(result) && file.ReadInt(Round) &&
+            file.ReadInt(SpoolOrder) && file.ReadInt(status) && file.ReadInt(SubRound) && file.ReadInt(WhiteNumber) &&
+            file.ReadText(CmdLine) && file.ReadText(RunPrefix) && file.ReadText(BlackName) && file.ReadText(PgnFile) &&
             file.ReadText(WhiteName);
   Result = static_cast<GameResult>(result);
   Status = static_cast<GameStatus>(status);
@@ -214,8 +243,7 @@ bool OptionIs(const std::string& word, const char* key) {
 
 }  // namespace
 
-GameFilter GameFilter::FromArguments(const std::vector<std::string>& args, size_t first,
-                                     Tourney& tourney) {
+GameFilter GameFilter::FromArguments(const std::vector<std::string>& args, size_t first, Tourney& tourney) {
   GameFilter filter;
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& word = args[i];

@@ -31,7 +31,7 @@ bool IsUnresolved(GameResult result);
 
 // One scheduled encounter between two tourney players.
 class Game {
-public:
+ public:
   Game() = default;
   Game(const Game&) = default;
   Game& operator=(const Game&) = default;
@@ -71,9 +71,7 @@ public:
   // The operator's own command line for the board.
   void SetCommandLine(const std::string& cmdLine) { CmdLine = cmdLine; }
 
-  bool Involves(int32_t playerNumber) const {
-    return WhiteNumber == playerNumber || BlackNumber == playerNumber;
-  }
+  bool Involves(int32_t playerNumber) const { return WhiteNumber == playerNumber || BlackNumber == playerNumber; }
 
   // The one-line form of the game list.
   void ListLine(Output& out) const;
@@ -114,6 +112,5 @@ struct GameFilter {
 
   // Reads the filter options ("-all", "-pla", "-whi", "-bla", "-ro", "-sub",
   // "-sta", "-res") from args[first..]; unknown words are reported and skipped.
-  static GameFilter FromArguments(const std::vector<std::string>& args, size_t first,
-                                  Tourney& tourney);
+  static GameFilter FromArguments(const std::vector<std::string>& args, size_t first, Tourney& tourney);
 };

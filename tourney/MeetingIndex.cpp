@@ -6,8 +6,7 @@
 
 void MeetingIndex::Build(const Tourney& tourney) {
   int32_t players = static_cast<int32_t>(tourney.Players.size());
-  for (const auto& game : tourney.Games)
-    players = std::max({players, game->WhiteNumber, game->BlackNumber});
+  for (const auto& game : tourney.Games) players = std::max({players, game->WhiteNumber, game->BlackNumber});
   players_ = players;
   rowWords_ = static_cast<size_t>(players) / 64 + 1;
   met_.assign(rowWords_ * (static_cast<size_t>(players) + 1), 0);

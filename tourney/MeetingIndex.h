@@ -9,14 +9,14 @@ class Tourney;
 // Who has met whom, read from a tourney's games once per pairing step, so
 // that the search answers the question from a bit table.
 class MeetingIndex {
-public:
+ public:
   // Indexes the READY games of the tourney.
   void Build(const Tourney& tourney);
   // Whether the two players have a READY game together (a player has always
   // met himself); answered from the last Build.
   bool HaveMet(int32_t a, int32_t b) const;
 
-private:
+ private:
   // Row a holds bit b when players a and b have met.
   std::vector<uint64_t> met_;
   size_t rowWords_ = 0;

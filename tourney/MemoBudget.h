@@ -6,7 +6,7 @@
 // is emptied and filled again: the search stays correct without it and learns
 // again what it still needs.
 class MemoBudget {
-public:
+ public:
   size_t Limit = size_t{64} << 20;  // the most each table may take
 
   // Counts an entry of keyBytes into a table that holds `used` bytes; true
@@ -15,6 +15,6 @@ public:
   // The most any table held since the budget was made.
   size_t Peak() const { return peak_; }
 
-private:
+ private:
   size_t peak_ = 0;
 };

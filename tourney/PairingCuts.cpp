@@ -105,8 +105,8 @@ bool PairingCuts::ColourCountsFit(const Bracket& bracket) const {
   return n % 2 == 0 && HardWishesFit(counts, n, bracket.ColourLevel);
 }
 
-bool PairingCuts::KeptPlayersFit(const ChainLink& link, const WishCounts& kept, int32_t keptCount,
-                                 int32_t received, int32_t out) const {
+bool PairingCuts::KeptPlayersFit(const ChainLink& link, const WishCounts& kept, int32_t keptCount, int32_t received,
+                                 int32_t out) const {
   const int32_t levelIndex = LevelIndex(keptCount);
   if (!HardWishesFit(kept, keptCount, kLevels[levelIndex])) return false;
   return link.own - 2 * link.ownPairs[levelIndex] <= received + out;
@@ -140,8 +140,7 @@ void PairingCuts::Prepare(const Bracket* first) {
     ChainLink link;
     // Its own players: those present or floated away, not those floated in.
     for (const auto& entry : b->Entries) {
-      if (std::find(b->Received.begin(), b->Received.end(), entry.PlayerNumber) != b->Received.end())
-        continue;
+      if (std::find(b->Received.begin(), b->Received.end(), entry.PlayerNumber) != b->Received.end()) continue;
       ++link.own;
       ++link.wishes[KindOf(entry.ColourPreference)];
     }
@@ -178,8 +177,7 @@ int32_t PairingCuts::BudgetNeededFrom(size_t position, const WishCounts& receive
   for (size_t kind = 0; kind < kWishKinds; ++kind) all[kind] += received[kind];
   const int32_t in = CountOfPlayers(received);
   const int32_t entries = link.own + in;
-  if (position + 1 == chain_.size())
-    return entries % 2 == 0 && KeptPlayersFit(link, all, entries, in, 0) ? 1 : kNever;
+  if (position + 1 == chain_.size()) return entries % 2 == 0 && KeptPlayersFit(link, all, entries, in, 0) ? 1 : kNever;
 
   const WishCounts& own = link.wishes;
   const int32_t parity = entries % 2;
@@ -212,8 +210,7 @@ void PairingCuts::CountOwnPairs(const Bracket& bracket, ChainLink& link) const {
   std::vector<int32_t> numbers;
   std::vector<int32_t> wishes;
   for (const auto& entry : bracket.Entries) {
-    if (std::find(bracket.Received.begin(), bracket.Received.end(), entry.PlayerNumber) !=
-        bracket.Received.end())
+    if (std::find(bracket.Received.begin(), bracket.Received.end(), entry.PlayerNumber) != bracket.Received.end())
       continue;
     numbers.push_back(entry.PlayerNumber);
     wishes.push_back(entry.ColourPreference);
@@ -268,8 +265,8 @@ bool PairingCuts::FloaterWishes::MayComplete(const WishCounts& chosen, const Wis
   return false;
 }
 
-PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket, int32_t k,
-                                                         SearchMode mode, int32_t f) {
+PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket, int32_t k, SearchMode mode,
+                                                         int32_t f) {
   FloaterWishes result;
   const Bracket* next = bracket.Next;
   if (!next || k <= 0) return result;
@@ -281,8 +278,8 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   }
   const int32_t kept = n - k;
   const auto& received = bracket.Received;
-  const auto firstFloatable = received.begin() + std::min<ptrdiff_t>(FirstFloatableReceived(kept),
-                                                                      static_cast<ptrdiff_t>(received.size()));
+  const auto firstFloatable =
+      received.begin() + std::min<ptrdiff_t>(FirstFloatableReceived(kept), static_cast<ptrdiff_t>(received.size()));
   for (const auto& entry : bracket.Entries) {
     if (!entry.IsUnpaired()) continue;
     ++all[KindOf(entry.ColourPreference)];

@@ -34,9 +34,8 @@ struct SearchTuning;
 //   all be paired (no repeats, colours allowed at the merged size, found with
 //   a maximum matching), no way through the full mode can pair them.
 class PairingCuts {
-public:
-  PairingCuts(const Tourney& tourney, const MeetingIndex& meetings, const SearchTuning& tuning,
-              MemoBudget& memo);
+ public:
+  PairingCuts(const Tourney& tourney, const MeetingIndex& meetings, const SearchTuning& tuning, MemoBudget& memo);
 
   // Forgets what an earlier pairing attempt learned.
   void StartAttempt();
@@ -62,7 +61,7 @@ public:
   // with. A set of other wishes is cut by the tests above anyway, so the
   // search need not make it.
   class FloaterWishes {
-  public:
+   public:
     // Whether any floater sets are ruled out at all.
     bool Active() const { return active_; }
     bool NoneFits() const { return active_ && fitting_.empty(); }
@@ -70,7 +69,7 @@ public:
     // may make a fitting set.
     bool MayComplete(const WishCounts& chosen, const WishCounts& rest) const;
 
-  private:
+   private:
     friend class PairingCuts;
     bool active_ = false;
     std::vector<WishCounts> fitting_;
@@ -84,7 +83,7 @@ public:
   // The wishes counted as the cuts count them (all alike when colours do not matter).
   size_t KindOf(int32_t wish) const { return coloursMatter_ ? WishKindOf(wish) : 0; }
 
-private:
+ private:
   struct ChainLink {
     int32_t own = 0;
     WishCounts wishes{};
@@ -98,8 +97,8 @@ private:
   // The wishes of the players floated into the bracket; false when the
   // bracket is not one read by Prepare.
   bool ReceivedWishes(const Bracket& bracket, WishCounts& received) const;
-  bool KeptPlayersFit(const ChainLink& link, const WishCounts& kept, int32_t keptCount,
-                      int32_t received, int32_t out) const;
+  bool KeptPlayersFit(const ChainLink& link, const WishCounts& kept, int32_t keptCount, int32_t received,
+                      int32_t out) const;
   // Smallest float budget that pairs bracket `position` and every bracket
   // below it when it has received players of these wishes; kNever when none
   // does. Where the count of floater sets to look at grows too large, a

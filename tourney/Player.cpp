@@ -11,9 +11,7 @@ Player::~Player() = default;
 
 namespace {
 
-const Game* GameOf(const Tourney* owner, int32_t index) {
-  return owner == nullptr ? nullptr : owner->GameAt(index);
-}
+const Game* GameOf(const Tourney* owner, int32_t index) { return owner == nullptr ? nullptr : owner->GameAt(index); }
 
 }  // namespace
 
@@ -170,19 +168,30 @@ namespace {
 char ResultMark(const Game& game, bool white) {
   if (game.Status != GameStatus::READY) return ' ';
   switch (game.Result) {
-    case GameResult::WHITE_WIN: return white ? '+' : '-';
-    case GameResult::BLACK_WIN: return white ? '-' : '+';
-    case GameResult::DRAW: return '=';
-    default: return '*';
+    case GameResult::WHITE_WIN:
+      return white ? '+' : '-';
+    case GameResult::BLACK_WIN:
+      return white ? '-' : '+';
+    case GameResult::DRAW:
+      return '=';
+    default:
+      return '*';
   }
 }
 
 const char* QuarterFraction(int32_t quarterPoints) {
   switch (quarterPoints % 4) {
-    case 1: case -1: return ".25\n";
-    case 2: case -2: return ".50\n";
-    case 3: case -3: return ".75\n";
-    default: return ".00\n";
+    case 1:
+    case -1:
+      return ".25\n";
+    case 2:
+    case -2:
+      return ".50\n";
+    case 3:
+    case -3:
+      return ".75\n";
+    default:
+      return ".00\n";
   }
 }
 
@@ -198,7 +207,8 @@ void Player::Display(Output& out) const {
   out.Print("    Dir          : %s\n", Dir.c_str());
   out.Print("    InitString   : %s\n", InitString.c_str());
   for (PlayerEngine::Field field : PlayerEngine::kFields)
-    if (!Engine.Value(field).empty()) out.Print("    %-13s: %s\n", PlayerEngine::Key(field), Engine.Value(field).c_str());
+    if (!Engine.Value(field).empty())
+      out.Print("    %-13s: %s\n", PlayerEngine::Key(field), Engine.Value(field).c_str());
   out.Print("\n");
   out.Print("    Rank         : %d.\n", Rank);
   out.Print("    Points       : %d", Points / 4);
@@ -246,12 +256,11 @@ bool Player::ReadRecord(FileRecord& file) {
   int reserved = 0;
   Percentage = 0;
   Rating = 0;
-  bool ok = file.ReadInt(reserved) && file.ReadInt(Buchholz) &&
-            file.ReadInt(ColourPreference) && file.ReadInt(GamesPlayed) &&
-            file.ReadInt(Number) && file.ReadInt(Points) && file.ReadInt(Rank) &&
-            file.ReadInt(SonnebornBerger) && file.ReadText(BlackOptions) &&
-            file.ReadText(Dir) && file.ReadText(Group) && file.ReadText(InitString) &&
-            file.ReadText(Name) && file.ReadText(ProgramExe) && file.ReadText(WhiteOptions);
+  bool ok = file.ReadInt(reserved) && file.ReadInt(Buchholz) && file.ReadInt(ColourPreference) &&
+            file.ReadInt(GamesPlayed) && file.ReadInt(Number) && file.ReadInt(Points) && file.ReadInt(Rank) &&
+            file.ReadInt(SonnebornBerger) && file.ReadText(BlackOptions) && file.ReadText(Dir) &&
+            file.ReadText(Group) && file.ReadText(InitString) && file.ReadText(Name) && file.ReadText(ProgramExe) &&
+            file.ReadText(WhiteOptions);
   Reserved = 0;
   if (!ok) return false;
   int count = -1;

@@ -26,7 +26,7 @@ constexpr int32_t AbsoluteBlack = 17;
 // One chess engine: in the player list (Owner == nullptr) or a tourney's copy
 // that also carries the standings and the player's games.
 class Player {
-public:
+ public:
   Player() = default;
   Player(const Player& other) = default;
   Player& operator=(const Player& other) = default;
@@ -76,7 +76,7 @@ public:
   void WriteRecord(FileRecord& file) const;
   bool ReadRecord(FileRecord& file);
 
-private:
+ private:
   bool IsWhiteIn(int32_t gameIndex) const;
   int32_t OpponentIn(int32_t gameIndex) const;
   void UpdateColourPreference(int32_t newGameIndex);

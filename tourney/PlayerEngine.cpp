@@ -33,26 +33,40 @@ std::string& PlayerEngine::Value(Field field) {
 
 const std::string& PlayerEngine::Value(Field field) const {
   switch (field) {
-    case Field::Options: return Options;
-    case Field::Time: return Time;
-    case Field::Inc: return Inc;
-    case Field::Mps: return Mps;
-    case Field::MoveTime: return MoveTime;
-    case Field::Nodes: return Nodes;
-    case Field::Depth: return Depth;
+    case Field::Options:
+      return Options;
+    case Field::Time:
+      return Time;
+    case Field::Inc:
+      return Inc;
+    case Field::Mps:
+      return Mps;
+    case Field::MoveTime:
+      return MoveTime;
+    case Field::Nodes:
+      return Nodes;
+    case Field::Depth:
+      return Depth;
   }
   return Options;
 }
 
 const char* PlayerEngine::Key(Field field) {
   switch (field) {
-    case Field::Options: return "EngineOptions";
-    case Field::Time: return "Time";
-    case Field::Inc: return "Inc";
-    case Field::Mps: return "Mps";
-    case Field::MoveTime: return "MoveTime";
-    case Field::Nodes: return "Nodes";
-    case Field::Depth: return "Depth";
+    case Field::Options:
+      return "EngineOptions";
+    case Field::Time:
+      return "Time";
+    case Field::Inc:
+      return "Inc";
+    case Field::Mps:
+      return "Mps";
+    case Field::MoveTime:
+      return "MoveTime";
+    case Field::Nodes:
+      return "Nodes";
+    case Field::Depth:
+      return "Depth";
   }
   return "";
 }

@@ -15,7 +15,7 @@ struct PlayerEngine {
   std::string Depth;     // plies per search
 
   enum class Field { Options, Time, Inc, Mps, MoveTime, Nodes, Depth };
-  static constexpr Field kFields[] = {Field::Options, Field::Time,  Field::Inc,  Field::Mps,
+  static constexpr Field kFields[] = {Field::Options,  Field::Time,  Field::Inc,  Field::Mps,
                                       Field::MoveTime, Field::Nodes, Field::Depth};
 
   std::string& Value(Field field);

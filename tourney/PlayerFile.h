@@ -9,7 +9,7 @@ class PlayerList;
 // carries the player list from one run to the next. Reading a file that is
 // not a player file imports it as a winboard.ini.
 class PlayerFile {
-public:
+ public:
   // An empty path reads the winboard.ini next to the WinboardPath setting.
   static bool Read(PlayerList& list, const std::string& path);
   static bool Write(const PlayerList& list, const std::string& path);
@@ -18,7 +18,7 @@ public:
   // or '\' with "winboard.ini" appended; empty when it has no separator.
   static std::string WinboardIniBeside(const std::string& programPath);
 
-private:
+ private:
   // Reads one record; false when the reading ends.
   static bool ReadRecord(PlayerList& list, FileRecord& file);
 };

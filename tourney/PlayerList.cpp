@@ -21,10 +21,9 @@ void MergeOptions(std::string& existing, const std::string& added) {
 
 }  // namespace
 
-bool PlayerList::CreatePlayer(const std::string& name, const std::string& dir,
-                              const std::string& initString, const std::string& whiteOptions,
-                              const std::string& blackOptions, const std::string& programExe,
-                              const std::string& group, int32_t rating) {
+bool PlayerList::CreatePlayer(const std::string& name, const std::string& dir, const std::string& initString,
+                              const std::string& whiteOptions, const std::string& blackOptions,
+                              const std::string& programExe, const std::string& group, int32_t rating) {
   if (programExe.empty()) return false;
   const std::string playerName = name.empty() ? programExe : name;
   for (auto& existing : Players) {
@@ -110,6 +109,4 @@ void PlayerList::ListPlayers(const std::string& text, bool byGroup) const {
 
 bool PlayerList::ReadPlayers(const std::string& path) { return PlayerFile::Read(*this, path); }
 
-bool PlayerList::WritePlayers(const std::string& path) const {
-  return PlayerFile::Write(*this, path);
-}
+bool PlayerList::WritePlayers(const std::string& path) const { return PlayerFile::Write(*this, path); }

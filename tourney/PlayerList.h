@@ -10,16 +10,15 @@ class Tourney;
 
 // The available players of the program; numbers are the 1-based positions.
 class PlayerList {
-public:
+ public:
   explicit PlayerList(Tourney& tourney);
 
   Tourney& CurrentTourney() { return tourney_; }
 
   // Creates a list player, or merges the options into the player of the same
   // name. False (nothing printed) when programExe is empty.
-  bool CreatePlayer(const std::string& name, const std::string& dir,
-                    const std::string& initString, const std::string& whiteOptions,
-                    const std::string& blackOptions, const std::string& programExe,
+  bool CreatePlayer(const std::string& name, const std::string& dir, const std::string& initString,
+                    const std::string& whiteOptions, const std::string& blackOptions, const std::string& programExe,
                     const std::string& group, int32_t rating);
   // Gives the player of exactly this name its engine's own settings, or
   // fills those it has not set (a second definition of the same name).
@@ -40,7 +39,7 @@ public:
 
   std::vector<std::unique_ptr<Player>> Players;
 
-private:
+ private:
   void Renumber();
 
   Tourney& tourney_;

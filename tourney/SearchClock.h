@@ -4,7 +4,7 @@
 
 // The time limit of one pairing attempt, and the steps the search takes in it.
 class SearchClock {
-public:
+ public:
   int32_t Limit = 5;  // seconds per pairing attempt, set by the caller
 
   // Starts an attempt: the clock, the time-out flag and the step counts.
@@ -18,7 +18,7 @@ public:
   bool TimedOut() const { return timedOut_; }
   int32_t Steps() const { return steps_; }
 
-private:
+ private:
   double startTime_ = 0;
   bool timedOut_ = false;
   int32_t steps_ = 0;

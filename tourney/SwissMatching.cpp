@@ -58,8 +58,8 @@ struct SpreadUnits {
     const Units units(pairCount);
     squares = units.colour * (pairCount + 1);
     sum = squares * (std::max<int64_t>(squaresBound, 0) * pairs + pairCount + 1);
-    top = kScoreDifferenceCap * sum +
-          (kScoreDifferenceCap * kScoreDifferenceCap * pairs + 1) * squares + units.colour + kOrderCap + 1;
+    top = kScoreDifferenceCap * sum + (kScoreDifferenceCap * kScoreDifferenceCap * pairs + 1) * squares + units.colour +
+          kOrderCap + 1;
   }
   // Whether the weights stay below the 2^60 the matching takes.
   static bool Fit(int64_t pairCount, int64_t squaresBound) {
@@ -68,8 +68,8 @@ struct SpreadUnits {
     const Wide squares = colour * (pairCount + 1);
     const Wide sum = squares * (Wide{squaresBound} * (pairCount + 1) + pairCount + 1);
     const Wide top = Wide{kScoreDifferenceCap} * sum +
-                     (Wide{kScoreDifferenceCap} * kScoreDifferenceCap * (pairCount + 1) + 1) * squares +
-                     colour + kOrderCap + 1;
+                     (Wide{kScoreDifferenceCap} * kScoreDifferenceCap * (pairCount + 1) + 1) * squares + colour +
+                     kOrderCap + 1;
     return top < (Wide{1} << 60);
   }
 };
@@ -101,8 +101,7 @@ void SwissMatching::DescribeColours(Candidate& c) const {
     if (!game || IsBye(*game) || game->Round >= tourney_.CurrentRound) continue;
     colours.emplace_back(game->Round, game->WhiteNumber == c.number);
   }
-  std::stable_sort(colours.begin(), colours.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::stable_sort(colours.begin(), colours.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   if (colours.empty()) return;
   int32_t difference = 0;
   for (const auto& colour : colours) difference += colour.second ? 1 : -1;
@@ -151,9 +150,8 @@ void SwissMatching::AssignGroups(std::vector<Candidate>& field) {
     field[i].place = static_cast<int32_t>(i - start);
   }
   for (size_t i = field.size(); i-- > 0;)
-    field[i].groupSize = i + 1 < field.size() && field[i + 1].group == field[i].group
-                             ? field[i + 1].groupSize
-                             : field[i].place + 1;
+    field[i].groupSize =
+        i + 1 < field.size() && field[i + 1].group == field[i].group ? field[i + 1].groupSize : field[i].place + 1;
 }
 
 bool SwissMatching::FirstGetsWhite(const Candidate& a, const Candidate& b, int32_t& unmet) {
@@ -201,9 +199,7 @@ bool SwissMatching::AnyPairing() const {
   return PairsAll(field, -1);
 }
 
-bool SwissMatching::IsLastRound() const {
-  return tourney_.Rounds > 0 && tourney_.CurrentRound >= tourney_.Rounds;
-}
+bool SwissMatching::IsLastRound() const { return tourney_.Rounds > 0 && tourney_.CurrentRound >= tourney_.Rounds; }
 
 // In the last round a player above half the points he could have made may
 // be given a colour against an absolute wish, so that the leaders meet each
@@ -249,8 +245,8 @@ std::vector<int32_t> SwissMatching::Match(const std::vector<Candidate>& field, b
       if (bySpread) {
         const int64_t mixed = difference == 0 ? 0 : 1;
         const int64_t beyond = std::max<int64_t>(difference - kFreeDifference, 0);
-        weight = spread.top - (difference * spread.sum +
-                               (beyond * beyond * spread.pairs + mixed) * spread.squares + lower);
+        weight =
+            spread.top - (difference * spread.sum + (beyond * beyond * spread.pairs + mixed) * spread.squares + lower);
       } else {
         const int64_t scoreCost = difference == 0 ? 0 : difference * units.perDifference + 1;
         weight = units.top - ((conflict ? units.conflict : 0) + scoreCost * units.score + lower);
@@ -294,8 +290,10 @@ bool SwissMatching::PairRound() {
     return false;
   }
   if (field.size() > kMostMatchedPlayers) {
-    out_.Print("Round %d has %zu players to pair; SwissSystem matching pairs at most %zu. "
-              "Use SwissSystem brackets.\n", round, field.size(), kMostMatchedPlayers);
+    out_.Print(
+        "Round %d has %zu players to pair; SwissSystem matching pairs at most %zu. "
+        "Use SwissSystem brackets.\n",
+        round, field.size(), kMostMatchedPlayers);
     return false;
   }
   int32_t bye = -1;

@@ -17,7 +17,7 @@ class Tourney;
 // player who has had no bye gets it.
 // No search and no time limit: the same state always gives the same pairing.
 class SwissMatching {
-public:
+ public:
   SwissMatching(Tourney& tourney, Output& output);
 
   // Pairs the players that have no game in the current round and creates the
@@ -33,17 +33,17 @@ public:
     int32_t number = 0;
     int32_t points = 0;
     int32_t rating = 0;
-    int32_t group = 0;      // score group, 0 at the top
-    int32_t place = 0;      // position inside the score group
+    int32_t group = 0;  // score group, 0 at the top
+    int32_t place = 0;  // position inside the score group
     int32_t groupSize = 0;
-    int32_t want = 0;       // +1 white, -1 black, 0 no wish
-    int32_t strength = 0;   // 0 none, 1 mild, 2 strong, 3 absolute
+    int32_t want = 0;      // +1 white, -1 black, 0 no wish
+    int32_t strength = 0;  // 0 none, 1 mild, 2 strong, 3 absolute
   };
   // The colours of a pair: true when a (the higher-ranked player) gets
   // white; unmet counts the colour wishes it leaves unmet (0 or 1).
   static bool FirstGetsWhite(const Candidate& a, const Candidate& b, int32_t& unmet);
 
-private:
+ private:
   std::vector<Candidate> Candidates() const;
   void DescribeColours(Candidate& c) const;
   // Score groups and places of a field in pairing order.
@@ -52,8 +52,7 @@ private:
   bool PairsAll(const std::vector<Candidate>& field, int32_t without) const;
   // squaresBound < 0: the first ranking (summed difference, then pairs of
   // different scores); else the second (see MatchRound).
-  std::vector<int32_t> Match(const std::vector<Candidate>& field, bool allowConflicts,
-                             int64_t squaresBound) const;
+  std::vector<int32_t> Match(const std::vector<Candidate>& field, bool allowConflicts, int64_t squaresBound) const;
   std::vector<int32_t> MatchRound(const std::vector<Candidate>& field) const;
   bool IsLastRound() const;
   bool MayBreakAbsoluteWish(const Candidate& c) const;

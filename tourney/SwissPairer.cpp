@@ -31,8 +31,7 @@ void SwissPairer::ResetTime() {
 
 SwissPairer::StepOutcome SwissPairer::PairHere(Bracket& bracket, SearchMode mode, int32_t f) {
   if (bracket.Unpaired % 2 != 0) return StepOutcome::kOddCount;
-  if (!search_.PairBracket(bracket))
-    return clock_.TimedOut() ? StepOutcome::kTimeout : StepOutcome::kBracketUnpaired;
+  if (!search_.PairBracket(bracket)) return clock_.TimedOut() ? StepOutcome::kTimeout : StepOutcome::kBracketUnpaired;
   if (!bracket.Next) return StepOutcome::kPaired;
   const StepOutcome r = PairFrom(*bracket.Next, mode, f);
   if (r == StepOutcome::kPaired) return StepOutcome::kPaired;
@@ -69,8 +68,7 @@ SwissPairer::StepOutcome SwissPairer::FloatAndPair(Bracket& bracket, SearchMode 
   return StepOutcome::kNoFloaters;
 }
 
-FloaterSelection::Filter SwissPairer::FilterFor(const Bracket& bracket, int32_t k, SearchMode mode,
-                                                int32_t f) {
+FloaterSelection::Filter SwissPairer::FilterFor(const Bracket& bracket, int32_t k, SearchMode mode, int32_t f) {
   FloaterSelection::Filter filter;
   if (!Tuning.UseCuts) return filter;
   filter.kept = bracket.Unpaired - k;
@@ -137,8 +135,7 @@ SwissPairer::StepOutcome SwissPairer::PairFromHere(Bracket& bracket, SearchMode 
   if (!bracket.Next) return PairHere(bracket, mode, f);
 
   const bool odd = bracket.Unpaired % 2 != 0;
-  StepOutcome r =
-      odd ? FloatAndPair(bracket, SearchMode::kPlain, 1) : PairHere(bracket, SearchMode::kPlain, 0);
+  StepOutcome r = odd ? FloatAndPair(bracket, SearchMode::kPlain, 1) : PairHere(bracket, SearchMode::kPlain, 0);
   if (Ends(r)) return r;
   if (mode == SearchMode::kPlain) return StepOutcome::kBracketUnpaired;
 

@@ -22,7 +22,7 @@ class Tourney;
 // when the brackets below need them, and the rest of the chain is merged into
 // one bracket when nothing else works.
 class SwissPairer {
-public:
+ public:
   // Prints the brackets and what the search met to output.
   SwissPairer(Tourney& tourney, Output& output);
   SwissPairer(const SwissPairer&) = delete;
@@ -59,7 +59,7 @@ public:
   // starts with every pairing attempt.
   bool ColourAlternation() const { return colourAlternation_; }
 
-private:
+ private:
   // What a step of the chain search came to; the failures name the step.
   enum class StepOutcome {
     kPaired,

@@ -2,9 +2,9 @@
 
 #include "platform/Output.h"
 #include "script/Events.h"
+#include "text/TextUtils.h"
 #include "tourney/SwissMatching.h"
 #include "tourney/SwissPairer.h"
-#include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
@@ -72,10 +72,12 @@ void SwissRound::PairWhatTheBracketsCannot(bool timedOut) {
   }
   if (timedOut)
     out_.Print("\nThe brackets search of round %d ran out of time (SwissPairTimeout %d s).\n", round,
-              pairer_->Timer().Limit);
+               pairer_->Timer().Limit);
   else
-    out_.Print("\nThe score brackets' float and colour rules allow no pairing of round %d; more "
-              "time would not change that.\n", round);
+    out_.Print(
+        "\nThe score brackets' float and colour rules allow no pairing of round %d; more "
+        "time would not change that.\n",
+        round);
   if (!FallsBackToMatching()) {
     out_.Print("Set SwissSystem brackets or matching to pair it by matching, or pair it by hand.\n");
     return;
@@ -101,8 +103,8 @@ bool SwissRound::PairByWindows(bool down, bool up, int32_t size, int32_t strong,
   return false;
 }
 
-bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int32_t size,
-                           int32_t strong, int32_t weak) {
+bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int32_t size, int32_t strong,
+                           int32_t weak) {
   if (tourney_.Type != TourneyType::SWISS) {
     out_.Print("This is not a swiss tourney, so no swiss round can be paired!\n");
     out_.Print("Try CreateRRGames or CreateGauntletGames instead.\n");
@@ -147,8 +149,10 @@ bool SwissRound::PairBracketNumber(int32_t number) {
     return false;
   }
   if (!BracketStillFree(number)) {
-    out_.Print("Bracket %d is out of date: some of its players are paired already. "
-              "Create the brackets again.\n", number);
+    out_.Print(
+        "Bracket %d is out of date: some of its players are paired already. "
+        "Create the brackets again.\n",
+        number);
     return false;
   }
   pairer->Timer().Limit = options_.pairTimeout;
@@ -238,8 +242,7 @@ bool SwissRound::PairPlayers(const std::string& firstWord, const std::string& se
     return false;
   }
   if (a->HasMet(second)) {
-    out_.Print("Players %s and %s have already met each other in this tourney!\n", a->Name.c_str(),
-              b->Name.c_str());
+    out_.Print("Players %s and %s have already met each other in this tourney!\n", a->Name.c_str(), b->Name.c_str());
     return false;
   }
   tourney_.AddPairGames(first, second, round);

@@ -14,7 +14,7 @@ class SwissPairer;
 // tries bracket layouts until the pairer finds a pairing, moves the current
 // round on, and pairs two players by hand. Keeps no state of its own.
 class SwissRound {
-public:
+ public:
   // What SwissRoundEnd found.
   enum class RoundEnd {
     kRoundOpen,        // not a swiss tourney, or some game of the round is unfinished
@@ -28,8 +28,7 @@ public:
 
   // automatic tries ever wider score windows down and up, then one bracket;
   // otherwise down and/or up with the window 2 * size.
-  bool PairRound(int32_t time, bool automatic, bool down, bool up, int32_t size, int32_t strong,
-                 int32_t weak);
+  bool PairRound(int32_t time, bool automatic, bool down, bool up, int32_t size, int32_t strong, int32_t weak);
   // Pairs and commits the bracket with that number of the current chain.
   bool PairBracketNumber(int32_t number);
   // The first round (from 1) in which some player lacks a game; 0 when none.
@@ -51,7 +50,7 @@ public:
   static constexpr int32_t kDefaultStrong = 16;
   static constexpr int32_t kDefaultWeak = 10;
 
-private:
+ private:
   bool EarlierRoundsFinished() const;
   bool TryLayout(int32_t size, BracketChain::Layout layout, int32_t strong, int32_t weak, bool& created);
   bool PairAutomatically(int32_t strong, int32_t weak);

@@ -1,7 +1,7 @@
 #include "tourney/Tourney.h"
 
-#include "platform/Output.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
@@ -16,21 +16,20 @@
 // ---------------------------------------------------------------------------
 #include "tourney/SwissPairer.h"
 
-void TourneyPartDeleter::operator()(SwissPairer* pairer) const {
-  delete pairer;
-}
+void TourneyPartDeleter::operator()(SwissPairer* pairer) const { delete pairer; }
 
-void Tourney::CreateOwnedParts() {
-  swissPairer_.reset(new SwissPairer(*this, output_));
-}
+void Tourney::CreateOwnedParts() { swissPairer_.reset(new SwissPairer(*this, output_)); }
 
 // ---------------------------------------------------------------------------
 
 const char* TypeText(TourneyType type) {
   switch (type) {
-    case TourneyType::SWISS: return "SWISS";
-    case TourneyType::ROUND_ROBIN: return "ROUND ROBIN";
-    default: return "GAUNTLET";
+    case TourneyType::SWISS:
+      return "SWISS";
+    case TourneyType::ROUND_ROBIN:
+      return "ROUND ROBIN";
+    default:
+      return "GAUNTLET";
   }
 }
 
@@ -60,9 +59,7 @@ Tourney::Tourney(const std::string& name, Output& output, Settings& settings)
   CreateOwnedParts();
 }
 
-Tourney::~Tourney() {
-  swissPairer_.reset();
-}
+Tourney::~Tourney() { swissPairer_.reset(); }
 
 void Tourney::SetDefaultTimeControl() {
   const Settings& settings = settings_;
@@ -127,8 +124,7 @@ Player* Tourney::FindByNumber(int32_t number) {
 
 const Player* Tourney::FindByNumber(int32_t number) const {
   // Numbers are positions, so the direct look is nearly always right.
-  if (number >= 1 && static_cast<size_t>(number) <= Players.size() &&
-      Players[number - 1]->Number == number) {
+  if (number >= 1 && static_cast<size_t>(number) <= Players.size() && Players[number - 1]->Number == number) {
     return Players[number - 1].get();
   }
   for (const auto& player : Players) {
@@ -160,8 +156,7 @@ std::string Tourney::PlayerName(int32_t number) const {
 bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   for (const auto& player : Players) {
     if (player->Name == listPlayer.Name) {
-      output_.Print("A player named '%s' already exists in tourney!\n",
-                    listPlayer.Name.c_str());
+      output_.Print("A player named '%s' already exists in tourney!\n", listPlayer.Name.c_str());
       return false;
     }
   }
@@ -194,8 +189,8 @@ void Tourney::ComputeNameWidth() {
 }
 
 bool Tourney::RemovePlayerFromTourney(int32_t number) {
-  auto found = std::find_if(Players.begin(), Players.end(),
-                            [number](const auto& player) { return player->Number == number; });
+  auto found =
+      std::find_if(Players.begin(), Players.end(), [number](const auto& player) { return player->Number == number; });
   if (found == Players.end()) return false;
   const size_t position = static_cast<size_t>(found - Players.begin());
   RenumberPlayer(number, 0);
@@ -266,8 +261,7 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
   if (const Player* player = FindByNumber(black)) game->BlackName = player->Name;
   if (black == 0) game->BlackName = "BYE";
   game->Number = ++LastGameNumber;
-  output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(),
-                black, game->BlackName.c_str());
+  output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(), black, game->BlackName.c_str());
   Games.push_back(std::move(game));
   const int32_t position = static_cast<int32_t>(Games.size()) - 1;
   if (Player* player = FindByNumber(white)) player->RecordGame(position);
@@ -287,9 +281,7 @@ int32_t Tourney::GameIndexOf(int32_t number) const {
   return -1;
 }
 
-Game* Tourney::GameAt(int32_t index) {
-  return const_cast<Game*>(static_cast<const Tourney*>(this)->GameAt(index));
-}
+Game* Tourney::GameAt(int32_t index) { return const_cast<Game*>(static_cast<const Tourney*>(this)->GameAt(index)); }
 
 const Game* Tourney::GameAt(int32_t index) const {
   if (index < 0 || static_cast<size_t>(index) >= Games.size()) return nullptr;
@@ -306,16 +298,15 @@ namespace {
 // happens, and only when the program named it for this game: a game read
 // from a tourney file may name any file at all.
 void DeletePgnOf(Game& game, const std::string& filesPath) {
-  if (HasOwnPgnFile(game, filesPath) && Files::IsReadable(game.PgnFile))
-    Files::Remove(game.PgnFile);
+  if (HasOwnPgnFile(game, filesPath) && Files::IsReadable(game.PgnFile)) Files::Remove(game.PgnFile);
   game.ForgetPgnFile();
 }
 
 }  // namespace
 
 void Tourney::ReportBeingPlayed(const Game& game, const char* whatHappened) const {
-  output_.Print("Game %d %s - %s is being played; %s.\n", game.Number,
-                game.WhiteName.c_str(), game.BlackName.c_str(), whatHappened);
+  output_.Print("Game %d %s - %s is being played; %s.\n", game.Number, game.WhiteName.c_str(), game.BlackName.c_str(),
+                whatHappened);
 }
 
 bool Tourney::DeleteGamePgn(int32_t number) {
@@ -345,8 +336,7 @@ bool Tourney::RemoveGame(int32_t number) {
 
 bool Tourney::RemoveGames(const GameFilter& filter) {
   for (const auto& game : Games) {
-    const bool matches = filter.number != 0 ? game->Number == filter.number
-                                            : filter.Matches(*game);
+    const bool matches = filter.number != 0 ? game->Number == filter.number : filter.Matches(*game);
     if (matches) return RemoveGame(game->Number);
   }
   return false;
@@ -395,7 +385,6 @@ bool Tourney::ForfeitPlayer(int32_t number) {
     }
     DeletePgnOf(*game, FilesPath);
   }
-  output_.Print("All games of player %s adjudicated as win for the opponent.\n",
-                player->Name.c_str());
+  output_.Print("All games of player %s adjudicated as win for the opponent.\n", player->Name.c_str());
   return true;
 }

@@ -73,7 +73,7 @@ struct GameRunningHooks {
 // work on it. Shared by the interpreter and the Runner thread: hold Mutex()
 // while reading or changing it.
 class Tourney {
-public:
+ public:
   // Messages go to `output`; defaults and the SaveFile come from `settings`.
   Tourney(const std::string& name, Output& output, Settings& settings);
   ~Tourney();
@@ -205,7 +205,7 @@ public:
   void RemoveAllGames();
   bool ForfeitPlayer(int32_t number);
 
-private:
+ private:
   void CreateOwnedParts();
   void SetDefaultTimeControl();
   void RemovePlayersGames(int32_t number);

@@ -70,8 +70,7 @@ namespace {
 
 // Draws the starting colours of a gauntlet with an odd number of rounds.
 std::mt19937& ColourDraw() {
-  static std::mt19937 generator(static_cast<unsigned>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  static std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   return generator;
 }
 

@@ -11,21 +11,19 @@
 namespace {
 
 bool IsSwitchOn(const std::string& value) {
-  return TextToDouble(value) != 0.0 || StartsWithNoCase(value, "tr") ||
-         StartsWithNoCase(value, "on");
+  return TextToDouble(value) != 0.0 || StartsWithNoCase(value, "tr") || StartsWithNoCase(value, "on");
 }
 
 // A count typed for Set: digits only, at least `least`; anything else is
 // refused with the reason and the variable keeps its value.
 void SetCount(int32_t& variable, const char* name, const std::string& value, int32_t least) {
-  const bool digits = !value.empty() && value.size() <= 9 &&
-                      value.find_first_not_of("0123456789") == std::string::npos;
+  const bool digits = !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
   if (digits && std::stoi(value) >= least) {
     variable = std::stoi(value);
     return;
   }
-  Settings::RefuseValue(Format("Parameter %s not set: a whole number of %d or more is expected, not '%s'.", name,
-                               least, value.c_str()));
+  Settings::RefuseValue(
+      Format("Parameter %s not set: a whole number of %d or more is expected, not '%s'.", name, least, value.c_str()));
 }
 
 // Seconds take decimals (2 s + 0.05 s is a common test control), to the
@@ -38,8 +36,8 @@ void SetSeconds(double& variable, const char* name, const std::string& value) {
     variable = SecondsValue(value);
     return;
   }
-  Settings::RefuseValue(Format("Parameter %s not set: a number of 0 or more is expected, not '%s'.", name,
-                               value.c_str()));
+  Settings::RefuseValue(
+      Format("Parameter %s not set: a number of 0 or more is expected, not '%s'.", name, value.c_str()));
 }
 
 void SetType(TourneyType& type, const std::string& typed, const std::string& value) {
@@ -50,27 +48,41 @@ void SetType(TourneyType& type, const std::string& typed, const std::string& val
   } else if (StartsWithNoCase(value, "S")) {
     type = TourneyType::SWISS;
   } else {
-    Settings::RefuseValue("I just don't know what you mean by '" + typed + "'.\nType takes g (gauntlet), "
-                          "r (round robin) or s (swiss); it stays " + TypeText(type) + ".");
+    Settings::RefuseValue("I just don't know what you mean by '" + typed +
+                          "'.\nType takes g (gauntlet), "
+                          "r (round robin) or s (swiss); it stays " +
+                          TypeText(type) + ".");
   }
 }
 
 TourneyField TextField(const char* name, const char* shortName, std::string Tourney::*text,
                        std::string Settings::*textDefault) {
-  return {.name = name, .shortName = shortName, .byPrefix = false, .kind = TourneyField::Kind::Text,
-          .text = text, .textDefault = textDefault};
+  return {.name = name,
+          .shortName = shortName,
+          .byPrefix = false,
+          .kind = TourneyField::Kind::Text,
+          .text = text,
+          .textDefault = textDefault};
 }
 
 TourneyField CountField(const char* name, const char* shortName, bool byPrefix, int32_t Tourney::*count,
                         int Settings::*numberDefault) {
-  return {.name = name, .shortName = shortName, .byPrefix = byPrefix, .kind = TourneyField::Kind::Count,
-          .count = count, .numberDefault = numberDefault};
+  return {.name = name,
+          .shortName = shortName,
+          .byPrefix = byPrefix,
+          .kind = TourneyField::Kind::Count,
+          .count = count,
+          .numberDefault = numberDefault};
 }
 
 TourneyField SecondsField(const char* name, const char* prefix, double Tourney::*seconds,
                           int Settings::*numberDefault) {
-  return {.name = name, .shortName = prefix, .byPrefix = true, .kind = TourneyField::Kind::Seconds,
-          .seconds = seconds, .numberDefault = numberDefault};
+  return {.name = name,
+          .shortName = prefix,
+          .byPrefix = true,
+          .kind = TourneyField::Kind::Seconds,
+          .seconds = seconds,
+          .numberDefault = numberDefault};
 }
 
 }  // namespace
@@ -82,32 +94,57 @@ bool TourneyField::Matches(const std::string& typed) const {
 
 void TourneyField::Assign(Tourney& tourney, const std::string& typed, const std::string& value) const {
   switch (kind) {
-    case Kind::Text: tourney.*text = value; break;
-    case Kind::Switch: tourney.*flag = IsSwitchOn(value); break;
-    case Kind::Count: SetCount(tourney.*count, name, value, 0); break;
-    case Kind::Seconds: SetSeconds(tourney.*seconds, name, value); break;
-    case Kind::Type: SetType(tourney.Type, typed, value); break;
+    case Kind::Text:
+      tourney.*text = value;
+      break;
+    case Kind::Switch:
+      tourney.*flag = IsSwitchOn(value);
+      break;
+    case Kind::Count:
+      SetCount(tourney.*count, name, value, 0);
+      break;
+    case Kind::Seconds:
+      SetSeconds(tourney.*seconds, name, value);
+      break;
+    case Kind::Type:
+      SetType(tourney.Type, typed, value);
+      break;
   }
 }
 
 std::string TourneyField::Text(const Tourney& tourney) const {
   switch (kind) {
-    case Kind::Text: return tourney.*text;
-    case Kind::Switch: return tourney.*flag ? "TRUE" : "FALSE";
-    case Kind::Count: return std::to_string(tourney.*count);
-    case Kind::Seconds: return SecondsText(tourney.*seconds);
-    case Kind::Type: return TypeText(tourney.Type);
+    case Kind::Text:
+      return tourney.*text;
+    case Kind::Switch:
+      return tourney.*flag ? "TRUE" : "FALSE";
+    case Kind::Count:
+      return std::to_string(tourney.*count);
+    case Kind::Seconds:
+      return SecondsText(tourney.*seconds);
+    case Kind::Type:
+      return TypeText(tourney.Type);
   }
   return std::string();
 }
 
 void TourneyField::TakeDefault(Tourney& tourney, const Settings& settings) const {
   switch (kind) {
-    case Kind::Text: tourney.*text = settings.*textDefault; break;
-    case Kind::Switch: tourney.*flag = settings.*flagDefault; break;
-    case Kind::Count: tourney.*count = settings.*numberDefault; break;
-    case Kind::Seconds: tourney.*seconds = settings.*numberDefault; break;
-    case Kind::Type: tourney.Type = static_cast<TourneyType>(settings.*numberDefault); break;
+    case Kind::Text:
+      tourney.*text = settings.*textDefault;
+      break;
+    case Kind::Switch:
+      tourney.*flag = settings.*flagDefault;
+      break;
+    case Kind::Count:
+      tourney.*count = settings.*numberDefault;
+      break;
+    case Kind::Seconds:
+      tourney.*seconds = settings.*numberDefault;
+      break;
+    case Kind::Type:
+      tourney.Type = static_cast<TourneyType>(settings.*numberDefault);
+      break;
   }
 }
 
@@ -122,13 +159,20 @@ const std::vector<TourneyField>& TourneyFields() {
       TextField("FilesPath", "fp", &Tourney::FilesPath, &Settings::TourneyDefaultFilesPath),
       CountField("SubRounds", "sub", false, &Tourney::SubRounds, &Settings::TourneyDefaultSubRounds),
       CountField("Rounds", "rou", false, &Tourney::Rounds, &Settings::TourneyDefaultRounds),
-      {.name = "Type", .shortName = "Type", .byPrefix = true, .kind = TourneyField::Kind::Type,
+      {.name = "Type",
+       .shortName = "Type",
+       .byPrefix = true,
+       .kind = TourneyField::Kind::Type,
        .numberDefault = &Settings::TourneyDefaultType},
       SecondsField("Inc", "inc", &Tourney::Inc, &Settings::TimeDefaultInc),
       CountField("Mps", "mps", true, &Tourney::Mps, &Settings::TimeDefaultMps),
       SecondsField("Time", "time", &Tourney::Time, &Settings::TimeDefaultTime),
-      {.name = "Ponder", .shortName = "pond", .byPrefix = false, .kind = TourneyField::Kind::Switch,
-       .flag = &Tourney::Ponder, .flagDefault = &Settings::TourneyDefaultPonder},
+      {.name = "Ponder",
+       .shortName = "pond",
+       .byPrefix = false,
+       .kind = TourneyField::Kind::Switch,
+       .flag = &Tourney::Ponder,
+       .flagDefault = &Settings::TourneyDefaultPonder},
   };
   return fields;
 }

@@ -1,12 +1,11 @@
 // The tourney file: Save and Load.
 #include <algorithm>
 
-#include "platform/Output.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
-
 
 namespace {
 
@@ -98,15 +97,31 @@ void WriteHeader(FileRecord& file, const Tourney& tourney, const RunState& run) 
   using Kind = HeaderLine::Kind;
   for (const HeaderLine& line : HeaderLines()) {
     switch (line.kind) {
-      case Kind::Count: file.WriteInt(tourney.*line.count); break;
-      case Kind::Flag: file.WriteBool(tourney.*line.flag); break;
-      case Kind::Text: file.WriteText(tourney.*line.text); break;
-      case Kind::Seconds: file.WriteLine(SecondsText(tourney.*line.seconds)); break;
-      case Kind::Type: file.WriteInt(static_cast<int32_t>(tourney.Type)); break;
-      case Kind::State: file.WriteInt(static_cast<int32_t>(tourney.State)); break;
-      case Kind::RunTime: file.WriteInt(run.*line.runTime); break;
+      case Kind::Count:
+        file.WriteInt(tourney.*line.count);
+        break;
+      case Kind::Flag:
+        file.WriteBool(tourney.*line.flag);
+        break;
+      case Kind::Text:
+        file.WriteText(tourney.*line.text);
+        break;
+      case Kind::Seconds:
+        file.WriteLine(SecondsText(tourney.*line.seconds));
+        break;
+      case Kind::Type:
+        file.WriteInt(static_cast<int32_t>(tourney.Type));
+        break;
+      case Kind::State:
+        file.WriteInt(static_cast<int32_t>(tourney.State));
+        break;
+      case Kind::RunTime:
+        file.WriteInt(run.*line.runTime);
+        break;
       // Files have always held the switch as a number (read back as a switch word).
-      case Kind::RunFlag: file.WriteInt(run.*line.runFlag ? 1 : 0); break;
+      case Kind::RunFlag:
+        file.WriteInt(run.*line.runFlag ? 1 : 0);
+        break;
     }
   }
 }
@@ -123,14 +138,22 @@ bool ReadEnum(FileRecord& file, Enum& value) {
 bool ReadHeaderLine(FileRecord& file, const HeaderLine& line, Tourney& tourney, RunState& run) {
   using Kind = HeaderLine::Kind;
   switch (line.kind) {
-    case Kind::Count: return file.ReadInt(tourney.*line.count);
-    case Kind::Flag: return file.ReadBool(tourney.*line.flag);
-    case Kind::Text: return file.ReadText(tourney.*line.text);
-    case Kind::Seconds: return ReadSeconds(file, tourney.*line.seconds);
-    case Kind::Type: return ReadEnum(file, tourney.Type);
-    case Kind::State: return ReadEnum(file, tourney.State);
-    case Kind::RunTime: return file.ReadInt(run.*line.runTime);
-    case Kind::RunFlag: return file.ReadBool(run.*line.runFlag);
+    case Kind::Count:
+      return file.ReadInt(tourney.*line.count);
+    case Kind::Flag:
+      return file.ReadBool(tourney.*line.flag);
+    case Kind::Text:
+      return file.ReadText(tourney.*line.text);
+    case Kind::Seconds:
+      return ReadSeconds(file, tourney.*line.seconds);
+    case Kind::Type:
+      return ReadEnum(file, tourney.Type);
+    case Kind::State:
+      return ReadEnum(file, tourney.State);
+    case Kind::RunTime:
+      return file.ReadInt(run.*line.runTime);
+    case Kind::RunFlag:
+      return file.ReadBool(run.*line.runFlag);
   }
   return false;
 }
@@ -147,14 +170,27 @@ void CopyHeader(const Tourney& from, Tourney& to) {
   using Kind = HeaderLine::Kind;
   for (const HeaderLine& line : HeaderLines()) {
     switch (line.kind) {
-      case Kind::Count: to.*line.count = from.*line.count; break;
-      case Kind::Flag: to.*line.flag = from.*line.flag; break;
-      case Kind::Text: to.*line.text = from.*line.text; break;
-      case Kind::Seconds: to.*line.seconds = from.*line.seconds; break;
-      case Kind::Type: to.Type = from.Type; break;
-      case Kind::State: to.State = from.State; break;
+      case Kind::Count:
+        to.*line.count = from.*line.count;
+        break;
+      case Kind::Flag:
+        to.*line.flag = from.*line.flag;
+        break;
+      case Kind::Text:
+        to.*line.text = from.*line.text;
+        break;
+      case Kind::Seconds:
+        to.*line.seconds = from.*line.seconds;
+        break;
+      case Kind::Type:
+        to.Type = from.Type;
+        break;
+      case Kind::State:
+        to.State = from.State;
+        break;
       case Kind::RunTime:
-      case Kind::RunFlag: break;
+      case Kind::RunFlag:
+        break;
     }
   }
 }
@@ -243,12 +279,11 @@ bool ReadTrailingSections(FileRecord& file, TourneyFileContent& content) {
 
 // Reads lines 2 on; empty when the file was whole, else what is wrong with it.
 std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
-  const bool complete = ReadHeader(file, content) && ReadPlayers(file, content) &&
-                        ReadGames(file, content) && ReadTrailingSections(file, content);
+  const bool complete = ReadHeader(file, content) && ReadPlayers(file, content) && ReadGames(file, content) &&
+                        ReadTrailingSections(file, content);
   if (!file.Close()) return file.Error();
   // A line without its number comes before the point where the reading stopped.
-  if (file.FirstLineWithoutNumber() != 0)
-    return "damaged at line " + std::to_string(file.FirstLineWithoutNumber());
+  if (file.FirstLineWithoutNumber() != 0) return "damaged at line " + std::to_string(file.FirstLineWithoutNumber());
   if (!complete) return "damaged at line " + std::to_string(file.LineNumber() + 1);
   if (!GamePositionsFit(content)) return "damaged: a player's game list names a missing game";
   return std::string();
@@ -264,8 +299,7 @@ bool HoldsPlayersOrGames(const std::string& path, Output& output, Settings& sett
   std::string mark;
   file.ReadText(mark);
   TourneyFileContent content(output, settings);
-  if (mark != kTourneyFileMark || !ReadContent(file, content).empty())
-    return Files::Size(path) != 0;
+  if (mark != kTourneyFileMark || !ReadContent(file, content).empty()) return Files::Size(path) != 0;
   return !content.tourney.Players.empty() || !content.tourney.Games.empty();
 }
 
@@ -296,8 +330,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   WriteRatings(file, Players);
   WriteEngineSettings(file, Players);
   if (!file.Close()) {
-    output_.Print("Can't save the tourney to '%s': %s.\n", path.c_str(),
-                  file.Error().c_str());
+    output_.Print("Can't save the tourney to '%s': %s.\n", path.c_str(), file.Error().c_str());
     return false;
   }
   if (running_.afterSave) running_.afterSave();
@@ -311,8 +344,7 @@ bool Tourney::Load(const std::string& name) {
   const std::string path = TourneyFilePath(name, FilesPath, settings_);
   FileRecord file;
   if (!file.OpenRead(path)) {
-    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
-                  file.Error().c_str());
+    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(), file.Error().c_str());
     return false;
   }
   std::string mark;
@@ -326,8 +358,7 @@ bool Tourney::Load(const std::string& name) {
   CopyHeader(*this, content.tourney);
   const std::string damage = ReadContent(file, content);
   if (!damage.empty()) {
-    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(),
-                  damage.c_str());
+    output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(), damage.c_str());
     return false;
   }
 

@@ -23,8 +23,7 @@ int32_t PositionOf(const std::vector<int32_t>& positions, int32_t number) {
 }
 
 bool IsDecisiveOrDraw(GameResult result) {
-  return result == GameResult::WHITE_WIN || result == GameResult::BLACK_WIN ||
-         result == GameResult::DRAW;
+  return result == GameResult::WHITE_WIN || result == GameResult::BLACK_WIN || result == GameResult::DRAW;
 }
 
 }  // namespace
@@ -46,8 +45,7 @@ bool Tourney::RecalculateScores() {
     }
   }
   for (auto& player : Players) {
-    player->Percentage =
-        player->GamesPlayed > 0 ? (player->Points * 100 / 4) / player->GamesPlayed : 50;
+    player->Percentage = player->GamesPlayed > 0 ? (player->Points * 100 / 4) / player->GamesPlayed : 50;
   }
   if (Type != TourneyType::GAUNTLET) ComputeBuchholzAndSonnebornBerger();
   ComputeRanks();
@@ -121,8 +119,8 @@ void Tourney::ComputeRanks() {
     } else {
       for (const auto& other : Players) {
         if (other.get() == player.get()) continue;
-        const bool isBetter = Type == TourneyType::SWISS ? IsBetterInSwiss(*other, *player)
-                                                         : IsBetterInRoundRobin(*other, *player);
+        const bool isBetter =
+            Type == TourneyType::SWISS ? IsBetterInSwiss(*other, *player) : IsBetterInRoundRobin(*other, *player);
         if (isBetter) ++better;
       }
     }
@@ -151,8 +149,8 @@ void Tourney::UpdateState() {
       unresolved = true;
     }
   }
-  State = unplayed ? TourneyState::GAMES_TO_PLAY
-                   : (unresolved ? TourneyState::UNRESOLVED_RESULTS : TourneyState::COMPLETE);
+  State =
+      unplayed ? TourneyState::GAMES_TO_PLAY : (unresolved ? TourneyState::UNRESOLVED_RESULTS : TourneyState::COMPLETE);
 }
 
 int32_t Tourney::PlayerAtPlace(int32_t place) const {

@@ -1,14 +1,14 @@
 #include "tourney/TrfFile.h"
 
-#include "platform/Output.h"
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "tourney/FileRecord.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -16,8 +16,8 @@
 namespace {
 
 // Columns of a 001 line, counted from 0.
-constexpr size_t kNumberColumn = 4;   // 4 wide
-constexpr size_t kNameColumn = 14;    // 33 wide
+constexpr size_t kNumberColumn = 4;  // 4 wide
+constexpr size_t kNameColumn = 14;   // 33 wide
 constexpr size_t kNameWidth = 33;
 constexpr size_t kRatingColumn = 48;  // 4 wide
 constexpr size_t kPointsColumn = 80;  // 4 wide
@@ -40,8 +40,7 @@ std::string Columns(const std::string& line, size_t from, size_t width) {
 std::optional<int32_t> NumberIn(const std::string& line, size_t from, size_t width) {
   const std::string text = Trim(Columns(line, from, width));
   if (text.empty()) return 0;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
   return static_cast<int32_t>(std::stol(text));
 }
 
@@ -51,11 +50,16 @@ std::optional<int32_t> NumberIn(const std::string& line, size_t from, size_t wid
 char ResultChar(const Game& game, bool white) {
   if (game.Status != GameStatus::READY) return ' ';
   switch (game.Result) {
-    case GameResult::WHITE_WIN: return white ? '1' : '0';
-    case GameResult::BLACK_WIN: return white ? '0' : '1';
-    case GameResult::DRAW: return '=';
-    case GameResult::BOTH_LOSE: return '-';
-    default: return ' ';
+    case GameResult::WHITE_WIN:
+      return white ? '1' : '0';
+    case GameResult::BLACK_WIN:
+      return white ? '0' : '1';
+    case GameResult::DRAW:
+      return '=';
+    case GameResult::BOTH_LOSE:
+      return '-';
+    default:
+      return ' ';
   }
 }
 
@@ -63,9 +67,12 @@ char ResultChar(const Game& game, bool white) {
 char ByeChar(const Game& game) {
   if (game.Status != GameStatus::READY) return ' ';
   switch (game.Result) {
-    case GameResult::WHITE_WIN: return 'U';
-    case GameResult::DRAW: return 'H';
-    default: return 'Z';
+    case GameResult::WHITE_WIN:
+      return 'U';
+    case GameResult::DRAW:
+      return 'H';
+    default:
+      return 'Z';
   }
 }
 
@@ -95,8 +102,8 @@ std::string PlayerLine(const Tourney& tourney, const Player& player, int32_t rou
   }
   char head[128];
   std::snprintf(head, sizeof head, "001 %4d      %-33.33s %4s %3s %11s %10s %4.1f %4d", player.Number,
-                player.Name.c_str(), player.Rating > 0 ? std::to_string(player.Rating % 10000).c_str() : "",
-                "", "", "", player.Points / 4.0, player.Rank);
+                player.Name.c_str(), player.Rating > 0 ? std::to_string(player.Rating % 10000).c_str() : "", "", "", "",
+                player.Points / 4.0, player.Rank);
   std::string line = head;
   for (int32_t round = 1; round <= rounds; ++round) line += RoundBlock(games[round], player.Number);
   line.erase(line.find_last_not_of(' ') + 1);
@@ -189,8 +196,8 @@ bool Parse(const std::string& text, TrfContent& content, std::string& error) {
       TrfPlayer player;
       if (!ReadPlayerLine(line, lineNumber, player, error)) return false;
       if (!byNumber.emplace(player.number, player).second) {
-        error = "line " + std::to_string(lineNumber) + ": pairing number " +
-                std::to_string(player.number) + " is given twice";
+        error = "line " + std::to_string(lineNumber) + ": pairing number " + std::to_string(player.number) +
+                " is given twice";
         return false;
       }
     }
@@ -221,20 +228,17 @@ bool Parse(const std::string& text, TrfContent& content, std::string& error) {
 // The white player's result char and the black player's must tell the same.
 std::optional<GameResult> GameResultOf(char white, char black) {
   static const std::map<std::pair<char, char>, GameResult> results{
-      {{'1', '0'}, GameResult::WHITE_WIN}, {{'+', '-'}, GameResult::WHITE_WIN},
-      {{'W', 'L'}, GameResult::WHITE_WIN}, {{'0', '1'}, GameResult::BLACK_WIN},
-      {{'-', '+'}, GameResult::BLACK_WIN}, {{'L', 'W'}, GameResult::BLACK_WIN},
-      {{'=', '='}, GameResult::DRAW},      {{'D', 'D'}, GameResult::DRAW},
-      {{'-', '-'}, GameResult::BOTH_LOSE}, {{'0', '0'}, GameResult::BOTH_LOSE},
-      {{' ', ' '}, GameResult::UNKNOWN}};
+      {{'1', '0'}, GameResult::WHITE_WIN}, {{'+', '-'}, GameResult::WHITE_WIN}, {{'W', 'L'}, GameResult::WHITE_WIN},
+      {{'0', '1'}, GameResult::BLACK_WIN}, {{'-', '+'}, GameResult::BLACK_WIN}, {{'L', 'W'}, GameResult::BLACK_WIN},
+      {{'=', '='}, GameResult::DRAW},      {{'D', 'D'}, GameResult::DRAW},      {{'-', '-'}, GameResult::BOTH_LOSE},
+      {{'0', '0'}, GameResult::BOTH_LOSE}, {{' ', ' '}, GameResult::UNKNOWN}};
   const auto it = results.find({white, black});
   if (it == results.end()) return std::nullopt;
   return it->second;
 }
 
 std::optional<GameResult> ByeResultOf(char result) {
-  if (result == 'U' || result == 'F' || result == '+' || result == '1' || result == 'W')
-    return GameResult::WHITE_WIN;
+  if (result == 'U' || result == 'F' || result == '+' || result == '1' || result == 'W') return GameResult::WHITE_WIN;
   if (result == 'H' || result == '=' || result == 'D') return GameResult::DRAW;
   if (result == 'Z' || result == '-' || result == '0' || result == 'L') return GameResult::BLACK_WIN;
   return std::nullopt;
@@ -315,8 +319,10 @@ void WarnOfOtherPoints(const TrfContent& content, const Tourney& tourney) {
       differ += (differ.empty() ? "" : ", ") + tourney.Players[i]->Name;
   }
   if (!differ.empty())
-    tourney.Out().Print("The points of the TRF file differ from those of its games for %s; "
-                        "the games count.\n", differ.c_str());
+    tourney.Out().Print(
+        "The points of the TRF file differ from those of its games for %s; "
+        "the games count.\n",
+        differ.c_str());
 }
 
 }  // namespace

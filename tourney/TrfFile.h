@@ -10,7 +10,7 @@ class PlayerList;
 // his rating, points, rank and one block per round (opponent, colour,
 // result), the planned rounds (XXR) and the first round's colour (XXC).
 class TrfFile {
-public:
+ public:
   // The tourney as TRF text; empty, with the reason in error, when it can't
   // be written as one (more than one game of a player in a round).
   static std::string Write(const Tourney& tourney, std::string& error);

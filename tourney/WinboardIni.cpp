@@ -34,8 +34,7 @@ std::string AtSignFile(const std::string& listText) {
   WordSplitter words = WordSplitter::Standard();
   words.Split(listText);
   const std::string first = words.Word(0, true);
-  const bool atSign = first.size() <= 1 ? words.Word(1).compare(0, 1, "@") == 0
-                                        : first[1] == '@';
+  const bool atSign = first.size() <= 1 ? words.Word(1).compare(0, 1, "@") == 0 : first[1] == '@';
   if (!atSign) return std::string();
   WordSplitter fileWords;
   for (const char* separator : {" ", "\t", "\n", "\r", "\"", "@"}) fileWords.AddSeparator(separator);
@@ -43,9 +42,7 @@ std::string AtSignFile(const std::string& listText) {
   return fileWords.Word(0);
 }
 
-bool IsListEnd(const std::string& line, bool braced) {
-  return FirstWhitespaceWord(line) == (braced ? "}" : "\"");
-}
+bool IsListEnd(const std::string& line, bool braced) { return FirstWhitespaceWord(line) == (braced ? "}" : "\""); }
 
 // Finds the keyword line and reads its list. False when the import ends.
 bool ImportList(PlayerList& list, FileRecord& file, const EngineList& engines) {
@@ -125,9 +122,7 @@ std::vector<WinboardIni::Token> WinboardIni::Tokenize(const std::string& line) {
 
 namespace {
 
-bool IsOption(const std::string& token, const char* name) {
-  return StartsWithNoCase(token, name);
-}
+bool IsOption(const std::string& token, const char* name) { return StartsWithNoCase(token, name); }
 
 // The value token of an option at tokens[i]; an "=" between is skipped.
 std::string OptionValue(const std::vector<WinboardIni::Token>& tokens, size_t& i) {
@@ -146,8 +141,7 @@ void AppendOption(std::string& options, const std::string& option) {
 void WinboardIni::ParseEngineLine(PlayerList& list, const std::string& line, bool firstList) {
   const std::vector<Token> tokens = Tokenize(line);
   if (tokens.empty()) return;
-  const std::string command = IsQuoted(tokens[0].text) ? WithoutQuotes(tokens[0].text)
-                                                       : tokens[0].text;
+  const std::string command = IsQuoted(tokens[0].text) ? WithoutQuotes(tokens[0].text) : tokens[0].text;
   const std::vector<Token> commandTokens = Tokenize(command);
   std::string programExe, initString;
   if (!commandTokens.empty()) {
@@ -173,6 +167,6 @@ void WinboardIni::ParseEngineLine(PlayerList& list, const std::string& line, boo
       AppendOption(options, token);
     }
   }
-  list.CreatePlayer(name, dir, initString, firstList ? options : std::string(),
-                    firstList ? std::string() : options, programExe, group, rating);
+  list.CreatePlayer(name, dir, initString, firstList ? options : std::string(), firstList ? std::string() : options,
+                    programExe, group, rating);
 }

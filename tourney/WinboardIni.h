@@ -9,7 +9,7 @@ class PlayerList;
 // list: engines of the first list give white options, those of the second
 // black options; an engine in both lists becomes one player.
 class WinboardIni {
-public:
+ public:
   // True when the file could be opened (also when it holds no engine list).
   static bool Import(PlayerList& list, const std::string& path);
   // One engine line: the command, then /fd /sd /name /group /rating options

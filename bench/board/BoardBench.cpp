@@ -5,10 +5,10 @@
 // is left out; it is reported separately as the wall time per game.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "board/BoardRun.h"
 #include "board/SignalSetup.h"

@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
   const double scale = RunnerTiming::Scale();
   const double fixedWait = RunnerTiming::Scaled(settings.GameEndWait) / 1000.0;
   const double interval = settings.RunnerInterval / 1000.0;
-  std::printf("\nTime scale %g, RunnerInterval %.3f s, after-game wait %.3f s\n", scale, interval,
-              fixedWait);
+  std::printf("\nTime scale %g, RunnerInterval %.3f s, after-game wait %.3f s\n", scale, interval, fixedWait);
   std::printf("%-6s %12s %12s\n", "game", "gap (s)", "beyond (s)");
   double worst = 0;
   for (int number = 2; number <= games; ++number) {

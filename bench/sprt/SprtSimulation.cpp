@@ -182,15 +182,14 @@ bool ReadOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: quorvix_sprt_simulation [--tests N] [--threads T] [--seed S] [--pairs]\n");
+    std::fprintf(stderr, "usage: quorvix_sprt_simulation [--tests N] [--threads T] [--seed S] [--pairs]\n");
     return 2;
   }
-  std::printf("%d simulated matches per row, %s, alpha = beta = 5%%, seed %llu\n\n",
-              options.tests, options.pairs ? "pairs of games" : "single games",
-              static_cast<unsigned long long>(options.seed));
-  std::printf("| bounds | draws | true Elo | H1 accepted | H0 accepted | undecided | error "
-              "| mean games |\n");
+  std::printf("%d simulated matches per row, %s, alpha = beta = 5%%, seed %llu\n\n", options.tests,
+              options.pairs ? "pairs of games" : "single games", static_cast<unsigned long long>(options.seed));
+  std::printf(
+      "| bounds | draws | true Elo | H1 accepted | H0 accepted | undecided | error "
+      "| mean games |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   const auto start = std::chrono::steady_clock::now();
   const std::clock_t cpuStart = std::clock();
@@ -204,16 +203,14 @@ int main(int argc, char** argv) {
         const double h0 = 100.0 * tally.h0 / options.tests;
         // Under H0 the error is accepting H1 (alpha), under H1 accepting H0 (beta).
         const bool underH0 = trueElo == elo0;
-        std::printf("| %g..%g | %.1f | %g | %.2f%% | %.2f%% | %d | %s %.2f%% | %.0f |\n", elo0,
-                    elo1, drawRate, trueElo, h1, h0, tally.undecided,
-                    underH0 ? "alpha" : "beta", underH0 ? h1 : h0,
+        std::printf("| %g..%g | %.1f | %g | %.2f%% | %.2f%% | %d | %s %.2f%% | %.0f |\n", elo0, elo1, drawRate, trueElo,
+                    h1, h0, tally.undecided, underH0 ? "alpha" : "beta", underH0 ? h1 : h0,
                     double(tally.games) / options.tests);
         std::fflush(stdout);
       }
     }
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   std::printf("\n%.1f s on %d thread%s, %.1f s of processor time\n", seconds, options.threads,
               options.threads == 1 ? "" : "s", cpuSeconds);

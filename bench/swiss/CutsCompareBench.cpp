@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
       ++differ;
     }
     std::fprintf(stderr, "round %2d: with cuts %s in %.3f s, without %s in %.3f s: %s\n", round,
-                 cutPaired ? "paired" : "NOT PAIRED", cutSeconds, uncutPaired ? "paired" : "not paired",
-                 uncutSeconds, verdict);
+                 cutPaired ? "paired" : "NOT PAIRED", cutSeconds, uncutPaired ? "paired" : "not paired", uncutSeconds,
+                 verdict);
     if (cutPaired)
       pairer.Commit();
     else
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
           .PairRound(0, true, false, false, 0, SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
     PlayRound(tourney, round, random);
   }
-  std::fprintf(stderr, "%d players, %d rounds, seed %u: same %d, different %d, unknown %d\n", players,
-               rounds, seed, same, differ, unknown);
+  std::fprintf(stderr, "%d players, %d rounds, seed %u: same %d, different %d, unknown %d\n", players, rounds, seed,
+               same, differ, unknown);
   return differ ? 1 : 0;
 }

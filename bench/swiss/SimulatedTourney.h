@@ -1,8 +1,8 @@
 #pragma once
 // A swiss tourney of engines with random results, for the pairing benchmarks.
-#include "tourney/Tourney.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
+#include "tourney/Tourney.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,8 +29,7 @@ inline std::unique_ptr<Tourney> MakeSimulatedTourney(int players, int rounds) {
 
 // Checks the games of the round just paired: one game (or the bye) per
 // player, no pair twice.
-inline bool CheckRound(const Tourney& tourney, int round, std::set<std::pair<int, int>>& met,
-                       std::string& fault) {
+inline bool CheckRound(const Tourney& tourney, int round, std::set<std::pair<int, int>>& met, std::string& fault) {
   std::vector<int> games(tourney.Players.size() + 1, 0);
   for (const auto& game : tourney.Games) {
     if (game->Round != round) continue;

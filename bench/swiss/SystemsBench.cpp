@@ -27,13 +27,13 @@ struct Figures {
   double totalMs = 0;
   double maxMs = 0;
   int rounds = 0;
-  int mixedPairs = 0;        // pairs of players with different scores
+  int mixedPairs = 0;          // pairs of players with different scores
   double scoreDifference = 0;  // summed over those pairs, in points
   double largestDifference = 0;
-  int colourBeyondTwo = 0;   // players
-  int thirdColour = 0;       // players
+  int colourBeyondTwo = 0;  // players
+  int thirdColour = 0;      // players
   int timeouts = 0;
-  int unpaired = 0;          // rounds that could not be paired
+  int unpaired = 0;  // rounds that could not be paired
   std::string fault;
 
   void Add(const Figures& o) {
@@ -110,9 +110,8 @@ Figures Play(const std::string& system, int players, int rounds, unsigned seed) 
 
 void PrintRow(const char* name, const Figures& f) {
   std::fprintf(stderr, "  %-9s %10.1f %10.1f %6d %8.1f %7.1f %8d %7d %8d %7d  %s\n", name,
-              f.rounds ? f.totalMs / f.rounds : 0.0, f.maxMs, f.mixedPairs, f.scoreDifference,
-              f.largestDifference, f.colourBeyondTwo, f.thirdColour, f.timeouts, f.unpaired,
-              f.fault.empty() ? "ok" : f.fault.c_str());
+               f.rounds ? f.totalMs / f.rounds : 0.0, f.maxMs, f.mixedPairs, f.scoreDifference, f.largestDifference,
+               f.colourBeyondTwo, f.thirdColour, f.timeouts, f.unpaired, f.fault.empty() ? "ok" : f.fault.c_str());
 }
 
 }  // namespace
@@ -136,9 +135,10 @@ int main(int argc, char** argv) {
       matching.Add(Play("matching", players, rounds, static_cast<unsigned>(seed)));
       if (small) bracketsOnly.Add(Play("bracketsonly", players, rounds, static_cast<unsigned>(seed)));
     }
-    std::fprintf(stderr, "%d players x %d rounds, %d seeds (time-out %d s per attempt)\n", players, rounds,
-                seeds, Settings::Instance().SwissPairTimeout);
-    std::fprintf(stderr, "  system    ms/round   max ms   mixed  sum-diff max-diff  col>+-2  3rd-col time-outs unpaired\n");
+    std::fprintf(stderr, "%d players x %d rounds, %d seeds (time-out %d s per attempt)\n", players, rounds, seeds,
+                 Settings::Instance().SwissPairTimeout);
+    std::fprintf(stderr,
+                 "  system    ms/round   max ms   mixed  sum-diff max-diff  col>+-2  3rd-col time-outs unpaired\n");
     PrintRow("brackets", brackets);
     PrintRow("matching", matching);
     if (small) PrintRow("br.only", bracketsOnly);

@@ -1,9 +1,9 @@
 // Writing the tables of a finished round robin of many players: the grid
 // cells come from each player's own games, so the cost stays near the number
 // of games rather than cells times games.
+#include "platform/Output.h"
 #include "platform/StdoutCapture.h"
 #include "settings/Settings.h"
-#include "platform/Output.h"
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 

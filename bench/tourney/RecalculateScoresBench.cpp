@@ -1,8 +1,8 @@
 // Cost of recomputing the standings of a finished round robin. It should grow
 // with the number of games (n * (n - 1) / 2), not faster.
 #include <benchmark/benchmark.h>
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 
 #include "platform/StdoutCapture.h"
 #include "tourney/Tourney.h"

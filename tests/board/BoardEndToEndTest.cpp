@@ -86,8 +86,8 @@ class BoardJudgesEngines : public ::testing::TestWithParam<Misbehaviour> {};
 TEST_P(BoardJudgesEngines, EndsTheGameRightly) {
   const Misbehaviour& c = GetParam();
   BoardRunner board;
-  const auto run = board.Play("/tc 0:02 /inc 0 /mps 0 /fcp='" + c.white + "' /scp='" + c.black + "' " + c.extra +
-                              " /autoflag");
+  const auto run =
+      board.Play("/tc 0:02 /inc 0 /mps 0 /fcp='" + c.white + "' /scp='" + c.black + "' " + c.extra + " /autoflag");
   EXPECT_EQ(CheckFiles(run), c.result) << run.debug;
   EXPECT_NE(BoardRunner::OneLine(run.pgn).find("{" + c.reason), std::string::npos) << run.pgn;
   EXPECT_LT(run.seconds, 8.0) << "an engine that misbehaves must not hold the board up";
@@ -114,10 +114,8 @@ const Misbehaviour kMisbehaviours[] = {
     {"CheckmateWins", kWhiteFoolsMate, kBlackFoolsMate, "", "0-1", "Black mates"},
     {"MissingProgramLoses", "no-such-engine-here", kRandom, "", "0-1", "White's engine failed to start"},
     {"UciEngineMates", (kEngine + " uci 1 f2f3,g2g4"), kBlackFoolsMate, "/fUCI", "0-1", "Black mates"},
-    {"SanEngineIsUnderstood", kWhiteFoolsMate, (kEngine + " san 1 e7e5,d8h4"), "", "0-1",
-     "Black mates"},
-    {"VersionOneEngineWorks", kWhiteFoolsMate, (kEngine + " cecp1 1 e7e5,d8h4"), "/tc 0:10", "0-1",
-     "Black mates"},
+    {"SanEngineIsUnderstood", kWhiteFoolsMate, (kEngine + " san 1 e7e5,d8h4"), "", "0-1", "Black mates"},
+    {"VersionOneEngineWorks", kWhiteFoolsMate, (kEngine + " cecp1 1 e7e5,d8h4"), "/tc 0:10", "0-1", "Black mates"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TestEngines, BoardJudgesEngines, ::testing::ValuesIn(kMisbehaviours),
@@ -128,8 +126,10 @@ TEST(BoardEndToEnd, EngineDirectoryAndSessionsWithIncrement) {
   // The engine is found in its directory and runs there; sessions of 10
   // moves with an increment keep a random game going.
   const std::string dir = std::string(QUORVIX_TEST_ENGINE).substr(0, std::string(QUORVIX_TEST_ENGINE).rfind('/'));
-  const auto run = board.Play("/tc 0:03 /inc 0.1 /mps 10 /fd=" + dir + " /fcp='quorvix-test-engine uci 5' /fUCI "
-                              "/scp='" + kEngine + " cecp 6' /autoflag /someUnknownOption=3 -anotherOne");
+  const auto run = board.Play("/tc 0:03 /inc 0.1 /mps 10 /fd=" + dir +
+                              " /fcp='quorvix-test-engine uci 5' /fUCI "
+                              "/scp='" +
+                              kEngine + " cecp 6' /autoflag /someUnknownOption=3 -anotherOne");
   const std::string result = CheckFiles(run);
   EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "1/2-1/2") << result;
   EXPECT_NE(run.pgn.find("[TimeControl \"10/3\"]"), std::string::npos) << run.pgn;
@@ -160,7 +160,8 @@ std::string Installed(const std::string& program) {
 }
 
 TEST(BoardEndToEnd, RealEnginesFinishAFastGame) {
-  if (Installed("fairymax").empty() || Installed("stockfish").empty()) GTEST_SKIP() << "fairymax or stockfish not installed";
+  if (Installed("fairymax").empty() || Installed("stockfish").empty())
+    GTEST_SKIP() << "fairymax or stockfish not installed";
   BoardRunner board;
   const auto run = board.Play("/tc 0:04 /inc 0 /mps 0 /fcp=fairymax /scp=stockfish /sUCI /autoflag");
   const std::string result = CheckFiles(run);
@@ -182,7 +183,8 @@ namespace {
 void ExpectPgnExtractAccepts(const BoardRunner& board) {
   const std::string pgnExtract = Installed("pgn-extract");
   if (pgnExtract.empty()) return;
-  const std::string check = "cd '" + board.Directory() + "' && " + pgnExtract + " -s -r games/game.pgn > check.txt 2>&1";
+  const std::string check =
+      "cd '" + board.Directory() + "' && " + pgnExtract + " -s -r games/game.pgn > check.txt 2>&1";
   EXPECT_EQ(std::system(check.c_str()), 0);
   const std::string report = BoardRunner::ReadFile(board.Directory() + "/check.txt");
   EXPECT_EQ(report.find("rror"), std::string::npos) << report;
@@ -200,12 +202,13 @@ TEST(BoardEndToEnd, GameFromAFenStartIsToldToEveryEngineAndWrittenWithSetUp) {
   const Case cases[] = {
       {"CecpSetboard", kEngine + " cecp 3", kEngine + " cecp 4", "", ">second: setboard " + kFen},
       {"UciPositionFen", kEngine + " cecp 3", kEngine + " uci 4", "/sUCI", ">second: position fen " + kFen + "\n"},
-      {"UciMovesAfterFen", kEngine + " uci 3", kEngine + " cecp 4", "/fUCI", ">first : position fen " + kFen + " moves "},
+      {"UciMovesAfterFen", kEngine + " uci 3", kEngine + " cecp 4", "/fUCI",
+       ">first : position fen " + kFen + " moves "},
   };
   for (const Case& c : cases) {
     BoardRunner board;
-    const auto run = board.Play("/tc 0:03 /fcp='" + c.white + "' /scp='" + c.black + "' " + c.extra +
-                                " /fen='" + kFen + "' /autoflag");
+    const auto run = board.Play("/tc 0:03 /fcp='" + c.white + "' /scp='" + c.black + "' " + c.extra + " /fen='" + kFen +
+                                "' /autoflag");
     SCOPED_TRACE(c.name);
     const std::string result = CheckFiles(run);
     EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "1/2-1/2") << run.debug;
@@ -219,7 +222,8 @@ TEST(BoardEndToEnd, GameFromAFenStartIsToldToEveryEngineAndWrittenWithSetUp) {
 
 TEST(BoardEndToEnd, OpeningMovesAreSetUpWithForceAndKeptInTheGame) {
   BoardRunner board;
-  const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + " cecp 3' /scp='" + kEngine + " uci 4' /sUCI "
+  const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + " cecp 3' /scp='" + kEngine +
+                              " uci 4' /sUCI "
                               "/moves='e2e4 e7e5 g1f3' /autoflag");
   CheckFiles(run);
   // The opening's moves are book moves; the engines' moves carry their times.
@@ -229,8 +233,9 @@ TEST(BoardEndToEnd, OpeningMovesAreSetUpWithForceAndKeptInTheGame) {
   EXPECT_EQ(run.pgn.find("[FEN"), std::string::npos) << "the normal start needs no FEN tag";
   EXPECT_NE(run.debug.find(">second: position startpos moves e2e4 e7e5 g1f3\n"), std::string::npos) << run.debug;
   // White's engine hears the opening in force mode before its first move.
-  const size_t force = run.debug.find(">first : force\n>first : usermove e2e4\n>first : usermove e7e5\n"
-                                      ">first : usermove g1f3\n");
+  const size_t force = run.debug.find(
+      ">first : force\n>first : usermove e2e4\n>first : usermove e7e5\n"
+      ">first : usermove g1f3\n");
   ASSERT_NE(force, std::string::npos) << run.debug;
   EXPECT_NE(run.debug.find(">first : go", force), std::string::npos);
   ExpectPgnExtractAccepts(board);
@@ -252,7 +257,8 @@ TEST(BoardEndToEnd, AStartThatCannotBePlayedIsNotPlayed) {
 }
 
 TEST(BoardEndToEnd, RealEnginesPlayFromAFenStart) {
-  if (Installed("fairymax").empty() || Installed("stockfish").empty()) GTEST_SKIP() << "fairymax or stockfish not installed";
+  if (Installed("fairymax").empty() || Installed("stockfish").empty())
+    GTEST_SKIP() << "fairymax or stockfish not installed";
   // Fairy-Max has no setboard: it is given the position in edit mode.
   BoardRunner board;
   const auto run = board.Play("/tc 0:04 /fcp=fairymax /scp=stockfish /sUCI /fen='" + kFen + "' /autoflag");
@@ -297,10 +303,12 @@ TEST(BoardEndToEnd, FineTimeControlsAndSearchLimitsReachTheEngines) {
     std::vector<std::string> told;
   };
   const Case cases[] = {
-      {"TwoSecondsPlusFiftyMilliseconds", "/tc 0:02 /inc 0.05",
+      {"TwoSecondsPlusFiftyMilliseconds",
+       "/tc 0:02 /inc 0.05",
        {">first : level 0 0:02 0.05\n", " btime 2000 winc 50 binc 50\n", "[TimeControl \"2+0.05\"]"}},
       {"FixedTimePerMove", "/st 0.3", {">first : st 0.3\n", ">second: go movetime 300\n", "[TimeControl \"1/0.3\"]"}},
-      {"NodesAndDepth", "/tc 0:05 /fdepth 3 /fnodes 500 /snodes 2000 /sdepth 4",
+      {"NodesAndDepth",
+       "/tc 0:05 /fdepth 3 /fnodes 500 /snodes 2000 /sdepth 4",
        {">first : sd 3\n", "-first : a node limit cannot be given over CECP", " nodes 2000 depth 4\n"}},
   };
   for (const Case& c : cases) {
@@ -309,7 +317,8 @@ TEST(BoardEndToEnd, FineTimeControlsAndSearchLimitsReachTheEngines) {
     const auto run = board.Play(c.options + " /mps 0 /fcp='" + kEngine + " cecp 3' /scp='" + kEngine +
                                 " uci 4' /sUCI /adjMaxMoves 4 /autoflag");
     CheckFiles(run);
-    for (const std::string& text : c.told) EXPECT_NE((run.debug + run.pgn).find(text), std::string::npos) << text << "\n" << run.debug;
+    for (const std::string& text : c.told)
+      EXPECT_NE((run.debug + run.pgn).find(text), std::string::npos) << text << "\n" << run.debug;
   }
 }
 
@@ -323,18 +332,21 @@ TEST(EngineSetup, OptionsTheEngineListsAreSetBeforeTheGameAndOthersAreNoted) {
     std::vector<std::string> sent, notSent;
   };
   const Case cases[] = {
-      {"Uci", "/fUCI /fOptions='Hash=32,style=risky,Clear Hash,Bogus=1,Hash=abc,Ponder=maybe'",
+      {"Uci",
+       "/fUCI /fOptions='Hash=32,style=risky,Clear Hash,Bogus=1,Hash=abc,Ponder=maybe'",
        {">first : setoption name Hash value 32\n>first : setoption name Style value Risky\n"
         ">first : setoption name Clear Hash\n",
         "-first : unknown option Bogus=1", "-first : option Hash=abc not set", "-first : option Ponder=maybe not set",
         "Engine option of White (Quorvix Test uci): unknown option Bogus=1"},
        {"value abc", "Ponder value"}},
-      {"Cecp", "/fOptions='Style=Risky,Resign=true,Level=11,Hash=64,Nope'",
+      {"Cecp",
+       "/fOptions='Style=Risky,Resign=true,Level=11,Hash=64,Nope'",
        {">first : option Style=Risky\n>first : option Resign=1\n", ">first : memory 64\n",
         "-first : option Level=11 not set: a whole number from 1 to 10 is needed", "-first : unknown option Nope"},
        {"Level=11\n"}},
       // A line break in a value must not make a command of its own.
-      {"LineBreakRefused", "/fUCI '/fOptions=Hash=8\nquit' /fOptions=Hash=9",
+      {"LineBreakRefused",
+       "/fUCI '/fOptions=Hash=8\nquit' /fOptions=Hash=9",
        {"engine option refused, it holds a control character", ">first : setoption name Hash value 9\n"},
        {"value 8", ">first : quit\n>first : ucinewgame"}},
   };
@@ -410,4 +422,3 @@ TEST(EngineSetup, EveryEngineMoveCarriesItsScoreDepthAndTime) {
 }
 
 }  // namespace
-

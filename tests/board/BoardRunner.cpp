@@ -1,11 +1,11 @@
 #include "BoardRunner.h"
 
+#include <sys/wait.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 BoardRunner::BoardRunner() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorvix-board-XXXXXX").string();
@@ -33,7 +33,8 @@ BoardRunner::Outcome BoardRunner::Play(const std::string& arguments) {
 BoardRunner::Outcome BoardRunner::Run(const std::string& arguments) {
   Outcome outcome;
   const auto start = std::chrono::steady_clock::now();
-  const std::string command = "cd '" + dir_ + "' && " + prefix_ + "'" + QUORVIX_BOARD + "' " + arguments + " > stdout.txt 2>/dev/null";
+  const std::string command =
+      "cd '" + dir_ + "' && " + prefix_ + "'" + QUORVIX_BOARD + "' " + arguments + " > stdout.txt 2>/dev/null";
   const int status = std::system(command.c_str());
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -9,9 +9,9 @@ class BoardRunner {
  public:
   struct Outcome {
     int exitStatus = -1;
-    std::string pgn;    // the PGN file named by /sgf
-    std::string debug;  // winboard.debug
-    std::string output; // standard output
+    std::string pgn;     // the PGN file named by /sgf
+    std::string debug;   // winboard.debug
+    std::string output;  // standard output
     double seconds = 0;
   };
 

@@ -18,13 +18,23 @@ TEST(EngineOption, ReadsTheOptionsEnginesList) {
   const Case cases[] = {
       {true, "option name Skill Level type spin default 20 min 0 max 20", "Skill Level", T::Spin, 0, 20, {}},
       {true, "option name UCI_Chess960 type check default false", "UCI_Chess960", T::Check, 0, 0, {}},
-      {true, "option name Style type combo default Normal var Solid var Normal var Very Risky", "Style", T::Combo, 0, 0,
+      {true,
+       "option name Style type combo default Normal var Solid var Normal var Very Risky",
+       "Style",
+       T::Combo,
+       0,
+       0,
        {"Solid", "Normal", "Very Risky"}},
       {true, "option name Clear Hash type button", "Clear Hash", T::Button, 0, 0, {}},
       {true, "option name EvalFile type string default nn-1.nnue", "EvalFile", T::String, 0, 0, {}},
       {false, "Resign Threshold -spin 800 200 1200", "Resign Threshold", T::Spin, 200, 1200, {}},
       {false, "Randomizer (0-50) -slider 0 0 50", "Randomizer (0-50)", T::Spin, 0, 50, {}},
-      {false, "Makruk rules -combo makruk /// *Cambodian /// Ai-wok", "Makruk rules", T::Combo, 0, 0,
+      {false,
+       "Makruk rules -combo makruk /// *Cambodian /// Ai-wok",
+       "Makruk rules",
+       T::Combo,
+       0,
+       0,
        {"makruk", "Cambodian", "Ai-wok"}},
       {false, "Dummy String Example -string happy birthday!", "Dummy String Example", T::String, 0, 0, {}},
       {false, "Info -button", "Info", T::Button, 0, 0, {}},
@@ -52,8 +62,8 @@ TEST(EngineOption, ValuesAreCheckedAgainstTheOptionsType) {
     const char* sent;  // nullptr: refused
   };
   const Case cases[] = {
-      {spin, "64", "64"},     {spin, "0", nullptr},       {spin, "2048", nullptr}, {spin, "1e3", nullptr},
-      {spin, "", nullptr},    {check, "TRUE", "true"},    {check, "0", "false"},   {check, "yes please", nullptr},
+      {spin, "64", "64"},        {spin, "0", nullptr},     {spin, "2048", nullptr}, {spin, "1e3", nullptr},
+      {spin, "", nullptr},       {check, "TRUE", "true"},  {check, "0", "false"},   {check, "yes please", nullptr},
       {combo, "risky", "Risky"}, {combo, "Wild", nullptr},
   };
   for (const Case& c : cases) {
@@ -70,9 +80,10 @@ TEST(EngineOption, ValuesAreCheckedAgainstTheOptionsType) {
 
 TEST(OptionSetting, SplitsAListAndRefusesControlCharacters) {
   std::vector<std::string> refused;
-  const auto settings = OptionSetting::ParseList(" Hash = 16,Skill Level=5,Clear Hash,,EvalFile=a=b.nnue,X=1\nquit,"
-                                                 "Y=\r2",
-                                                 refused);
+  const auto settings = OptionSetting::ParseList(
+      " Hash = 16,Skill Level=5,Clear Hash,,EvalFile=a=b.nnue,X=1\nquit,"
+      "Y=\r2",
+      refused);
   ASSERT_EQ(settings.size(), 4u);
   EXPECT_EQ(settings[0].Text(), "Hash=16");
   EXPECT_EQ(settings[1].Text(), "Skill Level=5");

@@ -27,8 +27,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(HostileEngine, ForgedEndLinesStayTextOfTheEngine) {
   BoardRunner board;
-  const auto run = board.Play("/tc 0:05 /fcp='" + kEngine + " forge 1 f2f3,g2g4' /scp='" + kEngine +
-                              " cecp 1 e7e5,d8h4' /autoflag");
+  const auto run =
+      board.Play("/tc 0:05 /fcp='" + kEngine + " forge 1 f2f3,g2g4' /scp='" + kEngine + " cecp 1 e7e5,d8h4' /autoflag");
   ASSERT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.pgn.find("[Result \"0-1\"]"), std::string::npos) << run.pgn;
   EXPECT_EQ(run.debug.find('\r'), std::string::npos) << "a carriage return would start a line for some readers";
@@ -48,8 +48,8 @@ TEST(HostileEngine, EngineFloodingTheBoardLosesAtOnce) {
   for (const bool white : {true, false}) {
     BoardRunner board;
     const std::string flood = "'" + kEngine + " flood 4'", random = "'" + kEngine + " cecp 5'";
-    const auto run = board.Play("/tc 0:05 /fcp=" + (white ? flood : random) + " /scp=" + (white ? random : flood) +
-                                " /autoflag");
+    const auto run =
+        board.Play("/tc 0:05 /fcp=" + (white ? flood : random) + " /scp=" + (white ? random : flood) + " /autoflag");
     ASSERT_EQ(run.exitStatus, 0);
     const std::string side = white ? "White" : "Black";
     EXPECT_NE(run.pgn.find(std::string("[Result \"") + (white ? "0-1" : "1-0") + "\"]"), std::string::npos) << run.pgn;
@@ -110,9 +110,12 @@ TEST(GameViewer, SaysWhyAFenTagIsNotAPosition) {
 }
 
 TEST(TimeControl, RejectsNumbersTooLargeToConvert) {
-  for (const auto& [tc, inc, mps] : std::vector<std::array<std::string, 3>>{
-           {"5", "0", "5555555555"}, {"5", "0", "1001"}, {"1e300", "0", "0"}, {"0:1e300", "0", "0"},
-           {"5", "1e300", "0"}, {"60001", "0", "0"}})
+  for (const auto& [tc, inc, mps] : std::vector<std::array<std::string, 3>>{{"5", "0", "5555555555"},
+                                                                            {"5", "0", "1001"},
+                                                                            {"1e300", "0", "0"},
+                                                                            {"0:1e300", "0", "0"},
+                                                                            {"5", "1e300", "0"},
+                                                                            {"60001", "0", "0"}})
     EXPECT_FALSE(TimeControl::Parse(tc, inc, mps)) << tc << " " << inc << " " << mps;
   EXPECT_TRUE(TimeControl::Parse("60000", "3600", "1000"));
 }

@@ -80,7 +80,11 @@ TEST(Adjudicator, EndsGamesByTheRules) {
       {"WhiteWinsWhenBothAgree", {0, 0, 0, 2, 300, 0}, {400, -350, 500, -300}, 4, R::WhiteWins},
       {"BlackWinsWhenBothAgree", {0, 0, 0, 1, 300, 0}, {-300, 900}, 2, R::BlackWins},
       {"NoWinWhenOnlyOneAgrees", {0, 0, 0, 1, 300, 0}, {400, 400, 400, 400}, 0, R::Unfinished},
-      {"MateScoresCount", {0, 0, 0, 1, 300, 0}, {Adjudicator::kMateScore - 3, -(Adjudicator::kMateScore - 2)}, 2, R::WhiteWins},
+      {"MateScoresCount",
+       {0, 0, 0, 1, 300, 0},
+       {Adjudicator::kMateScore - 3, -(Adjudicator::kMateScore - 2)},
+       2,
+       R::WhiteWins},
       {"MaxMovesWithoutScores", {0, 0, 0, 0, 0, 3}, {none, none, none, none, none, none, none}, 6, R::Draw},
       {"OffByDefault", {}, {0, 0, 0, 0, 0, 0}, 0, R::Unfinished},
   };

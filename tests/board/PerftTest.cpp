@@ -55,7 +55,8 @@ std::string CaseName(const ::testing::TestParamInfo<PerftCase>& info) {
   const char* names[] = {"Start", "Kiwipete", "RookEndgame", "Promotions", "Checks", "Middlegame"};
   const char* fens[] = {kCases[0].fen, kCases[5].fen, kCases[9].fen, kCases[14].fen, kCases[18].fen, kCases[22].fen};
   for (int i = 0; i < 6; ++i)
-    if (std::string(info.param.fen) == fens[i]) return std::string(names[i]) + "Depth" + std::to_string(info.param.depth);
+    if (std::string(info.param.fen) == fens[i])
+      return std::string(names[i]) + "Depth" + std::to_string(info.param.depth);
   return "Case" + std::to_string(info.index);
 }
 
@@ -68,9 +69,10 @@ TEST(PositionFen, RoundTripsThroughFen) {
 }
 
 TEST(PositionFen, RejectsMalformedRecords) {
-  for (const char* fen : {"", "rnbqkbnr/pppppppp/8/8 w - - 0 1", "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                          "rnbqqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1"})
+  for (const char* fen :
+       {"", "rnbqkbnr/pppppppp/8/8 w - - 0 1", "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "rnbqqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1"})
     EXPECT_FALSE(Position::FromFen(fen).has_value()) << fen;
 }
 

@@ -29,7 +29,10 @@ TEST(RuleJudge, EndsGamesByRule) {
       {"check is not mate", Position::kStartFen, {"e4", "f6", "Qh5"}, "", ""},
       {"stalemate", "7k/8/6Q1/8/8/8/8/K7 w - - 0 1", {"Kb2"}, "1/2-1/2", "Stalemate"},
       {"rook and knight play on", "4k3/8/8/8/8/8/r7/RN2K3 w - - 0 1", {"Rxa2"}, "", ""},
-      {"capture leaves K+N v K", "4k3/8/8/8/8/8/3r4/3NK3 w - - 0 1", {"Kxd2"}, "1/2-1/2",
+      {"capture leaves K+N v K",
+       "4k3/8/8/8/8/8/3r4/3NK3 w - - 0 1",
+       {"Kxd2"},
+       "1/2-1/2",
        "Insufficient mating material"},
       {"bare kings", "4k3/8/8/8/8/8/3q4/4K3 w - - 0 1", {"Kxd2"}, "1/2-1/2", "Insufficient mating material"},
       {"fifty moves", "4k3/8/8/8/8/8/8/R3K3 w - - 99 80", {"Ra2"}, "1/2-1/2", "Fifty-move rule"},
@@ -59,7 +62,7 @@ TEST(RuleJudge, KnowsInsufficientMaterial) {
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
       {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", true},
       {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", true},
-      {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},   // bishops on one colour
+      {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},    // bishops on one colour
       {"4k1b1/8/8/8/8/8/8/2B1K3 w - - 0 1", false},  // bishops on both colours
       {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", false},
       {"4kn2/8/8/8/8/8/8/4KN2 w - - 0 1", false},
@@ -73,9 +76,9 @@ TEST(RuleJudge, KnowsWhoCanStillMateWhenAFlagFalls) {
   // (position, can white mate)
   const std::pair<const char*, bool> cases[] = {
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
-      {"4k3/pppp4/8/8/8/8/8/4K3 w - - 0 1", false},   // a bare king never mates
-      {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", false},      // K+N against a bare king
-      {"4k3/p7/8/8/8/8/8/4KN2 w - - 0 1", true},      // black's pawn can block its king
+      {"4k3/pppp4/8/8/8/8/8/4K3 w - - 0 1", false},  // a bare king never mates
+      {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", false},     // K+N against a bare king
+      {"4k3/p7/8/8/8/8/8/4KN2 w - - 0 1", true},     // black's pawn can block its king
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", true},
       {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", true},
   };

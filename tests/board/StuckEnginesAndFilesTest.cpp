@@ -3,10 +3,10 @@
 // that cannot be written.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include "BoardRunner.h"
 #include "board/ChildProcess.h"
@@ -40,8 +40,8 @@ TEST(StuckEngine, DrawFloodsAndDeafEnginesNeverBlockTheBoard) {
   for (const auto& c : cases) {
     BoardRunner board;
     board.SetShellPrefix("timeout -s KILL 60 ");  // a deadlocked board fails instead of hanging the tests
-    const auto run = board.Play("/tc 0:02 /fcp='" + kStuckTestEngine + " " + c.white + "' /scp='" + kStuckTestEngine + " " + c.black +
-                                "' /autoflag");
+    const auto run = board.Play("/tc 0:02 /fcp='" + kStuckTestEngine + " " + c.white + "' /scp='" + kStuckTestEngine +
+                                " " + c.black + "' /autoflag");
     const std::string what = std::string(c.white) + " vs " + c.black;
     ASSERT_EQ(run.exitStatus, 0) << what;
     EXPECT_NE(run.pgn.find(std::string("[Result \"") + c.result + "\"]"), std::string::npos) << what << run.pgn;
@@ -56,7 +56,9 @@ TEST(StuckEngine, WritesToAChildThatDoesNotReadAreQueuedNotWaitedFor) {
   const std::string chunk(256 * 1024, 'x');
   for (int i = 0; i < 8; ++i) ASSERT_TRUE(child.Write(chunk));
   EXPECT_GT(child.Queued(), 8 * chunk.size() - (1u << 20)) << "at most the pipe's capacity was taken";
-  struct pollfd room {child.InputFd(), POLLOUT, 0};
+  struct pollfd room {
+    child.InputFd(), POLLOUT, 0
+  };
   EXPECT_EQ(poll(&room, 1, 0), 0) << "the pipe is full";
   child.EndWithin(0);
   EXPECT_FALSE(child.Running());

@@ -21,9 +21,9 @@
 //          "info ... score cp" line, or a CECP thinking line after "post"
 // It lists a few options of its own (Hash, Ponder, Style) and answers each
 // option it is given with a line "set NAME=VALUE", for the tests to read.
-#include <algorithm>
 #include <dirent.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -96,8 +96,10 @@ class TestEngine {
     } else if (command == "setboard") {
       std::string fen;
       std::getline(in, fen);
-      if (auto pos = board::Position::FromFen(fen)) game_ = GameRecord(*pos);
-      else Say("Error (bad position): setboard" + fen);
+      if (auto pos = board::Position::FromFen(fen))
+        game_ = GameRecord(*pos);
+      else
+        Say("Error (bad position): setboard" + fen);
     } else if (command == "go") {
       forced_ = false;
       engineIsWhite_ = game_.Current().SideToMove() == board::Color::White;
@@ -143,7 +145,8 @@ class TestEngine {
       const bool continues = start == uciStart_ && moves.size() >= uciMoves_.size() &&
                              std::equal(uciMoves_.begin(), uciMoves_.end(), moves.begin());
       if (!continues) {
-        const auto pos = start.rfind("fen ", 0) == 0 ? board::Position::FromFen(start.substr(4)) : board::Position::Start();
+        const auto pos =
+            start.rfind("fen ", 0) == 0 ? board::Position::FromFen(start.substr(4)) : board::Position::Start();
         game_ = GameRecord(pos ? *pos : board::Position::Start());
         uciStart_ = start;
         uciMoves_.clear();
@@ -186,11 +189,10 @@ class TestEngine {
       for (int i = 0; i < 20000; ++i) std::cout << "offer draw\n";
     if (mode_ == "forge") Forge();
     if (score_ && post_) Say("1 " + std::to_string(*score_) + " 0 1 a1a1");
-    if (mode_ == "claimlast" && static_cast<size_t>(movesMade_) == script_.size())
-      Say("1/2-1/2 {Draw by repetition}");
+    if (mode_ == "claimlast" && static_cast<size_t>(movesMade_) == script_.size()) Say("1/2-1/2 {Draw by repetition}");
     const Move move = ChooseMove();
-    const std::string text = mode_ == "san" ? board::MoveNotation::ToSan(game_.Current(), game_.LegalMoves(), move)
-                                            : move.Coordinate();
+    const std::string text =
+        mode_ == "san" ? board::MoveNotation::ToSan(game_.Current(), game_.LegalMoves(), move) : move.Coordinate();
     game_.Play(move);
     Say("move " + text);
     if (mode_ == "moveresign" && movesMade_ == 3) Say("resign");

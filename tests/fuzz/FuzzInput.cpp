@@ -1,8 +1,8 @@
 #include "FuzzInput.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fuzz {
 

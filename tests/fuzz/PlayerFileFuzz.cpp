@@ -1,7 +1,7 @@
 // The player file (and, when it is none, its reading as a winboard.ini).
 #include "FuzzInput.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/PlayerFile.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"

@@ -1,6 +1,8 @@
 // Runs a fuzz target over saved inputs without the fuzzing engine, so that
 // every build (the sanitizer builds too) replays the corpora: each argument
 // is an input file or a directory of them. Prints how many inputs ran.
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +10,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include <fcntl.h>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

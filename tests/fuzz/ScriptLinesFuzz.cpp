@@ -4,11 +4,11 @@
 // a script may loop for ever on purpose.
 #include "FuzzInput.h"
 #include "console/Aliases.h"
-#include "script/ControlBlocks.h"
-#include "script/ParseError.h"
-#include "script/Evaluator.h"
-#include "script/SymbolTable.h"
 #include "platform/Output.h"
+#include "script/ControlBlocks.h"
+#include "script/Evaluator.h"
+#include "script/ParseError.h"
+#include "script/SymbolTable.h"
 #include "settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

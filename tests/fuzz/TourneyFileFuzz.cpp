@@ -1,7 +1,7 @@
 // The tourney file: a damaged one is refused, anything read is usable.
 #include "FuzzInput.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

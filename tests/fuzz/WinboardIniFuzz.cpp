@@ -1,7 +1,7 @@
 // winboard.ini: its engine lists as a file, and each line as an engine line.
 #include "FuzzInput.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 #include "tourney/WinboardIni.h"

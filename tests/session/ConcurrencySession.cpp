@@ -39,19 +39,20 @@ size_t IndexOf(const std::vector<std::string>& events, const std::string& kind, 
 }
 
 class ConcurrencySession : public FakeBoardSession {
-protected:
+ protected:
   void ExpectEachGameOnceInThePgnFile(int games) {
     const std::string pgn = session_.ReadFile("default.pgn");
     for (int number = 1; number <= games; ++number)
-      EXPECT_EQ(CountOccurrences(pgn, "[Number \"" + std::to_string(number) + "\"]"), 1u)
-          << "game " << number << "\n" << pgn;
+      EXPECT_EQ(CountOccurrences(pgn, "[Number \"" + std::to_string(number) + "\"]"), 1u) << "game " << number << "\n"
+                                                                                          << pgn;
   }
 };
 
 TEST_F(ConcurrencySession, ThreeGamesAtOnceEachCollectedOnceAndStopLosesNothing) {
   // Slow enough games that all three places are taken when Stop is typed.
   StartProgram({{"Alpha", "latedebug"}, {"Beta", "latedebug"}, {"Gamma", "latedebug"}}, "2");
-  for (const char* line : {"set Type r", "set Rounds 2", "set SubRounds 2", "createrrgames", "set Concurrency 3", "spool -a", "run"})
+  for (const char* line :
+       {"set Type r", "set Rounds 2", "set SubRounds 2", "createrrgames", "set Concurrency 3", "spool -a", "run"})
     session_.Type(line);
   ASSERT_TRUE(session_.WaitFor("This is game 3 of 6.\n")) << session_.Plain();
   session_.Type("stop");
@@ -87,8 +88,7 @@ TEST_F(ConcurrencySession, ThreeGamesAtOnceEachCollectedOnceAndStopLosesNothing)
 TEST_F(ConcurrencySession, SwissRoundTwoStartsOnlyWhenRoundOneIsDone) {
   // Slow and quick games in one round: the quick game's place stays empty
   // until the slow game has closed the round.
-  StartProgram({{"Slow1", "latedebug"}, {"Quick1", "win"}, {"Slow2", "latedebug"}, {"Quick2", "win"}},
-               "0.7");
+  StartProgram({{"Slow1", "latedebug"}, {"Quick1", "win"}, {"Slow2", "latedebug"}, {"Quick2", "win"}}, "0.7");
   for (const char* line : {"set Type s", "set Rounds 2", "set Concurrency 2", "set AutoRun on", "run"})
     session_.Type(line);
   ASSERT_TRUE(session_.WaitFor("Tourney finished.", 40)) << session_.Plain();
@@ -100,7 +100,8 @@ TEST_F(ConcurrencySession, SwissRoundTwoStartsOnlyWhenRoundOneIsDone) {
   for (const char* roundOne : {"/g1.PGN", "/g2.PGN"})
     for (const char* roundTwo : {"/g3.PGN", "/g4.PGN"})
       EXPECT_LT(IndexOf(events, "end", roundOne), IndexOf(events, "start", roundTwo))
-          << roundOne << " / " << roundTwo << "\n" << session_.ReadFile("board-events.txt");
+          << roundOne << " / " << roundTwo << "\n"
+          << session_.ReadFile("board-events.txt");
   EXPECT_EQ(MostBoardsAtOnce(session_), 2);
   ExpectEachGameOnceInThePgnFile(4);
 }

@@ -130,8 +130,10 @@ std::map<int, PgnGame> PgnGamesByNumber(const std::string& pgn, int& gamesWithou
   int number = -1;
   PgnGame game;
   auto finish = [&] {
-    if (number > 0) games[number] = game;
-    else if (!game.result.empty()) ++gamesWithoutNumber;
+    if (number > 0)
+      games[number] = game;
+    else if (!game.result.empty())
+      ++gamesWithoutNumber;
     number = -1;
     game = PgnGame{};
   };
@@ -241,7 +243,8 @@ TEST(EndToEndSession, RoundRobinOfRealEnginesIsPlayedCollectedAndTabled) {
     const std::string row = TableRow(out, name);
     ASSERT_FALSE(row.empty()) << name << "\n" << out;
     EXPECT_NE(row.find(PointsCell(points, played[name])), std::string::npos)
-        << name << " should have " << PointsCell(points, played[name]) << "\n" << row;
+        << name << " should have " << PointsCell(points, played[name]) << "\n"
+        << row;
   }
   EXPECT_TRUE(session.Exists("table.htm"));
 
@@ -325,10 +328,10 @@ TEST(EndToEndSession, EngineTestersRoundRobinWithOptionsTimeOddsPonderAndOpening
   // What each engine was told, from the kept debug files.
   std::string debug;
   for (int game = 1; game <= 6; ++game) debug += session.ReadFile("g" + std::to_string(game) + ".debug");
-  for (const char* told : {"setoption name Skill Level value 5\n", "setoption name Skill Level value 10\n",
-                           "setoption name Hash value 16\n", "setoption name Ponder value true\n", ": go ponder ",
-                           ": memory 8\n", ": option Multi-PV Margin=0\n", ": option Randomizer (0-50)=5\n",
-                           ": hard\n", "unknown option Bogus=1"})
+  for (const char* told :
+       {"setoption name Skill Level value 5\n", "setoption name Skill Level value 10\n",
+        "setoption name Hash value 16\n", "setoption name Ponder value true\n", ": go ponder ", ": memory 8\n",
+        ": option Multi-PV Margin=0\n", ": option Randomizer (0-50)=5\n", ": hard\n", "unknown option Bogus=1"})
     EXPECT_NE(debug.find(told), std::string::npos) << told;
 
   // pgn-extract replays every game from its FEN and takes the comments.

@@ -32,10 +32,14 @@ class FakeBoardSession : public ::testing::Test {
     session_.WriteFile("players.ini", FakeBoardPlayerFile(players));
     session_.Start();
     ASSERT_TRUE(session_.WaitFor("> ")) << session_.Plain();
-    std::vector<std::string> lines = {
-        "set ec off", "set WinboardPath \"" + kFakeBoard + "\"", "set RunnerInterval 100",
-        "set GameStartWait 0", "set GameEndWait 0", "readplayers players.ini", "addallplayers",
-        "alias EventGameEnd \"printl 'event end'\""};
+    std::vector<std::string> lines = {"set ec off",
+                                      "set WinboardPath \"" + kFakeBoard + "\"",
+                                      "set RunnerInterval 100",
+                                      "set GameStartWait 0",
+                                      "set GameEndWait 0",
+                                      "readplayers players.ini",
+                                      "addallplayers",
+                                      "alias EventGameEnd \"printl 'event end'\""};
     lines.insert(lines.end(), moreLines.begin(), moreLines.end());
     for (const std::string& line : lines) session_.Type(line);
   }

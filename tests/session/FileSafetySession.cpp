@@ -26,8 +26,7 @@ TEST(FileSafetySession, QuitWithAutoSaveBeforeLoadKeepsTheTourneyFile) {
   out = session.Run("quit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
   EXPECT_EQ(session.ReadFile("tourney.ini"), saved);
-  ExpectTexts(out, {"The tourney is empty, so 'tourney.ini' (a tourney with players or games)"},
-              {});
+  ExpectTexts(out, {"The tourney is empty, so 'tourney.ini' (a tourney with players or games)"}, {});
 
   out = session.Run("set as 0\nSave\nquit\n");
   EXPECT_EQ(session.ReadFile("tourney.ini.bak"), saved);
@@ -36,8 +35,7 @@ TEST(FileSafetySession, QuitWithAutoSaveBeforeLoadKeepsTheTourneyFile) {
 
 TEST(FileSafetySession, ViewGivesThePgnFileNameToTheBoardWithoutAShell) {
   Session session;
-  const std::string out = session.Run(
-      "set ec off\nset wp \"/bin/echo\"\nset pgn \"x;echo INJECTED\"\nView\nquit\n");
+  const std::string out = session.Run("set ec off\nset wp \"/bin/echo\"\nset pgn \"x;echo INJECTED\"\nView\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
   ExpectTexts(out, {"/ncp /td 0 x;echo INJECTED\n"}, {"\nINJECTED"});
 }
@@ -64,15 +62,15 @@ TEST(FileSafetySession, SpoolingDuringAGameLeavesTheGameBeingPlayed) {
                     "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nlateend\nEND_PLAYER\n\n"
                     "PLAYER\nName:\nBeta\nProgramExe:\nlateend\nEND_PLAYER\n\n");
   const std::string board = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
-  const std::string out = session.Run(
-      "set ec off\nset WinboardPath \"" + board + "\"\nset RunnerInterval 100\n"
-      "readplayers players.ini\nset Type r\nset Rounds 2\nset SubRounds 2\n"
-      "addplayer Alpha\naddplayer Beta\ncreaterrgames\nspool 1\nrun\nsleep 1000\n"
-      "spool -a\nunspool\nreplay\nsleep 5000\nquit\n");
+  const std::string out = session.Run("set ec off\nset WinboardPath \"" + board +
+                                      "\"\nset RunnerInterval 100\n"
+                                      "readplayers players.ini\nset Type r\nset Rounds 2\nset SubRounds 2\n"
+                                      "addplayer Alpha\naddplayer Beta\ncreaterrgames\nspool 1\nrun\nsleep 1000\n"
+                                      "spool -a\nunspool\nreplay\nsleep 5000\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
   ExpectTexts(out,
-              {"Game 1 Alpha - Beta is being played; it is left as it is.\n",
-               "Game 1: Alpha - Beta : 1 - 0\n", "Game 2 spooled.\n"},
+              {"Game 1 Alpha - Beta is being played; it is left as it is.\n", "Game 1: Alpha - Beta : 1 - 0\n",
+               "Game 2 spooled.\n"},
               {"result not found"});
   EXPECT_EQ(CountOccurrences(session.ReadFile("default.pgn"), "[Number \"1\"]"), 1u);
 }
@@ -88,14 +86,16 @@ TEST(FileSafetySession, GamesArePlayedInAFilesPathThatTheShellWouldSplit) {
   const std::string files = session.Path("my games; touch pwned & co/");
   std::filesystem::create_directories(files);
   const std::string board = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
-  const std::string out = session.Run(
-      "set ec off\nset WinboardPath \"" + board + "\"\nset RunnerInterval 100\n"
-      "readplayers players.ini\nset Type r\nset Rounds 2\nset SubRounds 2\n"
-      "set fp \"" + files + "\"\nset pgn \"" + files + "t.pgn\"\n"
-      "addplayer Alpha\naddplayer Beta\ncreaterrgames\nspool -a\nrun\nsleep 3000\nquit\n");
+  const std::string out =
+      session.Run("set ec off\nset WinboardPath \"" + board +
+                  "\"\nset RunnerInterval 100\n"
+                  "readplayers players.ini\nset Type r\nset Rounds 2\nset SubRounds 2\n"
+                  "set fp \"" +
+                  files + "\"\nset pgn \"" + files +
+                  "t.pgn\"\n"
+                  "addplayer Alpha\naddplayer Beta\ncreaterrgames\nspool -a\nrun\nsleep 3000\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
-  ExpectTexts(out, {"Game 1: Alpha - Beta : 1 - 0\n", "Game 2: Beta - Alpha : 1/2 - 1/2\n"},
-              {"result not found"});
+  ExpectTexts(out, {"Game 1: Alpha - Beta : 1 - 0\n", "Game 2: Beta - Alpha : 1/2 - 1/2\n"}, {"result not found"});
   const std::string pgn = session.ReadFile("my games; touch pwned & co/t.pgn");
   EXPECT_NE(pgn.find("[Number \"2\"]"), std::string::npos) << pgn;
   for (const char* stray : {"pwned", "co", "my", "my games; touch pwned & co/pwned"})

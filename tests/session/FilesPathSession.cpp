@@ -29,15 +29,15 @@ TEST_P(FilesPathSession, EveryGameIsPlayedAndCollectedInTheSameDirectory) {
   session.Start();
   session.TypeLines("set ec off\nset WinboardPath \"" + kBoard +
                     "\"\nset RunnerInterval 100\nreadplayers players.ini\n"
-                    "set Type r\nset Rounds 2\nset SubRounds 4\nset fp \"" + c.typed +
-                    "\"\nset Concurrency " + std::to_string(c.concurrency) +
+                    "set Type r\nset Rounds 2\nset SubRounds 4\nset fp \"" +
+                    c.typed + "\"\nset Concurrency " + std::to_string(c.concurrency) +
                     "\naddplayer Alpha\naddplayer Beta\ncreaterrgames\nspool -a\nrun");
   for (int game = 1; game <= 4; ++game)
     ASSERT_TRUE(session.WaitForScreen("Game " + std::to_string(game) + ": ", 60)) << session.Screen();
   session.Type("save");
   session.Type("get to");
   ASSERT_TRUE(session.WaitForScreen("    FilesPath           " + std::string(c.typed) + "\n")) << "kept as typed\n"
-                                                                                             << session.Screen();
+                                                                                               << session.Screen();
   session.Type("quit");
   ASSERT_TRUE(session.WaitForExit()) << session.Screen();
   ExpectTexts(session.Screen(), {"Game 1: Alpha - Beta : 1 - 0\n", "Game 4: Beta - Alpha : 1/2 - 1/2\n"},

@@ -17,8 +17,8 @@ namespace {
 
 std::string PlayerRecord(const std::string& name, const std::string& init, const std::string& white,
                          const std::string& black) {
-  return "PLAYER\nName:\n" + name + "\nWhiteOptions:\n" + white + "\nBlackOptions:\n" + black +
-         "\nProgramExe:\n" + QUORVIX_TEST_ENGINE + "\nGroup:\ntest\nInitString:\n" + init + "\nDir:\n\nEND_PLAYER\n\n";
+  return "PLAYER\nName:\n" + name + "\nWhiteOptions:\n" + white + "\nBlackOptions:\n" + black + "\nProgramExe:\n" +
+         QUORVIX_TEST_ENGINE + "\nGroup:\ntest\nInitString:\n" + init + "\nDir:\n\nEND_PLAYER\n\n";
 }
 
 const char* const kOpenings =

@@ -20,16 +20,27 @@ TEST(ProgressSession, ShowsTheGameBeingPlayedTheCountsAndTheTimeLeft) {
   session.WriteFile("players.ini", kPlayers);
   session.Start();
   ASSERT_TRUE(session.WaitFor("> ")) << session.Plain();
-  const std::vector<std::string> lines = {
-      "set ec off", "set WinboardPath \"" + kBoard + "\"", "set GameStartWait 0", "set GameEndWait 0",
-      "set SprtTest on", "readplayers players.ini", "addallplayers", "set Type r", "set Rounds 2", "set SubRounds 2",
-      "createrrgames", "progress", "spool -a", "run"};
+  const std::vector<std::string> lines = {"set ec off",
+                                          "set WinboardPath \"" + kBoard + "\"",
+                                          "set GameStartWait 0",
+                                          "set GameEndWait 0",
+                                          "set SprtTest on",
+                                          "readplayers players.ini",
+                                          "addallplayers",
+                                          "set Type r",
+                                          "set Rounds 2",
+                                          "set SubRounds 2",
+                                          "createrrgames",
+                                          "progress",
+                                          "spool -a",
+                                          "run"};
   for (const std::string& line : lines) session.Type(line);
   ASSERT_TRUE(session.WaitFor("Runner: off   start time: none   stop time: none\n")) << session.Plain();
   ASSERT_TRUE(session.WaitFor("No game is being played.\nGames: 0 READY, 0 SPOOLED, 2 NOTHING DONE, 2 in all\n"))
       << session.Plain();
-  ASSERT_TRUE(session.WaitFor("SPRT Alpha - Beta, elo0 0 elo1 5 alpha 0.05 beta 0.05: LLR 0.00 (-2.94, 2.94), "
-                              "0 pairs of games\n"))
+  ASSERT_TRUE(
+      session.WaitFor("SPRT Alpha - Beta, elo0 0 elo1 5 alpha 0.05 beta 0.05: LLR 0.00 (-2.94, 2.94), "
+                      "0 pairs of games\n"))
       << session.Plain();
   ASSERT_TRUE(session.WaitFor("Starting game no. 1\n")) << session.Plain();
   ASSERT_TRUE(session.WaitFor("This is game 1 of 2.\n")) << session.Plain();
@@ -37,8 +48,9 @@ TEST(ProgressSession, ShowsTheGameBeingPlayedTheCountsAndTheTimeLeft) {
   session.Type("progress");
   ASSERT_TRUE(session.WaitFor("Runner: on")) << session.Plain();
   ASSERT_TRUE(session.WaitFor("Playing game 1: Alpha - Beta, 0:0")) << session.Plain();
-  ASSERT_TRUE(session.WaitFor(", 3 plies\nGames: 0 READY, 2 SPOOLED, 0 NOTHING DONE, 2 in all\n"
-                              "Time left: not known until a game has been played.\n"))
+  ASSERT_TRUE(
+      session.WaitFor(", 3 plies\nGames: 0 READY, 2 SPOOLED, 0 NOTHING DONE, 2 in all\n"
+                      "Time left: not known until a game has been played.\n"))
       << session.Plain();
 
   ASSERT_TRUE(session.WaitFor("This is game 2 of 2.\n", 20)) << session.Plain();

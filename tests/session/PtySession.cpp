@@ -129,11 +129,21 @@ class ScreenModel {
     size_t count = n == 0 ? 1 : n;
     std::string& line = Line();
     switch (final) {
-      case 'C': col_ += count; break;
-      case 'D': col_ = col_ > count ? col_ - count : 0; break;
-      case 'G': col_ = count - 1; break;
-      case 'A': row_ = row_ > count ? row_ - count : 0; break;
-      case 'B': row_ += count; break;
+      case 'C':
+        col_ += count;
+        break;
+      case 'D':
+        col_ = col_ > count ? col_ - count : 0;
+        break;
+      case 'G':
+        col_ = count - 1;
+        break;
+      case 'A':
+        row_ = row_ > count ? row_ - count : 0;
+        break;
+      case 'B':
+        row_ += count;
+        break;
       case 'K':
         if (n == 0 && col_ < line.size()) line.erase(col_);
         if (n == 1) line.replace(0, std::min(col_ + 1, line.size()), std::min(col_ + 1, line.size()), ' ');
@@ -151,7 +161,8 @@ class ScreenModel {
       case '@':
         if (col_ < line.size()) line.insert(col_, count, ' ');
         break;
-      default: break;  // colours and the like change no text
+      default:
+        break;  // colours and the like change no text
     }
   }
 

@@ -37,7 +37,7 @@ long BoardPid(const std::string& recordFile, int timeoutSeconds) {
 }
 
 class RunnerSafetySession : public FakeBoardSession {
-protected:
+ protected:
   // Every game of a round robin spooled.
   void StartProgram(const FakeBoardPlayers& players, const std::string& delay) {
     FakeBoardSession::StartProgram(players, delay, {"set Type r", "createrrgames", "spool -a"});
@@ -52,12 +52,10 @@ TEST_F(RunnerSafetySession, LoadAndResetWaitUntilTheGameInPlayIsCollected) {
   session_.Type("stop");
   ASSERT_TRUE(session_.WaitFor("Runner stopped.")) << session_.Plain();
   session_.Type("load \"other.ini\"");
-  ASSERT_TRUE(session_.WaitFor(
-      "Load refused: 1 game is still being played. Stop lets it finish; then Load.\n"))
+  ASSERT_TRUE(session_.WaitFor("Load refused: 1 game is still being played. Stop lets it finish; then Load.\n"))
       << session_.Plain();
   session_.Type("reset");
-  ASSERT_TRUE(session_.WaitFor(
-      "Reset refused: 1 game is still being played. Stop lets it finish; then Reset.\n"))
+  ASSERT_TRUE(session_.WaitFor("Reset refused: 1 game is still being played. Stop lets it finish; then Reset.\n"))
       << session_.Plain();
   // The game is booked into its own tourney, under its own players.
   ASSERT_TRUE(session_.WaitFor("Game 1: Alpha - Beta : 1 - 0")) << session_.Plain();
@@ -75,10 +73,8 @@ TEST_F(RunnerSafetySession, AHungBoardIsEndedOnceItOutlivesTheGamesTime) {
   session_.Type("set time 0.05");
   session_.Type("respool");
   session_.Type("run");
-  ASSERT_TRUE(session_.WaitFor("longer than the game's time allows; it is ended.\n", 20))
-      << session_.Plain();
-  ASSERT_TRUE(session_.WaitFor("Game 1: the board ended without an end-of-game line.\n"))
-      << session_.Plain();
+  ASSERT_TRUE(session_.WaitFor("longer than the game's time allows; it is ended.\n", 20)) << session_.Plain();
+  ASSERT_TRUE(session_.WaitFor("Game 1: the board ended without an end-of-game line.\n")) << session_.Plain();
   ASSERT_TRUE(session_.WaitFor("Game 1: Alpha - Beta result not found")) << session_.Plain();
   Quit();
 }
@@ -90,8 +86,7 @@ TEST_F(RunnerSafetySession, NoRoomStopsTheRunnerOnceAndLeavesTheGameSpooled) {
   session_.Type("run");
   ASSERT_TRUE(session_.WaitFor("\nRunner stopped: can't write in '")) << session_.Plain();
   ASSERT_TRUE(session_.WaitFor("' (No space left on device).\nGame ")) << session_.Plain();
-  ASSERT_TRUE(session_.WaitFor(" stays spooled; Run plays it once there is room again.\n"))
-      << session_.Plain();
+  ASSERT_TRUE(session_.WaitFor(" stays spooled; Run plays it once there is room again.\n")) << session_.Plain();
   session_.Type("showgames -all");
   session_.Type("printl 'listed'");
   ASSERT_TRUE(session_.WaitFor("listed")) << session_.Plain();
@@ -113,9 +108,9 @@ TEST_F(RunnerSafetySession, QuitStopEndsTheBoardAndTheGameStaysSpooled) {
   const long boardPid = BoardPid(session_.Path("QuorvixBoard.pid"), 10);
   ASSERT_GT(boardPid, 0);
   session_.Type("quit");
-  ASSERT_TRUE(session_.WaitFor(
-      "1 game is being played; their boards are ended and the games stay spooled (Quit wait\n"
-      "waits for them).\n"))
+  ASSERT_TRUE(
+      session_.WaitFor("1 game is being played; their boards are ended and the games stay spooled (Quit wait\n"
+                       "waits for them).\n"))
       << session_.Plain();
   ASSERT_TRUE(session_.WaitForExit(10)) << session_.Plain();
   EXPECT_TRUE(OutputContains(session_.Plain(), "Game 1: its board is ended; the game stays spooled.\n"))
@@ -130,9 +125,7 @@ TEST_F(RunnerSafetySession, QuitWaitCollectsTheGameInPlayAndStartsNoOther) {
   session_.Type("run");
   ASSERT_TRUE(session_.WaitFor("Starting game no. 1\n")) << session_.Plain();
   session_.Type("quit wait");
-  ASSERT_TRUE(session_.WaitFor(
-      "1 game is being played; quitting once finished and collected.\n"))
-      << session_.Plain();
+  ASSERT_TRUE(session_.WaitFor("1 game is being played; quitting once finished and collected.\n")) << session_.Plain();
   ASSERT_TRUE(session_.WaitForExit(20)) << session_.Plain();
   const std::string out = session_.Plain();
   EXPECT_TRUE(OutputContains(out, "Game 1: Alpha - Beta : 1 - 0")) << out;

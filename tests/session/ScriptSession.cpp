@@ -35,8 +35,7 @@ TEST(ScriptInclusionSessionTest, StartupScriptNamedLikeACommandRunsOnce) {
   const std::string out = session.Run("", {"run.tcf"}, 20);
   ASSERT_FALSE(session.TimedOut()) << out.substr(0, 2000);
   EXPECT_EQ(CountOccurrences(out, "one pass\n"), 1u) << out.substr(0, 2000);
-  EXPECT_TRUE(OutputContains(out, "Line 2 of " + session.Path("run.tcf") + " runs " +
-                                      session.Path("run.tcf") +
+  EXPECT_TRUE(OutputContains(out, "Line 2 of " + session.Path("run.tcf") + " runs " + session.Path("run.tcf") +
                                       ", which is running already: line skipped.\n"))
       << out;
 }
@@ -101,41 +100,59 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Functions, ScriptSessionTest,
     ::testing::Values(
-        ScriptCase{"FunctionFileIsCalledNotRun", {kTwice}, "twice(4)\ntwice(4) + 1\n$v = twice 3 ;\n$v",
-                   {"\n8\n", "\n10\n", "$v = 6\n"}, {"Doubles"}},
-        ScriptCase{"MissingArguments", {kTwice}, "twice\ntwice()",
-                   {"Not enough arguments for function twice\n", "Invalid end of function argument list.\n"}, {}},
-        ScriptCase{"RecursionWithBlocks",
-                   {{"fact", "function $r = fact ( $n )\nif $n <= 1\n$r = 1 ;\nelse\n$r = $n * fact($n - 1) ;\nendif\n"}},
-                   "fact(5)", {"\n120\n"}, {}},
+        ScriptCase{"FunctionFileIsCalledNotRun",
+                   {kTwice},
+                   "twice(4)\ntwice(4) + 1\n$v = twice 3 ;\n$v",
+                   {"\n8\n", "\n10\n", "$v = 6\n"},
+                   {"Doubles"}},
+        ScriptCase{"MissingArguments",
+                   {kTwice},
+                   "twice\ntwice()",
+                   {"Not enough arguments for function twice\n", "Invalid end of function argument list.\n"},
+                   {}},
+        ScriptCase{
+            "RecursionWithBlocks",
+            {{"fact", "function $r = fact ( $n )\nif $n <= 1\n$r = 1 ;\nelse\n$r = $n * fact($n - 1) ;\nendif\n"}},
+            "fact(5)",
+            {"\n120\n"},
+            {}},
         ScriptCase{"ScopeKeepsLocalsInside",
                    {{"setter", "function setter ( $a )\n$inner = $a ;\nprintl 'inside ' + $inner + $outer\n"}},
                    "$outer = 1 ;\n$inner = 5 ;\nsetter(9) ;\n$inner",
-                   {"inside 9\n", "$inner = 5\n"}, {"inside 91"}},
+                   {"inside 9\n", "$inner = 5\n"},
+                   {"inside 91"}},
         ScriptCase{"ParseErrorInBodyRestoresTheCaller",
                    {{"broken", "function $r = broken ( $x )\n$r = 1 ;\nwhile 1 < 2\nelse\nendwhile\n"}},
                    "$outer = 3 ;\nbroken(1)\n$outer",
-                   {"$outer = 3\n"}, {}},
+                   {"$outer = 3\n"},
+                   {}},
         ScriptCase{"EndlessRecursionEnds",
                    {{"forever", "function $r = forever ( $n )\n$r = forever($n + 1) ;\n"}},
                    "$r = forever(1)\nprintl still_alive",
-                   {"Function forever calls nested more than 100 deep; stopped.\n", "\nstill_alive\n"}, {}},
-        ScriptCase{"HelpShowsFunctionLines", {kTwice}, "h twice",
-                   {"# Doubles its argument.\n# Use twice(n).\n"}, {"Available help topics"}}),
+                   {"Function forever calls nested more than 100 deep; stopped.\n", "\nstill_alive\n"},
+                   {}},
+        ScriptCase{"HelpShowsFunctionLines",
+                   {kTwice},
+                   "h twice",
+                   {"# Doubles its argument.\n# Use twice(n).\n"},
+                   {"Available help topics"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Builtins, ScriptSessionTest,
     ::testing::Values(
-        ScriptCase{"StringsAndNumbers", {},
+        ScriptCase{"StringsAndNumbers",
+                   {},
                    "$n = len('abc')\neval $n + 1\n$t = str(5)\neval $t + 1\n$p = TourneyGetPonder\n"
                    "strf('<%5s>', 'ab')\nnumf('%.1f', 2.25) + 1\nstrf('%n%s', 'x')\n$m = num('12') ;\neval $m * 2",
-                   {"$n = 3\n", "\n4\n", "$t = \"5\"\n", "\n\"51\"\n", "$p = OFF\n",
-                    "\"<   ab>\"\n", "\n3.2\n", "\n\"x\"\n", "\n24\n"},
+                   {"$n = 3\n", "\n4\n", "$t = \"5\"\n", "\n\"51\"\n", "$p = OFF\n", "\"<   ab>\"\n", "\n3.2\n",
+                    "\n\"x\"\n", "\n24\n"},
                    {}},
-        ScriptCase{"EmptyTourney", {},
+        ScriptCase{"EmptyTourney",
+                   {},
                    "NextGame\nGameGetStatus(999)\nGameGetRound(999)\nPlayerGetName(1)\nTourneyGetRound()",
-                   {"-1\n\"\"\n0\n\"\"\n", "Invalid end of function argument list.\n"}, {}}),
+                   {"-1\n\"\"\n0\n\"\"\n", "Invalid end of function argument list.\n"},
+                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const char* kPlayers =
@@ -157,7 +174,9 @@ TEST(ScriptSessionEvents, EventsRunTheirAliasesWithTheirVariables) {
   session.Start();
   session.TypeLines(
       "set ec off\nreadp \"players.txt\"\nadda\nset Type r\nset Rounds 1\ncreaterr\n"
-      "set wp \"" + board + "\"\nset ri 100\n"
+      "set wp \"" +
+      board +
+      "\"\nset ri 100\n"
       "alias EventSpoolGame \"printl 'spooled ' + $SpoolGNumber\"\n"
       // Names are bare words, so they are printed alone; the value splits into two lines.
       "alias EventGameBegin \"printl $GameBBlack\\\\neval $GameBNumber + 10\"\n"
@@ -165,8 +184,8 @@ TEST(ScriptSessionEvents, EventsRunTheirAliasesWithTheirVariables) {
   // No key is pressed while the game is played; the handler quits.
   ASSERT_TRUE(session.WaitForExit(60)) << session.Screen();
   const std::string screen = session.Screen();
-  for (const char* text : {"\nspooled 1\n", "\nBeta\n11\n", "\nend #1 ", "\n1\n\"READY\"\n\"WHITE_WIN\"\n1\n",
-                           "+W02(1)\n"})
+  for (const char* text :
+       {"\nspooled 1\n", "\nBeta\n11\n", "\nend #1 ", "\n1\n\"READY\"\n\"WHITE_WIN\"\n1\n", "+W02(1)\n"})
     EXPECT_TRUE(OutputContains(screen, text)) << "missing: " << text << "\n" << screen;
 }
 

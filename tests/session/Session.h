@@ -15,8 +15,7 @@ class Session {
 
   // Types `input` on standard input and waits for the program to end (it must
   // quit by itself; after `timeoutSeconds` it is killed). Returns standard output.
-  std::string Run(const std::string& input, const std::vector<std::string>& args = {},
-                  int timeoutSeconds = 60);
+  std::string Run(const std::string& input, const std::vector<std::string>& args = {}, int timeoutSeconds = 60);
 
   int ExitStatus() const { return exitStatus_; }
   bool TimedOut() const { return timedOut_; }

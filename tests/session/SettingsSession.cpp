@@ -26,12 +26,14 @@ TEST_P(SettingsSessionTest, PrintsWhatTheCommandsSay) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsSessionTest,
     ::testing::Values(
-        SettingsCase{"SetMessages", "set ar 1\nSet SaveDebugFiles 1\nset nosuchthing 3",
+        SettingsCase{"SetMessages",
+                     "set ar 1\nSet SaveDebugFiles 1\nset nosuchthing 3",
                      {"Parameter ar set.\n", "I just don't know what you mean by 'SaveDebugFiles'.\n",
                       "I just don't know what you mean by 'nosuchthing'.\n"},
                      {}},
         // A refused value changes nothing and the message says what is accepted.
-        SettingsCase{"RefusedValuesSayWhy", "set type x\nset time -5\nset time '-5'\nset time 1/0\nset Rounds abc\nset inc 3\nget to",
+        SettingsCase{"RefusedValuesSayWhy",
+                     "set type x\nset time -5\nset time '-5'\nset time 1/0\nset Rounds abc\nset inc 3\nget to",
                      {"I just don't know what you mean by 'type'.\nType takes g (gauntlet), r (round robin) or s "
                       "(swiss); it stays ",
                       "set takes 2 arguments instead of given 0.\nSet takes a name and a value; a value that begins "
@@ -40,48 +42,57 @@ INSTANTIATE_TEST_SUITE_P(
                       "Parameter time not set: its value divides by zero.\n",
                       "Parameter Rounds not set: a whole number of 0 or more is expected, not 'abc'.\n",
                       "Parameter inc set.\n", "    Inc                 3\n"},
-                     {"Parameter type set.", "Parameter time set.", "Parameter Rounds set.", "    Time                1\n",
-                      "    Rounds              0\n"}},
+                     {"Parameter type set.", "Parameter time set.", "Parameter Rounds set.",
+                      "    Time                1\n", "    Rounds              0\n"}},
         // The settings added later refuse what is outside their range, and
         // the Runner's settings show the old values afterwards.
-        SettingsCase{"LaterSettingsRefuseOutOfRange",
-                     "set Concurrency 0\nset cc 100\nset gsw \"abc\"\nset SprtAlpha 7\nset sdepth '-1'\nset cc 3\nget ge",
-                     {"Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '0'.\n",
-                      "Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '100'.\n",
-                      "Parameter GameStartWait not set: a whole number from 0 to 600000 is expected, not 'abc'.\n",
-                      "Parameter SprtAlpha not set: a number above 0 and below 0.5 is expected, not '7'.\n",
-                      "Parameter SearchDepth not set: a whole number from 0 to 1000 is expected, not '-1'.\n",
-                      "Parameter cc set.\n", "    Concurrency           3\n", "    GameStartWait         10000\n",
-                      "    SprtAlpha             0.05\n"},
-                     {"Parameter Concurrency set.", "Parameter gsw set.", "Parameter SprtAlpha set."}},
+        SettingsCase{
+            "LaterSettingsRefuseOutOfRange",
+            "set Concurrency 0\nset cc 100\nset gsw \"abc\"\nset SprtAlpha 7\nset sdepth '-1'\nset cc 3\nget ge",
+            {"Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '0'.\n",
+             "Parameter Concurrency not set: a whole number from 1 to 64 is expected, not '100'.\n",
+             "Parameter GameStartWait not set: a whole number from 0 to 600000 is expected, not 'abc'.\n",
+             "Parameter SprtAlpha not set: a number above 0 and below 0.5 is expected, not '7'.\n",
+             "Parameter SearchDepth not set: a whole number from 0 to 1000 is expected, not '-1'.\n",
+             "Parameter cc set.\n", "    Concurrency           3\n", "    GameStartWait         10000\n",
+             "    SprtAlpha             0.05\n"},
+            {"Parameter Concurrency set.", "Parameter gsw set.", "Parameter SprtAlpha set."}},
         // Rounds and SubRounds take 0; a gauntlet then plays two rounds.
-        SettingsCase{"RoundsZeroAndTheGauntlet",
-                     "createplayer\nA\n\n\n\nx\n\ncreateplayer\nB\n\n\n\nx\n\naddp A\naddp B\n"
-                     "set SubRounds 0\nset Type g\nset Rounds 0\nprintl %Rounds\ncreateg 1\nprintl %Rounds",
-                     {"Parameter SubRounds set.\n", "Parameter Rounds set.\n", "\n0\n", "Setting Rounds = 2.\n",
-                      "\n2\n"},
-                     {"not set"}},
-        SettingsCase{"SetValueWithBlanks", "set co 'Two  blanks'\nget ge",
-                     {"    Computer              Two  blanks\n"}, {}},
-        SettingsCase{"TourneyVariablesThroughSet", "set Rounds 9\nprintl %Rounds",
-                     {"Parameter Rounds set.\n", "\n9\n"}, {}},
+        SettingsCase{
+            "RoundsZeroAndTheGauntlet",
+            "createplayer\nA\n\n\n\nx\n\ncreateplayer\nB\n\n\n\nx\n\naddp A\naddp B\n"
+            "set SubRounds 0\nset Type g\nset Rounds 0\nprintl %Rounds\ncreateg 1\nprintl %Rounds",
+            {"Parameter SubRounds set.\n", "Parameter Rounds set.\n", "\n0\n", "Setting Rounds = 2.\n", "\n2\n"},
+            {"not set"}},
+        SettingsCase{
+            "SetValueWithBlanks", "set co 'Two  blanks'\nget ge", {"    Computer              Two  blanks\n"}, {}},
+        SettingsCase{
+            "TourneyVariablesThroughSet", "set Rounds 9\nprintl %Rounds", {"Parameter Rounds set.\n", "\n9\n"}, {}},
         SettingsCase{"GetChoices", "get x", {"Possible choises are:\n"}, {}},
-        SettingsCase{"AliasDefineUseRemove",
-                     "alias zz 'printl hello'\nzz\nUnalias \"zz\"\nUnalias zz",
-                     {"Added alias: \n    zz = printl hello\n", "\nhello\n", "Removed alias 'zz'\n",
-                      "Can't find alias 'zz'\n"},
-                     {}},
-        SettingsCase{"AliasSelfReference", "alias ls 'LS -all'",
+        SettingsCase{
+            "AliasDefineUseRemove",
+            "alias zz 'printl hello'\nzz\nUnalias \"zz\"\nUnalias zz",
+            {"Added alias: \n    zz = printl hello\n", "\nhello\n", "Removed alias 'zz'\n", "Can't find alias 'zz'\n"},
+            {}},
+        SettingsCase{"AliasSelfReference",
+                     "alias ls 'LS -all'",
                      {"Alias name can't be substring of its value, that leads to an infinite loop.\n"},
                      {"Added alias"}},
-        SettingsCase{"AliasCycleStops", "alias aa bb\nalias \"bb\" \"aa\"\naa\nprintl alive",
-                     {"Alias expansion stopped", "\nalive\n"}, {}},
-        SettingsCase{"AliasListAndRemoveAll", "Unalias -all\nalias k v\nalias",
-                     {"Removed all aliases.\n", "    k = v\n"}, {"EventGameEnd ="}},
+        SettingsCase{"AliasCycleStops",
+                     "alias aa bb\nalias \"bb\" \"aa\"\naa\nprintl alive",
+                     {"Alias expansion stopped", "\nalive\n"},
+                     {}},
+        SettingsCase{"AliasListAndRemoveAll",
+                     "Unalias -all\nalias k v\nalias",
+                     {"Removed all aliases.\n", "    k = v\n"},
+                     {"EventGameEnd ="}},
         SettingsCase{"HelpList", "help", {"Available help topics:\n\nAddAllPlayers     AddPlayer"}, {}},
-        SettingsCase{"HelpTopic", "h Spoolall", {"Spool [<item> [<number>]]\n-------------------------\n"},
+        SettingsCase{"HelpTopic",
+                     "h Spoolall",
+                     {"Spool [<item> [<number>]]\n-------------------------\n"},
                      {"Available help topics"}},
-        SettingsCase{"BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"2000\n", "100%% %%Rounds\n"}, {}}),
+        SettingsCase{
+            "BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"2000\n", "100%% %%Rounds\n"}, {}}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 // Control characters of an opening file and of a tourney name reach the
@@ -93,8 +104,9 @@ TEST(SettingsSession, OutsideControlCharactersAreShownEscaped) {
   session.WriteFile("players.ini",
                     "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
                     "PLAYER\nName:\nBeta\nProgramExe:\ndraw\nEND_PLAYER\n\n");
-  session.WriteFile("openings.epd", "\x1B]0;HACKED\x07\x1B[2J\n"
-                                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n");
+  session.WriteFile("openings.epd",
+                    "\x1B]0;HACKED\x07\x1B[2J\n"
+                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n");
   const std::string out = session.Run(
       "set ec off\nreadplayers players.ini\nset Type r\nset OpeningFile openings.epd\n"
       "set Name \"Cup\x1B[2J\"\naddallplayers\ncreaterrgames\nspool\nget to\nquit\n");

@@ -53,24 +53,26 @@ TEST_P(SprtSessionTest, StopsWhenABoundIsCrossed) {
   std::vector<std::string> contains = c.contains;
   const std::string last = std::to_string(c.games);
   const std::string next = std::to_string(c.games + 1);
-  contains.insert(contains.end(), {"Game " + last + ": Beta - Alpha : ",
-                                   "\nsprt after " + last + " games, LLR ", "\nRunner stopped.",
-                                   "No new game is started.\n"});
+  contains.insert(contains.end(), {"Game " + last + ": Beta - Alpha : ", "\nsprt after " + last + " games, LLR ",
+                                   "\nRunner stopped.", "No new game is started.\n"});
   ExpectTexts(out, contains, {"Starting game no. " + next, "Game " + next + ":"});
   EXPECT_EQ(CountOccurrences(session.ReadFile("board-calls.txt"), "\n"), size_t(c.games));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Match, SprtSessionTest,
-    ::testing::Values(
-        SprtCase{"H1", "1-0\n1/2-1/2\n1-0\n0-1\n1-0\n0-1\n1-0\n1-0\n", 6,
-                 {"SPRT Alpha - Beta, elo0 0 elo1 250 alpha 0.2 beta 0.2: LLR 1.44 (-1.39, 1.39), "
-                  "3 pairs of games, H1 accepted\n",
-                  "SPRT: H1 accepted, the LLR 1.44 reached the upper bound 1.39.",
-                  "\nH1\n", "|+416.6|", "| 0 0 0 1 2|"}},
-        SprtCase{"H0", "0-1\n1/2-1/2\n0-1\n1-0\n1-0\n1-0\n", 4,
-                 {"LLR -1.92 (-1.39, 1.39), 2 pairs of games, H0 accepted\n",
-                  "SPRT: H0 accepted, the LLR -1.92 reached the lower bound -1.39.", "\nH0\n"}}),
+    ::testing::Values(SprtCase{"H1",
+                               "1-0\n1/2-1/2\n1-0\n0-1\n1-0\n0-1\n1-0\n1-0\n",
+                               6,
+                               {"SPRT Alpha - Beta, elo0 0 elo1 250 alpha 0.2 beta 0.2: LLR 1.44 (-1.39, 1.39), "
+                                "3 pairs of games, H1 accepted\n",
+                                "SPRT: H1 accepted, the LLR 1.44 reached the upper bound 1.39.", "\nH1\n", "|+416.6|",
+                                "| 0 0 0 1 2|"}},
+                      SprtCase{"H0",
+                               "0-1\n1/2-1/2\n0-1\n1-0\n1-0\n1-0\n",
+                               4,
+                               {"LLR -1.92 (-1.39, 1.39), 2 pairs of games, H0 accepted\n",
+                                "SPRT: H0 accepted, the LLR -1.92 reached the lower bound -1.39.", "\nH0\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,8 +27,7 @@ TEST_P(SwissSessionTest, PrintsWhatTheCommandsSay) {
   Session session;
   session.WriteFile("players.ini", kPlayerFile);
   const std::string out =
-      session.Run(std::string("set ec off\nReadPlayers \"players.ini\"\nReset\nset type s\n") + c.input +
-                  "\nquit\n");
+      session.Run(std::string("set ec off\nReadPlayers \"players.ini\"\nReset\nset type s\n") + c.input + "\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
   ExpectTexts(out, c.contains, c.absent);
 }
@@ -37,40 +36,46 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, SwissSessionTest,
     ::testing::Values(
         SwissCase{"ShowBracketsGate", "set type r\nShowBrackets\nprintl after", {"Tourney type not SWISS.after\n"}, {}},
-        SwissCase{"NothingToPairOrShowSaysWhy", "set rounds 1\nAddAllPlayers\nShowBrackets\nPair\nPair",
+        SwissCase{"NothingToPairOrShowSaysWhy",
+                  "set rounds 1\nAddAllPlayers\nShowBrackets\nPair\nPair",
                   {"There are no brackets to show: Pair or CreateBrackets makes them.\n",
                    "All 1 rounds of the tourney are paired already; there is no round left to pair.\n"},
                   {}},
-        SwissCase{"CreateAndShow", "AddAllPlayers\nCreateBrackets",
+        SwissCase{"CreateAndShow",
+                  "AddAllPlayers\nCreateBrackets",
                   {"1 brackets created.\n\nBracket  1 (0.0)\n     1. Crafty 18      \n     2. Gnu            \n"
                    "     3. Fruit          \n     4. Toga           \n"},
                   {}},
-        SwissCase{"PairRoundOne", "AddAllPlayers\nPair\nShowBrackets",
-                  {"Pairing swiss round 1... 1 brackets created.\n",
-                   "Adding game    3 Fruit        -  1 Crafty 18   \n",
-                   "Adding game    2 Gnu          -  4 Toga        \n"},
-                  {"Timeout"}},
-        SwissCase{"PairOneBracket", "AddAllPlayers\nCreateBrackets\nPair 1\nPair 1\nPair 7",
-                  {"     1. Crafty 18       -  3. Fruit\n", "Adding game    3 Fruit",
-                   "Bracket 1 is out of date", "No bracket number 7 found!\n"},
+        SwissCase{
+            "PairRoundOne",
+            "AddAllPlayers\nPair\nShowBrackets",
+            {"Pairing swiss round 1... 1 brackets created.\n", "Adding game    3 Fruit        -  1 Crafty 18   \n",
+             "Adding game    2 Gnu          -  4 Toga        \n"},
+            {"Timeout"}},
+        SwissCase{"PairOneBracket",
+                  "AddAllPlayers\nCreateBrackets\nPair 1\nPair 1\nPair 7",
+                  {"     1. Crafty 18       -  3. Fruit\n", "Adding game    3 Fruit", "Bracket 1 is out of date",
+                   "No bracket number 7 found!\n"},
                   {}},
-        SwissCase{"PairOptions", "AddAllPlayers\nPair \"-down\" \"-si\" 1 \"-ti\" 3 \"-xyz\"",
+        SwissCase{"PairOptions",
+                  "AddAllPlayers\nPair \"-down\" \"-si\" 1 \"-ti\" 3 \"-xyz\"",
                   {"Pairing swiss round 1... Pairing Down, Bracket size 2...\n1 brackets created.\n",
                    "Adding game    3 Fruit"},
                   {"Pairing Up"}},
-        SwissCase{"ManualPairing", "AddAllPlayers\nPair crafty 4\nPair toga gnu\nPair gnu fruit",
-                  {"Adding game    1 Crafty 18    -  4 Toga        \n",
-                   "Player Toga already has a pair for round 1!\n",
+        SwissCase{"ManualPairing",
+                  "AddAllPlayers\nPair crafty 4\nPair toga gnu\nPair gnu fruit",
+                  {"Adding game    1 Crafty 18    -  4 Toga        \n", "Player Toga already has a pair for round 1!\n",
                    "Adding game    2 Gnu          -  3 Fruit       \n"},
                   {}},
-        SwissCase{"OddField", "AddPlayer Gnu\nAddPlayer Toga\nAddPlayer Fruit\nPair",
+        SwissCase{"OddField",
+                  "AddPlayer Gnu\nAddPlayer Toga\nAddPlayer Fruit\nPair",
                   {"In swiss tourneys total number of players must be even.\n"},
                   {"Pairing swiss round"}},
-        SwissCase{"MatchingGivesTheOddPlayerABye",
-                  "AddPlayer Gnu\nAddPlayer Toga\nAddPlayer Fruit\nset SwissSystem matching\nPair",
-                  {"Adding game    1 Gnu          -  2 Toga        \n",
-                   "Adding game    3 Fruit        -  0 BYE         \n"},
-                  {"must be even"}},
+        SwissCase{
+            "MatchingGivesTheOddPlayerABye",
+            "AddPlayer Gnu\nAddPlayer Toga\nAddPlayer Fruit\nset SwissSystem matching\nPair",
+            {"Adding game    1 Gnu          -  2 Toga        \n", "Adding game    3 Fruit        -  0 BYE         \n"},
+            {"must be even"}},
         // Written and read back, the players keep their engines from the list
         // and round 2 pairs as it would have without the detour.
         SwissCase{"TrfRoundTrip",
@@ -81,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Adding game    3 Fruit        -  1 Crafty 18   \n", "crafty", "Can't read 'missing.trf'",
                    "Can't write 'no/such/dir/x.trf'"},
                   {}},
-        SwissCase{"NotSwiss", "AddAllPlayers\nset type r\nPair",
+        SwissCase{"NotSwiss",
+                  "AddAllPlayers\nset type r\nPair",
                   {"This command has only effect on swiss tourneys. Try CreateRRGames or "
                    "CreateGauntletGames instead.\n"},
                   {"Adding game"}}),
@@ -92,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SwissAutoRunSession, PlaysEveryPlannedRound) {
   std::string players = "PLAYER_FILE\n";
   for (int i = 1; i <= 6; ++i)
-    players += "PLAYER\nName:\nE" + std::to_string(i) + "\nProgramExe:\n" + (i % 2 ? "win" : "draw") +
-               "\nEND_PLAYER\n\n";
+    players +=
+        "PLAYER\nName:\nE" + std::to_string(i) + "\nProgramExe:\n" + (i % 2 ? "win" : "draw") + "\nEND_PLAYER\n\n";
   PtySession session;
   session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
   session.WriteFile("players.ini", players);

@@ -19,8 +19,8 @@ const std::string kPlayedTourney =
 struct TableCase {
   const char* name;
   std::string input;
-  std::vector<std::string> console;    // in standard output
-  std::vector<std::string> notInLog;   // on the console but not in Quorvix.log
+  std::vector<std::string> console;   // in standard output
+  std::vector<std::string> notInLog;  // on the console but not in Quorvix.log
   std::vector<std::string> filesThere;
   std::vector<std::string> filesAbsent;
 };
@@ -48,25 +48,45 @@ TEST_P(TableSessionTest, WritesTables) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, TableSessionTest,
     ::testing::Values(
-        TableCase{"NoPlayers", "set ec off\ntable\ntexttable", {"No players in the tourney.\n"}, {}, {},
-                  {"table.htm"}},
-        TableCase{"TextToConsoleOnly", kPlayedTourney + "texttable -xg",
+        TableCase{"NoPlayers", "set ec off\ntable\ntexttable", {"No players in the tourney.\n"}, {}, {}, {"table.htm"}},
+        TableCase{"TextToConsoleOnly",
+                  kPlayedTourney + "texttable -xg",
                   {"Rank|No  |Name|Pts     |S-B  |\n"},
-                  {"Rank|No  |Name|Pts     |S-B  |\n----|----|----|--------|-----|\n"}, {},
+                  {"Rank|No  |Name|Pts     |S-B  |\n----|----|----|--------|-----|\n"},
+                  {},
                   {"stdout", "table.htm"}},
         // The grid stays off for the page written afterwards.
-        TableCase{"OptionsStayInForce", kPlayedTourney + "texttable -xg\ntable\nsys grep -c /center table.htm",
-                  {"\n0\n"}, {}, {"table.htm", "break.gif", "full.gif", "half.gif"}, {}},
-        TableCase{"PageWithGridAndPictures", kPlayedTourney + "table page.htm\nsys grep -c /center page.htm",
-                  {"\n3\n"}, {}, {"page.htm", "break.gif", "full.gif", "half.gif"}, {"table.htm"}},
-        TableCase{"TextFile", kPlayedTourney + "texttable -xb standings.txt\nsys cat standings.txt",
-                  {"Rank|No  |Name|1|2|3|Pts     |S-B  |\n"}, {}, {"standings.txt"}, {}},
-        TableCase{"UncreatableFile", kPlayedTourney + "table \"no/such/dir/t.htm\"",
-                  {}, {"Can't open file no/such/dir/t.htm!\n"}, {}, {"table.htm"}},
-        TableCase{"SetAndGet", "set ec off\nset GridPoints on\nset Comparison 0\nget ta",
-                  {"Parameter GridPoints set.\n", "    GridPoints          TRUE\n",
-                   "    Comparison          FALSE\n", "    Path                table.htm\n"},
-                  {}, {}, {}}),
+        TableCase{"OptionsStayInForce",
+                  kPlayedTourney + "texttable -xg\ntable\nsys grep -c /center table.htm",
+                  {"\n0\n"},
+                  {},
+                  {"table.htm", "break.gif", "full.gif", "half.gif"},
+                  {}},
+        TableCase{"PageWithGridAndPictures",
+                  kPlayedTourney + "table page.htm\nsys grep -c /center page.htm",
+                  {"\n3\n"},
+                  {},
+                  {"page.htm", "break.gif", "full.gif", "half.gif"},
+                  {"table.htm"}},
+        TableCase{"TextFile",
+                  kPlayedTourney + "texttable -xb standings.txt\nsys cat standings.txt",
+                  {"Rank|No  |Name|1|2|3|Pts     |S-B  |\n"},
+                  {},
+                  {"standings.txt"},
+                  {}},
+        TableCase{"UncreatableFile",
+                  kPlayedTourney + "table \"no/such/dir/t.htm\"",
+                  {},
+                  {"Can't open file no/such/dir/t.htm!\n"},
+                  {},
+                  {"table.htm"}},
+        TableCase{"SetAndGet",
+                  "set ec off\nset GridPoints on\nset Comparison 0\nget ta",
+                  {"Parameter GridPoints set.\n", "    GridPoints          TRUE\n", "    Comparison          FALSE\n",
+                   "    Path                table.htm\n"},
+                  {},
+                  {},
+                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,9 +16,16 @@ const char* const kPlayers =
     "PLAYER_FILE\nPLAYER\nName:\nAlpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
     "PLAYER\nName:\nBeta\nProgramExe:\ndraw\nEND_PLAYER\n\n";
 
-const std::vector<std::string> kTourney = {
-    "set ec off", "set WinboardPath \"" + kBoard + "\"", "set RunnerInterval 100", "readplayers players.ini",
-    "set Type r", "set Rounds 2", "set SubRounds 2", "addplayer Alpha", "addplayer Beta", "createrrgames"};
+const std::vector<std::string> kTourney = {"set ec off",
+                                           "set WinboardPath \"" + kBoard + "\"",
+                                           "set RunnerInterval 100",
+                                           "readplayers players.ini",
+                                           "set Type r",
+                                           "set Rounds 2",
+                                           "set SubRounds 2",
+                                           "addplayer Alpha",
+                                           "addplayer Beta",
+                                           "createrrgames"};
 
 const char* const kUp = "\033[A";
 const char* const kLeft = "\033[D";
@@ -51,8 +58,7 @@ TEST_P(HeldInputTest, GamesPlayWhileNoKeyIsPressed) {
   Quit(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, HeldInputTest,
-                         ::testing::Values(PtySession::Input::Terminal, PtySession::Input::Pipe),
+INSTANTIATE_TEST_SUITE_P(Input, HeldInputTest, ::testing::Values(PtySession::Input::Terminal, PtySession::Input::Pipe),
                          [](const auto& info) {
                            return info.param == PtySession::Input::Terminal ? "Terminal" : "Pipe";
                          });
@@ -114,8 +120,7 @@ TEST(TerminalSession, LinesEnteredAheadGetNoStalePrompt) {
   }
   ASSERT_TRUE(session.WaitForLastLine(">")) << session.Screen();
   const std::string plain = session.Plain();
-  for (int i = 0; i < kLines; ++i)
-    EXPECT_EQ(plain.find("> n" + std::to_string(i) + "\n"), std::string::npos) << plain;
+  for (int i = 0; i < kLines; ++i) EXPECT_EQ(plain.find("> n" + std::to_string(i) + "\n"), std::string::npos) << plain;
   Quit(session);
 }
 

@@ -25,8 +25,8 @@ TEST_P(TourneySessionTest, PrintsWhatTheCommandsSay) {
   const TourneyCase& c = GetParam();
   Session session;
   session.WriteFile("players.ini", kPlayerFile);
-  const std::string out = session.Run(std::string("set ec off\nReadPlayers \"players.ini\"\nReset\n") +
-                                      c.input + "\nquit\n");
+  const std::string out =
+      session.Run(std::string("set ec off\nReadPlayers \"players.ini\"\nReset\n") + c.input + "\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
   ExpectTexts(out, c.contains, c.absent);
 }
@@ -61,66 +61,87 @@ INSTANTIATE_TEST_SUITE_P(
                      "Table written to 'table.htm'.\n", "Game 6 spooled.\n",
                      "No game spooled: every game is played or spooled already.\n"},
                     {"nonexist.ini\n    Extension"}},
-        TourneyCase{"ReadAndList", "Available -g fast\nAvailable gn",
+        TourneyCase{"ReadAndList",
+                    "Available -g fast\nAvailable gn",
                     {"Players read.\n", " 3. Fruit                 Groups: fast\n", " 2. Gnu"},
                     {" 1. Crafty 18             Groups: fast strong\n"}},
-        TourneyCase{"AddPlayerCaseRules", "AddPlayer Craf\nAddPlayer crafty\nAddPlayer 9",
+        TourneyCase{"AddPlayerCaseRules",
+                    "AddPlayer Craf\nAddPlayer crafty\nAddPlayer 9",
                     {"Player Crafty 18 added to tourney.\n",
-                     "Adding player failed: player named 'crafty' does not exist.\nPlease notice that names are case sensitive.\n",
+                     "Adding player failed: player named 'crafty' does not exist.\nPlease notice that names are case "
+                     "sensitive.\n",
                      "Adding player failed: player no. 9 does not exist.\n"},
                     {}},
-        TourneyCase{"AddGroupAndShow", "AddGroup \"fast slow\"\nShowPlayers fru\nShowPlayers zz",
-                    {"Player Crafty 18 added to tourney.\nPlayer Fruit added to tourney.\nPlayer Gnu added to tourney.\n",
-                     "Player number 2:\n    Name         : Fruit\n", "Player named 'zz' not found.\n"},
-                    {"Toga added"}},
+        TourneyCase{
+            "AddGroupAndShow",
+            "AddGroup \"fast slow\"\nShowPlayers fru\nShowPlayers zz",
+            {"Player Crafty 18 added to tourney.\nPlayer Fruit added to tourney.\nPlayer Gnu added to tourney.\n",
+             "Player number 2:\n    Name         : Fruit\n", "Player named 'zz' not found.\n"},
+            {"Toga added"}},
         TourneyCase{"PlayerVariables",
-                    "AddAllPlayers\nPlayer 2 dir \"/opt/gnu\"\nPlayer gnu name Fruit\nPlayer 2 gro\nPlayer 2 xyz\nPlayer\nPlayer 8 dir",
+                    "AddAllPlayers\nPlayer 2 dir \"/opt/gnu\"\nPlayer gnu name Fruit\nPlayer 2 gro\nPlayer 2 "
+                    "xyz\nPlayer\nPlayer 8 dir",
                     {"Player dir set to /opt/gnu.\n", "Name Fruit already taken.\n", "Player group cleared.\n",
                      "I don't understand the command 'xyz'.\n", "You didn't specify a player.\n",
                      "Can't find player number 8.\n"},
                     {}},
-        TourneyCase{"RemoveAndDelete", "AddAllPlayers\nRemovePlayer 2\nRemovePlayer Nobody\nDeletePlayer gnu\nDeletePlayer Gnu\nAvailable",
-                    {"Player removed succesfully.\n", "Remove player failed!\n", "Can't find player 'gnu'.\nNote that when deleting, player name is case-sensitive.\n",
+        TourneyCase{"RemoveAndDelete",
+                    "AddAllPlayers\nRemovePlayer 2\nRemovePlayer Nobody\nDeletePlayer gnu\nDeletePlayer Gnu\nAvailable",
+                    {"Player removed succesfully.\n", "Remove player failed!\n",
+                     "Can't find player 'gnu'.\nNote that when deleting, player name is case-sensitive.\n",
                      "Player 'Gnu' deleted from player list.\n", " 3. Toga"},
                     {}},
-        TourneyCase{"WritePlayersRefusesWinboardIni", "WritePlayers \"C:\\\\WB\\\\WINBOARD.INI\"\nWritePlayers\nWritePlayers \"out.ini\"",
-                    {"This command must not be used with winboard.ini!\n", "I need a file where to write!\n", "Players written.\n"},
+        TourneyCase{"WritePlayersRefusesWinboardIni",
+                    "WritePlayers \"C:\\\\WB\\\\WINBOARD.INI\"\nWritePlayers\nWritePlayers \"out.ini\"",
+                    {"This command must not be used with winboard.ini!\n", "I need a file where to write!\n",
+                     "Players written.\n"},
                     {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Games, TourneySessionTest,
     ::testing::Values(
         TourneyCase{"RoundRobinAndResults",
-                    "set type r\nAddAllPlayers\nCreateRRGames\nGame 1 res \"1/2-1/2\"\nGame 2 res black\nGame 3 res unfinished\n"
+                    "set type r\nAddAllPlayers\nCreateRRGames\nGame 1 res \"1/2-1/2\"\nGame 2 res black\nGame 3 res "
+                    "unfinished\n"
                     "Game 3 res maybe\nShowGames -res d",
                     {"Creating Round Robin games...\n", "Adding game    1 Crafty 18    -  2 Gnu         \n", "ready.\n",
-                     "Result of game 1. Crafty 18 - Gnu set 1/2 - 1/2.\n", "Result of game 2. Fruit - Crafty 18 set 0 - 1.\n",
-                     "Result of game 3. Gnu - Fruit set *.\n", "I don't understand the result 'maybe'.\nPossible choices:\n1-0     = white win\n",
+                     "Result of game 1. Crafty 18 - Gnu set 1/2 - 1/2.\n",
+                     "Result of game 2. Fruit - Crafty 18 set 0 - 1.\n", "Result of game 3. Gnu - Fruit set *.\n",
+                     "I don't understand the result 'maybe'.\nPossible choices:\n1-0     = white win\n",
                      "  1. Round  2    1.Crafty 18 -   2.Gnu         -READY          1 / 2\n"},
                     {"  2. Round"}},
         // Unquoted results, as help shows them, are read as typed.
-        TourneyCase{"ResultsAsTyped",
-                    "set type r\nAddAllPlayers\nCreateRRGames\nGame 1 result 1-0\nGame 2 result 1/2-1/2\n"
-                    "Game 3 res 0 - 1",
-                    {"Result of game 1. Crafty 18 - Gnu set 1 - 0.\n", "Result of game 2. Fruit - Crafty 18 set 1/2 - 1/2.\n",
-                     "Result of game 3. Gnu - Fruit set 0 - 1.\n"},
-                    {"I don't understand"}},
-        TourneyCase{"RoundRobinGate", "set type s\nCreateRRGames",
-                    {"This command has only effect on Round robin tourneys.\nTry Pair or CreateGauntletGames instead.\n"}, {"Creating"}},
-        TourneyCase{"GameMessages", "set type r\nAddAllPlayers\nCreateRRGames\nGame\nGame x\nGame 99\nGame 1\nGame 1 sta 2\nGame 1 sta\nGame 1 cmd \"board -x\"",
-                    {"You didn't specify a game.\n", "Game number expected, 'x' found.\n", "Game number 99 does not exist.\n",
-                     "You didn't specify a command for game, so here's it's data:\nGame number 1:\n",
-                     "Status of game 1. Crafty 18 - Gnu set to READY.\nYou should also set the result.\n",
-                     "You didn't specify status.\nPossible choices:\n0 = NOTHING DONE\n1 = SPOOLED\n2 = READY\n",
-                     "Game 1 command line set to (without quotes) \"board -x\".\n"},
-                    {}},
+        TourneyCase{
+            "ResultsAsTyped",
+            "set type r\nAddAllPlayers\nCreateRRGames\nGame 1 result 1-0\nGame 2 result 1/2-1/2\n"
+            "Game 3 res 0 - 1",
+            {"Result of game 1. Crafty 18 - Gnu set 1 - 0.\n", "Result of game 2. Fruit - Crafty 18 set 1/2 - 1/2.\n",
+             "Result of game 3. Gnu - Fruit set 0 - 1.\n"},
+            {"I don't understand"}},
+        TourneyCase{
+            "RoundRobinGate",
+            "set type s\nCreateRRGames",
+            {"This command has only effect on Round robin tourneys.\nTry Pair or CreateGauntletGames instead.\n"},
+            {"Creating"}},
+        TourneyCase{
+            "GameMessages",
+            "set type r\nAddAllPlayers\nCreateRRGames\nGame\nGame x\nGame 99\nGame 1\nGame 1 sta 2\nGame 1 sta\nGame 1 "
+            "cmd \"board -x\"",
+            {"You didn't specify a game.\n", "Game number expected, 'x' found.\n", "Game number 99 does not exist.\n",
+             "You didn't specify a command for game, so here's it's data:\nGame number 1:\n",
+             "Status of game 1. Crafty 18 - Gnu set to READY.\nYou should also set the result.\n",
+             "You didn't specify status.\nPossible choices:\n0 = NOTHING DONE\n1 = SPOOLED\n2 = READY\n",
+             "Game 1 command line set to (without quotes) \"board -x\".\n"},
+            {}},
         TourneyCase{"RemoveGamesAndForfeit",
-                    "set type r\nAddAllPlayers\nCreateRRGames\nRemoveGame\nRemoveGame -pla 2\nRemoveGame -res xyz\nForfeitPlayer Fru\nForfeitPlayer zz\nShowGames",
+                    "set type r\nAddAllPlayers\nCreateRRGames\nRemoveGame\nRemoveGame -pla 2\nRemoveGame -res "
+                    "xyz\nForfeitPlayer Fru\nForfeitPlayer zz\nShowGames",
                     {"No games removed, because you didn't specify one!\n", "Removing game 1...removed.\n",
                      "All games of player Fruit adjudicated as win for the opponent.\n",
                      "Can't find player zz.\nNo player named 'zz' found.\n"},
                     {"Removing game 2..."}},
-        TourneyCase{"Gauntlet", "set type g\nset rounds 2\nAddAllPlayers\nCreateGauntletGames Gnu\nShowGames -pla 2",
+        TourneyCase{"Gauntlet",
+                    "set type g\nset rounds 2\nAddAllPlayers\nCreateGauntletGames Gnu\nShowGames -pla 2",
                     {"Creating Gauntlet games...", "  1. Round  1    2.Gnu       -   1.Crafty 18   -NOTHING DONE\n",
                      "  2. Round  2    1.Crafty 18 -   2.Gnu         -NOTHING DONE\n"},
                     {}}));

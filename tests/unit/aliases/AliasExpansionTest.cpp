@@ -58,18 +58,18 @@ TEST_F(AliasTest, ExpansionRules) {
   const std::vector<Case> cases{
       {"sg", "ShowGames"},
       {"SG", "ShowGames"},
-      {"  sg  ", "  ShowGames  "},              // one token: spacing kept
-      {"msg", "mShowGames"},                    // substring match
+      {"  sg  ", "  ShowGames  "},  // one token: spacing kept
+      {"msg", "mShowGames"},        // substring match
       {"EventGameEnd", "TextTable"},
       {"zq", "ShowGames -all"},
       {"pl   'sg'   \"sg\"", "printl 'sg' \"sg\""},  // quoted tokens stay, line rebuilt
       {"pl    1", "printl 1"},
       {"Unalias sg", "Unalias ShowGames"},
-      {"Unalias \"sg\"", "Unalias \"sg\""},       // no alias outside quotes: untouched
-      {"printl   $a+1", "printl   $a+1"},         // nothing to expand: spacing kept
-      {"a+sg", "a + ShowGames"},                 // tokens split off by the lexer
+      {"Unalias \"sg\"", "Unalias \"sg\""},  // no alias outside quotes: untouched
+      {"printl   $a+1", "printl   $a+1"},    // nothing to expand: spacing kept
+      {"a+sg", "a + ShowGames"},             // tokens split off by the lexer
       {"!sg", "!sg"},
-      {"EventRoundEnd", ""},                        // an event with its empty alias runs nothing
+      {"EventRoundEnd", ""},                                               // an event with its empty alias runs nothing
       {"alias EventRoundEnd TextTable", "alias EventRoundEnd TextTable"},  // empty value: no word lost
       {"", ""},
   };

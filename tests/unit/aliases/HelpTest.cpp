@@ -92,9 +92,9 @@ TEST(Help, TopicList) {
   EXPECT_EQ(list.substr(0, list.find("CreatePlayer")),
             "Available help topics:\n\n"
             "AddAllPlayers     AddPlayer      AddGroup          RemovePlayer\n");
-  EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"),
-            std::string::npos);
-  EXPECT_NE(list.find("\nAlias             Unalias        Sprt              Openings\nAdjudication      TimeControl    SwissSystem       Progress\n"),
+  EXPECT_NE(list.find("\nCreateGGames      Quit           Help              CreateBrackets\n"), std::string::npos);
+  EXPECT_NE(list.find("\nAlias             Unalias        Sprt              Openings\nAdjudication      TimeControl    "
+                      "SwissSystem       Progress\n"),
             std::string::npos)
       << list;
 }

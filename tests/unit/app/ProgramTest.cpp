@@ -1,6 +1,6 @@
 #include "app/Program.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 
 #include "tests/unit/support/WorkingDirectory.h"
 

@@ -1,7 +1,7 @@
 #include "app/TourneyBuiltins.h"
+#include "platform/Output.h"
 #include "script/BuiltinFunctions.h"
 #include "script/ScriptHooks.h"
-#include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 // A small tourney built by hand: Alpha, Beta, Gamma and five games.
 class TourneyBuiltinsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     for (const char* name : {"Alpha", "Beta", "Gamma"}) {
       auto player = std::make_unique<Player>();
@@ -26,9 +26,10 @@ protected:
     AddGame(7, 2, 1, 3, GameStatus::READY, GameResult::WHITE_WIN);
     tourney.Players[0]->Points = 10;  // two and a half points
     tourney.Players[0]->Rank = 1;
-    ScriptHooks::SetBuiltinCaller([this](Variable& result, const std::string& word, const std::vector<std::string>& args) {
-      return CallTourneyBuiltin(result, word, args, &tourney);
-    });
+    ScriptHooks::SetBuiltinCaller(
+        [this](Variable& result, const std::string& word, const std::vector<std::string>& args) {
+          return CallTourneyBuiltin(result, word, args, &tourney);
+        });
   }
   void TearDown() override { ScriptHooks::SetBuiltinCaller(nullptr); }
 

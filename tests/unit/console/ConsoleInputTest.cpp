@@ -98,8 +98,7 @@ TEST(ConsoleInputTest, ScriptsNeverRunInsideThemselvesAndNestBoundedly) {
     expected.push_back("back " + std::to_string(depth));
   expected.push_back("after");
   EXPECT_EQ(got, expected);
-  EXPECT_NE(printed.find("Line 2 of /loop runs /loop, which is running already: line skipped.\n"),
-            std::string::npos)
+  EXPECT_NE(printed.find("Line 2 of /loop runs /loop, which is running already: line skipped.\n"), std::string::npos)
       << printed;
   EXPECT_NE(printed.find("Line 1 of /deep63 runs /deep64, more than 64 scripts deep: line skipped.\n"),
             std::string::npos)

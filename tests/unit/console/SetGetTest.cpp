@@ -101,8 +101,7 @@ TEST_F(SetGetTest, SetCascadesAndReports) {
   EXPECT_EQ(calls_, (std::vector<std::string>{"tourney:Grid=\"on\"", "table:Grid=\"on\""}));
 
   calls_.clear();
-  EXPECT_EQ(Run([] { SetCommand("SaveDebugFiles", "1"); }),
-            "I just don't know what you mean by 'SaveDebugFiles'.\n");
+  EXPECT_EQ(Run([] { SetCommand("SaveDebugFiles", "1"); }), "I just don't know what you mean by 'SaveDebugFiles'.\n");
   EXPECT_EQ(calls_.size(), 2u);
 }
 
@@ -138,44 +137,43 @@ TEST_F(SetGetTest, Listings) {
   const std::string dashes(75, '-');
   settings_.WinboardPath = "/wb";
   settings_.SaveDebugFiles = Settings::NEVER;
-  EXPECT_EQ(Run([this] { settings_.ShowGeneral(output_); }),
-            "Quorvix General settings:\n" + dashes + "\n"
-            "    WinboardPath          /wb\n"
-            "    Computer              A PC computer.\n"
-            "    SaveFile              tourney.ini\n"
-            "    Extension             TCF\n"
-            "    PicsDir               \n"
-            "    BatchDir              \n"
-            "    LogFileSize           2097152\n"
-            "    RunnerInterval        2000\n"
-            "    SwissPairTimeout      5\n"
-            "    SwissMaxWeakSize      10\n"
-            "    SwissMaxStrongSize     16\n"
-            "    SaveDebugFiles        NEVER\n"
-            "    ScheduleInterval      2000\n"
-            "    MaxBatchFileLines     2048\n"
-            "    EchoCommands          TRUE\n"
-            "    AutoRun               FALSE\n"
-            "    AutoSave              FALSE\n"
-            "    SwissSystem           brackets\n"
-            "    GameStartWait         10000\n"
-            "    GameEndWait           5000\n"
-            "    Concurrency           1\n"
-            "    SprtTest              FALSE\n"
-            "    SprtElo0              0\n"
-            "    SprtElo1              5\n"
-            "    SprtAlpha             0.05\n"
-            "    SprtBeta              0.05\n"
-            "    Launcher              local\n"
-            "    SlurmArgs             \n");
+  EXPECT_EQ(Run([this] { settings_.ShowGeneral(output_); }), "Quorvix General settings:\n" + dashes +
+                                                                 "\n"
+                                                                 "    WinboardPath          /wb\n"
+                                                                 "    Computer              A PC computer.\n"
+                                                                 "    SaveFile              tourney.ini\n"
+                                                                 "    Extension             TCF\n"
+                                                                 "    PicsDir               \n"
+                                                                 "    BatchDir              \n"
+                                                                 "    LogFileSize           2097152\n"
+                                                                 "    RunnerInterval        2000\n"
+                                                                 "    SwissPairTimeout      5\n"
+                                                                 "    SwissMaxWeakSize      10\n"
+                                                                 "    SwissMaxStrongSize     16\n"
+                                                                 "    SaveDebugFiles        NEVER\n"
+                                                                 "    ScheduleInterval      2000\n"
+                                                                 "    MaxBatchFileLines     2048\n"
+                                                                 "    EchoCommands          TRUE\n"
+                                                                 "    AutoRun               FALSE\n"
+                                                                 "    AutoSave              FALSE\n"
+                                                                 "    SwissSystem           brackets\n"
+                                                                 "    GameStartWait         10000\n"
+                                                                 "    GameEndWait           5000\n"
+                                                                 "    Concurrency           1\n"
+                                                                 "    SprtTest              FALSE\n"
+                                                                 "    SprtElo0              0\n"
+                                                                 "    SprtElo1              5\n"
+                                                                 "    SprtAlpha             0.05\n"
+                                                                 "    SprtBeta              0.05\n"
+                                                                 "    Launcher              local\n"
+                                                                 "    SlurmArgs             \n");
   const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(output_); });
   EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
                          "    TourneyDefaultPonder           FALSE\n"),
             std::string::npos)
       << tourney;
   const std::string table = Run([this] { settings_.ShowTableDefaults(output_); });
-  EXPECT_EQ(table.substr(0, table.find('\n', 40) + 1),
-            "Quorvix Result table default values:\n" + dashes + "\n");
+  EXPECT_EQ(table.substr(0, table.find('\n', 40) + 1), "Quorvix Result table default values:\n" + dashes + "\n");
   EXPECT_NE(table.find("    TableDefaultTotalPoints     TRUE\n"), std::string::npos) << table;
 }
 
@@ -218,7 +216,8 @@ TEST_F(SetGetTest, RangedSettingsRefuseWhatIsOutside) {
        [](const Settings& s) { return s.AdjudicateWinScore == 1000; }},
       {"OpeningPlies", "8x", "Parameter OpeningPlies not set: a whole number from 0 to 1000 is expected, not '8x'.\n",
        [](const Settings& s) { return s.OpeningPlies == 0; }},
-      {"SwissSystem", "dutch", "Parameter SwissSystem not set: brackets, matching or bracketsonly is expected, not 'dutch'.\n",
+      {"SwissSystem", "dutch",
+       "Parameter SwissSystem not set: brackets, matching or bracketsonly is expected, not 'dutch'.\n",
        [](const Settings& s) { return s.SwissSystem == "brackets"; }},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,7 @@ namespace {
 constexpr int64_t kLongWaitMs = 10000;
 
 template <typename Action>
-std::chrono::steady_clock::duration TimeOfWait(EventWaiter& waiter, const std::vector<int>& fds,
-                                               Action action) {
+std::chrono::steady_clock::duration TimeOfWait(EventWaiter& waiter, const std::vector<int>& fds, Action action) {
   const auto begin = std::chrono::steady_clock::now();
   std::thread actor(action);
   waiter.Wait(kLongWaitMs, fds);
@@ -29,7 +28,7 @@ std::chrono::steady_clock::duration TimeOfWait(EventWaiter& waiter, const std::v
 }
 
 class EventWaiterTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char pattern[] = "/tmp/quorvix-waiter-XXXXXX";
     dir_ = mkdtemp(pattern);

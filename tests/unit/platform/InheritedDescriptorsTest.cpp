@@ -42,7 +42,9 @@ TEST_F(OpenLogFile, DoesNotReachAProgramStartedWithoutWaiting) {
     ChildProcess child;
     ASSERT_TRUE(child.Start(ProbeLine() + " && touch " + marker, dir));
     ASSERT_GE(child.ExitDescriptor(), 0);
-    struct pollfd ended {child.ExitDescriptor(), POLLIN, 0};
+    struct pollfd ended {
+      child.ExitDescriptor(), POLLIN, 0
+    };
     ASSERT_EQ(poll(&ended, 1, 20000), 1);
     EXPECT_TRUE(child.HasEnded());
   }

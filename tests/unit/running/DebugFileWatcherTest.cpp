@@ -1,25 +1,21 @@
 // The debug file watch: five lines dropped, the end line found, a file read
 // on from where the last look ended.
 #include "RunningFixture.h"
-#include "running/DebugFileWatcher.h"
 #include "platform/LineReader.h"
+#include "running/DebugFileWatcher.h"
 
 namespace {
 
 using Outcome = DebugFileWatcher::Outcome;
 
 class DebugFileWatcherTest : public RunningFixture {
-protected:
+ protected:
   std::string File() const { return Path("winboard.debug"); }
-  void Append(const std::string& text) {
-    std::ofstream(File(), std::ios::app | std::ios::binary) << text;
-  }
+  void Append(const std::string& text) { std::ofstream(File(), std::ios::app | std::ios::binary) << text; }
   DebugFileWatcher watcher_;
 };
 
-TEST_F(DebugFileWatcherTest, MissingFileCannotBeOpened) {
-  EXPECT_EQ(watcher_.Check(File()), Outcome::CannotOpen);
-}
+TEST_F(DebugFileWatcherTest, MissingFileCannotBeOpened) { EXPECT_EQ(watcher_.Check(File()), Outcome::CannotOpen); }
 
 TEST_F(DebugFileWatcherTest, EndLineAmongTheFirstFiveDoesNotCount) {
   Append("gameends early\n2\n3\n4\nGAMEENDS 5\n6\n");

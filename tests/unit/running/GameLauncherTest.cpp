@@ -52,7 +52,7 @@ TEST(GameLauncher, OperatorWordsCannotRenameTheStepAndTheBoardLineStaysOneWord) 
 }
 
 class GameLauncherStep : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char pattern[] = "/tmp/quorvix-launcher-XXXXXX";
     dir_ = mkdtemp(pattern);
@@ -84,8 +84,7 @@ TEST_F(GameLauncherStep, RunsInItsDirectoryOrFailsWhenTheNodeLacksIt) {
   // Never the node's /tmp or any other fallback: the step ends and says why.
   EXPECT_EQ(RunStep(dir_ + "/missing", "touch ran.txt"), GameLauncher::kNoBoardDirectory);
   EXPECT_FALSE(std::filesystem::exists("/tmp/ran.txt"));
-  EXPECT_EQ(GameLauncher::FirstErrorLine(err(), "none").rfind("quorvix: no directory " + dir_ + "/missing on ", 0),
-            0u);
+  EXPECT_EQ(GameLauncher::FirstErrorLine(err(), "none").rfind("quorvix: no directory " + dir_ + "/missing on ", 0), 0u);
 }
 
 TEST_F(GameLauncherStep, TheRunFileLineGivesTheShellTheSameWords) {
@@ -98,7 +97,7 @@ TEST_F(GameLauncherStep, TheRunFileLineGivesTheShellTheSameWords) {
 }
 
 class LauncherRunnerTest : public RunningFixture {
-protected:
+ protected:
   using Lock = std::lock_guard<std::recursive_mutex>;
 
   void SetUp() override {
@@ -123,7 +122,6 @@ protected:
     }
     RunningFixture::TearDown();
   }
-
 };
 
 TEST_F(LauncherRunnerTest, AFailingLauncherLosesNoGameSaysWhyAndStopsTheRunner) {
@@ -133,8 +131,7 @@ TEST_F(LauncherRunnerTest, AFailingLauncherLosesNoGameSaysWhyAndStopsTheRunner) 
   SpoolNew(2, 1);
   WriteFile(Path("fake-srun-mode"), "fail\n");
   runner_->SwitchOn();
-  ASSERT_TRUE(WaitUntil([&] { return !runner_->IsRunning() && runner_->PlayingGameNumber() == 0; }))
-      << Messages();
+  ASSERT_TRUE(WaitUntil([&] { return !runner_->IsRunning() && runner_->PlayingGameNumber() == 0; })) << Messages();
   const std::string messages = Messages();
   const std::string why = "Unable to contact slurm controller (connect failure)";
   EXPECT_EQ(CountOf(messages, "not started (it stays spooled), next try in"), 4u) << messages;
@@ -162,10 +159,11 @@ TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileSh
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path(Runner::kRunFile)).find("\n") != std::string::npos; }))
       << Messages();
   const std::string runLine = ReadFile(Path(Runner::kRunFile));
-  EXPECT_EQ(runLine.rfind("srun --nodes=1 --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
-                          "/bin/sh -c ",
-                          0),
-            0u)
+  EXPECT_EQ(
+      runLine.rfind("srun --nodes=1 --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
+                    "/bin/sh -c ",
+                    0),
+      0u)
       << runLine;
   ASSERT_TRUE(WaitUntil([&] { return GameNumber(1).Status == GameStatus::READY; })) << Messages();
   Lock lock(tourney_->Mutex());
@@ -192,12 +190,10 @@ TEST_F(LauncherRunnerTest, QuittingOtherwiseCancelsTheStep) {
   AddPlayer("Hanging", "hang");
   SpoolNew(2, 1);
   runner_->SwitchOn();
-  ASSERT_TRUE(WaitUntil([&] {
-    return runner_->ClusterGamesInPlay() == 1 && FileExists(Path(Runner::kDebugFile));
-  })) << Messages();
-  runner_->Finish(Runner::QuitMode::End);
-  EXPECT_NE(Messages().find("1 game is still playing on the cluster; cancelling it."), std::string::npos)
+  ASSERT_TRUE(WaitUntil([&] { return runner_->ClusterGamesInPlay() == 1 && FileExists(Path(Runner::kDebugFile)); }))
       << Messages();
+  runner_->Finish(Runner::QuitMode::End);
+  EXPECT_NE(Messages().find("1 game is still playing on the cluster; cancelling it."), std::string::npos) << Messages();
   Lock lock(tourney_->Mutex());
   EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
   for (const char* name : {Runner::kDebugFile, Runner::kRunFile, GameLauncher::kErrorFile})

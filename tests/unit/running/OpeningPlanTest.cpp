@@ -15,11 +15,13 @@ const char* const kThreePositions =
     "rnbqkbnr/pppppppp/8/8/2P5/8/PP1PPPPP/RNBQKBNR b KQkq - 0 1\n";
 
 class OpeningPlanTest : public RunningFixture {
-protected:
+ protected:
   void SetUp() override {
     RunningFixture::SetUp();
-    saved_ = {settings().OpeningFile, settings().OpeningPlies, settings().OpeningShuffle, settings().OpeningSeed,
-              settings().MoveTime, settings().SearchNodes, settings().SearchDepth, settings().AdjudicateDrawCount,
+    saved_ = {settings().OpeningFile,        settings().OpeningPlies,
+              settings().OpeningShuffle,     settings().OpeningSeed,
+              settings().MoveTime,           settings().SearchNodes,
+              settings().SearchDepth,        settings().AdjudicateDrawCount,
               settings().AdjudicateWinCount, settings().AdjudicateMaxMoves};
   }
   void TearDown() override {
@@ -134,7 +136,8 @@ TEST_F(OpeningPlanTest, PgnOpeningsGiveMovesAndAMissingFileSpoolsNothing) {
   tourney_->AddGame(1, 2, 1, 1);
   tourney_->AddGame(2, 1, 1, 2);
   ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
-  EXPECT_NE(tourney_->Games[0]->CmdLine.find(" /moves='e2e4 c7c5 g1f3' "), std::string::npos) << tourney_->Games[0]->CmdLine;
+  EXPECT_NE(tourney_->Games[0]->CmdLine.find(" /moves='e2e4 c7c5 g1f3' "), std::string::npos)
+      << tourney_->Games[0]->CmdLine;
   EXPECT_EQ(tourney_->Games[0]->CmdLine.find("/fen="), std::string::npos);
 
   settings().OpeningFile = Path("missing.epd");

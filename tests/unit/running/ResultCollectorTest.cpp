@@ -3,9 +3,9 @@
 #include "RunningFixture.h"
 #include "platform/LineReader.h"
 #include "running/ResultCollector.h"
-#include "tests/unit/support/FileSizeLimit.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
+#include "tests/unit/support/FileSizeLimit.h"
 #include "tests/unit/support/TextCount.h"
 
 namespace {
@@ -33,21 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"TwoBlanksShiftTheText", "[Result  \"1-0\"]\n", GameResult::UNFINISHED},
         ScanCase{"FirstTagCounts", "[Result \"0-1\"]\n[Result \"1-0\"]\n", GameResult::BLACK_WIN},
         ScanCase{"NoTag", "[Event \"x\"]\n1. e4 *\n", GameResult::UNKNOWN},
-        ScanCase{"ShortLines", "[\n[Res\n", GameResult::UNKNOWN},
-        ScanCase{"EmptyFile", "", GameResult::UNKNOWN},
+        ScanCase{"ShortLines", "[\n[Res\n", GameResult::UNKNOWN}, ScanCase{"EmptyFile", "", GameResult::UNKNOWN},
         // Text far into a long line (an engine's comment) never starts a line.
-        ScanCase{"TagAfter254Characters",
-                 std::string(254, 'x') + "[Result \"1-0\"]\n[Result \"0-1\"]\n",
+        ScanCase{"TagAfter254Characters", std::string(254, 'x') + "[Result \"1-0\"]\n[Result \"0-1\"]\n",
                  GameResult::BLACK_WIN},
-        ScanCase{"TagBeyondTheLineBound",
-                 std::string(LineReader::kMaxLineLength, '{') + "[Result \"1-0\"]\n",
+        ScanCase{"TagBeyondTheLineBound", std::string(LineReader::kMaxLineLength, '{') + "[Result \"1-0\"]\n",
                  GameResult::UNKNOWN},
-        ScanCase{"LongLineBeforeTheTag", std::string(5000, 'x') + "\n[Result \"1-0\"]\n",
-                 GameResult::WHITE_WIN}),
+        ScanCase{"LongLineBeforeTheTag", std::string(5000, 'x') + "\n[Result \"1-0\"]\n", GameResult::WHITE_WIN}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CollectTest : public RunningFixture {
-protected:
+ protected:
   void SetUp() override {
     RunningFixture::SetUp();
     AddPlayer("Alpha", "win");
@@ -78,8 +74,7 @@ TEST_F(CollectTest, AppendsTheGameWithTheTourneysTagsAndDeletesItsFile) {
   EXPECT_TRUE(game.PgnFile.empty());
   EXPECT_FALSE(FileExists(Path("g1.PGN")));
   const std::string stars(54, '*');
-  EXPECT_NE(Messages().find("\n" + stars + "\nGame 1: Alpha - Beta : 1 - 0\n" + stars + "\n> "),
-            std::string::npos);
+  EXPECT_NE(Messages().find("\n" + stars + "\nGame 1: Alpha - Beta : 1 - 0\n" + stars + "\n> "), std::string::npos);
 }
 
 TEST_F(CollectTest, RoundWithoutSubroundAndLongLinesAndNoFinalLineBreak) {
@@ -164,9 +159,8 @@ TEST_F(CollectTest, FullDiskLeavesNoHalfGameAndSaysWhy) {
   }
   EXPECT_EQ(ReadFile(tourney_->PgnFile), earlier) << "the file is cut back to its old length";
   EXPECT_EQ(ReadFile(own), kGame);
-  EXPECT_NE(Messages().find("Error copying pgn-file!\nGame 1: can't append to '" +
-                            tourney_->PgnFile + "': File too large; the game is kept in '" + own +
-                            "'.\n"),
+  EXPECT_NE(Messages().find("Error copying pgn-file!\nGame 1: can't append to '" + tourney_->PgnFile +
+                            "': File too large; the game is kept in '" + own + "'.\n"),
             std::string::npos)
       << Messages();
 
@@ -191,8 +185,7 @@ TEST_F(CollectTest, AGameCollectedAgainAfterAKillIsNotAppendedTwice) {
   EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
   EXPECT_FALSE(FileExists(own));
-  EXPECT_NE(Messages().find("Game 1 is in '" + tourney_->PgnFile +
-                            "' already; it is not appended again.\n"),
+  EXPECT_NE(Messages().find("Game 1 is in '" + tourney_->PgnFile + "' already; it is not appended again.\n"),
             std::string::npos);
 
   // A replayed game has other moves: it is a game of its own.
@@ -211,8 +204,7 @@ TEST_F(CollectTest, AGameFileCutShortIsNotAppended) {
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
   EXPECT_EQ(ReadFile(tourney_->PgnFile), "[Event \"earlier\"]\n\n1. d4 *\n\n");
   EXPECT_EQ(ReadFile(own), cut);
-  EXPECT_NE(Messages().find("Game 1: the game's file '" + own + "' ends before the game's result"),
-            std::string::npos)
+  EXPECT_NE(Messages().find("Game 1: the game's file '" + own + "' ends before the game's result"), std::string::npos)
       << Messages();
 }
 
@@ -282,14 +274,12 @@ TEST_F(CollectTest, CommandsLeaveTheGameBeingPlayedAndItsFileAlone) {
   const std::string said = Messages().substr(before.size());
   const std::string leftAlone = "Game 1 Alpha - Beta is being played; it is left as it is.\n";
   size_t count = 0;
-  for (size_t at = said.find(leftAlone); at != std::string::npos; at = said.find(leftAlone, at + 1))
-    ++count;
+  for (size_t at = said.find(leftAlone); at != std::string::npos; at = said.find(leftAlone, at + 1)) ++count;
   EXPECT_EQ(count, 5u) << said;
 
   tourney_->RemoveGame(1);
   EXPECT_EQ(ReadFile(file), kGame);
-  EXPECT_NE(Messages().find("Game 1 Alpha - Beta is being played; its game file is kept.\n"),
-            std::string::npos);
+  EXPECT_NE(Messages().find("Game 1 Alpha - Beta is being played; its game file is kept.\n"), std::string::npos);
 }
 
 TEST_F(CollectTest, GetAllResultsLeavesTheGameBeingPlayed) {

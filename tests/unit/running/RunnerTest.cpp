@@ -1,11 +1,11 @@
 // The Runner end to end with the fake board of tests/data/running: games
 // played in queue order, results collected, and the boards that fail.
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <sstream>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "RunningFixture.h"
 #include "running/EngineFailure.h"
@@ -21,7 +21,7 @@ namespace {
 const bool kBoardDelaySet = (setenv("FAKE_BOARD_DELAY", "1", 1), true);
 
 class RunnerTest : public RunningFixture {
-protected:
+ protected:
   using Lock = std::lock_guard<std::recursive_mutex>;
 
   void SetUp() override {
@@ -44,8 +44,7 @@ protected:
   }
 
   bool IsIdleAfterAllGames() {
-    return AllReady() && runner_->CurrentPhase() != Runner::Phase::Watching &&
-           runner_->PlayingGameNumber() == 0;
+    return AllReady() && runner_->CurrentPhase() != Runner::Phase::Watching && runner_->PlayingGameNumber() == 0;
   }
 
   std::string Variable(const char* name) { return SymbolTable::Current().GetAsString(name); }
@@ -106,7 +105,8 @@ TEST_F(RunnerTest, PlaysTheQueueInSpoolOrderAndCollectsEveryGame) {
   EXPECT_LT(calls.find("/sgf=" + Path("g2.PGN")), calls.find("/sgf=" + Path("g1.PGN")));
   const std::string messages = Messages();
   const std::string stars(70, '*');
-  EXPECT_NE(messages.find("\n" + stars + "\nStarting game no. 2\nWhite: Beta                 Black: "
+  EXPECT_NE(messages.find("\n" + stars +
+                          "\nStarting game no. 2\nWhite: Beta                 Black: "
                           "Alpha               \nBat: @"),
             std::string::npos);
   EXPECT_NE(messages.find("Game 1: Alpha - Beta : 1 - 0\n"), std::string::npos);
@@ -152,15 +152,13 @@ TEST_P(BoardFailureTest, GameGetsUnknownAndTheNextGameStillRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, BoardFailureTest,
-    ::testing::Values(
-        FailureCase{"MissingPgnFile", "nopgn", Settings::AUTO,
-                    "Game 1: Broken - Fine result not found, and therefore set to UNKNOWN.\n", true},
-        FailureCase{"NoDebugFile", "nodebug", Settings::NEVER,
-                    "Error running game. Stopping game and setting its result to UNKNOWN.\n"
-                    "Possible reasons for this problem is that you have deleted\n",
-                    false},
-        FailureCase{"GarbageFiles", "garbage", Settings::ALWAYS, "Game 1: Broken - Fine : *\n",
-                    true}),
+    ::testing::Values(FailureCase{"MissingPgnFile", "nopgn", Settings::AUTO,
+                                  "Game 1: Broken - Fine result not found, and therefore set to UNKNOWN.\n", true},
+                      FailureCase{"NoDebugFile", "nodebug", Settings::NEVER,
+                                  "Error running game. Stopping game and setting its result to UNKNOWN.\n"
+                                  "Possible reasons for this problem is that you have deleted\n",
+                                  false},
+                      FailureCase{"GarbageFiles", "garbage", Settings::ALWAYS, "Game 1: Broken - Fine : *\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerTest, EndLineWrittenLaterIsFoundAndStoppingWaitsForTheGame) {
@@ -217,15 +215,14 @@ TEST_P(BoardEndTest, GameIsFinishedAndTheNextStartsOnlyAfterTheBoardEnded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, BoardEndTest,
-    ::testing::Values(
-        BoardEndCase{"KilledWithoutGameFile", "dies", GameResult::UNKNOWN,
-                     "Game 1: the board ended without an end-of-game line.\n"},
-        BoardEndCase{"KilledAfterItsGameFile", "diesafterpgn", GameResult::WHITE_WIN,
-                     "Game 1: the board ended without an end-of-game line.\n"},
-        BoardEndCase{"DebugFileDeletedMidGame", "rmdebug", GameResult::WHITE_WIN,
-                     "the board has ended without a debug file; its game file is collected.\n"},
-        BoardEndCase{"BoardStaysAfterItsEndLine", "linger", GameResult::WHITE_WIN,
-                     "Game 1: Odd - Fine : 1 - 0\n"}),
+    ::testing::Values(BoardEndCase{"KilledWithoutGameFile", "dies", GameResult::UNKNOWN,
+                                   "Game 1: the board ended without an end-of-game line.\n"},
+                      BoardEndCase{"KilledAfterItsGameFile", "diesafterpgn", GameResult::WHITE_WIN,
+                                   "Game 1: the board ended without an end-of-game line.\n"},
+                      BoardEndCase{"DebugFileDeletedMidGame", "rmdebug", GameResult::WHITE_WIN,
+                                   "the board has ended without a debug file; its game file is collected.\n"},
+                      BoardEndCase{"BoardStaysAfterItsEndLine", "linger", GameResult::WHITE_WIN,
+                                   "Game 1: Odd - Fine : 1 - 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerTest, ResultBannerNamesTheEngineThatFailed) {

@@ -21,13 +21,13 @@
 #include "tourney/Tourney.h"
 
 class RunningFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char pattern[] = "/tmp/quorvix-running-XXXXXX";
     dir_ = mkdtemp(pattern);
     Settings& settings = Settings::Instance();
-    savedSettings_ = {settings.WinboardPath, settings.RunnerInterval, settings.AutoRun,
-                      settings.AutoSave, settings.SaveDebugFiles};
+    savedSettings_ = {settings.WinboardPath, settings.RunnerInterval, settings.AutoRun, settings.AutoSave,
+                      settings.SaveDebugFiles};
     settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
     settings.AutoRun = false;
     settings.AutoSave = false;
@@ -121,7 +121,7 @@ protected:
   // Made with the tourney; its threads start at once.
   std::unique_ptr<Runner> runner_;
 
-private:
+ private:
   struct SavedSettings {
     std::string winboardPath;
     int runnerInterval;

@@ -17,7 +17,7 @@ TEST(ScheduleTimeTest, TimeOfDayPartsAreReadLeadingAndReplacedWhenOutOfRange) {
   struct Case {
     const char* text;
     int hour, minute, second;
-  } cases[] = {{"23:59", 23, 59, 0},  {"25:70:99", 0, 0, 0}, {"8", 8, 0, 0},
+  } cases[] = {{"23:59", 23, 59, 0},  {"25:70:99", 0, 0, 0},  {"8", 8, 0, 0},
                {"7x:3y:09", 7, 3, 9}, {"ab:-5:10", 0, 0, 10}, {"", 0, 0, 0}};
   for (const auto& c : cases) {
     const TimeOfDay time = ScheduleTime::ParseTimeOfDay(c.text);

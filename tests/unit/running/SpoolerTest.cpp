@@ -1,8 +1,8 @@
 // Spooling: the composed board command line, which game is spooled, the
 // queue order and the Spool command's answers.
 #include <algorithm>
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 
 #include "RunningFixture.h"
 #include "platform/Process.h"
@@ -48,38 +48,37 @@ TEST_P(CommandLineTest, ComposesThePiecesInOrder) {
   black.Dir = c.blackDir;
   black.ProgramExe = c.blackProgram;
   black.InitString = c.blackInit;
-  EXPECT_EQ(Spooler::ComposeCommandLine(tourney, c.winboard, "d:\\t\\g12.PGN", &white, &black),
-            c.expected);
+  EXPECT_EQ(Spooler::ComposeCommandLine(tourney, c.winboard, "d:\\t\\g12.PGN", &white, &black), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, CommandLineTest,
-    ::testing::Values(
-        LineCase{"DocumentedExample", "c:\\wb\\winboard.exe", false, 300, 0, 0, "", "", "c:\\e\\a",
-                 "a.exe", "", "c:\\e b", "b.exe", "-x",
-                 "@\"c:\\wb\\winboard.exe\"  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 5 "
-                 "/inc 0 /mps 0 /clock /thinking /xlegal /fd=\"c:\\e\\a\" /fcp=a.exe /wonly "
-                 "/sd=\"c:\\e b\" /scp='b.exe -x'  /debug /xexit /xpopup /autoflag "},
-        LineCase{"SecondsMovesAndBlanks", "/opt/my board", true, 59, 7, 40, "/tw", "/tb", "",
-                 "my prog", "", "", "prog.exe", "-hash 32",
-                 "@\"/opt/my board\"  /ponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 0:59 /inc -1 "
-                 "/mps 40 /clock /thinking /xlegal /tw /tb /fcp=\"my prog\" /wonly "
-                 "/scp='prog.exe -hash 32'  /debug /xexit /xpopup /autoflag "},
-        LineCase{"MinutesAndSeconds", "b", false, 90, 2, 0, "", "", "", "w", "", "", "x", "",
-                 "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 1:30 /inc 2 /mps 0 "
-                 "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "},
-        LineCase{"TwoSecondsPlusFiftyMilliseconds", "b", false, 2, 0.05, 0, "", "", "", "w", "", "", "x", "",
-                 "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 0:02 /inc 0.05 /mps 0 "
-                 "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "},
-        LineCase{"DecimalSecondsPastAMinute", "b", false, 62.5, 1.25, 0, "", "", "", "w", "", "", "x", "",
-                 "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 1:02.5 /inc 1.25 /mps 0 "
-                 "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "}),
+    ::testing::Values(LineCase{"DocumentedExample", "c:\\wb\\winboard.exe", false, 300, 0, 0, "", "", "c:\\e\\a",
+                               "a.exe", "", "c:\\e b", "b.exe", "-x",
+                               "@\"c:\\wb\\winboard.exe\"  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 5 "
+                               "/inc 0 /mps 0 /clock /thinking /xlegal /fd=\"c:\\e\\a\" /fcp=a.exe /wonly "
+                               "/sd=\"c:\\e b\" /scp='b.exe -x'  /debug /xexit /xpopup /autoflag "},
+                      LineCase{"SecondsMovesAndBlanks", "/opt/my board", true, 59, 7, 40, "/tw", "/tb", "", "my prog",
+                               "", "", "prog.exe", "-hash 32",
+                               "@\"/opt/my board\"  /ponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 0:59 /inc -1 "
+                               "/mps 40 /clock /thinking /xlegal /tw /tb /fcp=\"my prog\" /wonly "
+                               "/scp='prog.exe -hash 32'  /debug /xexit /xpopup /autoflag "},
+                      LineCase{"MinutesAndSeconds", "b", false, 90, 2, 0, "", "", "", "w", "", "", "x", "",
+                               "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 1:30 /inc 2 /mps 0 "
+                               "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "},
+                      LineCase{"TwoSecondsPlusFiftyMilliseconds", "b", false, 2, 0.05, 0, "", "", "", "w", "", "", "x",
+                               "",
+                               "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 0:02 /inc 0.05 /mps 0 "
+                               "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "},
+                      LineCase{"DecimalSecondsPastAMinute", "b", false, 62.5, 1.25, 0, "", "", "", "w", "", "", "x", "",
+                               "@b  /xponder /cp /mg 1 /sgf=\"d:\\t\\g12.PGN\" /tc 1:02.5 /inc 1.25 /mps 0 "
+                               "/clock /thinking /xlegal /fcp=w /wonly /scp=x  /debug /xexit /xpopup /autoflag "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every path of the board's command line reaches the board as one word,
 // exactly as it was written, whatever the shell would make of it.
 class ShellWordTest : public RunningFixture {
-protected:
+ protected:
   // The arguments the shell gives the board for the line (its leading '@'
   // dropped as the Runner does), one per line.
   std::vector<std::string> BoardArguments(const std::string& line) {
@@ -120,13 +119,10 @@ TEST(SpoolerEngineSettings, APlayersEngineSettingsGoWithTheColourItPlays) {
 
 TEST_F(ShellWordTest, ValuesSurviveTheShellAndPlainOnesStayAsTheyAre) {
   for (const std::string value :
-       {"plain/path-1.PGN", "my games/", "a&b", "$(touch pwned)", "`touch pwned`", "x;touch pwned",
-        "it's", "say \"hi\"", "c:\\e b", "c:\\dir\\", "back\\\"slash", "$HOME", "*", "~x",
-        "tab\there", "a|b>c"}) {
+       {"plain/path-1.PGN", "my games/", "a&b", "$(touch pwned)", "`touch pwned`", "x;touch pwned", "it's",
+        "say \"hi\"", "c:\\e b", "c:\\dir\\", "back\\\"slash", "$HOME", "*", "~x", "tab\there", "a|b>c"}) {
     const std::string word = Process::ShellWord(value);
-    EXPECT_EQ(BoardArguments("@" + Path("args.sh") + " " + word),
-              std::vector<std::string>{value})
-        << word;
+    EXPECT_EQ(BoardArguments("@" + Path("args.sh") + " " + word), std::vector<std::string>{value}) << word;
   }
   EXPECT_FALSE(FileExists(Path("pwned")));
   EXPECT_EQ(Process::ShellWord("/opt/board"), "/opt/board");
@@ -145,8 +141,8 @@ TEST_F(ShellWordTest, FilesPathDirAndBoardPathAreQuotedTheEngineCommandIsNot) {
   white.ProgramExe = "engine";
   white.InitString = "-x 1";
   black.ProgramExe = "other";
-  const std::string line = Spooler::ComposeCommandLine(
-      *tourney_, board, Spooler::PgnPathFor(*tourney_, 3), &white, &black);
+  const std::string line =
+      Spooler::ComposeCommandLine(*tourney_, board, Spooler::PgnPathFor(*tourney_, 3), &white, &black);
   const std::vector<std::string> arguments = BoardArguments(line);
   const auto has = [&](const std::string& argument) {
     return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
@@ -159,7 +155,7 @@ TEST_F(ShellWordTest, FilesPathDirAndBoardPathAreQuotedTheEngineCommandIsNot) {
 }
 
 class SpoolerTest : public RunningFixture {
-protected:
+ protected:
   void SetUp() override {
     RunningFixture::SetUp();
     AddPlayer("Alpha", "win");
@@ -218,8 +214,7 @@ TEST_F(SpoolerTest, RoundsPlayersAndAll) {
   EXPECT_TRUE(Spooler::SpoolPlayer(*tourney_, 2, context_));  // only game 1 is left for Beta
   EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
   EXPECT_FALSE(Spooler::SpoolPlayer(*tourney_, 2, context_));
-  EXPECT_NE(Messages().find("All games of player 2 are already either spooled or ready!\n"),
-            std::string::npos);
+  EXPECT_NE(Messages().find("All games of player 2 are already either spooled or ready!\n"), std::string::npos);
 
   tourney_->Type = TourneyType::GAUNTLET;
   EXPECT_TRUE(Spooler::SpoolAll(*tourney_, context_));
@@ -250,26 +245,24 @@ TEST_P(SpoolCommandTest, Answers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, SpoolCommandTest,
-    ::testing::Values(
-        CommandCase{"None", {}, {2}, "Spooling the next game.\nGame 2 spooled.\n"},
-        CommandCase{"Next", {"-next"}, {2}, "Game 2 spooled.\n"},
-        CommandCase{"All", {"-All"}, {1, 2, 3, 4}, "Game 4 spooled.\n"},
-        CommandCase{"RoundGiven", {"-r", "2"}, {1}, "Game 1 spooled.\n"},
-        CommandCase{"RoundLowest", {"-round"}, {2, 3}, "Game 3 spooled.\n"},
-        CommandCase{"GameGiven", {"-g", "4"}, {4}, "Game 4 spooled.\n"},
-        CommandCase{"BareNumber", {"3"}, {3}, "Game 3 spooled.\n"},
-        CommandCase{"PlayerByName", {"-p", "gam"}, {2, 3, 4}, "Game 4 spooled.\n"},
-        CommandCase{"PlayerMissing", {"-p"}, {}, "You must specify player.\n"},
-        CommandCase{"PlayerUnknown", {"-p", "zeta"}, {}, "Can't find player 'zeta'.\n"},
-        CommandCase{"Nonsense", {"xyz"}, {}, "I just don't know what you mean by 'xyz'.\n"}),
+    ::testing::Values(CommandCase{"None", {}, {2}, "Spooling the next game.\nGame 2 spooled.\n"},
+                      CommandCase{"Next", {"-next"}, {2}, "Game 2 spooled.\n"},
+                      CommandCase{"All", {"-All"}, {1, 2, 3, 4}, "Game 4 spooled.\n"},
+                      CommandCase{"RoundGiven", {"-r", "2"}, {1}, "Game 1 spooled.\n"},
+                      CommandCase{"RoundLowest", {"-round"}, {2, 3}, "Game 3 spooled.\n"},
+                      CommandCase{"GameGiven", {"-g", "4"}, {4}, "Game 4 spooled.\n"},
+                      CommandCase{"BareNumber", {"3"}, {3}, "Game 3 spooled.\n"},
+                      CommandCase{"PlayerByName", {"-p", "gam"}, {2, 3, 4}, "Game 4 spooled.\n"},
+                      CommandCase{"PlayerMissing", {"-p"}, {}, "You must specify player.\n"},
+                      CommandCase{"PlayerUnknown", {"-p", "zeta"}, {}, "Can't find player 'zeta'.\n"},
+                      CommandCase{"Nonsense", {"xyz"}, {}, "I just don't know what you mean by 'xyz'.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpoolerTest, CommandRefusesAWrongBoardPath) {
   Settings::Instance().WinboardPath = Path("no-such-board");
   Spooler::SpoolCommand(*tourney_, {"-a"}, context_);
   EXPECT_EQ(GameNumber(2).Status, GameStatus::NOTHING_DONE);
-  EXPECT_NE(Messages().find("Your Winboard path is incorrect; I can't open file\n'" +
-                            Path("no-such-board") +
+  EXPECT_NE(Messages().find("Your Winboard path is incorrect; I can't open file\n'" + Path("no-such-board") +
                             "'. There's no use spooling games with incorrect winboard path.\n"),
             std::string::npos);
 }
@@ -277,8 +270,7 @@ TEST_F(SpoolerTest, CommandRefusesAWrongBoardPath) {
 TEST_F(SpoolerTest, NothingLeftToSpool) {
   for (auto& game : tourney_->Games) game->Status = GameStatus::READY;
   Spooler::SpoolCommand(*tourney_, {}, context_);
-  EXPECT_NE(Messages().find("Spooling the next game.\nAll games are either ready or spooled!\n"),
-            std::string::npos);
+  EXPECT_NE(Messages().find("Spooling the next game.\nAll games are either ready or spooled!\n"), std::string::npos);
 }
 
 }  // namespace

@@ -42,15 +42,13 @@ TEST_P(SprtStopTest, StopsTheRunnerOnlyOnceABoundIsCrossed) {
   EXPECT_LE(CountOf(Messages(), said), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readings, SprtStopTest,
-    ::testing::Values(
-        StopCase{"GoesOn", true, SprtReading::Verdict::Continue, false, ""},
-        StopCase{"H1", true, SprtReading::Verdict::AcceptH1, true,
-                 "H1 accepted, the LLR 3.10 reached the upper bound 2.94."},
-        StopCase{"H0", true, SprtReading::Verdict::AcceptH0, true,
-                 "H0 accepted, the LLR 3.10 reached the lower bound -2.94."},
-        StopCase{"NoSprtRuns", false, SprtReading::Verdict::AcceptH1, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readings, SprtStopTest,
+                         ::testing::Values(StopCase{"GoesOn", true, SprtReading::Verdict::Continue, false, ""},
+                                           StopCase{"H1", true, SprtReading::Verdict::AcceptH1, true,
+                                                    "H1 accepted, the LLR 3.10 reached the upper bound 2.94."},
+                                           StopCase{"H0", true, SprtReading::Verdict::AcceptH0, true,
+                                                    "H0 accepted, the LLR 3.10 reached the lower bound -2.94."},
+                                           StopCase{"NoSprtRuns", false, SprtReading::Verdict::AcceptH1, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

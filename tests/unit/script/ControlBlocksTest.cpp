@@ -28,28 +28,32 @@ TEST_P(ControlBlocksTest, RunsTheRightStatements) {
   });
   size_t close = 0;
   size_t elsePosition = 0;
-  bool ok = blocks.FindIfBlock(0, list.size(), close, elsePosition)
-                ? blocks.ExecuteIf(0, list.size(), elsePosition)
-                : blocks.ExecuteWhile(0, list.size());
+  bool ok = blocks.FindIfBlock(0, list.size(), close, elsePosition) ? blocks.ExecuteIf(0, list.size(), elsePosition)
+                                                                    : blocks.ExecuteWhile(0, list.size());
   EXPECT_EQ(ok, GetParam().succeeds);
   EXPECT_EQ(executed, GetParam().executed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ControlBlocksTest,
-    ::testing::Values(
-        BlockCase{"TrueBranch", {"if 1 < 2", "a", "else", "b", "endif"}, {"a"}, true},
-        BlockCase{"ElseBranchPassesTheElse", {"if 1 > 2", "a", "else", "b", "endif"}, {"else", "b"}, true},
-        BlockCase{"NoElseFalse", {"if 1 > 2", "a", "endif"}, {}, true},
-        BlockCase{"NestedIfInElse",
-                  {"if 1 > 2", "a", "else", "if 1 < 2", "b", "else", "c", "endif", "d", "endif"},
-                  {"else", "b", "d"}, true},
-        BlockCase{"InnerIfThenOuterGoesOn", {"if 1 < 2", "if 2 < 3", "x", "endif", "y", "else", "z", "endif"},
-                  {"x", "y"}, true},
-        BlockCase{"FailureStopsEverything", {"if 1 < 2", "while 1 < 2", "a", "fail", "b", "endwhile", "c", "endif"},
-                  {"a", "fail"}, false},
-        BlockCase{"BadConditionFails", {"if 1 &&", "a", "endif"}, {}, false},
-        BlockCase{"FalseWhile", {"while 2 < 1", "a", "endwhile"}, {}, true}),
+    ::testing::Values(BlockCase{"TrueBranch", {"if 1 < 2", "a", "else", "b", "endif"}, {"a"}, true},
+                      BlockCase{
+                          "ElseBranchPassesTheElse", {"if 1 > 2", "a", "else", "b", "endif"}, {"else", "b"}, true},
+                      BlockCase{"NoElseFalse", {"if 1 > 2", "a", "endif"}, {}, true},
+                      BlockCase{"NestedIfInElse",
+                                {"if 1 > 2", "a", "else", "if 1 < 2", "b", "else", "c", "endif", "d", "endif"},
+                                {"else", "b", "d"},
+                                true},
+                      BlockCase{"InnerIfThenOuterGoesOn",
+                                {"if 1 < 2", "if 2 < 3", "x", "endif", "y", "else", "z", "endif"},
+                                {"x", "y"},
+                                true},
+                      BlockCase{"FailureStopsEverything",
+                                {"if 1 < 2", "while 1 < 2", "a", "fail", "b", "endwhile", "c", "endif"},
+                                {"a", "fail"},
+                                false},
+                      BlockCase{"BadConditionFails", {"if 1 &&", "a", "endif"}, {}, false},
+                      BlockCase{"FalseWhile", {"while 2 < 1", "a", "endwhile"}, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ControlBlocksSearchTest, MisplacedBlockWordsThrow) {

@@ -13,7 +13,7 @@ struct EvalCase {
 };
 
 class EvaluatorTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SymbolTable::SetCurrent(&table); }
   void TearDown() override { SymbolTable::SetCurrent(nullptr); }
 

@@ -11,12 +11,11 @@ namespace {
 
 // Records the events handed to the input, with their wake flags.
 class EventsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     SymbolTable::SetCurrent(&table);
-    ScriptHooks::SetEventSink([this](const std::string& name, bool wake) {
-      events.push_back(name + (wake ? " wake" : " queue"));
-    });
+    ScriptHooks::SetEventSink(
+        [this](const std::string& name, bool wake) { events.push_back(name + (wake ? " wake" : " queue")); });
   }
   void TearDown() override {
     ScriptHooks::SetEventSink(nullptr);

@@ -16,8 +16,7 @@ namespace {
 // A minimal dispatcher for function bodies: assignments, and any other
 // statement evaluated as an expression.
 bool ExecuteForTest(const Statement& st) {
-  if (st.Count() >= 2 && st.Token(0)[0] == '$' && st.Token(1).find('=') != std::string::npos)
-    return Assign(st, true);
+  if (st.Count() >= 2 && st.Token(0)[0] == '$' && st.Token(1).find('=') != std::string::npos) return Assign(st, true);
   std::size_t position = 0;
   Variable ignored;
   return Evaluate(ignored, st, position, kKindUndecided);
@@ -25,7 +24,7 @@ bool ExecuteForTest(const Statement& st) {
 
 // Runs each test in a fresh directory holding the function files it writes.
 class FunctionCallTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     previous_ = fs::current_path();
     directory_ = fs::temp_directory_path() / ("quorvix_fc_" + std::to_string(::getpid()));
@@ -130,12 +129,13 @@ TEST_F(FunctionCallTest, ArgumentListRules) {
   WriteFile("pair.TCF", "function $r = pair ( $a , $b )\n$r = $a - $b\n");
   const std::pair<const char*, const char*> cases[] = {
       {"twice(4)", "8"},
-      {"twice(4) + 1", "10"},      // the argument is 4 + 1
+      {"twice(4) + 1", "10"},  // the argument is 4 + 1
       {"(twice(4)) + 1", "9"},
       {"twice 3 * 2", "12"},
-      {"pair(5, 2) + 1", "4"},     // two arguments: the + 1 applies to the result
+      {"pair(5, 2) + 1", "4"},  // two arguments: the + 1 applies to
+                                // the result
       {"pair 5, 2", "3"},
-      {"pair(5, 2, 9)", "3"},      // extra arguments are ignored
+      {"pair(5, 2, 9)", "3"},  // extra arguments are ignored
       {"twice()", "FAIL"},
       {"twice", "FAIL"},
       {"abc + 1", "FAIL"},

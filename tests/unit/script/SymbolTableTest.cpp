@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // Makes a fresh table current for one test.
 class SymbolTableTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SymbolTable::SetCurrent(&table); }
   void TearDown() override { SymbolTable::SetCurrent(nullptr); }
   SymbolTable table;

@@ -23,19 +23,16 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Every key with its value as the file shows it, in one text.
 std::string AllValues(const Settings& settings) {
   std::string text;
-  for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
-        &GameFields(), &LauncherFields()})
+  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(),
+                            &SprtFields(), &GameFields(), &LauncherFields()})
     for (const SettingField& field : *group)
-      text += std::string(field.key) + "=" + field.ShowText(settings) + "|" +
-              (field.text ? settings.*field.text : "") + "\n";
+      text += std::string(field.key) + "=" + field.ShowText(settings) + "|" + (field.text ? settings.*field.text : "") +
+              "\n";
   for (const AliasEntry& alias : settings.Aliases) text += "alias " + alias.name + "=" + alias.value + "\n";
   return text;
 }
@@ -66,7 +63,9 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     alias EventSpoolGame \n"
       "\n"
       "#    Path to Winboard.exe\n"
-      "     WinboardPath           " + settings.ProgramDir + "quorvix-board\n"
+      "     WinboardPath           " +
+      settings.ProgramDir +
+      "quorvix-board\n"
       "\n"
       "#    String describing your computer\n"
       "     Computer               A PC computer.\n"
@@ -86,10 +85,12 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    Log file size. If Quorvix.log gets bigger than this limit, it will be halved.\n"
       "     LogFileSize            2097152\n"
       "\n"
-      "#    Runner interval in milliseconds. Runner will see every N milliseconds if game is finished or another is ready to start.\n"
+      "#    Runner interval in milliseconds. Runner will see every N milliseconds if game is finished or another is "
+      "ready to start.\n"
       "     RunnerInterval         2000\n"
       "\n"
-      "#    ScheduleInterval in milliseconds. Schedule will see every N milliseconds if runner state should be switched.\n"
+      "#    ScheduleInterval in milliseconds. Schedule will see every N milliseconds if runner state should be "
+      "switched.\n"
       "     ScheduleInterval       2000\n"
       "\n"
       "#    Swiss pairing timeout in seconds. Sometimes swiss pairing will end up into\n"
@@ -239,14 +240,20 @@ TEST(SettingsFile, FirstStartFileIsExact) {
 TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
   // Non-default values, texts that need care included: blanks at the ends,
   // a value in quotes, backslashes, escapes, tabs and line breaks.
-  const std::string texts[] = {"C:\\wb\\winboard.exe", " lead and trail ", "\"quoted\"",
-                               "line\nbreak\tand\ttabs", "back\\slash\\", "it's \"x\" 'y",
-                               "#not a comment", "a\\nb", "x", ""};
+  const std::string texts[] = {"C:\\wb\\winboard.exe",
+                               " lead and trail ",
+                               "\"quoted\"",
+                               "line\nbreak\tand\ttabs",
+                               "back\\slash\\",
+                               "it's \"x\" 'y",
+                               "#not a comment",
+                               "a\\nb",
+                               "x",
+                               ""};
   Settings written;
   int index = 0;
-  for (const auto* group :
-       {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(), &SprtFields(),
-        &GameFields(), &LauncherFields()}) {
+  for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(),
+                            &SprtFields(), &GameFields(), &LauncherFields()}) {
     for (const SettingField& field : *group) {
       // A setting with a list of values takes only those.
       if (field.text) written.*field.text = field.choices.empty() ? texts[index % 10] : field.choices.back();
@@ -356,12 +363,8 @@ TEST(SettingsFile, AliasLinesAreKnownByTheirFirstCommandWord) {
     const char* alias;  // the alias the line defines; "" for none
   };
   const Case cases[] = {
-      {"\"Alias\" qq ShowGames", "qq"},
-      {"ALIASES qs x", "qs"},
-      {"ali qt x", "qt"},
-      {"(alias qu x", ""},
-      {"alia\\\"s qv x", ""},
-      {"Computer alias qw x", ""},
+      {"\"Alias\" qq ShowGames", "qq"}, {"ALIASES qs x", "qs"},      {"ali qt x", "qt"}, {"(alias qu x", ""},
+      {"alia\\\"s qv x", ""},           {"Computer alias qw x", ""},
   };
   const std::string path = TempPath("alias-lines.ini");
   for (const Case& c : cases) {

@@ -32,20 +32,19 @@ TEST_P(BracketWindows, GroupsPlayersByScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BracketWindows,
-    ::testing::Values(
-        WindowCase{"AllOnZero", {0, 0, 0, 0}, 0, BracketChain::kDown, {{1, 2, 3, 4}}},
-        WindowCase{"ScoreGroups", {8, 8, 6, 6, 4, 4}, 0, BracketChain::kDown, {{1, 2}, {3, 4}, {5, 6}}},
-        WindowCase{"HalfPointWindow", {4, 8, 6, 8, 4, 6}, 2, BracketChain::kDown, {{2, 3, 4, 6}, {1, 5}}},
-        // Windows 2..6 and -3..1: the players on 0 points form the last bracket.
-        WindowCase{"WideWindowReachesZero", {6, 2, 0, 4, 0, 6}, 4, BracketChain::kDown,
-                   {{1, 2, 4, 6}, {3, 5}}},
-        // Up from the lowest score of the tourney: 0..2, then 3..5, then 6..8.
-        WindowCase{"Up", {8, 0, 4, 2, 8, 4}, 2, BracketChain::kUp, {{2, 4}, {3, 6}, {1, 5}}},
-        // Windows that would never move on, or overflow, still end.
-        WindowCase{"NegativeSize", {4, 0, 4, 0}, -3, BracketChain::kDown, {{1, 3}, {2, 4}}},
-        WindowCase{"NegativeSizeUp", {4, 0, 4, 0}, -3, BracketChain::kUp, {{2, 4}, {1, 3}}},
-        WindowCase{"HugeSize", {4, 0, 4, 0}, 2147483647, BracketChain::kDown, {{1, 2, 3, 4}}},
-        WindowCase{"OneBracket", {8, 0, 4, 2}, 0, BracketChain::kOneBracket, {{1, 2, 3, 4}}}),
+    ::testing::Values(WindowCase{"AllOnZero", {0, 0, 0, 0}, 0, BracketChain::kDown, {{1, 2, 3, 4}}},
+                      WindowCase{"ScoreGroups", {8, 8, 6, 6, 4, 4}, 0, BracketChain::kDown, {{1, 2}, {3, 4}, {5, 6}}},
+                      WindowCase{"HalfPointWindow", {4, 8, 6, 8, 4, 6}, 2, BracketChain::kDown, {{2, 3, 4, 6}, {1, 5}}},
+                      // Windows 2..6 and -3..1: the players on 0 points form the last bracket.
+                      WindowCase{
+                          "WideWindowReachesZero", {6, 2, 0, 4, 0, 6}, 4, BracketChain::kDown, {{1, 2, 4, 6}, {3, 5}}},
+                      // Up from the lowest score of the tourney: 0..2, then 3..5, then 6..8.
+                      WindowCase{"Up", {8, 0, 4, 2, 8, 4}, 2, BracketChain::kUp, {{2, 4}, {3, 6}, {1, 5}}},
+                      // Windows that would never move on, or overflow, still end.
+                      WindowCase{"NegativeSize", {4, 0, 4, 0}, -3, BracketChain::kDown, {{1, 3}, {2, 4}}},
+                      WindowCase{"NegativeSizeUp", {4, 0, 4, 0}, -3, BracketChain::kUp, {{2, 4}, {1, 3}}},
+                      WindowCase{"HugeSize", {4, 0, 4, 0}, 2147483647, BracketChain::kDown, {{1, 2, 3, 4}}},
+                      WindowCase{"OneBracket", {8, 0, 4, 2}, 0, BracketChain::kOneBracket, {{1, 2, 3, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SwissFixture, CreatedMessageCountsTheBrackets) {

@@ -17,8 +17,8 @@ TEST_F(SwissFixture, MeetingIndexCountsReadyGamesBothWays) {
     int32_t b;
     bool met;
   };
-  for (const Pair& p : {Pair{1, 2, true}, Pair{2, 1, true}, Pair{3, 4, false}, Pair{1, 3, false},
-                        Pair{3, 3, true}, Pair{1, 99, false}, Pair{-1, 2, false}})
+  for (const Pair& p : {Pair{1, 2, true}, Pair{2, 1, true}, Pair{3, 4, false}, Pair{1, 3, false}, Pair{3, 3, true},
+                        Pair{1, 99, false}, Pair{-1, 2, false}})
     EXPECT_EQ(index.HaveMet(p.a, p.b), p.met) << p.a << "-" << p.b;
 }
 

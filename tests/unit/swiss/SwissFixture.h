@@ -33,7 +33,7 @@ inline void FinishAtRandom(Game& game, std::mt19937& random) {
 }
 
 class SwissFixture : public ::testing::Test {
-protected:
+ protected:
   void AddPlayers(int count) {
     for (int i = 1; i <= count; ++i) {
       Player player;

@@ -5,10 +5,10 @@
 
 #include "SwissFixture.h"
 #include "settings/Settings.h"
-#include "tourney/SwissPairer.h"
-#include "tourney/Tourney.h"
 #include "tourney/SwissMatching.h"
+#include "tourney/SwissPairer.h"
 #include "tourney/SwissRound.h"
+#include "tourney/Tourney.h"
 
 #include <algorithm>
 #include <functional>
@@ -77,31 +77,35 @@ TEST(SwissMatching, SmallFieldsPairAsByHand) {
   const std::vector<SmallField> fields{
       // Top half against bottom half, colours alternating down the boards.
       {"even first round", 4, [](SmallTourney&) {}, 1, {{1, 3}, {4, 2}}},
-      {"odd first round: the last player has the bye", 5, [](SmallTourney&) {}, 1,
-       {{1, 3}, {4, 2}, {5, 0}}},
+      {"odd first round: the last player has the bye", 5, [](SmallTourney&) {}, 1, {{1, 3}, {4, 2}, {5, 0}}},
       // 2, 3 and the bye 5 lead; 4 is last and has had no bye. Of the two
       // ways to pair 2, 3, 5 and 1 (3-1 has been played) only 2-1 and 3-5
       // give everybody his colour (2 and 3 were black, 1 white, 5 none).
-      {"no second bye", 5,
+      {"no second bye",
+       5,
        [](SmallTourney& t) {
          t.Play(1, 3, GameResult::BLACK_WIN);
          t.Play(4, 2, GameResult::BLACK_WIN);
          t.tourney.AddByeGames(5, 1);
        },
-       2, {{2, 1}, {3, 5}, {4, 0}}},
+       2,
+       {{2, 1}, {3, 5}, {4, 0}}},
       // Player 1 has met everybody but 4, and 4 everybody but 1; 2 (two
       // blacks) gets white against 3 (two whites).
-      {"met all but one", 4,
+      {"met all but one",
+       4,
        [](SmallTourney& t) {
          t.Play(1, 2, GameResult::WHITE_WIN, 1);
          t.Play(3, 4, GameResult::WHITE_WIN, 1);
          t.Play(3, 1, GameResult::BLACK_WIN, 2);
          t.Play(4, 2, GameResult::DRAW, 2);
        },
-       3, {{1, 4}, {2, 3}}},
+       3,
+       {{1, 4}, {2, 3}}},
       // 1 and 2 lead with two blacks each: both must have white, so they do
       // not meet. Of the pairings left, only 1-6, 2-3, 4-5 meets every wish.
-      {"two leaders who both need white", 6,
+      {"two leaders who both need white",
+       6,
        [](SmallTourney& t) {
          t.Play(3, 1, GameResult::BLACK_WIN, 1);
          t.Play(4, 2, GameResult::BLACK_WIN, 1);
@@ -110,17 +114,22 @@ TEST(SwissMatching, SmallFieldsPairAsByHand) {
          t.Play(6, 2, GameResult::BLACK_WIN, 2);
          t.Play(3, 4, GameResult::DRAW, 2);
        },
-       3, {{1, 6}, {2, 3}, {4, 5}}},
+       3,
+       {{1, 6}, {2, 3}, {4, 5}}},
       // 1 (2/2) and 2 (1.5/2) both had white twice. Before the last round
       // they may not meet, so 1 drops 1.5 points to a player on 0.5 ...
-      {"leaders with the same absolute wish", 6,
+      {"leaders with the same absolute wish",
+       6,
        [](SmallTourney& t) { PlayLeadersWithTheSameWish(t, 10); },
-       3, {{3, 4}, {5, 1}, {6, 2}}},
+       3,
+       {{3, 4}, {5, 1}, {6, 2}}},
       // ... in the last round players above half the points may get a colour
       // against an absolute wish: the leaders meet, 1 keeps his black.
-      {"last round: the leaders meet", 6,
+      {"last round: the leaders meet",
+       6,
        [](SmallTourney& t) { PlayLeadersWithTheSameWish(t, 3); },
-       3, {{2, 1}, {5, 3}, {6, 4}}},
+       3,
+       {{2, 1}, {5, 3}, {6, 4}}},
   };
   for (const SmallField& field : fields) {
     SCOPED_TRACE(field.name);

@@ -1,8 +1,8 @@
 // The pairing search: colour rules, colour levels, colour swaps, floats,
 // merging, the time limit and committing with colours.
 #include "SwissFixture.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 
 #include "platform/Clock.h"
 #include "tourney/ColourRules.h"
@@ -87,19 +87,17 @@ TEST_P(ColourRule, DecidesWhetherTwoWishesMayMeet) {
   EXPECT_EQ(bracket.Entries[0].Partner, c.pairs ? 2 : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wishes, ColourRule,
-    ::testing::Values(ColourCase{17, 17, 16, 1, false},  // absolute wishes are always kept
-                      ColourCase{9, 9, 16, 1, true},     // strong ones give way in big brackets
-                      ColourCase{9, 17, 16, 1, true},
-                      ColourCase{9, 9, 8, 1, false},
-                      ColourCase{5, 5, 8, 1, true},  // mild ones give way in middle brackets
-                      ColourCase{5, 9, 8, 1, true},
-                      ColourCase{5, 5, 4, 1, false},  // small brackets keep every wish
-                      ColourCase{4, 5, 4, 1, true},
-                      ColourCase{2, 4, 4, 1, true},  // no wish fits anybody
-                      ColourCase{17, 17, 2, 1, true},  // level 2 ignores colours
-                      ColourCase{17, 17, 4, 2, true}));  // both colours are played anyway
+INSTANTIATE_TEST_SUITE_P(Wishes, ColourRule,
+                         ::testing::Values(ColourCase{17, 17, 16, 1, false},  // absolute wishes are always kept
+                                           ColourCase{9, 9, 16, 1, true},     // strong ones give way in big brackets
+                                           ColourCase{9, 17, 16, 1, true}, ColourCase{9, 9, 8, 1, false},
+                                           ColourCase{5, 5, 8, 1, true},  // mild ones give way in middle brackets
+                                           ColourCase{5, 9, 8, 1, true},
+                                           ColourCase{5, 5, 4, 1, false},  // small brackets keep every wish
+                                           ColourCase{4, 5, 4, 1, true},
+                                           ColourCase{2, 4, 4, 1, true},      // no wish fits anybody
+                                           ColourCase{17, 17, 2, 1, true},    // level 2 ignores colours
+                                           ColourCase{17, 17, 4, 2, true}));  // both colours are played anyway
 
 TEST_F(SwissFixture, PlayersWhoMetAreNeverPaired) {
   AddPlayers(2);
@@ -174,8 +172,7 @@ TEST_F(SwissFixture, FloaterSetsComeInLexicographicOrder) {
     EXPECT_EQ(top.Next->Entries.size(), 4u);
     EXPECT_EQ(top.Next->Received.size(), 2u);
   }
-  EXPECT_EQ(sets, (std::vector<std::vector<int32_t>>{
-                      {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}}));
+  EXPECT_EQ(sets, (std::vector<std::vector<int32_t>>{{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}}));
   EXPECT_TRUE(top.Moved.empty());
   EXPECT_EQ(top.Unpaired, 5);
   EXPECT_EQ(top.Next->Entries.size(), 2u);
@@ -238,8 +235,7 @@ TEST_F(SwissFixture, ReceivedPlayerDoesNotFloatOnWhereTheSearchWouldMissHim) {
   ASSERT_EQ(middle.Entries.size(), 7u);
 
   const FloaterSelection::Filter filter{{}, middle.Unpaired - 1};
-  EXPECT_EQ(FilteredSets(pairer, middle, 1, filter),
-            (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}, {5}}));
+  EXPECT_EQ(FilteredSets(pairer, middle, 1, filter), (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}, {5}}));
   const auto all = FilteredSets(pairer, middle, 1, {});
   ASSERT_EQ(all.size(), 7u);
   pairer.Floaters().Float(middle, 6);  // the received player floats on: unpairable
@@ -266,8 +262,7 @@ TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
   const double start = Clock::SteadySeconds();
   testing::internal::CaptureStdout();
   EXPECT_FALSE(pairer.Pair(16, 10));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\n*********************\nTimeout!!!\n*********************\n\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n*********************\nTimeout!!!\n*********************\n\n");
   EXPECT_TRUE(pairer.Timer().TimedOut());
   EXPECT_LT(Clock::SteadySeconds() - start, 1.0);
 }

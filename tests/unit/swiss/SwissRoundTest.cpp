@@ -8,7 +8,7 @@
 namespace {
 
 class SwissRoundTest : public SwissFixture {
-protected:
+ protected:
   SwissRound Driver() { return SwissRound(tourney, pairer, output, options); }
 
   std::string Captured(const std::function<void()>& action) {
@@ -57,8 +57,8 @@ TEST_F(SwissRoundTest, EverybodyMetEverybodyPairsNothing) {
   const std::string out = Captured([&] { EXPECT_TRUE(Driver().PairRound(0, true, false, false, 0, 16, 10)); });
   EXPECT_NE(out.find(" DOWN(0)"), std::string::npos) << out;
   EXPECT_NE(out.find(" UP(6)"), std::string::npos) << out;
-  EXPECT_NE(out.find("\nRound 4 can't be paired without a repeated game; pair it by hand.\n"),
-            std::string::npos) << out;
+  EXPECT_NE(out.find("\nRound 4 can't be paired without a repeated game; pair it by hand.\n"), std::string::npos)
+      << out;
   EXPECT_EQ(tourney.Games.size(), 6u);
 }
 

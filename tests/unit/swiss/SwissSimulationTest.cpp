@@ -2,8 +2,8 @@
 // round driver: nobody meets twice, everybody plays every round, and neither
 // the remembered failures of the search nor its cuts change what it pairs.
 #include "SwissFixture.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 
 #include "tourney/SwissRound.h"
 
@@ -15,13 +15,12 @@ namespace {
 using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
 
 class SwissSimulation : public SwissFixture {
-protected:
+ protected:
   int64_t cutCount = 0;
   size_t memoBytes = SwissPairer(tourney, output).Memo().Limit;
   size_t peakMemoBytes = 0;
   // Plays the tourney and returns (round, white, black) of every game.
-  GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures,
-                       bool useCuts = true) {
+  GameList PlayTourney(int players, int rounds, unsigned seed, bool rememberFailures, bool useCuts = true) {
     Tourney t("Simulated", Output::Instance(), Settings::Instance());
     AddSimulatedPlayers(t, players, rounds);
     SwissPairer p(t, output);

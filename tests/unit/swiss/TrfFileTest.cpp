@@ -18,11 +18,11 @@ using TrfGameList = std::vector<std::tuple<int32_t, int32_t, int32_t, GameResult
 // A 001 line as any program lays it out; blocks are the round blocks, each
 // "  oooo c r".
 std::string Line(int number, const char* name, const char* rating, const char* points, int rank,
-                 const std::string& blocks, const char* sexTitle = "", const char* federation = "",
-                 const char* id = "", const char* birth = "") {
+                 const std::string& blocks, const char* sexTitle = "", const char* federation = "", const char* id = "",
+                 const char* birth = "") {
   char head[160];
-  std::snprintf(head, sizeof head, "001 %4d %-4s %-33s %4s %-3s %11s %-10s %4s %4d", number, sexTitle, name,
-                rating, federation, id, birth, points, rank);
+  std::snprintf(head, sizeof head, "001 %4d %-4s %-33s %4s %-3s %11s %-10s %4s %4d", number, sexTitle, name, rating,
+                federation, id, birth, points, rank);
   return head + blocks;
 }
 
@@ -41,8 +41,7 @@ std::string Quiet(const std::function<void()>& action) {
 
 // Plays `played` rounds of a tourney with random results and ratings, the
 // rounds paired by the given system.
-void PlayRounds(Tourney& t, int players, int rounds, int played, unsigned seed,
-                const SwissOptions& options) {
+void PlayRounds(Tourney& t, int players, int rounds, int played, unsigned seed, const SwissOptions& options) {
   Output output;
   AddSimulatedPlayers(t, players, rounds);
   std::mt19937 random(seed);
@@ -130,8 +129,7 @@ TEST(TrfFile, AnotherProgramsFileReadsWithResultsAndColours) {
   Tourney t("Before", Output::Instance(), Settings::Instance());
   std::string error;
   std::string out = Quiet([&] { ASSERT_TRUE(TrfFile::Read(text, t, nullptr, error)) << error; });
-  EXPECT_NE(out.find("differ from those of its games for Alpha, Anna; the games count."), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("differ from those of its games for Alpha, Anna; the games count."), std::string::npos) << out;
   EXPECT_EQ(t.Name, "Open 2026");
   EXPECT_EQ(t.Type, TourneyType::SWISS);
   EXPECT_EQ(t.Rounds, 5);
@@ -144,10 +142,10 @@ TEST(TrfFile, AnotherProgramsFileReadsWithResultsAndColours) {
   const auto R = GameStatus::READY;
   const auto N = GameStatus::NOTHING_DONE;
   EXPECT_EQ(GamesOf(t), (TrfGameList{{1, 2, 4, GameResult::WHITE_WIN, R},
-                                  {1, 3, 1, GameResult::BLACK_WIN, R},
-                                  {2, 1, 2, GameResult::UNKNOWN, N},
-                                  {2, 3, 0, GameResult::BLACK_WIN, R},
-                                  {2, 4, 0, GameResult::DRAW, R}}));
+                                     {1, 3, 1, GameResult::BLACK_WIN, R},
+                                     {2, 1, 2, GameResult::UNKNOWN, N},
+                                     {2, 3, 0, GameResult::BLACK_WIN, R},
+                                     {2, 4, 0, GameResult::DRAW, R}}));
   EXPECT_EQ(t.Players[3]->Points, 2);  // the half-point bye
 }
 

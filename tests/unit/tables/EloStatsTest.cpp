@@ -48,10 +48,8 @@ TEST(EloStats, EloAndIntervalFromGames) {
       {12, 5, 3, 168.40, 43.91, 358.18},
   };
   for (const Case& c : cases) {
-    const std::string what = std::to_string(c.wins) + "/" + std::to_string(c.draws) + "/" +
-                             std::to_string(c.losses);
-    const EloStats::EloInterval estimate =
-        EloStats::Estimate(EloStats::FromGames(c.wins, c.draws, c.losses));
+    const std::string what = std::to_string(c.wins) + "/" + std::to_string(c.draws) + "/" + std::to_string(c.losses);
+    const EloStats::EloInterval estimate = EloStats::Estimate(EloStats::FromGames(c.wins, c.draws, c.losses));
     ExpectElo(estimate.elo, c.elo, what + " elo");
     ExpectElo(estimate.lower, c.lower, what + " lower");
     ExpectElo(estimate.upper, c.upper, what + " upper");
@@ -158,8 +156,7 @@ TEST(Sprt, FewLopsidedResultsDecideNothingAtWideBounds) {
     int wins, draws, losses;
     double llr;
   };
-  for (const Case& c : {Case{4, 1, 0, 0.6680}, Case{5, 1, 0, 0.8016}, Case{3, 2, 0, 0.6678},
-                        Case{10, 0, 0, 1.3360}}) {
+  for (const Case& c : {Case{4, 1, 0, 0.6680}, Case{5, 1, 0, 0.8016}, Case{3, 2, 0, 0.6678}, Case{10, 0, 0, 1.3360}}) {
     const double llr = Sprt::GamesLogLikelihoodRatio(c.wins, c.draws, c.losses, wide);
     EXPECT_NEAR(llr, c.llr, 1e-4) << c.wins << "/" << c.draws << "/" << c.losses;
     EXPECT_EQ(Sprt::Decide(llr, wide), Sprt::Decision::Continue);
@@ -172,17 +169,15 @@ TEST(Sprt, FewLopsidedResultsDecideNothingAtWideBounds) {
 TEST(Sprt, ValidHypotheses) {
   EXPECT_TRUE(Sprt::IsValid({0.0, 5.0, 0.05, 0.05}));
   EXPECT_TRUE(Sprt::IsValid({-3.0, 1.5, 0.2, 0.3}));
-  for (const Sprt::Hypotheses& bad :
-       {Sprt::Hypotheses{5.0, 5.0, 0.05, 0.05}, Sprt::Hypotheses{5.0, 0.0, 0.05, 0.05},
-        Sprt::Hypotheses{0.0, 5.0, 0.0, 0.05}, Sprt::Hypotheses{0.0, 5.0, 0.05, 1.0},
-        Sprt::Hypotheses{0.0, 5.0, 0.6, 0.5}}) {
-    EXPECT_FALSE(Sprt::IsValid(bad)) << bad.elo0 << " " << bad.elo1 << " " << bad.alpha << " "
-                                     << bad.beta;
+  for (const Sprt::Hypotheses& bad : {Sprt::Hypotheses{5.0, 5.0, 0.05, 0.05}, Sprt::Hypotheses{5.0, 0.0, 0.05, 0.05},
+                                      Sprt::Hypotheses{0.0, 5.0, 0.0, 0.05}, Sprt::Hypotheses{0.0, 5.0, 0.05, 1.0},
+                                      Sprt::Hypotheses{0.0, 5.0, 0.6, 0.5}}) {
+    EXPECT_FALSE(Sprt::IsValid(bad)) << bad.elo0 << " " << bad.elo1 << " " << bad.alpha << " " << bad.beta;
   }
 }
 
 class PlayerStatsTest : public TableFixture {
-protected:
+ protected:
   void TearDown() override {
     Settings& settings = Settings::Instance();
     settings.SprtTest = false;
@@ -297,8 +292,8 @@ TEST(SprtStatusLine, CountsOneGameOrPairInTheSingular) {
     bool paired;
     int32_t count;
     const char* ending;
-  } cases[] = {{true, 1, ", 1 pair of games"}, {true, 3, ", 3 pairs of games"},
-               {false, 1, ", 1 game"}, {false, 0, ", 0 games"}};
+  } cases[] = {
+      {true, 1, ", 1 pair of games"}, {true, 3, ", 3 pairs of games"}, {false, 1, ", 1 game"}, {false, 0, ", 0 games"}};
   for (const auto& c : cases) {
     state.paired = c.paired;
     state.samples = state.games = c.count;

@@ -9,7 +9,7 @@ namespace {
 using R = ResultTable;
 
 class HtmlTableTest : public TableFixture {
-protected:
+ protected:
   HtmlTableTest() {
     settings_.PicsDir.clear();
     settings_.Computer = "Test box";
@@ -38,11 +38,10 @@ TEST_F(HtmlTableTest, WholePageOfARoundRobin) {
   table_.Comparison = false;
   table_.BarGraphic = false;
 
-  const std::string footer = std::string("<hr><p><font color=\"#000000\" size=\"2\">This tourney was arranged with </font>") +
-                             "<a href=\"https://quorvix.example/\"><font size=\"2\">Quorvix " + kVersion +
-                             "</font></a></p></body>\n</html>\n";
-  const std::string bar =
-      "<p align=\"center\"><font color=\"#0000FF\">|</font><font color=\"#FF0000\">\\</font></p>";
+  const std::string footer =
+      std::string("<hr><p><font color=\"#000000\" size=\"2\">This tourney was arranged with </font>") +
+      "<a href=\"https://quorvix.example/\"><font size=\"2\">Quorvix " + kVersion + "</font></a></p></body>\n</html>\n";
+  const std::string bar = "<p align=\"center\"><font color=\"#0000FF\">|</font><font color=\"#FF0000\">\\</font></p>";
   EXPECT_EQ(Html(),
             "<html>\n\n<head>\n"
             "<meta http-equiv=\"Content-Type\"\ncontent=\"text/html; charset=iso-8859-1\">\n"
@@ -66,18 +65,23 @@ TEST_F(HtmlTableTest, WholePageOfARoundRobin) {
             "        <td>X</td>\n"
             "        <td>=</td>\n"
             "        <td><p align=\"center\">0.5 / 1</p></td>\n"
-            "        <td>" + bar + "</td>\n"
-            "    </tr>\n"
-            "    <tr>\n"
-            "        <td><p align=\"center\">1.</p></td>\n"
-            "        <td><p align=\"center\">2.</p></td>\n"
-            "        <td><p align=\"left\">Bob</p></td>\n"
-            "        <td>=</td>\n"
-            "        <td>X</td>\n"
-            "        <td><p align=\"center\">0.5 / 1</p></td>\n"
-            "        <td>" + bar + "</td>\n"
-            "    </tr>\n"
-            "</table>\n</font>\n" + footer);
+            "        <td>" +
+                bar +
+                "</td>\n"
+                "    </tr>\n"
+                "    <tr>\n"
+                "        <td><p align=\"center\">1.</p></td>\n"
+                "        <td><p align=\"center\">2.</p></td>\n"
+                "        <td><p align=\"left\">Bob</p></td>\n"
+                "        <td>=</td>\n"
+                "        <td>X</td>\n"
+                "        <td><p align=\"center\">0.5 / 1</p></td>\n"
+                "        <td>" +
+                bar +
+                "</td>\n"
+                "    </tr>\n"
+                "</table>\n</font>\n" +
+                footer);
 }
 
 TEST_F(HtmlTableTest, TimeControlVariants) {
@@ -111,13 +115,11 @@ TEST_F(HtmlTableTest, PictureBarBesideThePage) {
   const std::string page = Html();
   const std::string breakMark = "<img src=\"break.gif\">";
   const std::string full = "<img src=\"full.gif\">";
-  EXPECT_NE(page.find(breakMark + full + full + full + full + full + breakMark + full +
-                      "<img src=\"half.gif\"></p>"),
+  EXPECT_NE(page.find(breakMark + full + full + full + full + full + breakMark + full + "<img src=\"half.gif\"></p>"),
             std::string::npos);
   for (const Picture& picture : Pictures::All()) {
     const std::string beside = ReadFile(Path(picture.name));
-    const std::string shipped =
-        ReadFile(std::string(QUORVIX_SOURCE_DIR) + "/tables/pics/" + picture.name);
+    const std::string shipped = ReadFile(std::string(QUORVIX_SOURCE_DIR) + "/tables/pics/" + picture.name);
     EXPECT_EQ(beside, shipped) << picture.name;
     EXPECT_EQ(beside, std::string(reinterpret_cast<const char*>(picture.bytes), picture.size));
   }

@@ -1,6 +1,6 @@
 #include "TableFixture.h"
-#include "settings/Settings.h"
 #include "platform/Output.h"
+#include "settings/Settings.h"
 
 #include <utility>
 #include <vector>
@@ -38,17 +38,15 @@ TEST_F(ResultTableTest, OptionWordsSwitchInTheirMatchingOrder) {
       {"-pt", true, &R::Ptnml, true},
   };
   for (const Case& c : cases) {
-    for (bool R::*option : {&R::Bar, &R::BarGraphic, &R::Grid, &R::GridPoints, &R::Sort,
-                            &R::Number, &R::Comparison, &R::Rank, &R::AutoSort, &R::Games,
-                            &R::Elo, &R::LOS, &R::Ptnml}) {
+    for (bool R::*option : {&R::Bar, &R::BarGraphic, &R::Grid, &R::GridPoints, &R::Sort, &R::Number, &R::Comparison,
+                            &R::Rank, &R::AutoSort, &R::Games, &R::Elo, &R::LOS, &R::Ptnml}) {
       table_.*option = false;
     }
     table_.ApplyOptionArgument(c.argument, c.tableCommand);
     EXPECT_EQ(table_.*c.option, c.expected) << c.argument;
     int switchedOn = 0;
-    for (bool R::*option : {&R::Bar, &R::BarGraphic, &R::Grid, &R::GridPoints, &R::Sort,
-                            &R::Number, &R::Comparison, &R::Rank, &R::AutoSort, &R::Games,
-                            &R::Elo, &R::LOS, &R::Ptnml}) {
+    for (bool R::*option : {&R::Bar, &R::BarGraphic, &R::Grid, &R::GridPoints, &R::Sort, &R::Number, &R::Comparison,
+                            &R::Rank, &R::AutoSort, &R::Games, &R::Elo, &R::LOS, &R::Ptnml}) {
       switchedOn += table_.*option ? 1 : 0;
     }
     EXPECT_EQ(switchedOn, 1) << c.argument;
@@ -73,7 +71,7 @@ TEST_F(ResultTableTest, OptionWordsSwitchOffAndIgnoreUnknownWords) {
 
 TEST_F(ResultTableTest, SetVariableTakesWholeNamesAndSwitchValues) {
   const std::pair<const char*, bool> values[] = {
-      {"\"1\"", true},  {"\"TRUE\"", true},  {"\"on\"", true}, {"\"2.5\"", true},
+      {"\"1\"", true},  {"\"TRUE\"", true}, {"\"on\"", true},   {"\"2.5\"", true},
       {"\"0\"", false}, {"\"yes\"", false}, {"\"off\"", false}, {"\"\"", false},
   };
   for (const auto& [value, on] : values) {
@@ -96,26 +94,26 @@ TEST_F(ResultTableTest, ShowVariablesListsPathAndEveryOption) {
   testing::internal::CaptureStdout();
   table_.ShowVariables();
   const std::string shown = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(shown,
-            "Quorvix Result table default values:\n" + std::string(75, '-') + "\n"
-            "    Path                table.htm\n"
-            "    Games               TRUE\n"
-            "    HTML                TRUE\n"
-            "    GridPoints          FALSE\n"
-            "    Grid                TRUE\n"
-            "    Number              TRUE\n"
-            "    Sort                TRUE\n"
-            "    TotalPoints         TRUE\n"
-            "    Comparison          FALSE\n"
-            "    Buchholz            TRUE\n"
-            "    SB                  TRUE\n"
-            "    Rank                TRUE\n"
-            "    Bar                 TRUE\n"
-            "    BarGraphic          TRUE\n"
-            "    AutoSort            TRUE\n"
-            "    Elo                 FALSE\n"
-            "    LOS                 FALSE\n"
-            "    Ptnml               FALSE\n");
+  EXPECT_EQ(shown, "Quorvix Result table default values:\n" + std::string(75, '-') +
+                       "\n"
+                       "    Path                table.htm\n"
+                       "    Games               TRUE\n"
+                       "    HTML                TRUE\n"
+                       "    GridPoints          FALSE\n"
+                       "    Grid                TRUE\n"
+                       "    Number              TRUE\n"
+                       "    Sort                TRUE\n"
+                       "    TotalPoints         TRUE\n"
+                       "    Comparison          FALSE\n"
+                       "    Buchholz            TRUE\n"
+                       "    SB                  TRUE\n"
+                       "    Rank                TRUE\n"
+                       "    Bar                 TRUE\n"
+                       "    BarGraphic          TRUE\n"
+                       "    AutoSort            TRUE\n"
+                       "    Elo                 FALSE\n"
+                       "    LOS                 FALSE\n"
+                       "    Ptnml               FALSE\n");
 }
 
 TEST_F(ResultTableTest, AdjustRoundsByTypeAndPlayerCount) {

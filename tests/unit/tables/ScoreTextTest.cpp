@@ -6,9 +6,7 @@ namespace {
 
 TEST(ScoreText, BarBreaksAfterEveryFifthPoint) {
   const std::pair<int, const char*> cases[] = {
-      {0, "|"},          {2, "|h"},           {3, "|h"},
-      {20, "|FFFFF|"},   {22, "|FFFFF|h"},    {26, "|FFFFF|Fh"},
-      {40, "|FFFFF|FFFFF|"},
+      {0, "|"}, {2, "|h"}, {3, "|h"}, {20, "|FFFFF|"}, {22, "|FFFFF|h"}, {26, "|FFFFF|Fh"}, {40, "|FFFFF|FFFFF|"},
   };
   for (const auto& [quarters, bar] : cases) {
     EXPECT_EQ(ScoreText::Bar(quarters, {"|", "F", "h"}), bar) << quarters;

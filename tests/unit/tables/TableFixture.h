@@ -17,11 +17,12 @@
 
 // A tourney built by hand, its own result table and a scratch directory.
 class TableFixture : public testing::Test {
-protected:
-  TableFixture() : tourney_("Tourney", Output::Instance(), Settings::Instance()), table_(tourney_, Output::Instance(), Settings::Instance()) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quorvix_tables_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+ protected:
+  TableFixture()
+      : tourney_("Tourney", Output::Instance(), Settings::Instance()),
+        table_(tourney_, Output::Instance(), Settings::Instance()) {
+    dir_ = std::filesystem::temp_directory_path() / ("quorvix_tables_" + std::to_string(::getpid()) + "_" +
+                                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -38,8 +39,7 @@ protected:
   }
 
   // Adds a game; a result other than UNKNOWN-while-unplayed makes it READY.
-  Game& AddGame(int white, int black, int round, GameResult result, bool ready = true,
-                int subround = 1) {
+  Game& AddGame(int white, int black, int round, GameResult result, bool ready = true, int subround = 1) {
     testing::internal::CaptureStdout();
     tourney_.AddGame(white, black, round, subround);
     testing::internal::GetCapturedStdout();
@@ -56,10 +56,9 @@ protected:
   // Only the named options on.
   void OnlyOptions(std::initializer_list<bool ResultTable::*> options) {
     for (bool ResultTable::*option :
-         {&ResultTable::Games, &ResultTable::GridPoints, &ResultTable::Grid, &ResultTable::Number,
-          &ResultTable::Sort, &ResultTable::TotalPoints, &ResultTable::Comparison,
-          &ResultTable::Rank, &ResultTable::Bar, &ResultTable::BarGraphic,
-          &ResultTable::AutoSort}) {
+         {&ResultTable::Games, &ResultTable::GridPoints, &ResultTable::Grid, &ResultTable::Number, &ResultTable::Sort,
+          &ResultTable::TotalPoints, &ResultTable::Comparison, &ResultTable::Rank, &ResultTable::Bar,
+          &ResultTable::BarGraphic, &ResultTable::AutoSort}) {
       table_.*option = false;
     }
     for (bool ResultTable::*option : options) table_.*option = true;

@@ -1,5 +1,5 @@
-#include "text/TextUtils.h"
 #include "text/ControlCharacters.h"
+#include "text/TextUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,20 @@ TEST(TextUtils, CaseComparisons) {
   EXPECT_TRUE(EqualNoCase("ShowGames", "showgames"));
   EXPECT_FALSE(EqualNoCase("Show", "ShowGames"));
 
-  struct Case { const char* word; const char* key; std::size_t n; bool equal; };
-  const Case cases[] = {
-      {"Table", "tab", 3, true},     {"TAB", "tab", 3, true},
-      {"ta", "tab", 3, false},       {"tabular", "tab", 3, true},
-      {"sp", "spool", 5, false},     {"Spoolall", "spool", 5, true},
-      {"remp", "remp", 7, true},     {"RemovePlayer", "remp", 7, false},
-      {"rempx", "remp", 7, false},   {"", "", 3, true},
+  struct Case {
+    const char* word;
+    const char* key;
+    std::size_t n;
+    bool equal;
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(EqualNoCaseN(c.word, c.key, c.n), c.equal) << c.word << " / " << c.key;
+  const Case cases[] = {
+      {"Table", "tab", 3, true},   {"TAB", "tab", 3, true},
+      {"ta", "tab", 3, false},     {"tabular", "tab", 3, true},
+      {"sp", "spool", 5, false},   {"Spoolall", "spool", 5, true},
+      {"remp", "remp", 7, true},   {"RemovePlayer", "remp", 7, false},
+      {"rempx", "remp", 7, false}, {"", "", 3, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EqualNoCaseN(c.word, c.key, c.n), c.equal) << c.word << " / " << c.key;
 
   EXPECT_TRUE(EqualNoCaseShorter("sg", "SGX"));
   EXPECT_TRUE(EqualNoCaseShorter("SGX", "sg"));
@@ -45,7 +49,7 @@ TEST(TextUtils, CaseComparisons) {
 }
 
 TEST(TextUtils, EscapeRoundTrip) {
-  const std::string texts[] = {"plain", "a\\b", "say \"hi\"", "it's", "tab\there",
+  const std::string texts[] = {"plain",         "a\\b",        "say \"hi\"",  "it's", "tab\there",
                                "line\nbreak\r", "\\\\\"'\t\n", "C:\\games\\", ""};
   for (const std::string& text : texts) {
     std::string escaped = EscapeCopy(text);
@@ -62,7 +66,9 @@ TEST(TextUtils, ShowControls) {
       {"\x1B]0;HACKED\x07\x1B[2J", "\\x1B]0;HACKED\\x07\\x1B[2J"},
       {"a\nb\rc\td", "a\\nb\\rc\\td"},
       {std::string("nul\0del\x7F", 8), "nul\\x00del\\x7F"},
-      {"csi \xC2\x9B" "2J", "csi \\xC2\\x9B2J"},
+      {"csi \xC2\x9B"
+       "2J",
+       "csi \\xC2\\x9B2J"},
       {"cut \xC2", "cut \xC2"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(ShowControls(text), shown);

@@ -24,8 +24,7 @@ TEST(RoundRobinTableTest, FixedScheduleForSmallTourneys) {
   EXPECT_TRUE(TableOf(1).empty());
   EXPECT_EQ(TableOf(2), (std::vector<Pairing>{{1, 1, 2}}));
   EXPECT_EQ(TableOf(3), (std::vector<Pairing>{{2, 1, 2}, {3, 3, 1}, {1, 2, 3}}));
-  EXPECT_EQ(TableOf(4), (std::vector<Pairing>{{2, 1, 2}, {3, 3, 1}, {1, 2, 3}, {1, 1, 4}, {3, 2, 4},
-                                              {2, 4, 3}}));
+  EXPECT_EQ(TableOf(4), (std::vector<Pairing>{{2, 1, 2}, {3, 3, 1}, {1, 2, 3}, {1, 1, 4}, {3, 2, 4}, {2, 4, 3}}));
 }
 
 TEST(RoundRobinTableTest, EveryRoundHoldsEveryPlayerOnce) {
@@ -73,8 +72,7 @@ TEST_F(CreationTest, CreatingAgainReplacesTheGamesAndContinuesNumbering) {
   EXPECT_EQ(tourney.Rounds, 3);
   tourney.Games[0]->Status = GameStatus::READY;
   const std::string printed = Printed([&] { tourney.CreateRRGames(); });
-  EXPECT_NE(printed.find("Removing game 1...removed.\nRemoving game 2...removed.\n"),
-            std::string::npos);
+  EXPECT_NE(printed.find("Removing game 1...removed.\nRemoving game 2...removed.\n"), std::string::npos);
   EXPECT_EQ(GameNumbers(), (std::vector<int32_t>{4, 5, 6}));
   EXPECT_EQ(tourney.Games[0]->Status, GameStatus::NOTHING_DONE);
   EXPECT_EQ(tourney.Players[0]->GameIndices, (std::vector<int32_t>{0, 1}));

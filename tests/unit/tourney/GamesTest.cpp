@@ -67,8 +67,7 @@ TEST_F(GamesTest, ListLineShowsSubroundsOnlyWhenThereAreSeveral) {
   tourney.AddGame(1, 2, 3, 2);
   Game& game = *tourney.Games[0];
   tourney.MaxNameLength = 0;
-  EXPECT_EQ(Printed([&] { game.ListLine(output); }),
-            "  1. Round  3    1.Alpha -   2.Beta    -NOTHING DONE\n");
+  EXPECT_EQ(Printed([&] { game.ListLine(output); }), "  1. Round  3    1.Alpha -   2.Beta    -NOTHING DONE\n");
   EXPECT_EQ(tourney.MaxNameLength, 5);
   tourney.SubRounds = 2;
   tourney.MaxNameLength = 8;
@@ -100,11 +99,11 @@ TEST_F(GamesTest, DisplayShowsStatusAndResult) {
 
 TEST_F(GamesTest, FilterOptions) {
   AddPlayers(3);
-  Play(1, 2, GameResult::WHITE_WIN, 1);   // 1
-  Play(3, 1, GameResult::BLACK_WIN, 1);   // 2
-  Play(2, 3, GameResult::DRAW, 2);        // 3
-  tourney.AddGame(3, 1, 2, 1);            // 4
-  Play(3, 2, GameResult::WHITE_WIN, 3);   // 5
+  Play(1, 2, GameResult::WHITE_WIN, 1);  // 1
+  Play(3, 1, GameResult::BLACK_WIN, 1);  // 2
+  Play(2, 3, GameResult::DRAW, 2);       // 3
+  tourney.AddGame(3, 1, 2, 1);           // 4
+  Play(3, 2, GameResult::WHITE_WIN, 3);  // 5
   struct Case {
     std::vector<std::string> args;
     std::vector<int32_t> games;
@@ -156,8 +155,7 @@ TEST_F(GamesTest, RemoveGamesByFilterAndForfeit) {
   EXPECT_EQ(tourney.Games[1]->Status, GameStatus::READY);
   EXPECT_EQ(tourney.Games[1]->Result, GameResult::WHITE_WIN);
   EXPECT_EQ(tourney.Games[2]->Result, GameResult::WHITE_WIN);
-  EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.ForfeitPlayer(7)); }),
-            "Can't find a player by number 7!\n");
+  EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.ForfeitPlayer(7)); }), "Can't find a player by number 7!\n");
 }
 
 TEST_F(GamesTest, DeleteGamePgnRemovesTheFileWithoutAShell) {

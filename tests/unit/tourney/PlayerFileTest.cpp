@@ -5,7 +5,7 @@
 #include "tourney/WinboardIni.h"
 
 class PlayerFileTest : public TourneyFixture {
-protected:
+ protected:
   const Player& Named(const std::string& name) {
     const Player* player = list.FindByName(name);
     EXPECT_NE(player, nullptr) << name;
@@ -19,9 +19,11 @@ TEST_F(PlayerFileTest, WriteThenReadGivesTheSamePlayers) {
   list.CreatePlayer("Crafty 18", "/opt/crafty", "-hash 32", "/w", "/b", "crafty", "strong", 2500);
   list.CreatePlayer("Gnu", "", "", "", "", "gnuchess", "", 0);
   ASSERT_TRUE(list.WritePlayers(dir.File("players.ini")));
-  EXPECT_EQ(dir.Read("players.ini").rfind(
-                "PLAYER_FILE\nPLAYER\nName:\nCrafty 18\nWhiteOptions:\n/w\nBlackOptions:\n/b\nProgramExe:\ncrafty\n", 0),
-            0u);
+  EXPECT_EQ(
+      dir.Read("players.ini")
+          .rfind("PLAYER_FILE\nPLAYER\nName:\nCrafty 18\nWhiteOptions:\n/w\nBlackOptions:\n/b\nProgramExe:\ncrafty\n",
+                 0),
+      0u);
 
   PlayerList copy(tourney);
   ASSERT_TRUE(copy.ReadPlayers(dir.File("players.ini")));
@@ -111,12 +113,12 @@ TEST_F(PlayerFileTest, EngineLines) {
   };
   const Case cases[] = {
       {"\"GNUChess 5\" /fd=c:\\gnu /name=Gnu", true, "Gnu", "GNUChess", "5", "c:\\gnu", "", "", "", 0},
-      {"Crafty /fd=c:\\crafty /xponder /rating=2500", true, "Crafty", "Crafty", "", "c:\\crafty",
-       "/xponder", "", "", 2500},
-      {"'fruit -x' /sd = \"c:\\my engines\" /group=\"a b\" ; /fd=x", false, "fruit", "fruit", "-x",
-       "c:\\my engines", "", "/fd = x", "a b", 0},
-      {"\"\\\"c:\\\\p q\\\\e.exe\\\" -v\" /firstDirectory /e", true, "\\\"c:\\\\p", "\\\"c:\\\\p",
-       "q\\\\e.exe\\\" -v", "/e", "", "", "", 0},
+      {"Crafty /fd=c:\\crafty /xponder /rating=2500", true, "Crafty", "Crafty", "", "c:\\crafty", "/xponder", "", "",
+       2500},
+      {"'fruit -x' /sd = \"c:\\my engines\" /group=\"a b\" ; /fd=x", false, "fruit", "fruit", "-x", "c:\\my engines",
+       "", "/fd = x", "a b", 0},
+      {"\"\\\"c:\\\\p q\\\\e.exe\\\" -v\" /firstDirectory /e", true, "\\\"c:\\\\p", "\\\"c:\\\\p", "q\\\\e.exe\\\" -v",
+       "/e", "", "", "", 0},
   };
   for (const Case& c : cases) {
     PlayerList players(tourney);

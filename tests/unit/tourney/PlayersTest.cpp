@@ -55,16 +55,14 @@ TEST_F(PlayersTest, ListLookupsFollowTheirCaseRules) {
   EXPECT_EQ(list.FindByName("Crafty 18.1"), nullptr);
   EXPECT_FALSE(list.IsNameFree("Crafty 18"));
   EXPECT_TRUE(list.IsNameFree("Crafty"));
-  EXPECT_EQ(Printed([&] { list.ListPlayers("CRAF", false); }),
-            " 1. Crafty 18             Groups: strong fast\n");
+  EXPECT_EQ(Printed([&] { list.ListPlayers("CRAF", false); }), " 1. Crafty 18             Groups: strong fast\n");
   EXPECT_EQ(Printed([&] { list.ListPlayers("strong", true); }), "");
 
   Player copy = *list.Players[0];
   tourney.AddPlayerToTourney(copy);
   EXPECT_EQ(tourney.FindTourneyPlayer("craf"), 1);
   EXPECT_EQ(tourney.FindTourneyPlayer("7"), 7);  // numbers are taken as they are
-  EXPECT_EQ(Printed([&] { EXPECT_EQ(tourney.FindTourneyPlayer("fritz"), 0); }),
-            "Can't find player fritz.\n");
+  EXPECT_EQ(Printed([&] { EXPECT_EQ(tourney.FindTourneyPlayer("fritz"), 0); }), "Can't find player fritz.\n");
 }
 
 TEST_F(PlayersTest, AddingToTheTourneyCopiesOnceAndTracksNameLength) {
@@ -120,14 +118,10 @@ TEST_F(PlayersTest, SwissColourWishFollowsTheColoursPlayed) {
     int32_t wish;
   };
   const Case cases[] = {
-      {{true}, 8},
-      {{true, false}, 5},
-      {{false, true}, 4},
-      {{true, false, true, false}, 5},
-      {{true, true}, 16},
-      {{true, false, false}, 9},
-      {{false, false}, 17},
-      {{true, false, true, true, false, false, false}, 17},  // three blacks in a row
+      {{true}, 8},          {{true, false}, 5},
+      {{false, true}, 4},   {{true, false, true, false}, 5},
+      {{true, true}, 16},   {{true, false, false}, 9},
+      {{false, false}, 17}, {{true, false, true, true, false, false, false}, 17},  // three blacks in a row
   };
   for (const Case& c : cases) {
     Tourney swiss("Swiss", output, settings);

@@ -28,9 +28,9 @@ TEST_F(ScoringTest, PointsPercentagesAndTieBreaks) {
   Play(1, 2, GameResult::WHITE_WIN);
   Play(1, 3, GameResult::DRAW);
   Play(2, 3, GameResult::BLACK_WIN);
-  Play(4, 1, GameResult::UNKNOWN);      // played, counts nothing
-  Play(2, 4, GameResult::BOTH_LOSE);    // played, counts nothing
-  tourney.AddGame(3, 4, 2, 1);          // not READY: ignored
+  Play(4, 1, GameResult::UNKNOWN);    // played, counts nothing
+  Play(2, 4, GameResult::BOTH_LOSE);  // played, counts nothing
+  tourney.AddGame(3, 4, 2, 1);        // not READY: ignored
   tourney.RecalculateScores();
   const Player& p1 = *tourney.Players[0];
   const Player& p2 = *tourney.Players[1];
@@ -44,7 +44,7 @@ TEST_F(ScoringTest, PointsPercentagesAndTieBreaks) {
   EXPECT_EQ(p2.Points, 0);
   EXPECT_EQ(p4.GamesPlayed, 2);
   EXPECT_EQ(p4.Buchholz, 0);
-  EXPECT_EQ(p1.Buchholz, 0 + 6);          // met 2 and 3 with a counted result
+  EXPECT_EQ(p1.Buchholz, 0 + 6);  // met 2 and 3 with a counted result
   EXPECT_EQ(p1.SonnebornBerger, 2 * 6 / 4);
   EXPECT_EQ(p3.SonnebornBerger, 2 * 6 / 4 + 4 * 0 / 4);
   EXPECT_EQ(p1.Rank, 1);

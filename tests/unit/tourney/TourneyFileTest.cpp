@@ -3,7 +3,7 @@
 #include "settings/Settings.h"
 
 class TourneyFileTest : public TourneyFixture {
-protected:
+ protected:
   // Three players with standings, games in every state, awkward texts.
   void BuildTourney() {
     tourney.Type = TourneyType::ROUND_ROBIN;
@@ -35,8 +35,7 @@ TEST_F(TourneyFileTest, SaveResetLoadGivesTheTourneyBack) {
   EXPECT_EQ(text.rfind("TOURNEY_FILE\n1\n", 0), 0u);
   size_t indexCount = 0;
   for (const auto& player : tourney.Players) indexCount += player->GameIndices.size();
-  EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')),
-            24 + 16 * 3 + indexCount + 13 * 3 + 1 + 3);
+  EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), 24 + 16 * 3 + indexCount + 13 * 3 + 1 + 3);
   EXPECT_NE(text.find("\nRATINGS\n2500\n0\n0\n"), std::string::npos) << "ratings after the games";
   EXPECT_NE(text.find("\n\"c:\\\\e\\\\a\"\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
@@ -89,8 +88,8 @@ TEST_F(TourneyFileTest, AFileWithoutRatingsLoadsAsBefore) {
   const std::string text = dir.Read("t.ini");
   const size_t trailer = text.find("RATINGS\n");
   ASSERT_NE(trailer, std::string::npos);
-  for (const auto& [tail, loads] : std::vector<std::pair<std::string, bool>>{
-           {"", true}, {"RATINGS\n2500\n", false}, {"OTHER\n", false}}) {
+  for (const auto& [tail, loads] :
+       std::vector<std::pair<std::string, bool>>{{"", true}, {"RATINGS\n2500\n", false}, {"OTHER\n", false}}) {
     std::ofstream(dir.File("old.ini"), std::ios::binary) << text.substr(0, trailer) << tail;
     tourney.Players[0]->Rating = 7;
     EXPECT_EQ(tourney.Load(dir.File("old.ini")), loads) << tail;
@@ -167,8 +166,7 @@ TEST_F(TourneyFileTest, DamagedFilesLeaveTheTourneyAlone) {
     EXPECT_EQ(tourney.Games.size(), 3u) << file.what;
   }
   dir.Write("other.ini", "PLAYER_FILE\n");
-  EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.Load(dir.File("other.ini"))); }),
-            "Not a tourney file.\n");
+  EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.Load(dir.File("other.ini"))); }), "Not a tourney file.\n");
   EXPECT_FALSE(tourney.Load(dir.File("missing.ini")));
   EXPECT_EQ(tourney.Games.size(), 3u);
 }
@@ -262,8 +260,7 @@ TEST_F(TourneyFileTest, FailuresSayWhichFileAndWhy) {
       {dir.File("short.ini"), "'" + dir.File("short.ini") + "': damaged at line 4.\n"},
   };
   for (const auto& load : loads) {
-    EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.Load(load.file)); }),
-              "Can't load the tourney from " + load.said);
+    EXPECT_EQ(Printed([&] { EXPECT_FALSE(tourney.Load(load.file)); }), "Can't load the tourney from " + load.said);
   }
   EXPECT_EQ(tourney.CurrentRound, 2);
 

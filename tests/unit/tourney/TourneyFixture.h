@@ -8,14 +8,14 @@
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 class TourneyFixture : public ::testing::Test {
-protected:
+ protected:
   void AddPlayers(int count) {
     for (int i = 0; i < count; ++i) {
       Player player;
@@ -56,7 +56,7 @@ std::string Printed(F&& action) {
 
 // A fresh directory for the files of one test, removed afterwards.
 class TempDir {
-public:
+ public:
   TempDir() {
     path_ = std::filesystem::temp_directory_path() /
             ("quorvix_tourney_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
@@ -77,7 +77,7 @@ public:
     return text.str();
   }
 
-private:
+ private:
   static inline int counter_ = 0;
   std::filesystem::path path_;
 };

@@ -40,8 +40,8 @@ TEST_F(VariablesTest, SetByLongShortAndPrefixNames) {
   EXPECT_EQ(tourney.Time, 300);
   EXPECT_EQ(tourney.Inc, 2);
   EXPECT_EQ(tourney.Mps, 40);
-  EXPECT_FALSE(Set(tourney, "nam", "x"));     // whole words only
-  EXPECT_FALSE(Set(tourney, "tim", "1"));     // prefix shorter than "time"
+  EXPECT_FALSE(Set(tourney, "nam", "x"));  // whole words only
+  EXPECT_FALSE(Set(tourney, "tim", "1"));  // prefix shorter than "time"
   EXPECT_FALSE(Set(tourney, "unknown", "1"));
   EXPECT_FALSE(tourney.SetTourneyVariable({}));
 }
