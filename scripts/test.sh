@@ -69,7 +69,13 @@ test_tsan() {
        -R '^(RunnerTest|ScheduleTest|ScheduleTimeTest|SpoolerTest|CollectTest|ConsoleInputTest)|Session' -E 'EndToEnd')
 }
 
+# The code keeps the one layout of .clang-format.
+check_format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+
 stage setup scripts/setup.sh
+stage format check_format
 stage build build_normal
 stage test test_normal
 if [ "${QUORVIX_SKIP_SANITIZERS:-0}" != 1 ]; then
