@@ -155,7 +155,7 @@ void Runner::Loop() {
     std::vector<int> boards;
     std::vector<std::string> dirs;
     for (const auto& game : games_) {
-      if (!game->BoardHasEnded()) boards.push_back(game->board->ExitDescriptor());
+      if (game->boardRanAtLook) boards.push_back(game->board->ExitDescriptor());
       if (game->stage != RunningGame::Stage::Closing) dirs.push_back(game->boardDir);
     }
     waiter_.WatchDirectories(dirs);
@@ -486,6 +486,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
 // ---------------------------------------------------------------------------
 
 int64_t Runner::Advance(RunningGame& game, int64_t now) {
+  game.boardRanAtLook = !game.BoardHasEnded();
   if (game.stage != RunningGame::Stage::Closing && LaunchFailed(game)) {
     RetryAfterLaunchFailure(game, now);
     return kNever;

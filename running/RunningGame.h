@@ -56,6 +56,10 @@ struct RunningGame {
   int64_t allowedMs = 0;
   int64_t deadline = 0;
   bool endedForTime = false;
+  // Whether the board still ran when the Runner last looked at the game. The
+  // Runner then sleeps on the board's exit even when the board ends between
+  // the look and the sleep, which would otherwise wait out the interval.
+  bool boardRanAtLook = true;
 
   std::string InFilesDir(const std::string& name) const { return filesDir + name; }
   std::string InBoardDir(const std::string& name) const { return boardDir + name; }

@@ -289,6 +289,27 @@ TEST_F(RunnerTest, ConcurrentGamesOverlapAndEachIsCollectedOnce) {
   EXPECT_NE(messages.find("This is game 6 of 6.\n"), std::string::npos);
 }
 
+// A board that ends just after the Runner looked at it, and before the
+// Runner goes to sleep, must still wake it: the next game starts at once, not
+// when the interval has passed.
+TEST_F(RunnerTest, EveryBoardEndWakesTheRunnerWithoutWaitingForTheInterval) {
+  SetWaits(0, 0, 1);
+  {
+    const auto settingsLock = Settings::Instance().Lock();
+    Settings::Instance().RunnerInterval = 600000;
+  }
+  AddPlayer("Alpha", "win");
+  AddPlayer("Beta", "win");
+  constexpr int kGames = 200;
+  for (int i = 0; i < kGames / 2; ++i) {
+    SpoolNew(1, 2);
+    SpoolNew(2, 1);
+  }
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+  EXPECT_EQ(CountOf(Messages(), "Starting game no. "), static_cast<size_t>(kGames));
+}
+
 TEST_F(RunnerTest, StoppedWithGamesInFlightFinishesThemAndStartsNoOther) {
   SetWaits(0, 0, 2);
   AddPlayer("Alpha", "latedebug");
