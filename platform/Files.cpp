@@ -215,7 +215,8 @@ bool AppendWhole(const std::string& path, const std::string& text, std::string& 
   return written || Fail(reason, error);
 }
 
-bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason) {
+bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason,
+                  Durability durability) {
   if (path.empty()) return Fail(reason, ENOENT);
   const std::string temporary = path + ".saving";
   // A fresh temporary file: a link planted under its name is removed, not
@@ -226,7 +227,7 @@ bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBac
   bool written = WriteAll(fd, text);
   int error = written ? 0 : errno;
   // On the disk before the rename, so a crash leaves the old or the new file.
-  if (written && fsync(fd) != 0 && errno != EINVAL) {
+  if (written && durability == Durability::OnDisk && fsync(fd) != 0 && errno != EINVAL) {
     written = false;
     error = errno;
   }

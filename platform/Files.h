@@ -65,7 +65,10 @@ std::string WhyNotWritable(const std::string& dir);
 // replaced, not written through. With keepBackup the previous file stays as
 // path + ".bak", and the versions before it as ".bak2" and ".bak3"
 // (kBackupGenerations in all). On failure the file is as it was and reason
-// holds the system's text.
-bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason);
+// holds the system's text. A file that means nothing once the machine has
+// gone down (a note about a running process) skips the wait for the disk.
+enum class Durability { OnDisk, UntilShutdown };
+bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason,
+                  Durability durability = Durability::OnDisk);
 
 }  // namespace Files

@@ -8,7 +8,8 @@ bool BoardRecord::Write(const std::string& dir, const BoardRecord& record) {
   const std::string text = std::to_string(record.pid) + " " + record.stamp + " " + std::to_string(record.gameNumber) +
                            "\n" + record.gameFile + "\n";
   std::string reason;
-  return Files::ReplaceWhole(dir + kFileName, text, false, reason);
+  // The board it names does not outlive the machine: no wait for the disk.
+  return Files::ReplaceWhole(dir + kFileName, text, false, reason, Files::Durability::UntilShutdown);
 }
 
 bool BoardRecord::Read(const std::string& dir, BoardRecord& record) {

@@ -194,7 +194,10 @@ int64_t Runner::Pass() {
   } countPass{passes_};
   int64_t now = Now();
   // A switch-on tries at once, whatever the last look found.
-  if (switchedOn_.exchange(false)) nextTryAt_ = 0;
+  if (switchedOn_.exchange(false)) {
+    nextTryAt_ = 0;
+    searchedForLeftBoards_.clear();
+  }
   int64_t next = kNever;
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i) next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(Now());
@@ -251,7 +254,11 @@ int Runner::FreeSlot(int concurrency, int64_t now) const {
 int64_t Runner::StartGames(int64_t now) {
   const int concurrency = Concurrency();
   if (slotFreeAt_.size() < static_cast<size_t>(concurrency)) slotFreeAt_.resize(concurrency, 0);
-  AdoptBoardsLeftBehind(concurrency, now);
+  const std::string filesDir = CurrentFilesDirectory();
+  if (filesDir != searchedForLeftBoards_) {
+    AdoptBoardsLeftBehind(filesDir, concurrency, now);
+    searchedForLeftBoards_ = filesDir;
+  }
   while (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     if (now < nextTryAt_) return nextTryAt_;
     const int slot = FreeSlot(concurrency, now);
@@ -326,8 +333,7 @@ std::string Runner::CurrentFilesDirectory() {
   return Files::IsDirectory(dir) ? dir : WithSlash(Files::CurrentDirectory());
 }
 
-void Runner::AdoptBoardsLeftBehind(int concurrency, int64_t now) {
-  const std::string filesDir = CurrentFilesDirectory();
+void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now) {
   for (int place = 0; place <= kMaximumConcurrency; ++place) {
     const std::string dir = place == 0 ? filesDir : filesDir + "slot" + std::to_string(place) + "/";
     const bool watched =

@@ -118,7 +118,7 @@ class Runner {
   // Takes over the boards an earlier run of the program left playing: the
   // game of this tourney each plays is watched and collected; a board of
   // anything else keeps its place until it ends.
-  void AdoptBoardsLeftBehind(int concurrency, int64_t now);
+  void AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now);
   // The tourney's files directory, absolute and ending with '/'.
   std::string CurrentFilesDirectory();
   // Collects results, picks the next game and makes the files directory
@@ -189,6 +189,10 @@ class Runner {
   // Per place: when the end wait after its last game is over.
   std::vector<int64_t> slotFreeAt_;
   int64_t nextTryAt_ = 0;
+  // The files directory last searched for boards left behind. Boards are
+  // left only by an earlier run, so the search is made once a directory and
+  // again at each switch-on, not before every game.
+  std::string searchedForLeftBoards_;
   int launchFailures_ = 0;
   std::atomic<int> clusterGames_{0};
 
