@@ -316,7 +316,9 @@ TEST_F(RunnerTest, StoppedWithGamesInFlightFinishesThemAndStartsNoOther) {
   AddPlayer("Beta", "latedebug");
   for (int i = 0; i < 3; ++i) SpoolNew(1, 2);
   runner_->SwitchOn();
-  ASSERT_TRUE(WaitUntil([&] { return BoardEvents().size() >= 2; })) << Messages();
+  // Both games in flight as the Runner sees them: a board's own start line
+  // may come late on a busy machine, after the other game is over.
+  ASSERT_TRUE(WaitUntil([&] { return runner_->GamesInPlay().size() >= 2; })) << Messages();
   runner_->SwitchOff();
   ASSERT_TRUE(WaitUntil([&] { return runner_->CurrentPhase() == Runner::Phase::Idle; }));
   Lock lock(tourney_->Mutex());
