@@ -22,10 +22,18 @@ struct EngineSetup {
   std::string increment;
   std::string movesPerSession;
   std::string moveTime;
+  // /reuse, /reuse2: the engine may stay for the board's next game, which
+  // the board then reads from its standard input.
+  bool reuse = false;
 
   bool HasOwnTimeControl() const {
     return !timeControl.empty() || !increment.empty() || !movesPerSession.empty() || !moveTime.empty();
   }
+  // Whether an engine started for `other` is the engine this setup asks
+  // for: the same program in the same directory, speaking the same
+  // protocol, with the same options set. Time controls and search limits
+  // are told anew each game.
+  bool SameEngineAs(const EngineSetup& other) const;
 };
 
 // When the board ends a game on the engines' scores or its length. A count

@@ -23,11 +23,11 @@ std::string Describe(const EngineSetup& engine) {
 BoardRun::BoardRun(BoardOptions options, std::vector<std::string> args, const std::string& debugPath)
     : options_(std::move(options)), args_(std::move(args)), log_(debugPath) {}
 
-int BoardRun::Execute() {
+int BoardRun::Execute(KeptEngines* kept) {
   settings_ = SettingsFromOptions();
   engineSettings_ = {SettingsForEngine(options_.first, "first"), SettingsForEngine(options_.second, "second")};
   WriteHeader();
-  Referee referee(options_, engineSettings_[0], engineSettings_[1], log_);
+  Referee referee(options_, engineSettings_[0], engineSettings_[1], log_, kept);
   std::string openingError;
   if (const std::optional<GameRecord> opening = OpeningFromOptions(openingError)) {
     referee.StartFrom(*opening);

@@ -8,6 +8,7 @@
 #include "board/BoardOptions.h"
 #include "board/DebugLog.h"
 #include "board/GameOutcome.h"
+#include "board/KeptEngines.h"
 #include "board/Referee.h"
 
 namespace board {
@@ -25,7 +26,8 @@ class BoardRun {
   BoardRun(BoardOptions options, std::vector<std::string> args, const std::string& debugPath = kDebugFile);
 
   // Plays the game and writes the files; the exit status of the program.
-  int Execute();
+  // With `kept`, engines that may be kept come from there and go back.
+  int Execute(KeptEngines* kept = nullptr);
   const RefereeStats& Stats() const { return stats_; }
   const GameOutcome& Outcome() const { return outcome_; }
   // Appends the moments of the game to `path` (for the turnaround

@@ -83,6 +83,16 @@ void CecpEngine::OnDeadline(int64_t nowMicros) {
 void CecpEngine::FinishFeatures(int64_t nowMicros) {
   featuresDone_ = true;
   SendOptions();
+  StartGame(nowMicros);
+}
+
+void CecpEngine::BeginNewGame(int64_t nowMicros) {
+  toldGame_ = false;
+  lastRelayed_.clear();
+  StartGame(nowMicros);
+}
+
+void CecpEngine::StartGame(int64_t nowMicros) {
   Send("new");
   Send(settings_.timeControl.CecpCommand());
   if (Setup().depth > 0) Send("sd " + std::to_string(Setup().depth));
@@ -92,7 +102,7 @@ void CecpEngine::FinishFeatures(int64_t nowMicros) {
   Send(settings_.ponder ? "hard" : "easy");
   Send("computer");
   if (Feature("ping", false)) {
-    Send("ping 1");
+    Send("ping " + std::to_string(++pingsSent_));
     SetPhase(Phase::Starting, nowMicros + kSlowStartWait);
   } else {
     SetPhase(Phase::Ready);
@@ -145,7 +155,10 @@ std::optional<EngineMessage> CecpEngine::Interpret(const std::string& line, int6
     return std::nullopt;
   }
   if (line.starts_with("pong ")) {
-    if (featuresDone_ && CurrentPhase() == Phase::Starting) SetPhase(Phase::Ready);
+    // In a further game only the answer to the last ping: an engine kept
+    // from the game before may still answer an older one.
+    const bool current = pingsSent_ <= 1 || LastWord(line) == std::to_string(pingsSent_);
+    if (featuresDone_ && CurrentPhase() == Phase::Starting && current) SetPhase(Phase::Ready);
     return std::nullopt;
   }
   if (line.starts_with("move ")) return EngineMessage{Kind::Move, LastWord(line)};

@@ -20,6 +20,7 @@ class CecpEngine : public Engine {
 
  protected:
   void Greet(int64_t nowMicros) override;
+  void BeginNewGame(int64_t nowMicros) override;
   std::optional<EngineMessage> Interpret(const std::string& line, int64_t nowMicros) override;
   void SendOption(const EngineOption& option, const std::string& value) override;
   bool SendUnlisted(const OptionSetting& setting) override;
@@ -27,6 +28,9 @@ class CecpEngine : public Engine {
  private:
   void AnswerFeatures(const std::string& line, int64_t nowMicros);
   void FinishFeatures(int64_t nowMicros);
+  // "new", the game's time control and modes, then a ping when the engine
+  // answers one; Ready at its pong.
+  void StartGame(int64_t nowMicros);
   bool Feature(const std::string& name, bool fallback) const;
   std::optional<EngineMessage> ResultClaim(const std::string& line) const;
   // Tells a game that began elsewhere: force mode, the start position
@@ -39,6 +43,7 @@ class CecpEngine : public Engine {
   bool featuresDone_ = false;
   std::string lastRelayed_;
   bool toldGame_ = false;
+  int pingsSent_ = 0;
 };
 
 }  // namespace board

@@ -21,6 +21,8 @@ class ChildProcess {
   // the directory could not be entered or the program not be executed.
   bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDirectory);
   bool Running() const { return pid_ > 0; }
+  // Whether the child has exited (it is reaped then).
+  bool HasExited() { return pid_ <= 0 || Reap(false); }
 
   // Queues `data` and writes as much of the queue as the pipe takes now;
   // false when the child no longer reads (its input is closed).

@@ -78,7 +78,8 @@ const std::set<std::string> kValueOptions = {"tc",
 const std::set<std::string> kBooleanOptions = {
     "ponder",       "cp",    "ncp",        "clock",       "thinking",       "showthinking",     "legal",
     "testlegality", "debug", "debugmode",  "exit",        "popup",          "autoflag",         "autocallflag",
-    "fuci",         "suci",  "firstisuci", "secondisuci", "pondernextmove", "popupexitmessage", "popupmovemessages"};
+    "fuci",         "suci",  "firstisuci", "secondisuci", "pondernextmove", "popupexitmessage", "popupmovemessages",
+    "reuse",        "reuse2"};
 
 std::optional<bool> BooleanText(const std::string& text) {
   const std::string t = Lower(text);
@@ -171,6 +172,8 @@ std::string CommandLine::Usage() {
          "  /fOptions='Hash=16,Threads=1'  the first engine's own options (/sOptions: the second's)\n"
          "  /ftc /finc /fmps /fst  the first engine's own time control (/stc ...: the second's)\n"
          "  /sgf=FILE      where to write the game's PGN\n"
+         "  /reuse /reuse2  keep the first (second) engine for a next game, read as one\n"
+         "                 line of options from standard input; the board ends at its end\n"
          "  /ncp FILE...   show games instead of playing one\n"
          "  --help         this text\n";
 }
@@ -198,6 +201,10 @@ bool CommandLine::SetBoolean(BoardOptions& options, const std::string& name, boo
     options.first.uci = value;
   else if (name == "suci" || name == "secondisuci")
     options.second.uci = value;
+  else if (name == "reuse")
+    options.first.reuse = value;
+  else if (name == "reuse2")
+    options.second.reuse = value;
   else
     return false;  // known, but nothing for a headless referee to do
   return true;

@@ -10,7 +10,7 @@
 namespace board {
 
 Engine::Engine(std::string label, EngineSetup setup, GameSettings settings, DebugLog& log)
-    : settings_(std::move(settings)), label_(std::move(label)), setup_(std::move(setup)), log_(log) {}
+    : settings_(std::move(settings)), label_(std::move(label)), setup_(std::move(setup)), log_(&log) {}
 
 std::unique_ptr<Engine> Engine::Create(std::string label, const EngineSetup& setup, const GameSettings& settings,
                                        DebugLog& log) {
@@ -37,6 +37,27 @@ bool Engine::Launch(int64_t nowMicros) {
   }
   Greet(nowMicros);
   return true;
+}
+
+void Engine::Renew(std::string label, GameSettings settings, DebugLog& log, int64_t nowMicros) {
+  label_ = std::move(label);
+  settings_ = std::move(settings);
+  log_ = &log;
+  // The flood limit is counted per game.
+  received_ = 0;
+  ForgetReports();
+  Note("kept from the board's game before; a new game begins");
+  SetPhase(Phase::Starting);
+  BeginNewGame(nowMicros);
+}
+
+bool Engine::CanPlayOn() {
+  return phase_ == Phase::Ready && !Flooded() && process_.Queued() == 0 && process_.Running() && !process_.HasExited();
+}
+
+void Engine::DetachLog() {
+  static DebugLog silent("");
+  log_ = &silent;
 }
 
 std::string Engine::Name() const {
@@ -140,7 +161,7 @@ void Engine::SetPhase(Phase phase, int64_t deadline) {
   phaseDeadline_ = deadline;
 }
 
-void Engine::Note(const std::string& text) { log_.Line(Prefix('-') + text); }
+void Engine::Note(const std::string& text) { log_->Line(Prefix('-') + text); }
 
 void Engine::LogReceived(const std::string& line) {
   LogTraffic('<', line);
@@ -149,7 +170,7 @@ void Engine::LogReceived(const std::string& line) {
          " more were dropped");
 }
 
-void Engine::LogTraffic(char direction, const std::string& text) { log_.Line(Prefix(direction) + text); }
+void Engine::LogTraffic(char direction, const std::string& text) { log_->Line(Prefix(direction) + text); }
 
 std::string Engine::Prefix(char kind) const {
   // ">first : ", "<second: ", "-first : "

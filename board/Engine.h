@@ -45,6 +45,18 @@ class Engine {
 
   // Starts the program and greets it; false when it could not be started.
   bool Launch(int64_t nowMicros);
+  // Begins a further game with an engine kept from the game before: under
+  // its new label, settings and debug file it is told of the new game, and
+  // is Starting until it says it is ready.
+  void Renew(std::string label, GameSettings settings, DebugLog& log, int64_t nowMicros);
+  // Whether it may play on in another game: it started, still runs, took
+  // all it was sent and never flooded the board.
+  bool CanPlayOn();
+  // Leaves the debug file of its game, which ends before the engine does.
+  void DetachLog();
+  // The settings it was started (or last renewed) with.
+  const GameSettings& Settings() const { return settings_; }
+  const EngineSetup& Setup() const { return setup_; }
   Phase CurrentPhase() const { return phase_; }
   // When the current start-up step gives up waiting.
   int64_t PhaseDeadline() const { return phaseDeadline_; }
@@ -103,10 +115,11 @@ class Engine {
  protected:
   virtual std::optional<EngineMessage> Interpret(const std::string& line, int64_t nowMicros) = 0;
   virtual void Greet(int64_t nowMicros) = 0;
+  // Tells a kept engine that a new game begins and asks whether it is ready.
+  virtual void BeginNewGame(int64_t nowMicros) = 0;
   void Send(const std::string& line);
   void SetPhase(Phase phase, int64_t deadline = 0);
   void Note(const std::string& text);
-  const EngineSetup& Setup() const { return setup_; }
   // An option the engine lists as its own.
   void Declare(EngineOption option) { declared_.push_back(std::move(option)); }
   // Sends the options asked for, once the engine has listed its own: those
@@ -124,7 +137,7 @@ class Engine {
     score_.reset();
   }
 
-  const GameSettings settings_;
+  GameSettings settings_;
   std::string ownName_;
   std::optional<int> score_;
 
@@ -136,7 +149,7 @@ class Engine {
 
   std::string label_;
   EngineSetup setup_;
-  DebugLog& log_;
+  DebugLog* log_;
   ChildProcess process_;
   LineBuffer lines_;
   std::string outgoing_;

@@ -12,6 +12,7 @@ namespace board {
 namespace {
 
 constexpr Color kColors[] = {Color::White, Color::Black};
+constexpr const char* kLabels[] = {"first", "second"};
 
 bool IsOwnLoss(Color side, GameOutcome::Result result) {
   return result == (side == Color::White ? GameOutcome::Result::BlackWins : GameOutcome::Result::WhiteWins);
@@ -19,13 +20,23 @@ bool IsOwnLoss(Color side, GameOutcome::Result result) {
 
 }  // namespace
 
-Referee::Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log)
+Referee::Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log,
+                 KeptEngines* kept)
     : autoflag_(options.autoflag),
       log_(log),
       clock_(white.timeControl, black.timeControl),
+      settings_{white, black},
+      engineLog_(&log),
+      kept_(kept),
       adjudicator_(options.adjudication) {
-  engines_[0] = Engine::Create("first", options.first, white, log);
-  engines_[1] = Engine::Create("second", options.second, black, log);
+  const EngineSetup* setups[] = {&options.first, &options.second};
+  for (int i = 0; i < 2; ++i) {
+    if (kept_ != nullptr && setups[i]->reuse) engines_[i] = kept_->Take(*setups[i], settings_[i].ponder);
+    renewed_[i] = engines_[i] != nullptr;
+    if (!renewed_[i]) engines_[i] = Engine::Create(kLabels[i], *setups[i], settings_[i], log);
+  }
+  // Those not asked for again have no game to wait for.
+  if (kept_ != nullptr) kept_->EndAll();
 }
 
 GameOutcome Referee::Play() {
@@ -45,9 +56,48 @@ GameOutcome Referee::Play() {
 
 std::optional<GameOutcome> Referee::StartEngines() {
   const int64_t now = SystemTime::NowMicros();
-  for (int i = 0; i < 2; ++i) gone_[i] = !engines_[i]->Launch(now);
+  for (int i = 0; i < 2; ++i) {
+    if (renewed_[i])
+      engines_[i]->Renew(kLabels[i], settings_[i], *engineLog_, now);
+    else
+      gone_[i] = !engines_[i]->Launch(now);
+  }
   launchedAt_ = SystemTime::NowMicros();
+  AwaitStartingEngines();
+  if (ReplaceSilentKeptEngines()) AwaitStartingEngines();
 
+  std::array<bool, 2> failed{};
+  for (int i = 0; i < 2; ++i)
+    failed[i] = gone_[i] || engines_[i]->Flooded() || engines_[i]->CurrentPhase() != Engine::Phase::Ready;
+  if (failed[0] && failed[1]) return GameOutcome{GameOutcome::Result::Unfinished, "Both engines failed to start"};
+  if (auto flooded = FloodedEngine()) return flooded;
+  for (Color side : kColors)
+    if (failed[Index(side)])
+      return GameOutcome::Loss(side, ColorName(side) + "'s engine failed to start",
+                               GameOutcome::Termination::Abandoned);
+  return std::nullopt;
+}
+
+bool Referee::ReplaceSilentKeptEngines() {
+  bool replaced = false;
+  for (int i = 0; i < 2; ++i) {
+    if (!renewed_[i]) continue;
+    const bool ready = !gone_[i] && !engines_[i]->Flooded() && engines_[i]->CurrentPhase() == Engine::Phase::Ready;
+    if (ready) continue;
+    log_.Line(std::string("-referee: the ") + kLabels[i] + " engine kept from the game before did not answer; " +
+              "a fresh one is started");
+    const EngineSetup setup = engines_[i]->Setup();
+    engines_[i]->Quit();
+    engines_[i]->EndProcess(0);
+    engines_[i] = Engine::Create(kLabels[i], setup, settings_[i], *engineLog_);
+    renewed_[i] = false;
+    gone_[i] = !engines_[i]->Launch(SystemTime::NowMicros());
+    replaced = true;
+  }
+  return replaced;
+}
+
+void Referee::AwaitStartingEngines() {
   auto starting = [this](int i) {
     return !gone_[i] && !engines_[i]->Flooded() && engines_[i]->CurrentPhase() == Engine::Phase::Starting;
   };
@@ -61,17 +111,6 @@ std::optional<GameOutcome> Referee::StartEngines() {
     for (int i = 0; i < 2; ++i)
       if (starting(i) && heardAt >= engines_[i]->PhaseDeadline()) engines_[i]->OnDeadline(heardAt);
   }
-
-  std::array<bool, 2> failed{};
-  for (int i = 0; i < 2; ++i)
-    failed[i] = gone_[i] || engines_[i]->Flooded() || engines_[i]->CurrentPhase() != Engine::Phase::Ready;
-  if (failed[0] && failed[1]) return GameOutcome{GameOutcome::Result::Unfinished, "Both engines failed to start"};
-  if (auto flooded = FloodedEngine()) return flooded;
-  for (Color side : kColors)
-    if (failed[Index(side)])
-      return GameOutcome::Loss(side, ColorName(side) + "'s engine failed to start",
-                               GameOutcome::Termination::Abandoned);
-  return std::nullopt;
 }
 
 std::optional<GameOutcome> Referee::PlayTurn() {
@@ -251,13 +290,22 @@ void Referee::DismissEngines(const GameOutcome& outcome) {
   for (int i = 0; i < 2; ++i) {
     if (gone_[i]) continue;
     engines_[i]->TellResult(outcome);
-    engines_[i]->Quit();
+    keep_[i] = kept_ != nullptr && engines_[i]->Setup().reuse && engines_[i]->CanPlayOn();
+    if (keep_[i])
+      keep_[i] = engines_[i]->Flush();
+    else
+      engines_[i]->Quit();
   }
   log_.Flush();
 }
 
 void Referee::EndEngines() {
-  for (auto& engine : engines_) engine->EndProcess(500);
+  for (int i = 0; i < 2; ++i) {
+    if (keep_[i])
+      kept_->Keep(std::move(engines_[i]));
+    else
+      engines_[i]->EndProcess(500);
+  }
 }
 
 }  // namespace board

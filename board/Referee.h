@@ -12,6 +12,7 @@
 #include "board/Engine.h"
 #include "board/GameOutcome.h"
 #include "board/GameRecord.h"
+#include "board/KeptEngines.h"
 
 namespace board {
 
@@ -40,8 +41,11 @@ class Referee {
 
   Referee(const BoardOptions& options, const GameSettings& settings, DebugLog& log)
       : Referee(options, settings, settings, log) {}
-  // Each engine with its own settings (time odds).
-  Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log);
+  // Each engine with its own settings (time odds). With `kept`, an engine
+  // that may be kept (/reuse) is taken from there when it was kept from a
+  // game before, and goes back there after the game when it can play on.
+  Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log,
+          KeptEngines* kept = nullptr);
 
   // The game starts from this record (a position and opening moves)
   // instead of the normal start position; its moves are book moves.
@@ -51,9 +55,11 @@ class Referee {
   }
   // Starts the engines and plays until the game ends.
   GameOutcome Play();
-  // Tells the engines still there how the game ended and asks them to quit.
+  // Tells the engines still there how the game ended and asks those that
+  // are not kept to quit.
   void DismissEngines(const GameOutcome& outcome);
-  // Gives the engines a moment to exit, then kills those that did not.
+  // Gives the engines a moment to exit, then kills those that did not; the
+  // kept ones go back to be kept.
   void EndEngines();
 
   std::string PlayerName(Color side) const { return engines_[Index(side)]->Name(); }
@@ -76,6 +82,11 @@ class Referee {
   };
 
   std::optional<GameOutcome> StartEngines();
+  // Waits until no engine is starting any more.
+  void AwaitStartingEngines();
+  // A kept engine that did not answer the new game is replaced by a fresh
+  // one; true when one was.
+  bool ReplaceSilentKeptEngines();
   std::optional<GameOutcome> PlayTurn();
   std::optional<GameOutcome> ApplyMove(Color side, const std::string& text);
   // After `side` moved and the game goes on.
@@ -99,6 +110,12 @@ class Referee {
   ChessClock clock_;
   std::array<std::unique_ptr<Engine>, 2> engines_;
   std::array<bool, 2> gone_{false, false};
+  std::array<GameSettings, 2> settings_;
+  DebugLog* engineLog_;
+  KeptEngines* kept_;
+  // The engine came from `kept_`; it goes back there after the game.
+  std::array<bool, 2> renewed_{false, false};
+  std::array<bool, 2> keep_{false, false};
   std::optional<DrawOffer> drawOffer_;
   // The ply at which the last offer was passed on to the opponent.
   int forwardedOfferAtPly_ = -1;

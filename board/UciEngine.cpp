@@ -70,6 +70,17 @@ void UciEngine::Greet(int64_t nowMicros) {
   SetPhase(Phase::Starting, nowMicros + kStartWait);
 }
 
+void UciEngine::BeginNewGame(int64_t nowMicros) {
+  startCommand_.clear();
+  positionCommand_.clear();
+  movesInCommand_ = 0;
+  expectedReply_.clear();
+  ponderingOn_.clear();
+  Send("ucinewgame");
+  Send("isready");
+  SetPhase(Phase::Starting, nowMicros + kStartWait);
+}
+
 void UciEngine::OnDeadline(int64_t) {
   Note(uciok_ ? "no readyok in time" : "no uciok in time");
   SetPhase(Phase::Failed);
@@ -78,10 +89,11 @@ void UciEngine::OnDeadline(int64_t) {
 std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64_t nowMicros) {
   if (line.starts_with("bestmove")) {
     if (staleMoves_ > 0) {
-      // The answer to a stopped ponder search: not a move of this turn.
+      // The answer to a stopped search: not a move of this turn.
       --staleMoves_;
       return std::nullopt;
     }
+    searching_ = false;
     expectedReply_ = WordAfter(line, "ponder");
     return EngineMessage{EngineMessage::Kind::Move, WordAfter(line, "bestmove")};
   }
@@ -170,6 +182,7 @@ void UciEngine::StartThinking(const GameRecord& game, const ChessClock& clock, C
   }
   Send(PositionCommand(game));
   Send("go" + SearchLimits(clock, own));
+  searching_ = true;
 }
 
 void UciEngine::StartPondering(const GameRecord& game, const ChessClock& clock, Color own) {
@@ -182,12 +195,16 @@ void UciEngine::StartPondering(const GameRecord& game, const ChessClock& clock, 
   const std::string position = PositionCommand(game);
   Send(position + (movesInCommand_ == 0 ? " moves " : " ") + ponderingOn_);
   Send("go ponder" + SearchLimits(clock, own));
+  searching_ = true;
 }
 
 void UciEngine::TellResult(const GameOutcome&) {
   // A search still running (its opponent crashed or resigned, or it
-  // ponders) is ended.
+  // ponders) is ended; its bestmove, should the engine play on in a next
+  // game, is not a move of that game.
   Send("stop");
+  if (searching_) ++staleMoves_;
+  searching_ = false;
 }
 
 }  // namespace board

@@ -19,6 +19,7 @@ class UciEngine : public Engine {
 
  protected:
   void Greet(int64_t nowMicros) override;
+  void BeginNewGame(int64_t nowMicros) override;
   std::optional<EngineMessage> Interpret(const std::string& line, int64_t nowMicros) override;
   void SendOption(const EngineOption& option, const std::string& value) override;
 
@@ -37,7 +38,8 @@ class UciEngine : public Engine {
   size_t movesInCommand_ = 0;
   std::string expectedReply_;  // the Y of its last "bestmove X ponder Y"
   std::string ponderingOn_;    // the move it thinks about now, if any
-  int staleMoves_ = 0;         // stopped ponder searches whose bestmove is still to come
+  int staleMoves_ = 0;         // stopped searches whose bestmove is still to come
+  bool searching_ = false;     // a "go" is not yet answered
 };
 
 }  // namespace board

@@ -1,11 +1,12 @@
-// quorvix-board: the headless referee Quorvix starts once per game.
+// quorvix-board: the headless referee Quorvix starts for a game (or, with
+// engines kept between games, for a series of games).
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "board/BoardRun.h"
+#include "board/BoardSeries.h"
 #include "board/CommandLine.h"
 #include "board/GameViewer.h"
 #include "board/SignalSetup.h"
@@ -19,14 +20,12 @@ int main(int argc, char** argv) {
     std::cout << board::CommandLine::Usage();
     return 2;
   }
-  board::BoardOptions options = board::CommandLine::Parse(args);
+  const board::BoardOptions options = board::CommandLine::Parse(args);
   if (options.viewOnly) return board::GameViewer::Show(options.files, std::cout);
   board::SignalSetup::IgnoreBrokenPipes();
   board::SignalSetup::IgnoreFileSizeLimit();
   board::SignalSetup::EndChildrenOnTermination();
-  board::BoardRun run(std::move(options), args);
-  const int status = run.Execute();
   // bench/game-turnaround.sh asks for the moments of every game.
-  if (const char* times = std::getenv("QUORVIX_BOARD_TIMES")) run.AppendTimes(times, startedAt);
-  return status;
+  board::BoardSeries series(std::cin, std::getenv("QUORVIX_BOARD_TIMES"));
+  return series.Play(args, startedAt);
 }

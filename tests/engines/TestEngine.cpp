@@ -13,7 +13,10 @@
 //          (reads nothing more once it is offered a draw), fds (names
 //          every descriptor it was started with beyond the standard three),
 //          moveresign (resigns right after its third move), ponder (UCI:
-//          names the reply it expects and thinks about it when asked)
+//          names the reply it expects and thinks about it when asked),
+//          onegame (CECP; exits once told the result of its first game)
+// At each new game ("new", "ucinewgame") it says which game of its life it
+// is ("telluser game N", "info string game N").
 //   SEED   seed of the random choices (default 1)
 //   SCRIPT comma-separated coordinate moves to play first, e.g. f2f3,g2g4
 //          ("-" for none)
@@ -87,6 +90,9 @@ class TestEngine {
       game_ = GameRecord();
       forced_ = false;
       engineIsWhite_ = false;
+      Say("telluser game " + std::to_string(++gamesBegun_));
+    } else if (command == "result" && mode_ == "onegame") {
+      std::exit(0);
     } else if (command == "force") {
       forced_ = true;
     } else if (command == "post") {
@@ -134,6 +140,8 @@ class TestEngine {
       std::string rest;
       std::getline(in, rest);
       Say("set" + rest);
+    } else if (command == "ucinewgame") {
+      Say("info string game " + std::to_string(++gamesBegun_));
     } else if (command == "isready") {
       Say("readyok");
     } else if (command == "position") {
@@ -286,6 +294,7 @@ class TestEngine {
   bool hanging_ = false;
   bool pondering_ = false;
   int movesMade_ = 0;
+  int gamesBegun_ = 0;
 };
 
 std::vector<std::string> SplitScript(const std::string& text) {
