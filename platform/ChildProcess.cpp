@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ int OpenExitDescriptor(pid_t pid) {
 }  // namespace
 
 ChildProcess::~ChildProcess() {
+  CloseInput();
   if (exitFd_ >= 0) close(exitFd_);
   if (pid_ > 0 && adoptedStamp_.empty() && !HasEnded()) {
     std::lock_guard<std::mutex> lock(orphansMutex);
@@ -57,21 +59,24 @@ ChildProcess::~ChildProcess() {
   }
 }
 
-bool ChildProcess::Start(const std::string& commandLine, const std::string& workDir) {
+bool ChildProcess::Start(const std::string& commandLine, const std::string& workDir, bool withInput) {
   ReapOrphans();
   // Only the program's own output streams: flushing every stream would wait
   // for the lock of stdin, which the console holds while it waits for a line.
   std::fflush(stdout);
   std::fflush(stderr);
+  int channel[2] = {-1, -1};
+  if (withInput && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) return false;
   // Spawned rather than forked, so the program is not copied for a moment
   // only to be replaced. Nothing of ours reaches the child but /dev/null as
-  // its standard descriptors: not the log files.
+  // its standard descriptors (or its input channel): not the log files.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDWR, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+  if (withInput) posix_spawn_file_actions_adddup2(&actions, channel[1], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  if (!withInput) posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDIN_FILENO);
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -80,16 +85,48 @@ bool ChildProcess::Start(const std::string& commandLine, const std::string& work
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
-  const std::string line = Process::ExecLine(commandLine);
-  char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(line.c_str()), nullptr};
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  int failed = -1;
+  // A plain command needs no shell to start it: one program start less.
+  // Should the program not start, the shell runs the line as always (and
+  // says why on the standard error).
+  if (const std::optional<std::vector<std::string>> words = Process::PlainWords(commandLine)) {
+    std::vector<char*> argv;
+    for (const std::string& word : *words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  }
+  if (failed != 0) {
+    const std::string line = Process::ExecLine(commandLine);
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(line.c_str()), nullptr};
+    failed = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (failed != 0) return false;
+  if (withInput) close(channel[1]);
+  if (failed != 0) {
+    if (withInput) close(channel[0]);
+    return false;
+  }
   pid_ = pid;
   exitFd_ = OpenExitDescriptor(pid);
+  if (withInput) input_ = channel[0];
   return true;
+}
+
+bool ChildProcess::SendLine(const std::string& line) {
+  if (input_ < 0) return false;
+  const std::string text = line + "\n";
+  ssize_t written;
+  do {
+    written = send(input_, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  } while (written < 0 && errno == EINTR);
+  return written == static_cast<ssize_t>(text.size());
+}
+
+void ChildProcess::CloseInput() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
 }
 
 std::string ChildProcess::StartStamp(pid_t pid) {

@@ -6,7 +6,8 @@
 // A program started as our own child (a line through /bin/sh -c, or a
 // program with its arguments and no shell), so that we learn when it ends.
 // It runs in a session of its own with its standard input and output on
-// /dev/null. Ending or destroying the object never kills it.
+// /dev/null, or its input on a channel we write lines to. Ending or
+// destroying the object never kills it.
 class ChildProcess {
  public:
   ChildProcess() = default;
@@ -14,9 +15,18 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Starts the line in `workDir` (the current directory when empty). False
-  // when no process could be made.
-  bool Start(const std::string& commandLine, const std::string& workDir);
+  // Starts the line in `workDir` (the current directory when empty). A line
+  // that is one plain command is started without a shell between. With
+  // `withInput` its standard input is a channel for SendLine; it sees its
+  // input end when CloseInput is called or we exit. False when no process
+  // could be made.
+  bool Start(const std::string& commandLine, const std::string& workDir, bool withInput = false);
+  // Writes one line to the child's input without waiting; false when the
+  // child has no input channel, is gone or does not take the whole line now.
+  bool SendLine(const std::string& line);
+  bool HasInput() const { return input_ >= 0; }
+  // Closes the child's input: it reads its end.
+  void CloseInput();
   // Starts the program (the first argument, looked up in PATH when it holds
   // no '/') with the arguments, no shell between, in `workDir`, its standard
   // error appended to `errorFile` (/dev/null when empty). False when no
@@ -52,6 +62,9 @@ class ChildProcess {
   // Set for an adopted process: it ends when its stamp goes.
   std::string adoptedStamp_;
   int exitFd_ = -1;
+  // Our end of the child's input channel (a socket, so that writing to a
+  // child that is gone fails instead of raising SIGPIPE).
+  int input_ = -1;
   bool ended_ = false;
   int exitStatus_ = -1;
 };

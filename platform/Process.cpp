@@ -72,6 +72,44 @@ std::string ExecLine(const std::string& commandLine) {
   return "exec " + commandLine;
 }
 
+std::optional<std::vector<std::string>> PlainWords(const std::string& commandLine) {
+  const auto plain = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("_./:=,+@%-", c) != nullptr);
+  };
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (size_t i = 0; i < commandLine.size(); ++i) {
+    const char c = commandLine[i];
+    if (c == ' ' || c == '\t') {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else if (c == '\'' || c == '"') {
+      // Single quotes keep everything; double quotes everything but what
+      // would be expanded or escaped, which is left to the shell.
+      const size_t close = commandLine.find(c, i + 1);
+      if (close == std::string::npos) return std::nullopt;
+      const std::string quoted = commandLine.substr(i + 1, close - i - 1);
+      if (c == '"' && quoted.find_first_of("$`\\!") != std::string::npos) return std::nullopt;
+      word += quoted;
+      inWord = true;
+      i = close;
+    } else if (plain(c)) {
+      word += c;
+      inWord = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  // A program found without a search, and no assignment before it.
+  if (words.empty() || words[0].find('/') == std::string::npos) return std::nullopt;
+  const size_t firstEnd = commandLine.find_first_of(" \t", commandLine.find_first_not_of(" \t"));
+  if (commandLine.substr(0, firstEnd).find('=') != std::string::npos) return std::nullopt;
+  return words;
+}
+
 void CloseInheritedDescriptors() {
   if (close_range(3, ~0u, 0) == 0) return;
   const long last = sysconf(_SC_OPEN_MAX);

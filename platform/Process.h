@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ std::string ShellWord(const std::string& value);
 // program instead of waiting for it: "exec " before a line that is one
 // simple command; any other line as it is.
 std::string ExecLine(const std::string& commandLine);
+
+// The words of the line when it is one simple command that /bin/sh would
+// run with exactly these words and do nothing else: a program named by a
+// path (holding a '/'), then words of plain characters, blanks between them,
+// and quotes with nothing in them the shell would expand. Nothing for any
+// other line; the shell runs that.
+std::optional<std::vector<std::string>> PlainWords(const std::string& commandLine);
 
 // For a child between fork and exec: closes every descriptor but the
 // standard three, so that no program we start holds our files (the log)
