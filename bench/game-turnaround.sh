@@ -5,21 +5,28 @@
 # between one game's last move and the next game's first, per game (median
 # and mean, milliseconds). The engines' own time (starting up, thinking) is
 # shown but not counted. The board reports the moments of each game through
-# QUORVIX_BOARD_TIMES.
+# QUORVIX_BOARD_TIMES. With MODE "kept" the players keep their engines
+# (KeepEngine on): one board plays all games with the same two engines, and
+# the Runner hands it each next game.
 #   Runner         from one board's exit to the next board's start (collecting
-#                  the result, the tables, starting the run line through sh)
+#                  the result, the tables, starting the board); with kept
+#                  engines from the end of one game to the next game's
+#                  arrival at the board
 #   board start    from the board's start until both engines are started
+#                  (kept engines: told of the new game)
 #   board in game  the board's own time between the engines' answers
 #   game end       telling the engines, writing the game file and the end line
 #   engines end    from the end line until both engines have exited
 # Goal: a fixed cost of at most 4 ms a game.
 #
-# Usage: bench/game-turnaround.sh [GAMES] [BUILD_DIR]   (default: 150 build)
+# Usage: bench/game-turnaround.sh [GAMES] [BUILD_DIR] [MODE]
+#        (default: 150 build fresh; MODE fresh or kept)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 games=${1:-150}
 build=${2:-build}
+mode=${3:-fresh}
 engine="$root/$build/tests/board/quorvix-test-engine"
 for program in "$build/quorvix" "$build/quorvix-board" "$engine"; do
   [ -x "$program" ] || { echo "missing $program (build quorvix, quorvix-board, quorvix-test-engine)" >&2; exit 1; }
@@ -29,7 +36,9 @@ work=$(mktemp -d /tmp/quorvix-turnaround-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$build/quorvix" "$build/quorvix-board" "$work/"
 player() {  # name init-string
-  printf 'PLAYER\nName:\n%s\nProgramExe:\n%s\nInitString:\n%s\nDir:\n\nEND_PLAYER\n\n' "$1" "$engine" "$2"
+  printf 'PLAYER\nName:\n%s\nProgramExe:\n%s\nInitString:\n%s\nDir:\n\n' "$1" "$engine" "$2"
+  [ "$mode" = kept ] && printf 'KeepEngine:\non\n'
+  printf 'END_PLAYER\n\n'
 }
 { echo PLAYER_FILE; player Alpha "cecp 1"; player Beta "cecp 2"; } > "$work/engines.plr"
 {
@@ -59,7 +68,7 @@ export QUORVIX_BOARD_TIMES="$work/times.txt"
 (cd "$work" && ./quorvix bench.tcf > output.txt 2>&1 || true)
 played=$(grep -c 'Game [0-9]*: .* : ' "$work/output.txt" || true)
 
-echo "Game turnaround ($(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)); $played games of 4 plies"
+echo "Game turnaround, $mode engines ($(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)); $played games of 4 plies"
 # Fields: start launched ready decided waited written ended (microseconds).
 sort -n "$work/times.txt" | awk '
   function median(a, n,   i, j, t) {

@@ -4,10 +4,12 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Output.h"
+#include "platform/Process.h"
 #include "running/BoardRecord.h"
 #include "running/EngineFailure.h"
 #include "running/GameLauncher.h"
@@ -165,6 +167,8 @@ void Runner::Loop() {
   // outlives the program; what is left of local boards is ended as told.
   CancelClusterGames();
   if (endBoardsOnQuit_.load()) EndBoardsInPlay();
+  // Boards waiting for a next game end with their engines.
+  keptBoards_.EndAll();
   // Games left behind stay SPOOLED and may be picked again (a board still
   // playing one is waited for by the next run).
   Lock lock(tourney_.Mutex());
@@ -198,6 +202,11 @@ int64_t Runner::Pass() {
     nextTryAt_ = 0;
     searchedForLeftBoards_.clear();
   }
+  keptBoards_.Reap();
+  if (!running_.load() || noNewGames_.load())
+    keptBoards_.EndFrom(0);
+  else
+    keptBoards_.EndFrom(Concurrency());
   int64_t next = kNever;
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i) next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(Now());
@@ -283,6 +292,10 @@ int64_t Runner::StartGames(int64_t now) {
     }
     std::unique_ptr<RunningGame> game = TakeNextGame(slot, concurrency);
     if (!game) {
+      // Boards kept for a next game end once no game in play can lead to one.
+      const bool playing = std::any_of(games_.begin(), games_.end(),
+                                       [](const auto& g) { return g->stage != RunningGame::Stage::Closing; });
+      if (!playing) keptBoards_.EndFrom(0);
       nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kNothingToPlay);
       return nextTryAt_;
     }
@@ -471,7 +484,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
     if (!runFile.flush())
       context_.output.Print("Can't write the run file '%s'; starting the game directly.\n", kRunFile);
   }
-  if (GameLauncher::Start(game, BoardLine(game))) {
+  if (LaunchBoard(game)) {
     // For a later run, should this one end while the board still plays.
     BoardRecord record;
     record.pid = game.board->Pid();
@@ -485,6 +498,29 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
   game.deadline = now + game.allowedMs;
   game.watchFrom = now + RunnerTiming::Scaled(startWait);
   game.stage = RunningGame::Stage::Start;
+}
+
+bool Runner::LaunchBoard(RunningGame& game) {
+  const std::string line = BoardLine(game);
+  const std::optional<std::vector<std::string>> words =
+      game.launcher == GameLauncher::Kind::Local ? Process::PlainWords(line) : std::nullopt;
+  game.boardPlaysOn = words && KeptBoards::KeepsEngine(*words);
+  if (!game.boardPlaysOn) {
+    keptBoards_.EndFor(game.slot);
+    return GameLauncher::Start(game, line);
+  }
+  game.boardProgram = words->front();
+  if (std::unique_ptr<ChildProcess> kept = keptBoards_.Take(game.slot, game.boardDir, game.boardProgram)) {
+    // The board reads the game's options as one line.
+    const std::vector<std::string> options(words->begin() + 1, words->end());
+    if (kept->SendLine(GameLauncher::ShellLine(options))) {
+      game.board = std::move(kept);
+      game.handedToKeptBoard = true;
+      return true;
+    }
+    keptBoards_.Retire(std::move(kept));
+  }
+  return game.board->Start(line, game.boardDir, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -543,6 +579,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
       }
       return game.endedForTime ? kNever : game.deadline;
     }
+    if (TakeBackFromEndedKeptBoard(game)) return kNever;
     // A launcher may end between the first look of this pass and this one.
     if (LaunchFailed(game)) {
       RetryAfterLaunchFailure(game, now);
@@ -569,6 +606,22 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
   context_.output.Print("Game %d: the board ended without an end-of-game line.\n", game.number);
   FinishGame(game, now);
   return kNever;
+}
+
+bool Runner::TakeBackFromEndedKeptBoard(RunningGame& game) {
+  if (!game.handedToKeptBoard || game.debugFileSeen || Files::Exists(game.GameFile())) return false;
+  context_.output.Print(
+      "Game %d: the board kept from the game before ended before it began the game; it is "
+      "started again.\n",
+      game.number);
+  {
+    Lock lock(tourney_.Mutex());
+    tourney_.SetInPlay(game.number, false);
+    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
+  }
+  Files::Remove(game.InBoardDir(kRunFile));
+  game.stage = RunningGame::Stage::Closing;
+  return true;
 }
 
 bool Runner::Panic(RunningGame& game) {
@@ -710,13 +763,28 @@ void Runner::CloseGame(RunningGame& game, int64_t now) {
   slotFreeAt_[game.slot] = now + RunnerTiming::Scaled(endWait);
 }
 
+bool Runner::KeepBoardForNextGame(RunningGame& game) {
+  if (!game.boardPlaysOn || !game.board->HasInput()) return false;
+  // Its game is over and it waits for the next: kept while games are to be
+  // started in its place, else told to end (its place is free once it has).
+  const bool wanted = running_.load() && !noNewGames_.load() && !QuitRequested() && !game.endedForTime &&
+                      game.slot >= 0 && game.slot < Concurrency();
+  if (!wanted) {
+    game.board->CloseInput();
+    return false;
+  }
+  keptBoards_.Keep(game.slot, game.boardDir, game.boardProgram, std::move(game.board));
+  game.board = std::make_unique<ChildProcess>();
+  return true;
+}
+
 void Runner::ReleaseClosedGames(int64_t now) {
   // A place is free again only once its board has ended: no game starts
   // while the board of the one before still runs.
   games_.erase(std::remove_if(games_.begin(), games_.end(),
                               [&](const auto& game) {
                                 if (game->stage != RunningGame::Stage::Closing) return false;
-                                if (!game->BoardHasEnded()) return false;
+                                if (!game->BoardHasEnded() && !KeepBoardForNextGame(*game)) return false;
                                 BoardRecord::Remove(game->boardDir);
                                 if (game->slot < 0) return true;
                                 if (slotFreeAt_.size() <= static_cast<size_t>(game->slot))

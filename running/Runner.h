@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/EventWaiter.h"
+#include "running/KeptBoards.h"
 #include "running/ResultCollector.h"
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
@@ -129,6 +130,15 @@ class Runner {
   std::string BoardLine(const RunningGame& game) const;
   void PrintStartBanner(const RunningGame& game) const;
   void StartGame(RunningGame& game, int64_t now);
+  // Starts the game's board, or hands the game to the board kept for its
+  // place; false when no board could be started.
+  bool LaunchBoard(RunningGame& game);
+  // A game handed to a kept board that ended before it began the game is
+  // taken back, to be started again; true when it was.
+  bool TakeBackFromEndedKeptBoard(RunningGame& game);
+  // A closed game's board that plays on is kept for the next game of its
+  // place, or told to end; true when it was kept (its place is free).
+  bool KeepBoardForNextGame(RunningGame& game);
 
   // Moves the game on; returns when it wants the next look (0: no deadline).
   int64_t Advance(RunningGame& game, int64_t now);
@@ -186,6 +196,7 @@ class Runner {
   // Runner thread state, kept from pass to pass.
   int retryCountdown_ = 0;
   GameList games_;
+  KeptBoards keptBoards_;
   // Per place: when the end wait after its last game is over.
   std::vector<int64_t> slotFreeAt_;
   int64_t nextTryAt_ = 0;

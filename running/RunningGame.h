@@ -60,6 +60,13 @@ struct RunningGame {
   // Runner then sleeps on the board's exit even when the board ends between
   // the look and the sleep, which would otherwise wait out the interval.
   bool boardRanAtLook = true;
+  // The board plays on after this game (its line keeps an engine): it reads
+  // its next game from its input.
+  bool boardPlaysOn = false;
+  std::string boardProgram;
+  // The game was handed to a board kept from the game before; should that
+  // board end before it began the game, the game is started again.
+  bool handedToKeptBoard = false;
 
   std::string InFilesDir(const std::string& name) const { return filesDir + name; }
   std::string InBoardDir(const std::string& name) const { return boardDir + name; }

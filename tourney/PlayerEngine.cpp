@@ -1,8 +1,10 @@
 #include "tourney/PlayerEngine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Process.h"
 #include "tourney/Tourney.h"
@@ -23,6 +25,15 @@ bool ReadsAsNumber(const std::string& text, bool whole, double& value) {
   value = std::strtod(text.c_str(), &end);
   if (*end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0 || value > 1e9) return false;
   return !whole || value == std::floor(value);
+}
+
+// On, off, or neither (nothing).
+std::optional<bool> SwitchValue(const std::string& text) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "on" || lower == "yes" || lower == "true" || lower == "1") return true;
+  if (lower == "off" || lower == "no" || lower == "false" || lower == "0") return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,6 +58,8 @@ const std::string& PlayerEngine::Value(Field field) const {
       return Nodes;
     case Field::Depth:
       return Depth;
+    case Field::Keep:
+      return Keep;
   }
   return Options;
 }
@@ -67,6 +80,8 @@ const char* PlayerEngine::Key(Field field) {
       return "Nodes";
     case Field::Depth:
       return "Depth";
+    case Field::Keep:
+      return "KeepEngine";
   }
   return "";
 }
@@ -84,6 +99,11 @@ bool PlayerEngine::Fits(Field field, const std::string& value, std::string& why)
     }
     return true;
   }
+  if (field == Field::Keep) {
+    if (SwitchValue(value)) return true;
+    why = "on or off is needed";
+    return false;
+  }
   double number = 0;
   if (ReadsAsNumber(value, IsWhole(field), number)) return true;
   why = IsWhole(field) ? "a whole number from 0 is needed" : "a number of seconds from 0 is needed";
@@ -95,6 +115,8 @@ bool PlayerEngine::IsEmpty() const {
     if (!Value(field).empty()) return false;
   return true;
 }
+
+bool PlayerEngine::KeepsEngine() const { return SwitchValue(Keep).value_or(false); }
 
 void PlayerEngine::FillFrom(const PlayerEngine& other) {
   for (Field field : kFields)
@@ -115,5 +137,6 @@ std::string PlayerEngine::BoardOptions(char engine) const {
     options += "/" + e + "st " + SecondsText(std::strtod(MoveTime.c_str(), nullptr)) + " ";
   if (fits(Field::Nodes, Nodes)) options += "/" + e + "nodes " + Nodes + " ";
   if (fits(Field::Depth, Depth)) options += "/" + e + "depth " + Depth + " ";
+  if (KeepsEngine()) options += engine == 'f' ? "/reuse " : "/reuse2 ";
   return options;
 }

@@ -13,20 +13,25 @@ struct PlayerEngine {
   std::string MoveTime;  // seconds per move
   std::string Nodes;     // nodes per search
   std::string Depth;     // plies per search
+  // "on": the engine stays alive from one game of its board to the next
+  // (a board plays on while one of its engines is kept).
+  std::string Keep;
 
-  enum class Field { Options, Time, Inc, Mps, MoveTime, Nodes, Depth };
-  static constexpr Field kFields[] = {Field::Options,  Field::Time,  Field::Inc,  Field::Mps,
-                                      Field::MoveTime, Field::Nodes, Field::Depth};
+  enum class Field { Options, Time, Inc, Mps, MoveTime, Nodes, Depth, Keep };
+  static constexpr Field kFields[] = {Field::Options,  Field::Time,  Field::Inc,   Field::Mps,
+                                      Field::MoveTime, Field::Nodes, Field::Depth, Field::Keep};
 
   std::string& Value(Field field);
   const std::string& Value(Field field) const;
   // The key of the player file ("EngineOptions", "Time", ...).
   static const char* Key(Field field);
   // Empty, or what the field takes: one line of text for the options, a
-  // number from 0 for the times (whole for Mps, Nodes and Depth). `why`
-  // says what is wrong otherwise.
+  // number from 0 for the times (whole for Mps, Nodes and Depth), on or off
+  // for Keep. `why` says what is wrong otherwise.
   static bool Fits(Field field, const std::string& value, std::string& why);
   bool IsEmpty() const;
+  // Keep is on ("on", "yes", "true" or "1", in any case).
+  bool KeepsEngine() const;
   // A second definition of the player fills what the first left empty.
   void FillFrom(const PlayerEngine& other);
 

@@ -50,12 +50,17 @@ TEST_F(PlayerFileTest, EngineSettingsFollowTheOtherKeysOnlyWhereSet) {
   engine.Options = "Hash=16,Skill Level=5";
   engine.Time = "1.5";
   engine.Depth = "12";
+  engine.Keep = "on";
   list.SetEngine("SF", engine);
   ASSERT_TRUE(list.WritePlayers(dir.File("p.ini")));
   const std::string text = dir.Read("p.ini");
-  EXPECT_NE(text.find("Dir:\n\nEngineOptions:\nHash=16,Skill Level=5\nTime:\n1.5\nDepth:\n12\nEND_PLAYER\n"),
+  EXPECT_NE(text.find("Dir:\n\nEngineOptions:\nHash=16,Skill Level=5\nTime:\n1.5\nDepth:\n12\nKeepEngine:\non\n"
+                      "END_PLAYER\n"),
             std::string::npos)
       << text;
+  // The board keeps the engine after its game, whichever colour it played.
+  EXPECT_EQ(engine.BoardOptions('f'), "\"/fOptions=Hash=16,Skill Level=5\" /ftc 0:1.5 /fdepth 12 /reuse ");
+  EXPECT_EQ(engine.BoardOptions('s'), "\"/sOptions=Hash=16,Skill Level=5\" /stc 0:1.5 /sdepth 12 /reuse2 ");
   // A player without them is written as before.
   EXPECT_NE(text.find("Name:\nOld\n"), std::string::npos);
   EXPECT_NE(text.find("InitString:\n\nDir:\n\nEND_PLAYER\n"), std::string::npos);
@@ -66,13 +71,17 @@ TEST_F(PlayerFileTest, EngineSettingsFollowTheOtherKeysOnlyWhereSet) {
   EXPECT_EQ(copy.Players[0]->Engine.Options, "Hash=16,Skill Level=5");
   EXPECT_EQ(copy.Players[0]->Engine.Time, "1.5");
   EXPECT_EQ(copy.Players[0]->Engine.Depth, "12");
+  EXPECT_TRUE(copy.Players[0]->Engine.KeepsEngine());
   EXPECT_TRUE(copy.Players[1]->Engine.IsEmpty());
 
   // Values that do not fit are said and left out; the rest of the record reads.
-  dir.Write("bad.ini", "PLAYER_FILE\nPLAYER\nName:\nB\nProgramExe:\nb\nInc:\nfast\nMps:\n40\nEND_PLAYER\n");
+  dir.Write("bad.ini",
+            "PLAYER_FILE\nPLAYER\nName:\nB\nProgramExe:\nb\nInc:\nfast\nMps:\n40\nKeepEngine:\nmaybe\nEND_PLAYER\n");
   PlayerList bad(tourney);
   EXPECT_EQ(Printed([&] { bad.ReadPlayers(dir.File("bad.ini")); }),
-            "Inc 'fast' not used: a number of seconds from 0 is needed.\nPlayer B created.\n");
+            "Inc 'fast' not used: a number of seconds from 0 is needed.\n"
+            "KeepEngine 'maybe' not used: on or off is needed.\nPlayer B created.\n");
+  EXPECT_FALSE(bad.Players[0]->Engine.KeepsEngine());
   EXPECT_EQ(bad.Players[0]->Engine.Mps, "40");
   EXPECT_EQ(bad.Players[0]->Engine.Inc, "");
 }
