@@ -5,8 +5,8 @@
 # (KeepEngine on). For each it prints the wall time, the CPU time of the
 # whole run (the program, its boards and the engines), how many engines were
 # started, and the games lost on time. With LOAD=N, N busy loops run beside
-# it. The debug files of the games lost on time are kept in KEEP_DIR (when
-# set), so that the engines' traffic can be read.
+# it. With KEEP_DIR set, every game's debug file (the engines' traffic), the
+# tourney's PGN file and the engines' start times are kept there.
 #
 # Usage: bench/engine-reuse.sh [GAMES] [BUILD_DIR] [MODES]
 #        (default: 40 build "fresh kept")
@@ -34,10 +34,11 @@ for ((i = 0; i < load; i++)); do
   loaders+=($!)
 done
 
-# Counts the engines started: every start goes through this wrapper.
+# Counts the engines started, and notes when: every start goes through
+# this wrapper.
 cat > "$work/stockfish" <<EOF
-#!/bin/sh
-echo x >> "$work/starts"
+#!/bin/bash
+echo "\$EPOCHREALTIME" >> "$work/starts"
 exec $stockfish "\$@"
 EOF
 chmod +x "$work/stockfish"
@@ -62,7 +63,7 @@ set WinboardPath "$dir/quorvix-board"
 set Concurrency 2
 set GameStartWait 0
 set GameEndWait 0
-set SaveDebugFiles 0
+set SaveDebugFiles always
 readplayers engines.plr
 set Type r
 set SubRounds $games
@@ -86,19 +87,23 @@ EOF
   local cpu
   cpu=$( { TIMEFORMAT='%U %S'; time (cd "$dir" && ./quorvix bench.tcf > output.txt 2>&1 || true); } 2>&1 )
   end=$EPOCHREALTIME
-  local played forfeits starts
+  local played forfeits starts plies
   played=$(grep -c '^\[Result ' "$dir/default.pgn" || true)
   forfeits=$(grep -c '^\[Termination "time forfeit"\]' "$dir/default.pgn" || true)
   starts=$(wc -l < "$work/starts")
+  # Every move an engine chose carries a comment.
+  plies=$(grep -o '{[-+0-9M.]*/[0-9]* [0-9.]*s}' "$dir/default.pgn" | wc -l)
   awk -v mode="$1" -v played="$played" -v wall="$(echo "$end - $start" | bc)" -v cpu="$cpu" \
-      -v starts="$starts" -v forfeits="$forfeits" 'BEGIN {
+      -v starts="$starts" -v forfeits="$forfeits" -v plies="$plies" 'BEGIN {
     split(cpu, c, " ")
-    printf "  %-6s %3d games  wall %6.1f s  CPU %6.1f s  engine starts %3d  lost on time %d\n",
-           mode, played, wall, c[1] + c[2], starts, forfeits
+    printf "  %-6s %3d games %5d plies  wall %6.1f s  CPU %6.1f s (%4.1f ms a ply)  engine starts %3d  lost on time %d\n",
+           mode, played, plies, wall, c[1] + c[2], (c[1] + c[2]) * 1000 / plies, starts, forfeits
   }'
-  if [ -n "${KEEP_DIR:-}" ] && [ "$forfeits" -gt 0 ]; then
+  if [ -n "${KEEP_DIR:-}" ]; then
+    # Each game's debug file (its last write is the game's end) and when
+    # each engine started, to see what ran beside a game lost on time.
     mkdir -p "$KEEP_DIR/$1"
-    cp "$dir"/g*.debug "$dir/default.pgn" "$KEEP_DIR/$1/" 2>/dev/null || true
+    cp -p "$dir"/g*.debug "$dir/default.pgn" "$work/starts" "$KEEP_DIR/$1/" 2>/dev/null || true
   fi
 }
 

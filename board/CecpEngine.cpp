@@ -173,6 +173,8 @@ std::optional<EngineMessage> CecpEngine::Interpret(const std::string& line, int6
     return std::nullopt;
   }
   if (auto thinking = ReadThinking(line)) {
+    // Thinking of the game before (an engine kept for this one) does not count.
+    if (CurrentPhase() != Phase::Ready) return std::nullopt;
     // Scores beyond a mate's are an engine's own markings of mates.
     score_ = static_cast<int>(std::clamp<long>(thinking->score, -Adjudicator::kMateScore, Adjudicator::kMateScore));
     const long size = std::labs(thinking->score);

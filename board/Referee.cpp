@@ -130,7 +130,7 @@ std::optional<GameOutcome> Referee::PlayTurn() {
     pending_.clear();
     int64_t heardAt = start;
     if (heard.empty() && !Listen(deadline, heard, heardAt)) {
-      if (autoflag_) return TimeForfeit(side);
+      if (autoflag_) return TimeForfeit(side, heardAt - start);
       return GameOutcome::Loss(side, ColorName(side) + "'s engine does not move", GameOutcome::Termination::Abandoned);
     }
     for (size_t k = 0; k < heard.size(); ++k) {
@@ -138,7 +138,7 @@ std::optional<GameOutcome> Referee::PlayTurn() {
       if (h.from == side && h.message.kind == EngineMessage::Kind::Move) {
         pending_.assign(heard.begin() + static_cast<long>(k) + 1, heard.end());
         const int64_t used = heardAt - start;
-        if (autoflag_ && used > clock_.RemainingMicros(side) + kFlagMarginMicros) return TimeForfeit(side);
+        if (autoflag_ && used > clock_.RemainingMicros(side) + kFlagMarginMicros) return TimeForfeit(side, used);
         clock_.Charge(side, used);
         const int pliesBefore = game_.Plies();
         const std::optional<GameOutcome> outcome = ApplyMove(side, h.message.text);
@@ -241,7 +241,11 @@ std::optional<GameOutcome> Referee::LostEngine() const {
   return std::nullopt;
 }
 
-GameOutcome Referee::TimeForfeit(Color side) const {
+GameOutcome Referee::TimeForfeit(Color side, int64_t usedMicros) const {
+  // How far past its time it was, for whoever looks into a loss on time.
+  log_.Line("-referee: " + ColorName(side) + " used " + std::to_string(usedMicros / 1000) + " ms with " +
+            std::to_string(clock_.RemainingMicros(side) / 1000) + " ms left (and " +
+            std::to_string(kFlagMarginMicros / 1000) + " ms of grace)");
   const Color opponent = Opposite(side);
   if (!RuleJudge::CanMate(game_.Current(), opponent))
     return GameOutcome::Drawn(ColorName(side) + " ran out of time and " + ColorName(opponent) + " cannot mate",

@@ -97,7 +97,8 @@ class Referee {
   // An engine that sent more than it may in one game loses.
   std::optional<GameOutcome> FloodedEngine() const;
   std::optional<GameOutcome> LostEngine() const;
-  GameOutcome TimeForfeit(Color side) const;
+  // `side` used `usedMicros` on its move (or waited that long without one).
+  GameOutcome TimeForfeit(Color side, int64_t usedMicros) const;
   // Sends what is queued, logs, then waits for output until `deadline`.
   // False when the deadline passed with nothing heard; `heardAt` is when
   // the wait ended.

@@ -98,7 +98,9 @@ std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64
     return EngineMessage{EngineMessage::Kind::Move, WordAfter(line, "bestmove")};
   }
   if (line.starts_with("info ")) {
-    if (!line.starts_with("info string")) ReadInfo(line);
+    // What a search stopped at the end of the game before reports is not
+    // this game's.
+    if (!line.starts_with("info string") && CurrentPhase() == Phase::Ready) ReadInfo(line);
   } else if (line.starts_with("option ") && !uciok_) {
     if (auto option = EngineOption::FromUci(line)) Declare(std::move(*option));
   } else if (line.starts_with("id name ")) {
