@@ -1,5 +1,7 @@
 #include "board/ChessClock.h"
 
+#include <algorithm>
+
 namespace board {
 
 ChessClock::ChessClock(const TimeControl& white, const TimeControl& black) : controls_{white, black} {
@@ -22,7 +24,10 @@ void ChessClock::Charge(Color side, int64_t usedMicros) {
     remaining_[i] = control.moveTimeMs * 1000;
     return;
   }
-  remaining_[i] -= usedMicros;
+  // A move the referee accepted a little past zero (its grace covers the
+  // pipes and the scheduler) leaves the clock at zero: that overrun is not
+  // the engine's, and carried on it would shrink every later move's time.
+  remaining_[i] = std::max<int64_t>(remaining_[i] - usedMicros, 0);
   remaining_[i] += control.incrementMs * 1000;
   if (control.movesPerSession > 0 && movesMade_[i] % control.movesPerSession == 0)
     remaining_[i] += control.baseMs * 1000;

@@ -51,6 +51,11 @@ TEST(ChessClock, ChargesMovesAddsIncrementAndRefillsSessions) {
   clock.Charge(Color::White, 1'000'000);
   EXPECT_EQ(clock.RemainingMicros(Color::White), 18'000'000);  // 8 - 1 + 1 + a new session's 10
   EXPECT_EQ(clock.MovesToGo(Color::White), 2);
+  // A move accepted within the grace past zero is not carried on: the
+  // clock starts the next move at zero plus the increment.
+  ChessClock fast(*TimeControl::Parse("0:01", "0.01", "0"));
+  fast.Charge(Color::Black, 1'030'000);
+  EXPECT_EQ(fast.RemainingMicros(Color::Black), 10'000);
 }
 
 TEST(ChessClock, EachSideRunsItsOwnControl) {
