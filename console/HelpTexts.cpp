@@ -279,7 +279,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        "variables are name, directory, executable, init string, white options,\n"
        "black options and group, and for the player's engine in either colour:\n"
        "engineoptions (Hash=16,Threads=1), time, inc (seconds), mps, movetime\n"
-       "(seconds), nodes and depth; an empty value leaves the tourney's.\n"},
+       "(seconds), nodes and depth; an empty value leaves the tourney's.\n"
+       "keepengine on keeps the engine running from one game of its place to\n"
+       "the next instead of starting it for every game.\n"},
 
       {"addl", 4, "AddLog", "AddLog <log_file>",
        "Adds a log file. All output is written to every log file as well as to\n"
