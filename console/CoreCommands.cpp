@@ -18,7 +18,7 @@ namespace {
 void Eval(CommandCall& call) {
   Variable value;
   size_t position = 1;
-  if (!Evaluate(value, call.statement, position, -1)) {
+  if (!Evaluate(value, call.statement, position, ExpressionKind::Undecided)) {
     Output::Instance().Print("Invalid expression.\n");
     call.failed = true;
     return;

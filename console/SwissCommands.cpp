@@ -104,7 +104,7 @@ void Pair(CommandCall& call) {
 void CreateBrackets(CommandCall& call) {
   SwissPairer* pairer = call.tourney.Pairer();
   if (!pairer) return;
-  pairer->CreateBrackets(0, BracketChain::kDown);
+  pairer->CreateBrackets(0, BracketChain::Layout::Down);
   pairer->Chain().Show();
 }
 

@@ -14,7 +14,7 @@ bool PairCurrentRound(Tourney& tourney, Output& output, Settings& settings) {
 void CloseFinishedRound(Tourney& tourney, Output& output, Settings& settings) {
   // The round end itself looks at the tourney type.
   const SwissRound::RoundEnd end = SwissRound(tourney, output, SwissOptions::From(settings)).SwissRoundEnd();
-  if (end != SwissRound::RoundEnd::kTourneyFinished) return;
+  if (end != SwissRound::RoundEnd::TourneyFinished) return;
   const auto lock = settings.Lock();
   settings.AutoRun = false;
 }

@@ -99,7 +99,7 @@ bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::
     }
     const std::size_t before = position;
     Variable value;
-    if (!Evaluate(value, st, position, kKindUndecided)) {
+    if (!Evaluate(value, st, position, ExpressionKind::Undecided)) {
       ScriptHooks::ScriptOutput().PrintConsole("Invalid end of function argument list.\n");
       return false;
     }

@@ -60,7 +60,7 @@ void BracketChain::FillScoreWindows(const std::vector<int32_t>& candidates, int3
     if (bracket) chain.push_back(bracket);
   };
 
-  if (layout == kDown) {
+  if (layout == Layout::Down) {
     for (int64_t s = highest; s >= 0; s -= step) fillWindow(s - window, s);
   } else {
     int32_t lowest = highest;
@@ -120,7 +120,7 @@ bool BracketChain::Create(int32_t size, Layout layout) {
     if (!player->HasGameInRound(tourney_.CurrentRound, false)) candidates.push_back(player->Number);
 
   Destroy();
-  if (layout == kOneBracket) {
+  if (layout == Layout::OneBracket) {
     Bracket& bracket = NewBracket();
     for (int32_t number : candidates) bracket.AddEntry(*tourney_.FindByNumber(number));
     Link({&bracket});

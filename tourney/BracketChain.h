@@ -15,7 +15,7 @@ class Tourney;
 class BracketChain {
  public:
   // Bracket layouts of Create.
-  enum Layout : int32_t { kUp = 1, kDown = 2, kOneBracket = 3 };
+  enum class Layout : int32_t { Up = 1, Down = 2, OneBracket = 3 };
 
   BracketChain(const Tourney& tourney, const MeetingIndex& meetings, Output& output);
   BracketChain(const BracketChain&) = delete;

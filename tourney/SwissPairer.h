@@ -62,15 +62,15 @@ class SwissPairer {
  private:
   // What a step of the chain search came to; the failures name the step.
   enum class StepOutcome {
-    kPaired,
-    kBracketUnpaired,  // the bracket could not be paired in the plain mode
-    kBelowUnpaired,    // the bracket paired, the brackets below did not
-    kNoFloaters,       // no set of floaters lets the chain below pair
-    kMergeFailed,      // not even the merged rest of the chain pairs
-    kOddCount,         // an odd number of players cannot pair among themselves
-    kTimeout,
+    Paired,
+    BracketUnpaired,  // the bracket could not be paired in the plain mode
+    BelowUnpaired,    // the bracket paired, the brackets below did not
+    NoFloaters,       // no set of floaters lets the chain below pair
+    MergeFailed,      // not even the merged rest of the chain pairs
+    OddCount,         // an odd number of players cannot pair among themselves
+    Timeout,
   };
-  static bool Ends(StepOutcome r) { return r == StepOutcome::kPaired || r == StepOutcome::kTimeout; }
+  static bool Ends(StepOutcome r) { return r == StepOutcome::Paired || r == StepOutcome::Timeout; }
 
   StepOutcome PairHere(Bracket& bracket, SearchMode mode, int32_t f);
   StepOutcome FloatAndPair(Bracket& bracket, SearchMode mode, int32_t f);

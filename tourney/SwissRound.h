@@ -17,9 +17,9 @@ class SwissRound {
  public:
   // What SwissRoundEnd found.
   enum class RoundEnd {
-    kRoundOpen,        // not a swiss tourney, or some game of the round is unfinished
-    kNextRound,        // the round ended and the tourney goes on
-    kTourneyFinished,  // the last round ended: the caller turns AutoRun off
+    RoundOpen,        // not a swiss tourney, or some game of the round is unfinished
+    NextRound,        // the round ended and the tourney goes on
+    TourneyFinished,  // the last round ended: the caller turns AutoRun off
   };
 
   // Works with the tourney's own pairer.

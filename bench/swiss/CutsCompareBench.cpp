@@ -36,7 +36,7 @@ Pairs ChainPairs(const SwissPairer& pairer) {
 double PairOnce(SwissPairer& pairer, bool useCuts, int32_t limit, bool& paired) {
   pairer.Tuning.UseCuts = useCuts;
   pairer.Timer().Limit = limit;
-  pairer.CreateBrackets(0, BracketChain::kDown);
+  pairer.CreateBrackets(0, BracketChain::Layout::Down);
   const double start = Clock::SteadySeconds();
   paired = pairer.Pair(SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
   return Clock::SteadySeconds() - start;

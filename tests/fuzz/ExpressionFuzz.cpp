@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     statement.SubstituteVariables(true);
     Variable result;
     size_t position = 0;
-    Evaluate(result, statement, position, kKindUndecided);
+    Evaluate(result, statement, position, ExpressionKind::Undecided);
     bool truth = false;
     position = 0;
     EvaluateCondition(truth, statement, position);

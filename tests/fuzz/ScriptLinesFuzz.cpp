@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     copy.SubstituteVariables(true);
     Variable result;
     size_t position = 0;
-    return copy.Count() == 0 || Evaluate(result, copy, position, kKindUndecided);
+    return copy.Count() == 0 || Evaluate(result, copy, position, ExpressionKind::Undecided);
   });
   for (size_t i = 0; i < list.size(); ++i) {
     size_t close = 0, elsePosition = 0;
