@@ -2,6 +2,8 @@
 
 #include "platform/Output.h"
 
+using namespace platform;
+
 namespace {
 
 constexpr size_t kInnerWidth = 38;

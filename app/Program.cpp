@@ -11,6 +11,8 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 constexpr size_t kScriptArgumentLength = 259;

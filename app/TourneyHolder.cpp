@@ -11,6 +11,8 @@
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 TourneyHolder* installedHolder = nullptr;
 }

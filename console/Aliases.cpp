@@ -9,6 +9,8 @@
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 namespace {
 
 std::string Lowered(const std::string& text) {

@@ -7,6 +7,8 @@
 #include "platform/Terminal.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+
 namespace {
 ConsoleInput* installedInput = nullptr;
 }

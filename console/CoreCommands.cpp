@@ -13,6 +13,8 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 void Eval(CommandCall& call) {

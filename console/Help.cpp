@@ -3,6 +3,8 @@
 #include "console/HelpTopic.h"
 #include "platform/Output.h"
 
+using namespace platform;
+
 namespace {
 
 FunctionHelpHook& FunctionHelp() {

@@ -16,6 +16,8 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 std::atomic<bool> Interpreter::KeepRunning{false};
 
 namespace {

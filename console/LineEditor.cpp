@@ -15,6 +15,8 @@
 #include "platform/Terminal.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 namespace {
 
 std::vector<std::string> CommandNames() {

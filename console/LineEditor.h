@@ -18,7 +18,7 @@
 // the program waits for a command) after the last unfinished line of its
 // output (such as a question "Name: "), so typing continues it on screen
 // just as without the editor.
-class LineEditor : public ConsoleWriter {
+class LineEditor : public platform::ConsoleWriter {
  public:
   // Called with each line the operator enters; nullptr-free, without the line break.
   using LineHandler = std::function<void(const std::string& line)>;

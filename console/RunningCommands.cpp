@@ -18,6 +18,8 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 bool AsksToClear(const std::vector<std::string>& args) {

@@ -6,6 +6,8 @@
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 namespace {
 
 void PrintGetChoices(const std::string& choice) {

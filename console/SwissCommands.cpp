@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace platform;
+
 namespace {
 
 using Args = std::vector<std::string>;

@@ -5,6 +5,8 @@
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 // Table (html) and TextTable: option words change the table for good, the

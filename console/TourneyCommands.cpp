@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <optional>
 
+using namespace platform;
+
 namespace {
 
 using Args = std::vector<std::string>;

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
 // Children that ended unseen are reaped later, so that none stays a zombie
@@ -192,3 +194,5 @@ bool ChildProcess::HasEnded() {
   }
   return ended_;
 }
+
+}  // namespace platform

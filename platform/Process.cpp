@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace platform {
+
 namespace Process {
 
 namespace {
@@ -120,3 +122,5 @@ std::string ShellWord(const std::string& value) {
 }
 
 }  // namespace Process
+
+}  // namespace platform

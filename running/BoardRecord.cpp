@@ -4,6 +4,8 @@
 
 #include "platform/Files.h"
 
+using namespace platform;
+
 bool BoardRecord::Write(const std::string& dir, const BoardRecord& record) {
   const std::string text = std::to_string(record.pid) + " " + record.stamp + " " + std::to_string(record.gameNumber) +
                            "\n" + record.gameFile + "\n";

@@ -6,6 +6,8 @@
 #include "platform/LineReader.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 namespace {
 
 struct FileCloser {

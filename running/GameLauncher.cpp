@@ -8,6 +8,8 @@
 #include "running/RunningGame.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 namespace GameLauncher {
 
 namespace {

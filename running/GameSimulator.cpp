@@ -8,6 +8,8 @@
 #include "running/RunningContext.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace GameSimulator {
 
 namespace {

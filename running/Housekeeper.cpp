@@ -6,6 +6,8 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace Housekeeper {
 
 void Housekeep(Tourney& tourney, const RunningContext& context) {

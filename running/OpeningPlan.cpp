@@ -12,6 +12,8 @@
 #include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 OpeningPlan& OpeningPlan::Instance() {
   static OpeningPlan plan;
   return plan;

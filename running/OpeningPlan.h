@@ -9,8 +9,11 @@
 
 #include "board/Opening.h"
 
-class Game;
+namespace platform {
 class Output;
+}  // namespace platform
+
+class Game;
 class Settings;
 class Tourney;
 
@@ -30,7 +33,7 @@ class OpeningPlan {
   // /moves='...' ", empty for the normal start or without an opening file).
   // False, with a message, when an opening file is set but gives no
   // opening: such games are not spooled. The caller holds the settings' lock.
-  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, Output& output,
+  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, platform::Output& output,
                        const Settings& settings);
 
   // For every game number, the position of its pair among all pairs of the
@@ -65,7 +68,7 @@ class OpeningPlan {
     bool operator==(const OrderKey&) const = default;
   };
 
-  bool LoadIfChanged(const BookKey& key, Output& out);
+  bool LoadIfChanged(const BookKey& key, platform::Output& out);
 
   std::mutex mutex_;
   BookKey loadedKey_;

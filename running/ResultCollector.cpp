@@ -20,6 +20,8 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace ResultCollector {
 
 namespace {

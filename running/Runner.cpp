@@ -22,6 +22,8 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;

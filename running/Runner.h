@@ -178,7 +178,7 @@ class Runner {
   std::atomic<uint64_t> passes_{0};
   std::atomic<Phase> phase_{Phase::Idle};
 
-  EventWaiter waiter_;
+  platform::EventWaiter waiter_;
   std::unique_ptr<Schedule> schedule_;
   std::thread thread_;
   std::once_flag started_;

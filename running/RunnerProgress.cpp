@@ -11,6 +11,8 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace RunnerProgress {
 
 namespace {

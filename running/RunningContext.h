@@ -4,7 +4,10 @@
 
 #include "running/SprtReading.h"
 
+namespace platform {
 class Output;
+}  // namespace platform
+
 class Settings;
 class Tourney;
 
@@ -13,9 +16,9 @@ class Tourney;
 // the program does when a result comes in. The program owns it and fills in
 // the hooks; an empty hook does nothing.
 struct RunningContext {
-  RunningContext(Output& out, Settings& set) : output(out), settings(set) {}
+  RunningContext(platform::Output& out, Settings& set) : output(out), settings(set) {}
 
-  Output& output;
+  platform::Output& output;
   Settings& settings;
   // A result was collected: the standings changed. Called with the tourney's
   // mutex held.

@@ -42,7 +42,7 @@ struct RunningGame {
   std::string jobName;
 
   Stage stage = Stage::Start;
-  std::unique_ptr<ChildProcess> board = std::make_unique<ChildProcess>();
+  std::unique_ptr<platform::ChildProcess> board = std::make_unique<platform::ChildProcess>();
   DebugFileWatcher watcher;
   // Steady clock, milliseconds.
   int64_t startedAt = 0;

@@ -9,6 +9,8 @@
 #include "running/RunnerTiming.h"
 #include "running/ScheduleTime.h"
 
+using namespace platform;
+
 Schedule::Schedule(Runner& runner, Output& output, int64_t intervalMs)
     : runner_(runner), output_(output), interval_(std::max(intervalMs, kMinimumInterval)) {}
 

@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/Output.h"
 
+using namespace platform;
+
 namespace ScheduleTime {
 
 namespace {

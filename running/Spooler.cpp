@@ -15,6 +15,8 @@
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace Spooler {
 
 namespace {

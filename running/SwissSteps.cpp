@@ -4,6 +4,8 @@
 #include "tourney/SwissRound.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace SwissSteps {
 
 bool PairCurrentRound(Tourney& tourney, Output& output, Settings& settings) {

@@ -1,6 +1,9 @@
 #pragma once
 
+namespace platform {
 class Output;
+}  // namespace platform
+
 class Settings;
 class Tourney;
 
@@ -9,9 +12,9 @@ namespace SwissSteps {
 
 // Pairs the current round the way the Pair command does without arguments;
 // true when the round was paired.
-bool PairCurrentRound(Tourney& tourney, Output& output, Settings& settings);
+bool PairCurrentRound(Tourney& tourney, platform::Output& output, Settings& settings);
 // Closes a finished swiss round (round events, next round); nothing for other
 // tourney types. The end of the last round turns AutoRun off.
-void CloseFinishedRound(Tourney& tourney, Output& output, Settings& settings);
+void CloseFinishedRound(Tourney& tourney, platform::Output& output, Settings& settings);
 
 }  // namespace SwissSteps

@@ -12,6 +12,8 @@
 #include "platform/LineReader.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 namespace TourneyPgnIndex {
 
 namespace {

@@ -8,6 +8,8 @@
 #include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 namespace {
 
 constexpr std::size_t kMaxScriptLine = 2046;

@@ -3,6 +3,8 @@
 #include "platform/Files.h"
 #include "platform/Output.h"
 
+using namespace platform;
+
 namespace {
 
 struct Hooks {

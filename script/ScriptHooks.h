@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
 class Statement;
 struct Variable;
 
@@ -39,7 +42,7 @@ class ScriptHooks {
   static void SetPlacesSource(PlacesSource source);
   static void SetEventSink(EventSink sink);
   // Where script messages go (without a source: a console-only output).
-  using OutputSource = std::function<Output&()>;
+  using OutputSource = std::function<platform::Output&()>;
   static void SetOutputSource(OutputSource source);
 
   // Runs one statement of a function body; false when there is no dispatcher.
@@ -53,5 +56,5 @@ class ScriptHooks {
   // Hands an event to the input (dropped without a sink).
   static void RaiseEvent(const std::string& eventName, bool wake);
   // The output of script messages.
-  static Output& ScriptOutput();
+  static platform::Output& ScriptOutput();
 };

@@ -9,6 +9,8 @@
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
+using namespace platform;
+
 namespace {
 
 SettingField TextField(const char* key, const char* shortKey, std::string Settings::*member,

@@ -12,6 +12,8 @@
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
+using namespace platform;
+
 namespace {
 
 const char* const kFileName = "Quorvix.ini";

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+using namespace platform;
+
 namespace {
 
 // The bytes of tables/pics/*.gif, so that a page can always show its bar.

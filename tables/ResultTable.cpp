@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <mutex>
 
+using namespace platform;
+
 namespace {
 
 constexpr const char* kDefaultPage = "table.htm";

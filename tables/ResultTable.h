@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
 class Settings;
 class Tourney;
 
@@ -11,7 +14,7 @@ class Tourney;
 // the writing of it as text or as an HTML page, to a file or the console.
 class ResultTable {
  public:
-  ResultTable(Tourney& tourney, Output& output, Settings& settings);
+  ResultTable(Tourney& tourney, platform::Output& output, Settings& settings);
   ResultTable(const ResultTable&) = delete;
   ResultTable& operator=(const ResultTable&) = delete;
 
@@ -57,6 +60,6 @@ class ResultTable {
   bool* OptionNamed(const std::string& name);
 
   Tourney& tourney_;
-  Output& output_;
+  platform::Output& output_;
   Settings& settings_;
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace platform;
+
 BracketChain::BracketChain(const Tourney& tourney, const MeetingIndex& meetings, Output& output)
     : tourney_(tourney), meetings_(meetings), out_(output) {}
 

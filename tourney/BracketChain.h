@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
-class MeetingIndex;
+namespace platform {
 class Output;
+}  // namespace platform
+
+class MeetingIndex;
 class Tourney;
 
 // The brackets of a swiss round, linked from the top score down: made from
@@ -17,7 +20,7 @@ class BracketChain {
   // Bracket layouts of Create.
   enum class Layout : int32_t { Up = 1, Down = 2, OneBracket = 3 };
 
-  BracketChain(const Tourney& tourney, const MeetingIndex& meetings, Output& output);
+  BracketChain(const Tourney& tourney, const MeetingIndex& meetings, platform::Output& output);
   BracketChain(const BracketChain&) = delete;
   BracketChain& operator=(const BracketChain&) = delete;
 
@@ -44,7 +47,7 @@ class BracketChain {
 
   const Tourney& tourney_;
   const MeetingIndex& meetings_;
-  Output& out_;
+  platform::Output& out_;
   Bracket* first_ = nullptr;
   std::vector<std::unique_ptr<Bracket>> brackets_;
 };

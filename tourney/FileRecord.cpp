@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+using namespace platform;
+
 FileRecord::~FileRecord() { Close(); }
 
 bool FileRecord::OpenWrite(const std::string& path, bool keepBackup) {

@@ -6,6 +6,8 @@
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 Game::~Game() = default;
 
 const char* StatusText(GameStatus status) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace platform;
+
 Player::~Player() = default;
 
 namespace {

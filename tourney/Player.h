@@ -7,8 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-class FileRecord;
+namespace platform {
 class Output;
+}  // namespace platform
+
+class FileRecord;
 class Tourney;
 
 // Colour wishes for the next swiss game (odd = wants white, even = black,
@@ -65,7 +68,7 @@ class Player {
   bool HasUnresolvedGame() const;
   void ResetScores();
   void AddPoints(int32_t quarterPoints);
-  void Display(Output& out) const;
+  void Display(platform::Output& out) const;
 
   // Keeps the opponent index right when a tourney player changes number.
   void RenameOpponent(int32_t oldNumber, int32_t newNumber);

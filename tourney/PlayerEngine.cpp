@@ -7,6 +7,8 @@
 #include "platform/Process.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 bool IsWhole(PlayerEngine::Field field) {

@@ -8,6 +8,8 @@
 #include "tourney/Tourney.h"
 #include "tourney/WinboardIni.h"
 
+using namespace platform;
+
 std::string PlayerFile::WinboardIniBeside(const std::string& programPath) {
   const size_t separator = programPath.find_last_of("/\\");
   if (separator == std::string::npos) return std::string();

@@ -5,6 +5,8 @@
 #include "text/TextUtils.h"
 #include "tourney/PlayerFile.h"
 
+using namespace platform;
+
 PlayerList::PlayerList(Tourney& tourney) : tourney_(tourney) {}
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+using namespace platform;
+
 namespace {
 
 // How often a time step reads the clock; the time-out flag is checked at every step.

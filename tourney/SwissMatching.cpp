@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace platform;
+
 namespace {
 
 // Highest penalty of the rating order inside a score group, per pair.

@@ -4,6 +4,8 @@
 #include "tourney/ColourRules.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 SwissPairer::SwissPairer(Tourney& tourney, Output& output)
     : tourney_(tourney),
       out_(output),

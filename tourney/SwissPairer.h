@@ -14,7 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
 class Tourney;
 
 // Groups the players of a swiss round into a chain of brackets and pairs the
@@ -24,7 +27,7 @@ class Tourney;
 class SwissPairer {
  public:
   // Prints the brackets and what the search met to output.
-  SwissPairer(Tourney& tourney, Output& output);
+  SwissPairer(Tourney& tourney, platform::Output& output);
   SwissPairer(const SwissPairer&) = delete;
   SwissPairer& operator=(const SwissPairer&) = delete;
   virtual ~SwissPairer();
@@ -82,7 +85,7 @@ class SwissPairer {
   bool ChainCutsApply();
 
   Tourney& tourney_;
-  Output& out_;
+  platform::Output& out_;
   MeetingIndex meetings_;
   SearchClock clock_;
   MemoBudget memo_;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 
+using namespace platform;
+
 namespace {
 
 const char* const kCannotCreate = "Can't create brackets. Maybe there are still games to be played?\n";

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
 class Tourney;
 class SwissPairer;
 
@@ -23,8 +26,8 @@ class SwissRound {
   };
 
   // Works with the tourney's own pairer.
-  SwissRound(Tourney& tourney, Output& output, const SwissOptions& options = {});
-  SwissRound(Tourney& tourney, SwissPairer& pairer, Output& output, const SwissOptions& options = {});
+  SwissRound(Tourney& tourney, platform::Output& output, const SwissOptions& options = {});
+  SwissRound(Tourney& tourney, SwissPairer& pairer, platform::Output& output, const SwissOptions& options = {});
 
   // automatic tries ever wider score windows down and up, then one bracket;
   // otherwise down and/or up with the window 2 * size.
@@ -60,6 +63,6 @@ class SwissRound {
 
   Tourney& tourney_;
   SwissPairer* pairer_;  // none while the tourney has no pairer
-  Output& out_;
+  platform::Output& out_;
   SwissOptions options_;
 };

@@ -16,6 +16,8 @@
 // ---------------------------------------------------------------------------
 #include "tourney/SwissPairer.h"
 
+using namespace platform;
+
 void TourneyPartDeleter::operator()(SwissPairer* pairer) const { delete pairer; }
 
 void Tourney::CreateOwnedParts() { swissPairer_.reset(new SwissPairer(*this, output_)); }

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
 class Settings;
 class SwissPairer;
 struct GameFilter;
@@ -75,7 +78,7 @@ struct GameRunningHooks {
 class Tourney {
  public:
   // Messages go to `output`; defaults and the SaveFile come from `settings`.
-  Tourney(const std::string& name, Output& output, Settings& settings);
+  Tourney(const std::string& name, platform::Output& output, Settings& settings);
   ~Tourney();
   Tourney(const Tourney&) = delete;
   Tourney& operator=(const Tourney&) = delete;
@@ -84,7 +87,7 @@ class Tourney {
 
   // Where the tourney and its games and players print, and the settings
   // that give its defaults.
-  Output& Out() const { return output_; }
+  platform::Output& Out() const { return output_; }
   Settings& Config() const { return settings_; }
 
   // The swiss pairer (null only while its part of the program is missing).
@@ -215,7 +218,7 @@ class Tourney {
   void AdvanceSwissRound();
   void ReSpoolGames();
 
-  Output& output_;
+  platform::Output& output_;
   Settings& settings_;
   std::recursive_mutex mutex_;
   std::vector<int32_t> inPlay_;

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <random>
 
+using namespace platform;
+
 std::vector<RoundRobinPairing> RoundRobinTable(int32_t n) {
   std::vector<RoundRobinPairing> table;
   if (n <= 1) return table;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace platform;
+
 namespace {
 
 bool IsSwitchOn(const std::string& value) {

@@ -7,6 +7,8 @@
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 const char* const kTourneyFileMark = "TOURNEY_FILE";

@@ -13,6 +13,8 @@
 #include <optional>
 #include <sstream>
 
+using namespace platform;
+
 namespace {
 
 // Columns of a 001 line, counted from 0.

@@ -29,6 +29,8 @@
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace {
 
 bool AllReady(Tourney& tourney) {

@@ -20,6 +20,8 @@
 #include <set>
 #include <utility>
 
+using namespace platform;
+
 namespace {
 
 using Pairs = std::set<std::pair<int32_t, int32_t>>;

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+using namespace platform;
+
 namespace {
 
 struct Field {

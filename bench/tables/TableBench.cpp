@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+using namespace platform;
+
 namespace {
 
 std::unique_ptr<Tourney> FinishedRoundRobin(int players) {

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace platform;
+
 namespace {
 
 std::unique_ptr<Tourney> FinishedRoundRobin(int players) {

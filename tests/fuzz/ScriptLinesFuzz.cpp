@@ -11,6 +11,8 @@
 #include "script/SymbolTable.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   Settings::Install(&settings);

@@ -3,6 +3,8 @@
 #include "platform/Output.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   Settings::Install(&settings);

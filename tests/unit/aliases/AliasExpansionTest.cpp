@@ -7,6 +7,8 @@
 #include "platform/Output.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+
 namespace {
 
 class AliasTest : public ::testing::Test {

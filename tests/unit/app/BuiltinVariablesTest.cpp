@@ -8,6 +8,8 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 TEST(BuiltinVariables, ExpandsFromTheEnd) {
   Settings settings;
   settings.AutoSave = true;

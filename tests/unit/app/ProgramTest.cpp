@@ -12,6 +12,8 @@
 #include "app/Banner.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
 namespace fs = std::filesystem;
 
 namespace {

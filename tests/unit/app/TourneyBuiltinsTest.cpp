@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+
 namespace {
 
 // A small tourney built by hand: Alpha, Beta, Gamma and five games.

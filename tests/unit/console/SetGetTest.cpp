@@ -7,6 +7,8 @@
 #include "platform/Output.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+
 namespace {
 
 // Installs a fresh Settings and records what reaches the two other owners.

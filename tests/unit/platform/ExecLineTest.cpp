@@ -4,6 +4,8 @@
 
 #include "platform/Process.h"
 
+using namespace platform;
+
 namespace {
 
 TEST(ExecLine, OnlyASimpleCommandIsExecuted) {

@@ -4,6 +4,8 @@
 #include "platform/LineReader.h"
 #include "running/DebugFileWatcher.h"
 
+using namespace platform;
+
 namespace {
 
 using Outcome = DebugFileWatcher::Outcome;

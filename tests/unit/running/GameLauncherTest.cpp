@@ -11,6 +11,8 @@
 #include "running/Spooler.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace platform;
+
 namespace {
 
 // Set before any thread exists; the boards and the stand-in srun inherit them.

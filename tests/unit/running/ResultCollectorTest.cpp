@@ -8,6 +8,8 @@
 #include "tests/unit/support/FileSizeLimit.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace platform;
+
 namespace {
 
 struct ScanCase {

@@ -31,7 +31,7 @@ class RunningFixture : public ::testing::Test {
     settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
     settings.AutoRun = false;
     settings.AutoSave = false;
-    tourney_ = std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance());
+    tourney_ = std::make_unique<Tourney>("Tourney", platform::Output::Instance(), Settings::Instance());
     runner_ = std::make_unique<Runner>(*tourney_, context_);
     WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
@@ -42,11 +42,11 @@ class RunningFixture : public ::testing::Test {
     tourney_->Mps = 0;
     tourney_->Ponder = false;
     logPath_ = Path("messages.log");
-    Output::Instance().AddLog(logPath_);
+    platform::Output::Instance().AddLog(logPath_);
   }
 
   void TearDown() override {
-    Output::Instance().RemoveLog(logPath_);
+    platform::Output::Instance().RemoveLog(logPath_);
     runner_.reset();
     tourney_.reset();
     Settings& settings = Settings::Instance();
@@ -116,7 +116,7 @@ class RunningFixture : public ::testing::Test {
 
   std::string dir_;
   std::string logPath_;
-  RunningContext context_{Output::Instance(), Settings::Instance()};
+  RunningContext context_{platform::Output::Instance(), Settings::Instance()};
   std::unique_ptr<Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<Runner> runner_;

@@ -3,6 +3,8 @@
 #include "running/Runner.h"
 #include "running/ScheduleTime.h"
 
+using namespace platform;
+
 namespace {
 
 using ScheduleTime::TimeOfDay;

@@ -9,6 +9,8 @@
 #include "running/Spooler.h"
 #include "script/SymbolTable.h"
 
+using namespace platform;
+
 namespace {
 
 struct LineCase {

@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace platform;
+
 namespace {
 
 struct RoundEndCase {

@@ -10,6 +10,8 @@
 #include "settings/Settings.h"
 #include "tests/unit/support/FileSizeLimit.h"
 
+using namespace platform;
+
 namespace {
 
 std::string TempPath(const std::string& name) {

@@ -74,7 +74,7 @@ class SwissFixture : public ::testing::Test {
     return games;
   }
 
-  Output output;
+  platform::Output output;
   Tourney tourney{"Swiss", output, Settings::Instance()};
   SwissPairer pairer{tourney, output};
 };

@@ -16,6 +16,8 @@
 #include <random>
 #include <set>
 
+using namespace platform;
+
 namespace {
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;

@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 #include "tourney/ColourRules.h"
 
+using namespace platform;
+
 namespace {
 
 using Games = std::vector<std::pair<int32_t, int32_t>>;

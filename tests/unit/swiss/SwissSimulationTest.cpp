@@ -10,6 +10,8 @@
 #include <random>
 #include <tuple>
 
+using namespace platform;
+
 namespace {
 
 using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;

@@ -11,6 +11,8 @@
 #include <random>
 #include <tuple>
 
+using namespace platform;
+
 namespace {
 
 using TrfGameList = std::vector<std::tuple<int32_t, int32_t, int32_t, GameResult, GameStatus>>;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+using namespace platform;
+
 namespace {
 
 using R = ResultTable;

@@ -40,7 +40,7 @@ class TourneyFixture : public ::testing::Test {
     return numbers;
   }
 
-  Output output;
+  platform::Output output;
   Settings settings;
   Tourney tourney{"Test", output, settings};
   PlayerList list{tourney};

@@ -4,6 +4,8 @@
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+
 using VariablesTest = TourneyFixture;
 
 namespace {
