@@ -3,6 +3,7 @@
 #include "platform/Output.h"
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

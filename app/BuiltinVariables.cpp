@@ -9,6 +9,8 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace text;
+
 namespace {
 
 std::string OnOff(bool on) { return on ? "\"ON\"" : "\"OFF\""; }

@@ -9,6 +9,8 @@
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
 
+using namespace text;
+
 namespace {
 
 const std::string kEmptyString = "\"\"";

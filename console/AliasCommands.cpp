@@ -7,6 +7,7 @@
 #include "text/TextUtils.h"
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "text/TextUtils.h"
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

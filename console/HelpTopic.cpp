@@ -4,6 +4,8 @@
 
 #include "text/TextUtils.h"
 
+using namespace text;
+
 bool HelpTopic::Matches(const std::string& topic) const {
   return EqualNoCaseN(topic, shortKey, prefixLength) || EqualNoCase(topic, longKey);
 }

@@ -17,6 +17,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace text;
 
 std::atomic<bool> Interpreter::KeepRunning{false};
 

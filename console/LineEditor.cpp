@@ -16,6 +16,7 @@
 #include "text/TextUtils.h"
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

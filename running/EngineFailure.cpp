@@ -4,6 +4,8 @@
 
 #include "text/TextUtils.h"
 
+using namespace text;
+
 namespace EngineFailure {
 
 namespace {

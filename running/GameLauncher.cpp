@@ -9,6 +9,7 @@
 #include "text/TextUtils.h"
 
 using namespace platform;
+using namespace text;
 
 namespace GameLauncher {
 

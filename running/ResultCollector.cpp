@@ -21,6 +21,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace text;
 
 namespace ResultCollector {
 

@@ -16,6 +16,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace text;
 
 namespace Spooler {
 

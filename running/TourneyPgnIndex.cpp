@@ -13,6 +13,7 @@
 #include "text/TextUtils.h"
 
 using namespace platform;
+using namespace text;
 
 namespace TourneyPgnIndex {
 

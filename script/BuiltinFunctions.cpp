@@ -6,6 +6,8 @@
 #include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
 namespace {
 
 constexpr std::size_t kFormatBufferSize = 1024;

@@ -9,6 +9,8 @@
 #include "script/SymbolTable.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
 namespace {
 
 struct Item {

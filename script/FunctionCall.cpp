@@ -15,6 +15,8 @@
 #include "script/SymbolTable.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
 namespace {
 
 constexpr std::size_t kMaxFunctionLine = 511;

@@ -4,6 +4,8 @@
 #include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
 namespace {
 
 std::timed_mutex& TableMutex() {

@@ -2,6 +2,8 @@
 
 #include "text/TextUtils.h"
 
+using namespace text;
+
 void Variable::SetString(const std::string& value, bool makeGlobal) {
   isNumber = false;
   text = value;

@@ -10,6 +10,7 @@
 #include "text/WordSplitter.h"
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

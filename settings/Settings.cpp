@@ -13,6 +13,7 @@
 #include "text/WordSplitter.h"
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

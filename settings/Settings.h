@@ -9,7 +9,9 @@ namespace platform {
 class Output;
 }  // namespace platform
 
+namespace text {
 class WordSplitter;
+}  // namespace text
 
 // One entry of the alias list: a name and the text that replaces it.
 struct AliasEntry {
@@ -144,7 +146,7 @@ class Settings {
   // Sets one setting from a split line: word 0 the key, the value from word 1
   // to the end of the line (dequoted with escapes when quoted). False for an
   // unknown key or a value that does not fit.
-  bool Set(const WordSplitter& words);
+  bool Set(const text::WordSplitter& words);
   // Same, for a line that is split here.
   bool SetLine(const std::string& line);
 

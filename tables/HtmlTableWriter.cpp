@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+using namespace text;
+
 namespace {
 
 constexpr const char* kHomePage = "https://quorvix.example/";

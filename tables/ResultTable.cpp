@@ -13,6 +13,7 @@
 #include <mutex>
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "tourney/WinboardIni.h"
 
 using namespace platform;
+using namespace text;
 
 std::string PlayerFile::WinboardIniBeside(const std::string& programPath) {
   const size_t separator = programPath.find_last_of("/\\");

@@ -6,6 +6,7 @@
 #include "tourney/PlayerFile.h"
 
 using namespace platform;
+using namespace text;
 
 PlayerList::PlayerList(Tourney& tourney) : tourney_(tourney) {}
 

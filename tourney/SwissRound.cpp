@@ -11,6 +11,7 @@
 #include <climits>
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "tourney/SwissPairer.h"
 
 using namespace platform;
+using namespace text;
 
 void TourneyPartDeleter::operator()(SwissPairer* pairer) const { delete pairer; }
 

@@ -8,6 +8,7 @@
 #include <random>
 
 using namespace platform;
+using namespace text;
 
 std::vector<RoundRobinPairing> RoundRobinTable(int32_t n) {
   std::vector<RoundRobinPairing> table;

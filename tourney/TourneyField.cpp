@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 using namespace platform;
+using namespace text;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
+using namespace text;
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -4,6 +4,8 @@
 #include "tables/Pictures.h"
 #include "text/Product.h"
 
+using namespace text;
+
 namespace {
 
 using R = ResultTable;

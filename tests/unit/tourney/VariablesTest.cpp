@@ -5,6 +5,7 @@
 #include "text/TextUtils.h"
 
 using namespace platform;
+using namespace text;
 
 using VariablesTest = TourneyFixture;
 
