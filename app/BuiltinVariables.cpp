@@ -10,6 +10,7 @@
 #include "tourney/Tourney.h"
 
 using namespace text;
+using namespace settings;
 
 namespace {
 

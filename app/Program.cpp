@@ -12,6 +12,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

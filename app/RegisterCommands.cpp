@@ -24,6 +24,9 @@
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 
+using namespace script;
+using namespace settings;
+
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);
   RegisterTableCommands(table, [] { return &TourneyHolder::Instance().GetResultTable(); });

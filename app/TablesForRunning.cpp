@@ -6,6 +6,8 @@
 #include "tables/SprtStatus.h"
 #include "tourney/Tourney.h"
 
+using namespace settings;
+
 namespace {
 
 SprtReading::Verdict VerdictOf(Sprt::Decision decision) {

@@ -8,6 +8,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace settings;
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 using namespace platform;
 using namespace text;
+using namespace script;
+using namespace settings;
 
 namespace {
 

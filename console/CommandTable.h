@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace script {
 class Statement;
+}  // namespace script
+
 class Tourney;
 class PlayerList;
 class Interpreter;
@@ -12,7 +15,7 @@ class Interpreter;
 struct CommandCall {
   const std::string& word;  // the command word as typed
   const std::vector<std::string>& args;
-  const Statement& statement;
+  const script::Statement& statement;
   const std::string& restOfLine;
   Tourney& tourney;
   PlayerList& players;

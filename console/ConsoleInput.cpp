@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 ConsoleInput* installedInput = nullptr;

@@ -18,6 +18,8 @@
 
 using namespace platform;
 using namespace text;
+using namespace script;
+using namespace settings;
 
 std::atomic<bool> Interpreter::KeepRunning{false};
 

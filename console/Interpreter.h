@@ -25,9 +25,10 @@ class Interpreter {
   void RunLoop(Tourney& tourney, PlayerList& players, const std::string& scriptFile);
   // Carries out one statement (not the head of a block); false only when an
   // evaluation inside it failed.
-  bool Execute(const Statement& statement, Tourney& tourney, PlayerList& players);
+  bool Execute(const script::Statement& statement, Tourney& tourney, PlayerList& players);
   // Runs a block read into `list` (its head first).
-  bool ExecuteBlock(const std::vector<Statement>& list, size_t elsePosition, Tourney& tourney, PlayerList& players);
+  bool ExecuteBlock(const std::vector<script::Statement>& list, size_t elsePosition, Tourney& tourney,
+                    PlayerList& players);
 
   // Cleared by Quit; the loop ends before it reads the next line.
   static std::atomic<bool> KeepRunning;
@@ -35,15 +36,15 @@ class Interpreter {
   // The text after the command word, as typed.
   static std::string RestOfLine(const std::string& text);
   // Evaluates the tokens from the second on as a sequence of expressions.
-  static std::vector<std::string> EvaluateArguments(const Statement& statement);
+  static std::vector<std::string> EvaluateArguments(const script::Statement& statement);
 
  private:
   void RunOnePass(Tourney& tourney, PlayerList& players);
-  bool ReadBlock(std::vector<Statement>& list, size_t& elsePosition);
-  bool ExecuteAssignment(const Statement& statement, bool quiet);
-  bool RunCommand(const struct CommandRow& row, const Statement& statement, bool quiet, Tourney& tourney,
+  bool ReadBlock(std::vector<script::Statement>& list, size_t& elsePosition);
+  bool ExecuteAssignment(const script::Statement& statement, bool quiet);
+  bool RunCommand(const struct CommandRow& row, const script::Statement& statement, bool quiet, Tourney& tourney,
                   PlayerList& players);
-  bool EvaluateOrRunShell(const Statement& statement, bool quiet);
+  bool EvaluateOrRunShell(const script::Statement& statement, bool quiet);
 
   ConsoleInput input_;
 };

@@ -19,6 +19,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

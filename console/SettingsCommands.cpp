@@ -8,6 +8,8 @@
 
 using namespace platform;
 using namespace text;
+using namespace script;
+using namespace settings;
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace settings;
 
 namespace {
 

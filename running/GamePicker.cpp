@@ -7,6 +7,8 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace settings;
+
 namespace GamePicker {
 
 namespace {

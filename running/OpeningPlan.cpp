@@ -13,6 +13,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace settings;
 
 OpeningPlan& OpeningPlan::Instance() {
   static OpeningPlan plan;

@@ -13,8 +13,11 @@ namespace platform {
 class Output;
 }  // namespace platform
 
-class Game;
+namespace settings {
 class Settings;
+}  // namespace settings
+
+class Game;
 class Tourney;
 
 // Which opening each game plays. The opening file named by the settings is
@@ -34,7 +37,7 @@ class OpeningPlan {
   // False, with a message, when an opening file is set but gives no
   // opening: such games are not spooled. The caller holds the settings' lock.
   bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, platform::Output& output,
-                       const Settings& settings);
+                       const settings::Settings& settings);
 
   // For every game number, the position of its pair among all pairs of the
   // tourney, in the order of their first games' numbers; pairs as above.

@@ -22,6 +22,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace settings;
 
 namespace ResultCollector {
 

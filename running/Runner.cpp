@@ -23,6 +23,8 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace script;
+using namespace settings;
 
 namespace {
 

@@ -8,7 +8,10 @@ namespace platform {
 class Output;
 }  // namespace platform
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
 class Tourney;
 
 // What the games' running needs from the program around it: where it prints,
@@ -16,10 +19,10 @@ class Tourney;
 // the program does when a result comes in. The program owns it and fills in
 // the hooks; an empty hook does nothing.
 struct RunningContext {
-  RunningContext(platform::Output& out, Settings& set) : output(out), settings(set) {}
+  RunningContext(platform::Output& out, settings::Settings& set) : output(out), settings(set) {}
 
   platform::Output& output;
-  Settings& settings;
+  settings::Settings& settings;
   // A result was collected: the standings changed. Called with the tourney's
   // mutex held.
   std::function<void(Tourney&)> standingsChanged;

@@ -17,6 +17,8 @@
 
 using namespace platform;
 using namespace text;
+using namespace script;
+using namespace settings;
 
 namespace Spooler {
 

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+namespace settings {
+class Settings;
+}  // namespace settings
+
 class Game;
 class Player;
-class Settings;
 struct RunningContext;
 class Tourney;
 
@@ -35,7 +38,7 @@ std::string ComposeCommandLine(const Tourney& tourney, const std::string& winboa
 // The options of the settings that every game gets: fixed time per move,
 // search limits and adjudication; empty when all are off. The caller holds
 // the settings' lock.
-std::string SettingsOptions(const Settings& s);
+std::string SettingsOptions(const settings::Settings& s);
 
 // The Spool command with its evaluated arguments.
 void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args, const RunningContext& context);

@@ -9,6 +9,8 @@
 #include "script/Events.h"
 #include "tourney/Tourney.h"
 
+using namespace script;
+
 namespace SprtStop {
 
 void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context) {

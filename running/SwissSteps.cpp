@@ -5,6 +5,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace SwissSteps {
 

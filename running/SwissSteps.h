@@ -4,7 +4,10 @@ namespace platform {
 class Output;
 }  // namespace platform
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
 class Tourney;
 
 // The two swiss steps the game running needs from pairing.
@@ -12,9 +15,9 @@ namespace SwissSteps {
 
 // Pairs the current round the way the Pair command does without arguments;
 // true when the round was paired.
-bool PairCurrentRound(Tourney& tourney, platform::Output& output, Settings& settings);
+bool PairCurrentRound(Tourney& tourney, platform::Output& output, settings::Settings& settings);
 // Closes a finished swiss round (round events, next round); nothing for other
 // tourney types. The end of the last round turns AutoRun off.
-void CloseFinishedRound(Tourney& tourney, platform::Output& output, Settings& settings);
+void CloseFinishedRound(Tourney& tourney, platform::Output& output, settings::Settings& settings);
 
 }  // namespace SwissSteps

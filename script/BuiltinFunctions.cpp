@@ -8,6 +8,8 @@
 
 using namespace text;
 
+namespace script {
+
 namespace {
 
 constexpr std::size_t kFormatBufferSize = 1024;
@@ -226,3 +228,5 @@ bool CallBuiltin(Variable& result, const std::string& word, const std::vector<st
   if (args.size() == 3 && Is(word, "substr")) return CallSubstr(result, args);
   return false;
 }
+
+}  // namespace script

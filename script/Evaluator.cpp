@@ -11,6 +11,8 @@
 
 using namespace text;
 
+namespace script {
+
 namespace {
 
 struct Item {
@@ -333,3 +335,5 @@ bool Assign(const Statement& st, bool quiet) {
   ShowAssigned(name, quiet);
   return true;
 }
+
+}  // namespace script

@@ -5,6 +5,8 @@
 #include "script/Statement.h"
 #include "script/Variable.h"
 
+namespace script {
+
 // Kinds of the evaluators' items; also the forced kind of Evaluate
 // (Undecided decides from the first operand).
 enum class ExpressionKind { Undecided, Operator, Number, String, Truth };
@@ -16,3 +18,5 @@ bool Evaluate(Variable& result, const Statement& st, std::size_t& position, Expr
 bool EvaluateCondition(bool& truth, const Statement& st, std::size_t& position);
 // Executes "$name op expression" with op one of = += -= *= /=.
 bool Assign(const Statement& st, bool quiet);
+
+}  // namespace script

@@ -17,6 +17,8 @@
 
 using namespace text;
 
+namespace script {
+
 namespace {
 
 constexpr std::size_t kMaxFunctionLine = 511;
@@ -312,3 +314,5 @@ bool UserFunctionHelp(const std::string& name, std::vector<std::string>& lines) 
   std::string path = name;
   return FindScriptFile(path) && ReadFunctionHelp(path, lines);
 }
+
+}  // namespace script

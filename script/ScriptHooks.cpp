@@ -5,6 +5,8 @@
 
 using namespace platform;
 
+namespace script {
+
 namespace {
 
 struct Hooks {
@@ -58,3 +60,5 @@ Output& ScriptHooks::ScriptOutput() {
   static Output console;
   return console;
 }
+
+}  // namespace script

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
 namespace platform {
 class Output;
 }  // namespace platform
+
+namespace script {
 
 class Statement;
 struct Variable;
@@ -58,3 +62,5 @@ class ScriptHooks {
   // The output of script messages.
   static platform::Output& ScriptOutput();
 };
+
+}  // namespace script

@@ -6,6 +6,8 @@
 
 using namespace text;
 
+namespace script {
+
 namespace {
 
 std::timed_mutex& TableMutex() {
@@ -183,3 +185,5 @@ std::size_t SymbolTable::Size() {
   if (!lock.Owns()) return 0;
   return Target().variables_.size();
 }
+
+}  // namespace script

@@ -4,6 +4,8 @@
 
 using namespace text;
 
+namespace script {
+
 void Variable::SetString(const std::string& value, bool makeGlobal) {
   isNumber = false;
   text = value;
@@ -17,3 +19,5 @@ void Variable::SetNumber(double value, bool makeGlobal) {
   text = FormatNumber(value);
   if (makeGlobal) global = true;
 }
+
+}  // namespace script

@@ -12,6 +12,8 @@
 using namespace platform;
 using namespace text;
 
+namespace settings {
+
 namespace {
 
 SettingField TextField(const char* key, const char* shortKey, std::string Settings::*member,
@@ -412,3 +414,5 @@ bool ReadNumericSetting(Settings& settings, const WordSplitter& words) {
   settings.SaveDebugFiles = static_cast<Settings::DebugFiles>(value[0] - '0');
   return true;
 }
+
+}  // namespace settings

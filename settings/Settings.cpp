@@ -15,6 +15,8 @@
 using namespace platform;
 using namespace text;
 
+namespace settings {
+
 namespace {
 
 const char* const kFileName = "Quorvix.ini";
@@ -419,3 +421,5 @@ bool Settings::RemoveAlias(const std::string& name) {
   }
   return false;
 }
+
+}  // namespace settings

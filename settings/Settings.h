@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
+namespace text {}  // namespace text
+
 namespace platform {
 class Output;
 }  // namespace platform
@@ -12,6 +16,8 @@ class Output;
 namespace text {
 class WordSplitter;
 }  // namespace text
+
+namespace settings {
 
 // One entry of the alias list: a name and the text that replaces it.
 struct AliasEntry {
@@ -195,3 +201,5 @@ class Settings {
  private:
   mutable std::recursive_mutex mutex_;
 };
+
+}  // namespace settings

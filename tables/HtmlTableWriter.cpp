@@ -13,6 +13,7 @@
 #include <cstdio>
 
 using namespace text;
+using namespace settings;
 
 namespace {
 

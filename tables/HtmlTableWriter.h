@@ -2,10 +2,13 @@
 
 #include <string>
 
+namespace settings {
+class Settings;
+}  // namespace settings
+
 class GridRow;
 class Player;
 class ResultTable;
-class Settings;
 class TableLayout;
 class Tourney;
 
@@ -14,7 +17,7 @@ class Tourney;
 class HtmlTableWriter {
  public:
   HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout,
-                  const Settings& settings);
+                  const settings::Settings& settings);
 
   std::string Write() const;
 
@@ -31,5 +34,5 @@ class HtmlTableWriter {
   const Tourney& tourney_;
   const ResultTable& options_;
   const TableLayout& layout_;
-  const Settings& settings_;
+  const settings::Settings& settings_;
 };

@@ -14,6 +14,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace settings;
 
 namespace {
 

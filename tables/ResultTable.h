@@ -7,14 +7,17 @@ namespace platform {
 class Output;
 }  // namespace platform
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
 class Tourney;
 
 // The standings table of one tourney: the options that decide its columns and
 // the writing of it as text or as an HTML page, to a file or the console.
 class ResultTable {
  public:
-  ResultTable(Tourney& tourney, platform::Output& output, Settings& settings);
+  ResultTable(Tourney& tourney, platform::Output& output, settings::Settings& settings);
   ResultTable(const ResultTable&) = delete;
   ResultTable& operator=(const ResultTable&) = delete;
 
@@ -61,5 +64,5 @@ class ResultTable {
 
   Tourney& tourney_;
   platform::Output& output_;
-  Settings& settings_;
+  settings::Settings& settings_;
 };

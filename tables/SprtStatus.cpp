@@ -6,6 +6,8 @@
 #include "tables/PlayerStats.h"
 #include "tourney/Tourney.h"
 
+using namespace settings;
+
 namespace SprtStatus {
 
 SprtState Evaluate(const Tourney& tourney, const Settings& settings) {

@@ -5,7 +5,10 @@
 
 #include "tables/Sprt.h"
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
 class Tourney;
 
 // Where the SPRT of a two-player tourney stands: the SprtTest setting is on,
@@ -31,7 +34,7 @@ namespace SprtStatus {
 
 // From the settings and the tourney's games; the caller holds the tourney's
 // mutex and the settings' lock.
-SprtState Evaluate(const Tourney& tourney, const Settings& settings);
+SprtState Evaluate(const Tourney& tourney, const settings::Settings& settings);
 
 // The line the tables and the progress report show; empty when not active.
 std::string Line(const SprtState& state);

@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+namespace settings {
+class Settings;
+}  // namespace settings
+
 class Player;
 class ResultTable;
-class Settings;
 class Tourney;
 
 // What one table output computes before writing: the column widths, the row
 // order and which players carry uncertain results.
 class TableLayout {
  public:
-  TableLayout(Tourney& tourney, const ResultTable& options, const Settings& settings);
+  TableLayout(Tourney& tourney, const ResultTable& options, const settings::Settings& settings);
 
   int32_t RankWidth = 4;
   int32_t NumberWidth = 4;
@@ -61,7 +64,7 @@ class TableLayout {
   void ComputeRows(const Tourney& tourney, const ResultTable& options);
   void ComputeHeadings(const Tourney& tourney, const ResultTable& options);
   void FindUncertainPlayers(const Tourney& tourney);
-  void ComputeStatistics(const Tourney& tourney, const ResultTable& options, const Settings& settings);
+  void ComputeStatistics(const Tourney& tourney, const ResultTable& options, const settings::Settings& settings);
 
   std::vector<const Player*> rows_;
   std::vector<int32_t> positionOfNumber_;

@@ -2,6 +2,8 @@
 
 #include "settings/Settings.h"
 
+using namespace settings;
+
 SwissOptions SwissOptions::From(const Settings& settings) {
   const auto lock = settings.Lock();
   SwissOptions options;

@@ -12,6 +12,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace script;
 
 namespace {
 

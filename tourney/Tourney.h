@@ -14,7 +14,10 @@ namespace platform {
 class Output;
 }  // namespace platform
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
 class SwissPairer;
 struct GameFilter;
 
@@ -78,7 +81,7 @@ struct GameRunningHooks {
 class Tourney {
  public:
   // Messages go to `output`; defaults and the SaveFile come from `settings`.
-  Tourney(const std::string& name, platform::Output& output, Settings& settings);
+  Tourney(const std::string& name, platform::Output& output, settings::Settings& settings);
   ~Tourney();
   Tourney(const Tourney&) = delete;
   Tourney& operator=(const Tourney&) = delete;
@@ -88,7 +91,7 @@ class Tourney {
   // Where the tourney and its games and players print, and the settings
   // that give its defaults.
   platform::Output& Out() const { return output_; }
-  Settings& Config() const { return settings_; }
+  settings::Settings& Config() const { return settings_; }
 
   // The swiss pairer (null only while its part of the program is missing).
   SwissPairer* Pairer() { return swissPairer_.get(); }
@@ -219,7 +222,7 @@ class Tourney {
   void ReSpoolGames();
 
   platform::Output& output_;
-  Settings& settings_;
+  settings::Settings& settings_;
   std::recursive_mutex mutex_;
   std::vector<int32_t> inPlay_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;

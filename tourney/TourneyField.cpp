@@ -10,6 +10,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace settings;
 
 namespace {
 

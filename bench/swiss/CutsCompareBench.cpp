@@ -21,6 +21,7 @@
 #include <utility>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

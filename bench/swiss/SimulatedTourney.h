@@ -13,7 +13,7 @@
 #include <vector>
 
 inline std::unique_ptr<Tourney> MakeSimulatedTourney(int players, int rounds) {
-  auto tourney = std::make_unique<Tourney>("Bench", platform::Output::Instance(), Settings::Instance());
+  auto tourney = std::make_unique<Tourney>("Bench", platform::Output::Instance(), settings::Settings::Instance());
   tourney->Type = TourneyType::SWISS;
   tourney->SubRounds = 1;
   tourney->Rounds = rounds;

@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

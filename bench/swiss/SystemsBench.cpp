@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "script/Evaluator.h"
 #include "script/SymbolTable.h"
 
+using namespace script;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SymbolTable table;
   SymbolTable::SetCurrent(&table);

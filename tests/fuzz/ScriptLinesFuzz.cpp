@@ -12,6 +12,8 @@
 #include "settings/Settings.h"
 
 using namespace platform;
+using namespace script;
+using namespace settings;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;

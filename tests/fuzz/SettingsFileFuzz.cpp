@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 
 using namespace platform;
+using namespace settings;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;

@@ -7,6 +7,7 @@
 #include "tourney/WinboardIni.h"
 
 using namespace platform;
+using namespace settings;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tourney tourney("Fuzz", Output::Instance(), Settings::Instance());

@@ -9,6 +9,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace settings;
 
 TEST(BuiltinVariables, ExpandsFromTheEnd) {
   Settings settings;

@@ -13,6 +13,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace script;
+using namespace settings;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "tests/unit/support/TextCount.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "running/OpeningPlan.h"
 #include "running/Spooler.h"
 
+using namespace settings;
+
 namespace {
 
 const char* const kThreePositions =

@@ -15,6 +15,9 @@
 #include "script/SymbolTable.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace script;
+using namespace settings;
+
 namespace {
 
 // Set before any thread exists; the boards inherit it.

@@ -25,13 +25,13 @@ class RunningFixture : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/quorvix-running-XXXXXX";
     dir_ = mkdtemp(pattern);
-    Settings& settings = Settings::Instance();
+    settings::Settings& settings = settings::Settings::Instance();
     savedSettings_ = {settings.WinboardPath, settings.RunnerInterval, settings.AutoRun, settings.AutoSave,
                       settings.SaveDebugFiles};
     settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
     settings.AutoRun = false;
     settings.AutoSave = false;
-    tourney_ = std::make_unique<Tourney>("Tourney", platform::Output::Instance(), Settings::Instance());
+    tourney_ = std::make_unique<Tourney>("Tourney", platform::Output::Instance(), settings::Settings::Instance());
     runner_ = std::make_unique<Runner>(*tourney_, context_);
     WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
@@ -49,7 +49,7 @@ class RunningFixture : public ::testing::Test {
     platform::Output::Instance().RemoveLog(logPath_);
     runner_.reset();
     tourney_.reset();
-    Settings& settings = Settings::Instance();
+    settings::Settings& settings = settings::Settings::Instance();
     settings.WinboardPath = savedSettings_.winboardPath;
     settings.RunnerInterval = savedSettings_.runnerInterval;
     settings.AutoRun = savedSettings_.autoRun;
@@ -116,7 +116,7 @@ class RunningFixture : public ::testing::Test {
 
   std::string dir_;
   std::string logPath_;
-  RunningContext context_{platform::Output::Instance(), Settings::Instance()};
+  RunningContext context_{platform::Output::Instance(), settings::Settings::Instance()};
   std::unique_ptr<Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<Runner> runner_;
@@ -127,6 +127,6 @@ class RunningFixture : public ::testing::Test {
     int runnerInterval;
     bool autoRun;
     bool autoSave;
-    Settings::DebugFiles saveDebugFiles;
+    settings::Settings::DebugFiles saveDebugFiles;
   } savedSettings_;
 };

@@ -10,6 +10,8 @@
 #include "script/SymbolTable.h"
 
 using namespace platform;
+using namespace script;
+using namespace settings;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

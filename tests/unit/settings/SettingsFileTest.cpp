@@ -11,6 +11,7 @@
 #include "tests/unit/support/FileSizeLimit.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

@@ -75,6 +75,6 @@ class SwissFixture : public ::testing::Test {
   }
 
   platform::Output output;
-  Tourney tourney{"Swiss", output, Settings::Instance()};
+  Tourney tourney{"Swiss", output, settings::Settings::Instance()};
   SwissPairer pairer{tourney, output};
 };

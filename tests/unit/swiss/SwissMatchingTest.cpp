@@ -17,6 +17,7 @@
 #include <set>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

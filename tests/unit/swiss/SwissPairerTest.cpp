@@ -8,6 +8,7 @@
 #include "tourney/ColourRules.h"
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "script/SymbolTable.h"
 #include "tourney/SwissRound.h"
 
+using namespace script;
+
 namespace {
 
 class SwissRoundTest : public SwissFixture {

@@ -11,6 +11,7 @@
 #include <tuple>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <tuple>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

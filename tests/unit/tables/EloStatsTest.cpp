@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace settings;
+
 namespace {
 
 using R = ResultTable;

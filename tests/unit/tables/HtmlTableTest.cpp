@@ -5,6 +5,7 @@
 #include "text/Product.h"
 
 using namespace text;
+using namespace settings;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace settings;
 
 namespace {
 

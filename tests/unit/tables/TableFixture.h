@@ -19,8 +19,8 @@
 class TableFixture : public testing::Test {
  protected:
   TableFixture()
-      : tourney_("Tourney", platform::Output::Instance(), Settings::Instance()),
-        table_(tourney_, platform::Output::Instance(), Settings::Instance()) {
+      : tourney_("Tourney", platform::Output::Instance(), settings::Settings::Instance()),
+        table_(tourney_, platform::Output::Instance(), settings::Settings::Instance()) {
     dir_ = std::filesystem::temp_directory_path() / ("quorvix_tables_" + std::to_string(::getpid()) + "_" +
                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);

@@ -41,7 +41,7 @@ class TourneyFixture : public ::testing::Test {
   }
 
   platform::Output output;
-  Settings settings;
+  settings::Settings settings;
   Tourney tourney{"Test", output, settings};
   PlayerList list{tourney};
 };

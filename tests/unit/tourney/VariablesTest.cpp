@@ -6,6 +6,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace settings;
 
 using VariablesTest = TourneyFixture;
 
