@@ -11,6 +11,7 @@
 
 using namespace text;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

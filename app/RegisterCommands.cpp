@@ -26,6 +26,7 @@
 
 using namespace script;
 using namespace settings;
+using namespace tourney;
 
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);

@@ -11,6 +11,7 @@
 
 using namespace text;
 using namespace script;
+using namespace tourney;
 
 namespace {
 

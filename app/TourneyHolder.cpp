@@ -13,6 +13,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 TourneyHolder* installedHolder = nullptr;

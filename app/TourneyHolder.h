@@ -3,8 +3,11 @@
 
 #include "running/RunningContext.h"
 
+namespace tourney {
 class Tourney;
 class PlayerList;
+}  // namespace tourney
+
 class Interpreter;
 class ResultTable;
 class Runner;
@@ -23,13 +26,13 @@ class TourneyHolder {
   static bool IsInstalled();
   static void Install(TourneyHolder* holder);
 
-  Tourney& GetTourney() { return *tourney_; }
+  tourney::Tourney& GetTourney() { return *tourney_; }
   ResultTable& GetResultTable() { return *table_; }
   // Null only when the Runner could not be made.
   Runner* GetRunner() { return runner_.get(); }
   // What the Runner and the running commands print with and read.
   const RunningContext& GetRunningContext() const { return runningContext_; }
-  PlayerList& GetPlayerList() { return *players_; }
+  tourney::PlayerList& GetPlayerList() { return *players_; }
   Interpreter& GetInterpreter() { return *interpreter_; }
 
   // Stops the Runner and the Schedule, so that nothing prints any more.
@@ -38,10 +41,10 @@ class TourneyHolder {
  private:
   // The Runner and the tourney's spooling hooks refer to it: made first.
   RunningContext runningContext_;
-  std::unique_ptr<Tourney> tourney_;
+  std::unique_ptr<tourney::Tourney> tourney_;
   std::unique_ptr<ResultTable> table_;
   // Its threads read the tourney: made after it and gone before it.
   std::unique_ptr<Runner> runner_;
-  std::unique_ptr<PlayerList> players_;
+  std::unique_ptr<tourney::PlayerList> players_;
   std::unique_ptr<Interpreter> interpreter_;
 };

@@ -7,8 +7,11 @@ namespace script {
 class Statement;
 }  // namespace script
 
+namespace tourney {
 class Tourney;
 class PlayerList;
+}  // namespace tourney
+
 class Interpreter;
 
 // What a command handler is given.
@@ -17,8 +20,8 @@ struct CommandCall {
   const std::vector<std::string>& args;
   const script::Statement& statement;
   const std::string& restOfLine;
-  Tourney& tourney;
-  PlayerList& players;
+  tourney::Tourney& tourney;
+  tourney::PlayerList& players;
   Interpreter& interpreter;
   bool quiet = false;   // the statement ends with a ";" token
   bool failed = false;  // set by a handler whose evaluation failed

@@ -20,6 +20,7 @@ using namespace platform;
 using namespace text;
 using namespace script;
 using namespace settings;
+using namespace tourney;
 
 std::atomic<bool> Interpreter::KeepRunning{false};
 

@@ -6,6 +6,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace tourney;
 
 namespace {
 

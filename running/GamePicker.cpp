@@ -8,6 +8,7 @@
 #include "tourney/Tourney.h"
 
 using namespace settings;
+using namespace tourney;
 
 namespace GamePicker {
 

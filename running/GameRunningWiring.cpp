@@ -7,6 +7,8 @@
 #include "running/Spooler.h"
 #include "tourney/Tourney.h"
 
+using namespace tourney;
+
 void WireGameRunning(Tourney& tourney, Runner* runner, const RunningContext& context) {
   GameRunningHooks& hooks = tourney.Running();
   hooks.spoolGame = [&context](Tourney& t, int32_t number) { return Spooler::SpoolGame(t, number, context); };

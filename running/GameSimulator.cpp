@@ -9,6 +9,7 @@
 #include "tourney/Tourney.h"
 
 using namespace platform;
+using namespace tourney;
 
 namespace GameSimulator {
 

@@ -23,6 +23,7 @@
 using namespace platform;
 using namespace text;
 using namespace settings;
+using namespace tourney;
 
 namespace ResultCollector {
 

@@ -25,6 +25,7 @@
 using namespace platform;
 using namespace script;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

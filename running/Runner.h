@@ -13,8 +13,11 @@
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
 
-struct RunningContext;
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+struct RunningContext;
 
 // The background player of spooled games: when switched on it starts the
 // game spooled first, watches the board's debug file and the board's process
@@ -45,7 +48,7 @@ class Runner {
   static constexpr int kLaunchFailureLimit = 5;
 
   // Starts both threads. The context outlives the Runner.
-  Runner(Tourney& tourney, const RunningContext& context);
+  Runner(tourney::Tourney& tourney, const RunningContext& context);
   // Stops and joins both threads.
   ~Runner();
   Runner(const Runner&) = delete;
@@ -166,7 +169,7 @@ class Runner {
   // Cancels the job steps still playing and removes their files.
   void CancelClusterGames();
 
-  Tourney& tourney_;
+  tourney::Tourney& tourney_;
   const RunningContext& context_;
   std::atomic<bool> running_{false};
   std::atomic<bool> quit_{false};

@@ -13,6 +13,7 @@
 
 using namespace platform;
 using namespace text;
+using namespace tourney;
 
 namespace RunnerProgress {
 

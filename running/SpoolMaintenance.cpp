@@ -9,6 +9,8 @@
 #include "running/Spooler.h"
 #include "tourney/Tourney.h"
 
+using namespace tourney;
+
 namespace SpoolMaintenance {
 
 namespace {

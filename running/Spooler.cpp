@@ -19,6 +19,7 @@ using namespace platform;
 using namespace text;
 using namespace script;
 using namespace settings;
+using namespace tourney;
 
 namespace Spooler {
 

@@ -10,6 +10,7 @@
 #include "tourney/Tourney.h"
 
 using namespace script;
+using namespace tourney;
 
 namespace SprtStop {
 

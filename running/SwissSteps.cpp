@@ -6,6 +6,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace tourney;
 
 namespace SwissSteps {
 

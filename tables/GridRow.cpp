@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace tourney;
+
 namespace {
 
 const std::vector<int32_t> kNoGames;

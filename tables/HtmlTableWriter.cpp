@@ -14,6 +14,7 @@
 
 using namespace text;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

@@ -6,17 +6,20 @@ namespace settings {
 class Settings;
 }  // namespace settings
 
-class GridRow;
+namespace tourney {
 class Player;
+class Tourney;
+}  // namespace tourney
+
+class GridRow;
 class ResultTable;
 class TableLayout;
-class Tourney;
 
 // The standings as a complete web page: the tourney's description, the
 // table and a footer.
 class HtmlTableWriter {
  public:
-  HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout,
+  HtmlTableWriter(const tourney::Tourney& tourney, const ResultTable& options, const TableLayout& layout,
                   const settings::Settings& settings);
 
   std::string Write() const;
@@ -26,12 +29,12 @@ class HtmlTableWriter {
   std::string Description() const;
   std::string GauntletScore() const;
   std::string HeadingCells() const;
-  std::string PlayerRow(const Player& player, GridRow& grid) const;
-  std::string PointsText(const Player& player) const;
-  std::string BarText(const Player& player) const;
+  std::string PlayerRow(const tourney::Player& player, GridRow& grid) const;
+  std::string PointsText(const tourney::Player& player) const;
+  std::string BarText(const tourney::Player& player) const;
   static std::string Footer();
 
-  const Tourney& tourney_;
+  const tourney::Tourney& tourney_;
   const ResultTable& options_;
   const TableLayout& layout_;
   const settings::Settings& settings_;

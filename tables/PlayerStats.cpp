@@ -5,6 +5,8 @@
 
 #include "tourney/Tourney.h"
 
+using namespace tourney;
+
 namespace {
 
 bool Counts(const Game& game) {

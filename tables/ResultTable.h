@@ -11,13 +11,15 @@ namespace settings {
 class Settings;
 }  // namespace settings
 
+namespace tourney {
 class Tourney;
+}  // namespace tourney
 
 // The standings table of one tourney: the options that decide its columns and
 // the writing of it as text or as an HTML page, to a file or the console.
 class ResultTable {
  public:
-  ResultTable(Tourney& tourney, platform::Output& output, settings::Settings& settings);
+  ResultTable(tourney::Tourney& tourney, platform::Output& output, settings::Settings& settings);
   ResultTable(const ResultTable&) = delete;
   ResultTable& operator=(const ResultTable&) = delete;
 
@@ -62,7 +64,7 @@ class ResultTable {
  private:
   bool* OptionNamed(const std::string& name);
 
-  Tourney& tourney_;
+  tourney::Tourney& tourney_;
   platform::Output& output_;
   settings::Settings& settings_;
 };

@@ -7,6 +7,7 @@
 #include "tourney/Tourney.h"
 
 using namespace settings;
+using namespace tourney;
 
 namespace SprtStatus {
 

@@ -9,7 +9,9 @@ namespace settings {
 class Settings;
 }  // namespace settings
 
+namespace tourney {
 class Tourney;
+}  // namespace tourney
 
 // Where the SPRT of a two-player tourney stands: the SprtTest setting is on,
 // the tourney has two players, and player 1's results against player 2 are
@@ -34,7 +36,7 @@ namespace SprtStatus {
 
 // From the settings and the tourney's games; the caller holds the tourney's
 // mutex and the settings' lock.
-SprtState Evaluate(const Tourney& tourney, const settings::Settings& settings);
+SprtState Evaluate(const tourney::Tourney& tourney, const settings::Settings& settings);
 
 // The line the tables and the progress report show; empty when not active.
 std::string Line(const SprtState& state);

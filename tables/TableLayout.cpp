@@ -12,6 +12,7 @@
 #include <cstdio>
 
 using namespace settings;
+using namespace tourney;
 
 using ScoreText::Digits;
 

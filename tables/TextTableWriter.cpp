@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace tourney;
+
 using ScoreText::PadLeft;
 using ScoreText::PadRight;
 

@@ -8,6 +8,8 @@
 
 using namespace platform;
 
+namespace tourney {
+
 BracketChain::BracketChain(const Tourney& tourney, const MeetingIndex& meetings, Output& output)
     : tourney_(tourney), meetings_(meetings), out_(output) {}
 
@@ -156,3 +158,5 @@ void BracketChain::Display(const Bracket& bracket) const {
 void BracketChain::Show() const {
   for (const Bracket* b = first_; b; b = b->Next) Display(*b);
 }
+
+}  // namespace tourney

@@ -6,9 +6,13 @@
 #include <memory>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
 namespace platform {
 class Output;
 }  // namespace platform
+
+namespace tourney {
 
 class MeetingIndex;
 class Tourney;
@@ -51,3 +55,5 @@ class BracketChain {
   Bracket* first_ = nullptr;
   std::vector<std::unique_ptr<Bracket>> brackets_;
 };
+
+}  // namespace tourney

@@ -11,6 +11,8 @@
 using namespace platform;
 using namespace text;
 
+namespace tourney {
+
 FileRecord::~FileRecord() { Close(); }
 
 bool FileRecord::OpenWrite(const std::string& path, bool keepBackup) {
@@ -145,3 +147,5 @@ bool FileRecord::ReadText(std::string& text) {
   text = Dequote(line, true);
   return true;
 }
+
+}  // namespace tourney

@@ -9,6 +9,8 @@
 using namespace platform;
 using namespace text;
 
+namespace tourney {
+
 Game::~Game() = default;
 
 const char* StatusText(GameStatus status) {
@@ -296,3 +298,5 @@ std::string OwnPgnPath(const std::string& filesPath, int32_t number) {
 bool HasOwnPgnFile(const Game& game, const std::string& filesPath) {
   return !game.PgnFile.empty() && game.PgnFile == OwnPgnPath(filesPath, game.Number);
 }
+
+}  // namespace tourney

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
 namespace platform {
 class Output;
 }  // namespace platform
+
+namespace tourney {
 
 class FileRecord;
 class Tourney;
@@ -117,3 +121,5 @@ struct GameFilter {
   // "-sta", "-res") from args[first..]; unknown words are reported and skipped.
   static GameFilter FromArguments(const std::vector<std::string>& args, size_t first, Tourney& tourney);
 };
+
+}  // namespace tourney

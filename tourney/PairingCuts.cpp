@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tourney {
+
 namespace {
 
 constexpr std::array<int32_t, 3> kLevels{4, 8, 16};
@@ -354,3 +356,5 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
   mergedAnswers_.emplace(std::move(key), pairs);
   return pairs;
 }
+
+}  // namespace tourney

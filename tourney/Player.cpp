@@ -9,6 +9,8 @@
 
 using namespace platform;
 
+namespace tourney {
+
 Player::~Player() = default;
 
 namespace {
@@ -275,3 +277,5 @@ bool Player::ReadRecord(FileRecord& file) {
   }
   return true;
 }
+
+}  // namespace tourney

@@ -7,9 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
 namespace platform {
 class Output;
 }  // namespace platform
+
+namespace tourney {
 
 class FileRecord;
 class Tourney;
@@ -88,3 +92,5 @@ class Player {
   // HasMet looks only at the few games of one pairing.
   std::unordered_map<int32_t, std::vector<int32_t>> gamesByOpponent_;
 };
+
+}  // namespace tourney

@@ -9,6 +9,8 @@
 
 using namespace platform;
 
+namespace tourney {
+
 namespace {
 
 bool IsWhole(PlayerEngine::Field field) {
@@ -119,3 +121,5 @@ std::string PlayerEngine::BoardOptions(char engine) const {
   if (fits(Field::Depth, Depth)) options += "/" + e + "depth " + Depth + " ";
   return options;
 }
+
+}  // namespace tourney

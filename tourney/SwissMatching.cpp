@@ -9,6 +9,8 @@
 
 using namespace platform;
 
+namespace tourney {
+
 namespace {
 
 // Highest penalty of the rating order inside a score group, per pair.
@@ -331,3 +333,5 @@ bool SwissMatching::PairRound() {
   if (bye >= 0) tourney_.AddByeGames(byePlayer.number, round);
   return true;
 }
+
+}  // namespace tourney

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
 namespace platform {
 class Output;
 }  // namespace platform
+
+namespace tourney {
 
 class Tourney;
 
@@ -66,3 +70,5 @@ class SwissMatching {
   platform::Output& out_;
   bool coloursMatter_ = true;
 };
+
+}  // namespace tourney

@@ -4,6 +4,8 @@
 
 using namespace settings;
 
+namespace tourney {
+
 SwissOptions SwissOptions::From(const Settings& settings) {
   const auto lock = settings.Lock();
   SwissOptions options;
@@ -12,3 +14,5 @@ SwissOptions SwissOptions::From(const Settings& settings) {
   options.autoRun = settings.AutoRun;
   return options;
 }
+
+}  // namespace tourney

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <string>
 
+namespace settings {}  // namespace settings
+
 namespace settings {
 class Settings;
 }  // namespace settings
+
+namespace tourney {
 
 // The settings a swiss pairing step follows, read once by whoever starts the
 // step, so that the pairing itself never looks at the settings.
@@ -17,3 +21,5 @@ struct SwissOptions {
   // Reads the values under the settings' lock.
   static SwissOptions From(const settings::Settings& settings);
 };
+
+}  // namespace tourney

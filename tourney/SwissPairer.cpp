@@ -6,6 +6,8 @@
 
 using namespace platform;
 
+namespace tourney {
+
 SwissPairer::SwissPairer(Tourney& tourney, Output& output)
     : tourney_(tourney),
       out_(output),
@@ -216,3 +218,5 @@ void SwissPairer::CommitBracket(Bracket& bracket) {
 void SwissPairer::Commit() {
   for (Bracket* b = chain_.First(); b; b = b->Next) CommitBracket(*b);
 }
+
+}  // namespace tourney

@@ -14,9 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
 namespace platform {
 class Output;
 }  // namespace platform
+
+namespace tourney {
 
 class Tourney;
 
@@ -109,3 +113,5 @@ class SwissPairer {
   std::unordered_map<std::vector<int32_t>, StepOutcome, KeyHash> failedPairFrom_;
   size_t failedPairFromBytes_ = 0;
 };
+
+}  // namespace tourney

@@ -14,6 +14,8 @@ using namespace platform;
 using namespace text;
 using namespace script;
 
+namespace tourney {
+
 namespace {
 
 const char* const kCannotCreate = "Can't create brackets. Maybe there are still games to be played?\n";
@@ -252,3 +254,5 @@ bool SwissRound::PairPlayers(const std::string& firstWord, const std::string& se
   tourney_.AddPairGames(first, second, round);
   return true;
 }
+
+}  // namespace tourney

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {}  // namespace platform
+
 namespace platform {
 class Output;
 }  // namespace platform
+
+namespace tourney {
 
 class Tourney;
 class SwissPairer;
@@ -66,3 +70,5 @@ class SwissRound {
   platform::Output& out_;
   SwissOptions options_;
 };
+
+}  // namespace tourney

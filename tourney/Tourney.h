@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {}  // namespace platform
+
+namespace settings {}  // namespace settings
+
 namespace platform {
 class Output;
 }  // namespace platform
@@ -17,6 +21,8 @@ class Output;
 namespace settings {
 class Settings;
 }  // namespace settings
+
+namespace tourney {
 
 class SwissPairer;
 struct GameFilter;
@@ -228,3 +234,5 @@ class Tourney {
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   GameRunningHooks running_;
 };
+
+}  // namespace tourney

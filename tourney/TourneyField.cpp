@@ -12,6 +12,8 @@ using namespace platform;
 using namespace text;
 using namespace settings;
 
+namespace tourney {
+
 namespace {
 
 bool IsSwitchOn(const std::string& value) {
@@ -187,3 +189,5 @@ const TourneyField* FindTourneyField(const std::string& typed) {
   }
   return nullptr;
 }
+
+}  // namespace tourney

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+namespace settings {}  // namespace settings
+
 namespace settings {
 class Settings;
 }  // namespace settings
+
+namespace tourney {
 
 class Tourney;
 
@@ -43,3 +47,5 @@ struct TourneyField {
 const std::vector<TourneyField>& TourneyFields();
 // The variable a typed word names, or nullptr.
 const TourneyField* FindTourneyField(const std::string& typed);
+
+}  // namespace tourney

@@ -10,6 +10,8 @@
 using namespace platform;
 using namespace settings;
 
+namespace tourney {
+
 namespace {
 
 const char* const kTourneyFileMark = "TOURNEY_FILE";
@@ -379,3 +381,5 @@ bool Tourney::Load(const std::string& name) {
   ChooseTourneyFile(name, FilesPath, settings_);
   return true;
 }
+
+}  // namespace tourney

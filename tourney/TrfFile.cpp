@@ -15,6 +15,8 @@
 
 using namespace platform;
 
+namespace tourney {
+
 namespace {
 
 // Columns of a 001 line, counted from 0.
@@ -416,3 +418,5 @@ bool TrfFile::Load(const std::string& path, Tourney& tourney, PlayerList* engine
   }
   return true;
 }
+
+}  // namespace tourney

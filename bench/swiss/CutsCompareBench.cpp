@@ -22,6 +22,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

@@ -26,6 +26,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

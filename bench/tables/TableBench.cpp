@@ -16,6 +16,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace tourney;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tourney tourney("Fuzz", Output::Instance(), Settings::Instance());

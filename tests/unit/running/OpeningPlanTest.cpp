@@ -7,6 +7,7 @@
 #include "running/Spooler.h"
 
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

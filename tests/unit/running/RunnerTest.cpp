@@ -17,6 +17,7 @@
 
 using namespace script;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

@@ -31,7 +31,8 @@ class RunningFixture : public ::testing::Test {
     settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
     settings.AutoRun = false;
     settings.AutoSave = false;
-    tourney_ = std::make_unique<Tourney>("Tourney", platform::Output::Instance(), settings::Settings::Instance());
+    tourney_ =
+        std::make_unique<tourney::Tourney>("Tourney", platform::Output::Instance(), settings::Settings::Instance());
     runner_ = std::make_unique<Runner>(*tourney_, context_);
     WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
@@ -66,7 +67,7 @@ class RunningFixture : public ::testing::Test {
   // a white player).
   void AddPlayer(const std::string& name, const std::string& program, const std::string& dir = "",
                  const std::string& init = "") {
-    Player player;
+    tourney::Player player;
     player.Name = name;
     player.ProgramExe = program;
     player.Dir = dir;
@@ -74,7 +75,7 @@ class RunningFixture : public ::testing::Test {
     tourney_->AddPlayerToTourney(player);
   }
 
-  Game& GameNumber(int number) { return *tourney_->FindGame(number); }
+  tourney::Game& GameNumber(int number) { return *tourney_->FindGame(number); }
 
   // Adds a game and spools it at once.
   void SpoolNew(int white, int black) {
@@ -117,7 +118,7 @@ class RunningFixture : public ::testing::Test {
   std::string dir_;
   std::string logPath_;
   RunningContext context_{platform::Output::Instance(), settings::Settings::Instance()};
-  std::unique_ptr<Tourney> tourney_;
+  std::unique_ptr<tourney::Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<Runner> runner_;
 

@@ -12,6 +12,7 @@
 using namespace platform;
 using namespace script;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

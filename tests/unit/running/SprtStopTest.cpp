@@ -4,6 +4,8 @@
 #include "running/SprtStop.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace tourney;
+
 namespace {
 
 struct StopCase {

@@ -2,6 +2,8 @@
 // bracket, merging an unpairable last bracket, and the display.
 #include "SwissFixture.h"
 
+using namespace tourney;
+
 namespace {
 
 using Chain = std::vector<std::vector<int32_t>>;

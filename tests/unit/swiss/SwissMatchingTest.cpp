@@ -18,6 +18,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "tourney/SwissRound.h"
 
 using namespace script;
+using namespace tourney;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <limits>
 
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 using namespace text;
 using namespace settings;
+using namespace tourney;
 
 namespace {
 

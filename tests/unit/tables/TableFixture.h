@@ -31,7 +31,7 @@ class TableFixture : public testing::Test {
   void AddPlayers(std::initializer_list<const char*> names) {
     testing::internal::CaptureStdout();
     for (const char* name : names) {
-      Player player;
+      tourney::Player player;
       player.Name = name;
       tourney_.AddPlayerToTourney(player);
     }
@@ -39,18 +39,19 @@ class TableFixture : public testing::Test {
   }
 
   // Adds a game; a result other than UNKNOWN-while-unplayed makes it READY.
-  Game& AddGame(int white, int black, int round, GameResult result, bool ready = true, int subround = 1) {
+  tourney::Game& AddGame(int white, int black, int round, tourney::GameResult result, bool ready = true,
+                         int subround = 1) {
     testing::internal::CaptureStdout();
     tourney_.AddGame(white, black, round, subround);
     testing::internal::GetCapturedStdout();
-    Game& game = *tourney_.Games.back();
+    tourney::Game& game = *tourney_.Games.back();
     game.Result = result;
-    game.Status = ready ? GameStatus::READY : GameStatus::NOTHING_DONE;
+    game.Status = ready ? tourney::GameStatus::READY : tourney::GameStatus::NOTHING_DONE;
     return game;
   }
 
-  Game& AddUnplayed(int white, int black, int round, int subround = 1) {
-    return AddGame(white, black, round, GameResult::UNKNOWN, false, subround);
+  tourney::Game& AddUnplayed(int white, int black, int round, int subround = 1) {
+    return AddGame(white, black, round, tourney::GameResult::UNKNOWN, false, subround);
   }
 
   // Only the named options on.
@@ -92,7 +93,7 @@ class TableFixture : public testing::Test {
     return Written("t.htm");
   }
 
-  Tourney tourney_;
+  tourney::Tourney tourney_;
   ResultTable table_;
   std::filesystem::path dir_;
   std::string console_;  // what the last Written printed

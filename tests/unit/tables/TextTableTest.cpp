@@ -1,5 +1,7 @@
 #include "TableFixture.h"
 
+using namespace tourney;
+
 namespace {
 
 using R = ResultTable;

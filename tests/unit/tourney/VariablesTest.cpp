@@ -7,6 +7,7 @@
 using namespace platform;
 using namespace text;
 using namespace settings;
+using namespace tourney;
 
 using VariablesTest = TourneyFixture;
 
