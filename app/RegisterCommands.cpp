@@ -27,6 +27,7 @@
 using namespace script;
 using namespace settings;
 using namespace tourney;
+using namespace running;
 
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);

@@ -8,6 +8,8 @@
 
 using namespace settings;
 using namespace tourney;
+using namespace running;
+using namespace tables;
 
 namespace {
 

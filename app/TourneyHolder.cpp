@@ -14,6 +14,8 @@
 using namespace platform;
 using namespace settings;
 using namespace tourney;
+using namespace running;
+using namespace tables;
 
 namespace {
 TourneyHolder* installedHolder = nullptr;

@@ -8,9 +8,15 @@ class Tourney;
 class PlayerList;
 }  // namespace tourney
 
-class Interpreter;
+namespace tables {
 class ResultTable;
+}  // namespace tables
+
+namespace running {
 class Runner;
+}  // namespace running
+
+class Interpreter;
 
 // Owns the current tourney, its result table, the Runner that plays its
 // games, the list of available players and the interpreter. The objects live as long as the
@@ -27,11 +33,11 @@ class TourneyHolder {
   static void Install(TourneyHolder* holder);
 
   tourney::Tourney& GetTourney() { return *tourney_; }
-  ResultTable& GetResultTable() { return *table_; }
+  tables::ResultTable& GetResultTable() { return *table_; }
   // Null only when the Runner could not be made.
-  Runner* GetRunner() { return runner_.get(); }
+  running::Runner* GetRunner() { return runner_.get(); }
   // What the Runner and the running commands print with and read.
-  const RunningContext& GetRunningContext() const { return runningContext_; }
+  const running::RunningContext& GetRunningContext() const { return runningContext_; }
   tourney::PlayerList& GetPlayerList() { return *players_; }
   Interpreter& GetInterpreter() { return *interpreter_; }
 
@@ -40,11 +46,11 @@ class TourneyHolder {
 
  private:
   // The Runner and the tourney's spooling hooks refer to it: made first.
-  RunningContext runningContext_;
+  running::RunningContext runningContext_;
   std::unique_ptr<tourney::Tourney> tourney_;
-  std::unique_ptr<ResultTable> table_;
+  std::unique_ptr<tables::ResultTable> table_;
   // Its threads read the tourney: made after it and gone before it.
-  std::unique_ptr<Runner> runner_;
+  std::unique_ptr<running::Runner> runner_;
   std::unique_ptr<tourney::PlayerList> players_;
   std::unique_ptr<Interpreter> interpreter_;
 };

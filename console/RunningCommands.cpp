@@ -20,6 +20,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace running;
 
 namespace {
 

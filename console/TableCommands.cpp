@@ -7,6 +7,7 @@
 
 using namespace platform;
 using namespace tourney;
+using namespace tables;
 
 namespace {
 

@@ -9,6 +9,8 @@
 using namespace platform;
 using namespace text;
 
+namespace running {
+
 namespace {
 
 struct FileCloser {
@@ -44,3 +46,5 @@ DebugFileWatcher::Outcome DebugFileWatcher::Check(const std::string& path) {
   }
   return Outcome::NotYet;
 }
+
+}  // namespace running

@@ -6,6 +6,8 @@
 
 using namespace text;
 
+namespace running {
+
 namespace EngineFailure {
 
 namespace {
@@ -118,3 +120,5 @@ std::string OptionNotesFromDebugFile(const std::string& debugPath) {
 }
 
 }  // namespace EngineFailure
+
+}  // namespace running

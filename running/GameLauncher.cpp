@@ -11,6 +11,8 @@
 using namespace platform;
 using namespace text;
 
+namespace running {
+
 namespace GameLauncher {
 
 namespace {
@@ -81,3 +83,5 @@ std::unique_ptr<ChildProcess> Cancel(RunningGame& game) {
 }
 
 }  // namespace GameLauncher
+
+}  // namespace running

@@ -9,6 +9,8 @@ namespace platform {
 class ChildProcess;
 }  // namespace platform
 
+namespace running {
+
 struct RunningGame;
 
 // How a game's board is started: on this machine through the shell (the run
@@ -60,3 +62,5 @@ bool Start(RunningGame& game, const std::string& startLine);
 std::unique_ptr<platform::ChildProcess> Cancel(RunningGame& game);
 
 }  // namespace GameLauncher
+
+}  // namespace running

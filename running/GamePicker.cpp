@@ -10,6 +10,8 @@
 using namespace settings;
 using namespace tourney;
 
+namespace running {
+
 namespace GamePicker {
 
 namespace {
@@ -61,3 +63,5 @@ Game* PickNextGame(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace GamePicker
+
+}  // namespace running

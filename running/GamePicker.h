@@ -5,6 +5,8 @@ class Game;
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 
 namespace GamePicker {
@@ -18,3 +20,5 @@ namespace GamePicker {
 tourney::Game* PickNextGame(tourney::Tourney& tourney, const RunningContext& context);
 
 }  // namespace GamePicker
+
+}  // namespace running

@@ -4,6 +4,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 class Runner;
 struct RunningContext;
 
@@ -13,3 +15,5 @@ struct RunningContext;
 void WireGameRunning(tourney::Tourney& tourney, Runner* runner, const RunningContext& context);
 // Takes the connections away again (before the Runner goes).
 void UnwireGameRunning(tourney::Tourney& tourney);
+
+}  // namespace running

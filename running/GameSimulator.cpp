@@ -11,6 +11,8 @@
 using namespace platform;
 using namespace tourney;
 
+namespace running {
+
 namespace GameSimulator {
 
 namespace {
@@ -46,3 +48,5 @@ void SimulateSpooledGames(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace GameSimulator
+
+}  // namespace running

@@ -4,6 +4,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 
 namespace GameSimulator {
@@ -14,3 +16,5 @@ namespace GameSimulator {
 void SimulateSpooledGames(tourney::Tourney& tourney, const RunningContext& context);
 
 }  // namespace GameSimulator
+
+}  // namespace running

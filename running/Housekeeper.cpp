@@ -9,6 +9,8 @@
 using namespace platform;
 using namespace tourney;
 
+namespace running {
+
 namespace Housekeeper {
 
 void Housekeep(Tourney& tourney, const RunningContext& context) {
@@ -23,3 +25,5 @@ void Housekeep(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace Housekeeper
+
+}  // namespace running

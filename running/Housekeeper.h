@@ -4,6 +4,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 
 namespace Housekeeper {
@@ -14,3 +16,5 @@ namespace Housekeeper {
 void Housekeep(tourney::Tourney& tourney, const RunningContext& context);
 
 }  // namespace Housekeeper
+
+}  // namespace running

@@ -22,6 +22,8 @@ class Game;
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 // Which opening each game plays. The opening file named by the settings is
 // read when it is first needed and again when the file or the settings
 // change; its broken entries are reported then, once. Both games of a pair
@@ -84,3 +86,5 @@ class OpeningPlan {
   OrderKey orderKey_;
   std::vector<size_t> order_;
 };
+
+}  // namespace running

@@ -25,6 +25,8 @@ using namespace text;
 using namespace settings;
 using namespace tourney;
 
+namespace running {
+
 namespace ResultCollector {
 
 namespace {
@@ -269,3 +271,5 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& c
 }
 
 }  // namespace ResultCollector
+
+}  // namespace running

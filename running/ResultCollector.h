@@ -9,6 +9,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 
 // Result collection: reads a finished game's result from its own PGN file,
@@ -76,3 +78,5 @@ std::string PgnTag(const std::string& name, const std::string& value);
 const char* BannerResultText(tourney::GameResult result);
 
 }  // namespace ResultCollector
+
+}  // namespace running

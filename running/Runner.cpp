@@ -27,6 +27,8 @@ using namespace script;
 using namespace settings;
 using namespace tourney;
 
+namespace running {
+
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -821,3 +823,5 @@ void Runner::CancelClusterGames() {
     for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile}) Files::Remove(game->InBoardDir(name));
   }
 }
+
+}  // namespace running

@@ -17,6 +17,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 
 // The background player of spooled games: when switched on it starts the
@@ -204,3 +206,5 @@ class Runner {
   std::vector<GameInPlay> published_;
   PlayedTimes played_;
 };
+
+}  // namespace running

@@ -15,6 +15,8 @@ using namespace platform;
 using namespace text;
 using namespace tourney;
 
+namespace running {
+
 namespace RunnerProgress {
 
 namespace {
@@ -132,3 +134,5 @@ void Show(Tourney& tourney, Runner* runner, const RunningContext& context) {
 }
 
 }  // namespace RunnerProgress
+
+}  // namespace running

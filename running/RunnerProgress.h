@@ -7,6 +7,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 class Runner;
 
@@ -26,3 +28,5 @@ int CountPlies(const std::string& debugFile);
 std::string Duration(int64_t seconds);
 
 }  // namespace RunnerProgress
+
+}  // namespace running

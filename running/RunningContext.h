@@ -16,6 +16,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 // What the games' running needs from the program around it: where it prints,
 // the settings it reads (under their lock on the Runner's threads) and what
 // the program does when a result comes in. The program owns it and fills in
@@ -36,3 +38,5 @@ struct RunningContext {
   }
   SprtReading ReadSprt(const tourney::Tourney& tourney) const { return readSprt ? readSprt(tourney) : SprtReading{}; }
 };
+
+}  // namespace running

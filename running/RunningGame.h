@@ -9,6 +9,8 @@
 #include "running/DebugFileWatcher.h"
 #include "running/GameLauncher.h"
 
+namespace running {
+
 // One game the Runner has started: what it needs of the game (copied from
 // the tourney when the game was taken), where its board runs, the board's
 // process and how far the board's debug file has been read.
@@ -68,3 +70,5 @@ struct RunningGame {
   // Whether the board's process is gone (or was never started).
   bool BoardHasEnded() const { return !board->IsStarted() || board->HasEnded(); }
 };
+
+}  // namespace running

@@ -10,6 +10,8 @@ namespace platform {
 class Output;
 }  // namespace platform
 
+namespace running {
+
 class Runner;
 
 // Switches the Runner on at the start time and off at the stop time (each
@@ -55,3 +57,5 @@ class Schedule {
   std::time_t stopTime_ = 0;
   std::thread thread_;
 };
+
+}  // namespace running

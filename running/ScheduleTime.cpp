@@ -8,6 +8,8 @@
 
 using namespace platform;
 
+namespace running {
+
 namespace ScheduleTime {
 
 namespace {
@@ -106,3 +108,5 @@ std::string AscTime(std::time_t t) {
 }
 
 }  // namespace ScheduleTime
+
+}  // namespace running

@@ -8,6 +8,8 @@ namespace platform {
 class Output;
 }  // namespace platform
 
+namespace running {
+
 // The times of the Run and Stop commands: "hh:mm:ss" today, or
 // "dd.mm.yyyy" and "hh:mm:ss".
 namespace ScheduleTime {
@@ -44,3 +46,5 @@ bool FromArguments(const std::vector<std::string>& args, std::time_t now, std::t
 std::string AscTime(std::time_t t);
 
 }  // namespace ScheduleTime
+
+}  // namespace running

@@ -11,6 +11,8 @@
 
 using namespace tourney;
 
+namespace running {
+
 namespace SpoolMaintenance {
 
 namespace {
@@ -72,3 +74,5 @@ bool ReSpool(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace SpoolMaintenance
+
+}  // namespace running

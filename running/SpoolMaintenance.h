@@ -4,6 +4,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 
 // Taking spooled games back, replaying games without a result, respooling
@@ -28,3 +30,5 @@ bool Replay(tourney::Tourney& tourney, const RunningContext& context);
 bool ReSpool(tourney::Tourney& tourney, const RunningContext& context);
 
 }  // namespace SpoolMaintenance
+
+}  // namespace running

@@ -21,6 +21,8 @@ using namespace script;
 using namespace settings;
 using namespace tourney;
 
+namespace running {
+
 namespace Spooler {
 
 namespace {
@@ -264,3 +266,5 @@ void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args, const 
 }
 
 }  // namespace Spooler
+
+}  // namespace running

@@ -14,6 +14,8 @@ class Player;
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 
 // Spooling: a game gets its PGN file name and its board command line, becomes
@@ -48,3 +50,5 @@ std::string SettingsOptions(const settings::Settings& s);
 void SpoolCommand(tourney::Tourney& tourney, const std::vector<std::string>& args, const RunningContext& context);
 
 }  // namespace Spooler
+
+}  // namespace running

@@ -12,6 +12,8 @@
 using namespace script;
 using namespace tourney;
 
+namespace running {
+
 namespace SprtStop {
 
 void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context) {
@@ -36,3 +38,5 @@ void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context
 }
 
 }  // namespace SprtStop
+
+}  // namespace running

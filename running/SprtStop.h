@@ -4,6 +4,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 struct RunningContext;
 class Runner;
 
@@ -19,3 +21,5 @@ namespace SprtStop {
 void AfterResult(tourney::Tourney& tourney, Runner& runner, const RunningContext& context);
 
 }  // namespace SprtStop
+
+}  // namespace running

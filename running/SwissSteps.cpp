@@ -8,6 +8,8 @@ using namespace platform;
 using namespace settings;
 using namespace tourney;
 
+namespace running {
+
 namespace SwissSteps {
 
 bool PairCurrentRound(Tourney& tourney, Output& output, Settings& settings) {
@@ -24,3 +26,5 @@ void CloseFinishedRound(Tourney& tourney, Output& output, Settings& settings) {
 }
 
 }  // namespace SwissSteps
+
+}  // namespace running

@@ -12,6 +12,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace running {
+
 // The two swiss steps the game running needs from pairing.
 namespace SwissSteps {
 
@@ -23,3 +25,5 @@ bool PairCurrentRound(tourney::Tourney& tourney, platform::Output& output, setti
 void CloseFinishedRound(tourney::Tourney& tourney, platform::Output& output, settings::Settings& settings);
 
 }  // namespace SwissSteps
+
+}  // namespace running

@@ -15,6 +15,8 @@
 using namespace platform;
 using namespace text;
 
+namespace running {
+
 namespace TourneyPgnIndex {
 
 namespace {
@@ -77,3 +79,5 @@ bool Holds(const std::string& path, const std::string& game) {
 }
 
 }  // namespace TourneyPgnIndex
+
+}  // namespace running

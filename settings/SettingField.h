@@ -6,8 +6,6 @@
 
 #include "settings/Settings.h"
 
-namespace text {}  // namespace text
-
 namespace text {
 class WordSplitter;
 }  // namespace text

@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {}  // namespace platform
-
-namespace text {}  // namespace text
-
 namespace platform {
 class Output;
 }  // namespace platform

@@ -10,6 +10,8 @@ class Player;
 class Tourney;
 }  // namespace tourney
 
+namespace tables {
+
 class ResultTable;
 class TableLayout;
 
@@ -47,3 +49,5 @@ class GridRow {
   std::vector<std::vector<int32_t>> gamesByOpponent_;
   std::vector<std::vector<int32_t>> gamesByRound_;
 };
+
+}  // namespace tables

@@ -11,6 +11,8 @@ class Player;
 class Tourney;
 }  // namespace tourney
 
+namespace tables {
+
 class GridRow;
 class ResultTable;
 class TableLayout;
@@ -39,3 +41,5 @@ class HtmlTableWriter {
   const TableLayout& layout_;
   const settings::Settings& settings_;
 };
+
+}  // namespace tables

@@ -6,6 +6,8 @@
 
 using namespace platform;
 
+namespace tables {
+
 namespace {
 
 // The bytes of tables/pics/*.gif, so that a page can always show its bar.
@@ -56,3 +58,5 @@ bool WriteMissing(const std::string& directory) {
 }
 
 }  // namespace Pictures
+
+}  // namespace tables

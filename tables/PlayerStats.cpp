@@ -7,6 +7,8 @@
 
 using namespace tourney;
 
+namespace tables {
+
 namespace {
 
 bool Counts(const Game& game) {
@@ -102,3 +104,5 @@ double LikelihoodOfSuperiority(const Tourney& tourney, int32_t first, int32_t se
 }
 
 }  // namespace PlayerStats
+
+}  // namespace tables

@@ -8,6 +8,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace tables {
+
 // One player's finished games as the Elo statistics count them: wins, draws
 // and losses (games with another result do not count), and the same games
 // taken as pairs. The games of two players are paired in the order of the
@@ -43,3 +45,5 @@ PlayerResults ResultsAgainst(const tourney::Tourney& tourney, int32_t player, in
 double LikelihoodOfSuperiority(const tourney::Tourney& tourney, int32_t first, int32_t second);
 
 }  // namespace PlayerStats
+
+}  // namespace tables

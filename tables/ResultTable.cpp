@@ -17,6 +17,8 @@ using namespace text;
 using namespace settings;
 using namespace tourney;
 
+namespace tables {
+
 namespace {
 
 constexpr const char* kDefaultPage = "table.htm";
@@ -211,3 +213,5 @@ void ResultTable::ShowVariables() const {
   row("LOS", flag(LOS));
   row("Ptnml", flag(Ptnml));
 }
+
+}  // namespace tables

@@ -15,6 +15,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace tables {
+
 // The standings table of one tourney: the options that decide its columns and
 // the writing of it as text or as an HTML page, to a file or the console.
 class ResultTable {
@@ -68,3 +70,5 @@ class ResultTable {
   platform::Output& output_;
   settings::Settings& settings_;
 };
+
+}  // namespace tables

@@ -9,6 +9,8 @@
 using namespace settings;
 using namespace tourney;
 
+namespace tables {
+
 namespace SprtStatus {
 
 SprtState Evaluate(const Tourney& tourney, const Settings& settings) {
@@ -56,3 +58,5 @@ std::string Line(const SprtState& state) {
 }
 
 }  // namespace SprtStatus
+
+}  // namespace tables

@@ -13,6 +13,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace tables {
+
 // Where the SPRT of a two-player tourney stands: the SprtTest setting is on,
 // the tourney has two players, and player 1's results against player 2 are
 // tested (pairs of games when their games come in pairs with colours
@@ -42,3 +44,5 @@ SprtState Evaluate(const tourney::Tourney& tourney, const settings::Settings& se
 std::string Line(const SprtState& state);
 
 }  // namespace SprtStatus
+
+}  // namespace tables

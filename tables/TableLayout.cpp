@@ -14,6 +14,8 @@
 using namespace settings;
 using namespace tourney;
 
+namespace tables {
+
 using ScoreText::Digits;
 
 namespace {
@@ -203,3 +205,5 @@ bool TableLayout::IsUncertain(const Player& player) const {
   }
   return uncertainByNumber_[player.Number];
 }
+
+}  // namespace tables

@@ -13,6 +13,8 @@ class Player;
 class Tourney;
 }  // namespace tourney
 
+namespace tables {
+
 class ResultTable;
 
 // What one table output computes before writing: the column widths, the row
@@ -77,3 +79,5 @@ class TableLayout {
   std::vector<Heading> headings_;
   std::string sprtLine_;
 };
+
+}  // namespace tables

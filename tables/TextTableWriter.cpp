@@ -11,6 +11,8 @@
 
 using namespace tourney;
 
+namespace tables {
+
 using ScoreText::PadLeft;
 using ScoreText::PadRight;
 
@@ -141,3 +143,5 @@ std::string TextTableWriter::PointsCell(const Player& player) const {
   }
   return cell;
 }
+
+}  // namespace tables

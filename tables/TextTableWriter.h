@@ -7,6 +7,8 @@ class Player;
 class Tourney;
 }  // namespace tourney
 
+namespace tables {
+
 class GridRow;
 class ResultTable;
 class TableLayout;
@@ -29,3 +31,5 @@ class TextTableWriter {
   const ResultTable& options_;
   const TableLayout& layout_;
 };
+
+}  // namespace tables

@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-namespace platform {}  // namespace platform
-
 namespace platform {
 class Output;
 }  // namespace platform

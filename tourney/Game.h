@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {}  // namespace platform
-
 namespace platform {
 class Output;
 }  // namespace platform

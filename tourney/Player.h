@@ -7,8 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {}  // namespace platform
-
 namespace platform {
 class Output;
 }  // namespace platform

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {}  // namespace platform
-
 namespace platform {
 class Output;
 }  // namespace platform

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-namespace settings {}  // namespace settings
-
 namespace settings {
 class Settings;
 }  // namespace settings

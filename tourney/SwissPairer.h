@@ -14,8 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {}  // namespace platform
-
 namespace platform {
 class Output;
 }  // namespace platform

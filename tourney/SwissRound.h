@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {}  // namespace platform
-
 namespace platform {
 class Output;
 }  // namespace platform

@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {}  // namespace platform
-
-namespace settings {}  // namespace settings
-
 namespace platform {
 class Output;
 }  // namespace platform

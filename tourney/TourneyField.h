@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-namespace settings {}  // namespace settings
-
 namespace settings {
 class Settings;
 }  // namespace settings

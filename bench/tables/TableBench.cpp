@@ -17,6 +17,7 @@
 using namespace platform;
 using namespace settings;
 using namespace tourney;
+using namespace tables;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "running/DebugFileWatcher.h"
 
 using namespace platform;
+using namespace running;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 using namespace settings;
 using namespace tourney;
+using namespace running;
 
 namespace {
 

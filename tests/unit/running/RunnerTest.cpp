@@ -18,6 +18,7 @@
 using namespace script;
 using namespace settings;
 using namespace tourney;
+using namespace running;
 
 namespace {
 

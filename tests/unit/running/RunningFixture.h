@@ -33,8 +33,8 @@ class RunningFixture : public ::testing::Test {
     settings.AutoSave = false;
     tourney_ =
         std::make_unique<tourney::Tourney>("Tourney", platform::Output::Instance(), settings::Settings::Instance());
-    runner_ = std::make_unique<Runner>(*tourney_, context_);
-    WireGameRunning(*tourney_, runner_.get(), context_);
+    runner_ = std::make_unique<running::Runner>(*tourney_, context_);
+    running::WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
     tourney_->PgnFile = Path("tourney.pgn");
     tourney_->Name = "Test Cup";
@@ -81,7 +81,7 @@ class RunningFixture : public ::testing::Test {
   void SpoolNew(int white, int black) {
     std::lock_guard lock(tourney_->Mutex());
     tourney_->AddGame(white, black, 1, 1);
-    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
+    running::Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
   }
 
   // Looks at the condition under the tourney's mutex until it holds; false
@@ -117,10 +117,10 @@ class RunningFixture : public ::testing::Test {
 
   std::string dir_;
   std::string logPath_;
-  RunningContext context_{platform::Output::Instance(), settings::Settings::Instance()};
+  running::RunningContext context_{platform::Output::Instance(), settings::Settings::Instance()};
   std::unique_ptr<tourney::Tourney> tourney_;
   // Made with the tourney; its threads start at once.
-  std::unique_ptr<Runner> runner_;
+  std::unique_ptr<running::Runner> runner_;
 
  private:
   struct SavedSettings {

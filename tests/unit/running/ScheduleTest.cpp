@@ -4,6 +4,7 @@
 #include "running/ScheduleTime.h"
 
 using namespace platform;
+using namespace running;
 
 namespace {
 

@@ -13,6 +13,7 @@ using namespace platform;
 using namespace script;
 using namespace settings;
 using namespace tourney;
+using namespace running;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "tests/unit/support/TextCount.h"
 
 using namespace tourney;
+using namespace running;
 
 namespace {
 

@@ -12,6 +12,7 @@
 using namespace platform;
 using namespace settings;
 using namespace tourney;
+using namespace running;
 
 namespace {
 

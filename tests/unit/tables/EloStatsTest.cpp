@@ -13,6 +13,7 @@
 
 using namespace settings;
 using namespace tourney;
+using namespace tables;
 
 namespace {
 

@@ -7,6 +7,7 @@
 using namespace text;
 using namespace settings;
 using namespace tourney;
+using namespace tables;
 
 namespace {
 

@@ -8,6 +8,7 @@
 using namespace platform;
 using namespace settings;
 using namespace tourney;
+using namespace tables;
 
 namespace {
 

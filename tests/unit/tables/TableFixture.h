@@ -55,14 +55,15 @@ class TableFixture : public testing::Test {
   }
 
   // Only the named options on.
-  void OnlyOptions(std::initializer_list<bool ResultTable::*> options) {
-    for (bool ResultTable::*option :
-         {&ResultTable::Games, &ResultTable::GridPoints, &ResultTable::Grid, &ResultTable::Number, &ResultTable::Sort,
-          &ResultTable::TotalPoints, &ResultTable::Comparison, &ResultTable::Rank, &ResultTable::Bar,
-          &ResultTable::BarGraphic, &ResultTable::AutoSort}) {
+  void OnlyOptions(std::initializer_list<bool tables::ResultTable::*> options) {
+    for (bool tables::ResultTable::*option :
+         {&tables::ResultTable::Games, &tables::ResultTable::GridPoints, &tables::ResultTable::Grid,
+          &tables::ResultTable::Number, &tables::ResultTable::Sort, &tables::ResultTable::TotalPoints,
+          &tables::ResultTable::Comparison, &tables::ResultTable::Rank, &tables::ResultTable::Bar,
+          &tables::ResultTable::BarGraphic, &tables::ResultTable::AutoSort}) {
       table_.*option = false;
     }
-    for (bool ResultTable::*option : options) table_.*option = true;
+    for (bool tables::ResultTable::*option : options) table_.*option = true;
   }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -94,7 +95,7 @@ class TableFixture : public testing::Test {
   }
 
   tourney::Tourney tourney_;
-  ResultTable table_;
+  tables::ResultTable table_;
   std::filesystem::path dir_;
   std::string console_;  // what the last Written printed
 };

@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 
 using namespace tourney;
+using namespace tables;
 
 namespace {
 
