@@ -14,6 +14,9 @@
 using namespace platform;
 using namespace settings;
 using namespace tourney;
+using namespace console;
+
+namespace app {
 
 namespace {
 
@@ -82,3 +85,5 @@ int RunProgram(int argc, char** argv) {
   holder.reset();
   return 1;
 }
+
+}  // namespace app

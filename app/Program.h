@@ -6,6 +6,8 @@ namespace tourney {
 class Tourney;
 }  // namespace tourney
 
+namespace app {
+
 // The script file named on the command line: the leftmost argument that
 // does not begin with '/'.
 std::string ScriptArgument(int argc, char** argv);
@@ -16,3 +18,5 @@ void RunGuarded(const std::function<void()>& loop, tourney::Tourney& tourney);
 
 // The whole program, from start-up to shutdown; returns the exit status.
 int RunProgram(int argc, char** argv);
+
+}  // namespace app

@@ -28,6 +28,9 @@ using namespace script;
 using namespace settings;
 using namespace tourney;
 using namespace running;
+using namespace console;
+
+namespace app {
 
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);
@@ -74,3 +77,5 @@ void WireHooks() {
   WireScriptLanguage();
   LineEditor::Instance().SetSettingNames(SettingNames);
 }
+
+}  // namespace app

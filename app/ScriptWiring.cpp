@@ -17,6 +17,9 @@ using namespace platform;
 using namespace script;
 using namespace settings;
 using namespace tourney;
+using namespace console;
+
+namespace app {
 
 namespace {
 
@@ -65,3 +68,5 @@ void WireScriptLanguage() {
   ScriptHooks::SetEventSink(QueueEvent);
   ConsoleInput::Instance().SetScriptExpander(ExpandScriptLine);
 }
+
+}  // namespace app

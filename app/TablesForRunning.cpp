@@ -11,6 +11,8 @@ using namespace tourney;
 using namespace running;
 using namespace tables;
 
+namespace app {
+
 namespace {
 
 SprtReading::Verdict VerdictOf(Sprt::Decision decision) {
@@ -46,3 +48,5 @@ void ConnectTablesToRunning(RunningContext& context, ResultTable& table) {
     return ReadingOf(SprtStatus::Evaluate(tourney, settings));
   };
 }
+
+}  // namespace app

@@ -13,6 +13,8 @@ using namespace text;
 using namespace script;
 using namespace tourney;
 
+namespace app {
+
 namespace {
 
 const std::string kEmptyString = "\"\"";
@@ -358,3 +360,5 @@ bool CallTourneyBuiltin(Variable& result, const std::string& word, const std::ve
   if (gameGet) return CallGameGet(result, word, args[0], *tourney);
   return CallPlayerGet(result, word, args[0], *tourney);
 }
+
+}  // namespace app

@@ -16,6 +16,9 @@ using namespace settings;
 using namespace tourney;
 using namespace running;
 using namespace tables;
+using namespace console;
+
+namespace app {
 
 namespace {
 TourneyHolder* installedHolder = nullptr;
@@ -80,3 +83,5 @@ void TourneyHolder::StopBackgroundActivity() {
   // The games in play are waited for or ended as Quit was told.
   if (runner_) runner_->Finish(runner_->GetQuitMode());
 }
+
+}  // namespace app

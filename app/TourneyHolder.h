@@ -16,7 +16,11 @@ namespace running {
 class Runner;
 }  // namespace running
 
+namespace console {
 class Interpreter;
+}  // namespace console
+
+namespace app {
 
 // Owns the current tourney, its result table, the Runner that plays its
 // games, the list of available players and the interpreter. The objects live as long as the
@@ -39,7 +43,7 @@ class TourneyHolder {
   // What the Runner and the running commands print with and read.
   const running::RunningContext& GetRunningContext() const { return runningContext_; }
   tourney::PlayerList& GetPlayerList() { return *players_; }
-  Interpreter& GetInterpreter() { return *interpreter_; }
+  console::Interpreter& GetInterpreter() { return *interpreter_; }
 
   // Stops the Runner and the Schedule, so that nothing prints any more.
   void StopBackgroundActivity();
@@ -52,5 +56,7 @@ class TourneyHolder {
   // Its threads read the tourney: made after it and gone before it.
   std::unique_ptr<running::Runner> runner_;
   std::unique_ptr<tourney::PlayerList> players_;
-  std::unique_ptr<Interpreter> interpreter_;
+  std::unique_ptr<console::Interpreter> interpreter_;
 };
+
+}  // namespace app

@@ -10,6 +10,8 @@ using namespace platform;
 using namespace text;
 using namespace settings;
 
+namespace console {
+
 namespace {
 
 void AliasCommand(CommandCall& call) {
@@ -46,3 +48,5 @@ void RegisterAliasCommands(CommandTable& table) {
   table.Register("Alias", AliasCommand);
   table.Register("Unalias", UnaliasCommand);
 }
+
+}  // namespace console

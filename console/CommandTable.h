@@ -12,6 +12,8 @@ class Tourney;
 class PlayerList;
 }  // namespace tourney
 
+namespace console {
+
 class Interpreter;
 
 // What a command handler is given.
@@ -71,3 +73,5 @@ class CommandTable {
  private:
   std::vector<CommandRow> rows_;
 };
+
+}  // namespace console

@@ -10,6 +10,8 @@
 using namespace platform;
 using namespace settings;
 
+namespace console {
+
 namespace {
 ConsoleInput* installedInput = nullptr;
 }
@@ -304,3 +306,5 @@ bool ConsoleInput::MayRunScript(const std::string& file) const {
 void ConsoleInput::SetAliasExpander(AliasExpander expander) { aliasExpander_ = std::move(expander); }
 
 void ConsoleInput::SetScriptExpander(ScriptExpander expander) { scriptExpander_ = std::move(expander); }
+
+}  // namespace console

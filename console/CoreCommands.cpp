@@ -17,6 +17,8 @@ using namespace platform;
 using namespace script;
 using namespace settings;
 
+namespace console {
+
 namespace {
 
 void Eval(CommandCall& call) {
@@ -59,3 +61,5 @@ void RegisterCoreCommands(CommandTable& table) {
       Output::Instance().Print("Could not find file '%s'.\n", call.args[0].c_str());
   });
 }
+
+}  // namespace console

@@ -5,6 +5,8 @@
 
 using namespace platform;
 
+namespace console {
+
 namespace {
 
 FunctionHelpHook& FunctionHelp() {
@@ -27,3 +29,5 @@ void ShowHelp(const std::string& topic) {
   }
   output.PrintText(HelpTopicList());
 }
+
+}  // namespace console

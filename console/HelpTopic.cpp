@@ -6,6 +6,8 @@
 
 using namespace text;
 
+namespace console {
+
 bool HelpTopic::Matches(const std::string& topic) const {
   return EqualNoCaseN(topic, shortKey, prefixLength) || EqualNoCase(topic, longKey);
 }
@@ -46,3 +48,5 @@ std::string HelpTopicList() {
   }
   return list;
 }
+
+}  // namespace console

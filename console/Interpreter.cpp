@@ -22,6 +22,8 @@ using namespace script;
 using namespace settings;
 using namespace tourney;
 
+namespace console {
+
 std::atomic<bool> Interpreter::KeepRunning{false};
 
 namespace {
@@ -229,3 +231,5 @@ bool Interpreter::EvaluateOrRunShell(const Statement& statement, bool quiet) {
   Process::RunShell(statement.Text());
   return true;
 }
+
+}  // namespace console

@@ -11,6 +11,8 @@ class Tourney;
 class PlayerList;
 }  // namespace tourney
 
+namespace console {
+
 // The program's main loop: takes lines from the console input, reads While
 // and If blocks whole, and executes statements.
 class Interpreter {
@@ -50,3 +52,5 @@ class Interpreter {
 
   ConsoleInput input_;
 };
+
+}  // namespace console

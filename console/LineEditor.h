@@ -9,6 +9,8 @@
 
 #include "platform/ConsoleWriter.h"
 
+namespace console {
+
 // Line editing and history at a terminal, through GNU readline's callback
 // interface: the console thread feeds it keys as they arrive, and output
 // from any thread is printed above the line being typed, which is then
@@ -76,3 +78,5 @@ class LineEditor : public platform::ConsoleWriter {
   NameLister settingNames_;
   std::vector<std::string> matches_;  // of the completion under way
 };
+
+}  // namespace console

@@ -22,6 +22,8 @@ using namespace platform;
 using namespace settings;
 using namespace running;
 
+namespace console {
+
 namespace {
 
 bool AsksToClear(const std::vector<std::string>& args) {
@@ -113,3 +115,5 @@ void RegisterRunningCommands(CommandTable& table, RunnerLookup runner, RunningCo
   table.Register("Progress",
                  [runner, context](CommandCall& call) { RunnerProgress::Show(call.tourney, runner(), context()); });
 }
+
+}  // namespace console

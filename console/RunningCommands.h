@@ -7,6 +7,8 @@ class Runner;
 struct RunningContext;
 }  // namespace running
 
+namespace console {
+
 class CommandTable;
 
 // The Runner that plays the games (null when there is none).
@@ -17,3 +19,5 @@ using RunningContextLookup = std::function<const running::RunningContext&()>;
 // Spool, Run, Stop, Housekeep, UnSpool, Replay, ReSpool, GetAllResults,
 // simulatespooledgames, View and Progress.
 void RegisterRunningCommands(CommandTable& table, RunnerLookup runner, RunningContextLookup context);
+
+}  // namespace console

@@ -11,6 +11,8 @@ using namespace text;
 using namespace script;
 using namespace settings;
 
+namespace console {
+
 namespace {
 
 void PrintGetChoices(const std::string& choice) {
@@ -105,3 +107,5 @@ void RegisterSettingsCommands(CommandTable& table) {
   table.Register("Set", SetFromCall);
   table.Register("Get", [](CommandCall& call) { GetCommand(call.args[0]); });
 }
+
+}  // namespace console

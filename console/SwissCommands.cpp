@@ -18,6 +18,8 @@ using namespace text;
 using namespace settings;
 using namespace tourney;
 
+namespace console {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -149,3 +151,5 @@ void RegisterSwissCommands(CommandTable& table) {
   table.Register("ExportTrf", ExportTrf);
   table.Register("ImportTrf", ImportTrf);
 }
+
+}  // namespace console

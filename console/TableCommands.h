@@ -6,6 +6,8 @@ namespace tables {
 class ResultTable;
 }  // namespace tables
 
+namespace console {
+
 class CommandTable;
 
 // The result table the commands write, looked up at each call (the program's
@@ -14,3 +16,5 @@ using ResultTableGetter = std::function<tables::ResultTable*()>;
 
 // The Table and TextTable commands.
 void RegisterTableCommands(CommandTable& table, const ResultTableGetter& resultTable);
+
+}  // namespace console

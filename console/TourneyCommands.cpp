@@ -20,6 +20,8 @@ using namespace text;
 using namespace settings;
 using namespace tourney;
 
+namespace console {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -570,3 +572,5 @@ void RegisterTourneyCommands(CommandTable& table) {
   table.Register("RemoveGame", RemoveGameCommand);
   table.Register("ForfeitPlayer", ForfeitPlayer);
 }
+
+}  // namespace console

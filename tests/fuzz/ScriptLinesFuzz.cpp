@@ -14,6 +14,7 @@
 using namespace platform;
 using namespace script;
 using namespace settings;
+using namespace console;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;

@@ -9,6 +9,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace console;
 
 namespace {
 

@@ -11,6 +11,7 @@
 using namespace platform;
 using namespace settings;
 using namespace tourney;
+using namespace app;
 
 TEST(BuiltinVariables, ExpandsFromTheEnd) {
   Settings settings;

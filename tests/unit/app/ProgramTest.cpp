@@ -15,6 +15,7 @@
 using namespace platform;
 using namespace settings;
 using namespace tourney;
+using namespace app;
 
 namespace fs = std::filesystem;
 

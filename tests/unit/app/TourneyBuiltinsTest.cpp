@@ -11,6 +11,7 @@ using namespace platform;
 using namespace script;
 using namespace settings;
 using namespace tourney;
+using namespace app;
 
 namespace {
 
