@@ -2,6 +2,11 @@
 
 #include "platform/Output.h"
 
+using namespace platform;
+using namespace text;
+
+namespace app {
+
 namespace {
 
 constexpr size_t kInnerWidth = 38;
@@ -37,3 +42,5 @@ std::vector<std::string> BannerLines() {
 void PrintBanner() {
   for (const auto& line : BannerLines()) Output::Instance().PrintText(line);
 }
+
+}  // namespace app

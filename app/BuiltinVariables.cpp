@@ -9,6 +9,12 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace text;
+using namespace settings;
+using namespace tourney;
+
+namespace app {
+
 namespace {
 
 std::string OnOff(bool on) { return on ? "\"ON\"" : "\"OFF\""; }
@@ -103,3 +109,5 @@ void ExpandBuiltins(std::string& line) {
   Tourney* tourney = TourneyHolder::IsInstalled() ? &TourneyHolder::Instance().GetTourney() : nullptr;
   ExpandBuiltins(line, tourney);
 }
+
+}  // namespace app

@@ -2,7 +2,11 @@
 
 #include <string>
 
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace app {
 
 // Replaces the built-in %-variables of a line (%Rounds, %FilesPath, ...) by
 // the current settings and tourney values, working from the end of the line
@@ -11,4 +15,6 @@ class Tourney;
 // taken from a tourney before one exists).
 void ExpandBuiltins(std::string& line);
 // Same, with the tourney given (nullptr: tourney variables stay unexpanded).
-void ExpandBuiltins(std::string& line, Tourney* tourney);
+void ExpandBuiltins(std::string& line, tourney::Tourney* tourney);
+
+}  // namespace app

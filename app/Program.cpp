@@ -11,6 +11,13 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace console;
+
+namespace app {
+
 namespace {
 
 constexpr size_t kScriptArgumentLength = 259;
@@ -78,3 +85,5 @@ int RunProgram(int argc, char** argv) {
   holder.reset();
   return 1;
 }
+
+}  // namespace app

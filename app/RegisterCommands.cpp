@@ -24,6 +24,14 @@
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 
+using namespace script;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+using namespace console;
+
+namespace app {
+
 void RegisterCommands(CommandTable& table) {
   RegisterCoreCommands(table);
   RegisterTableCommands(table, [] { return &TourneyHolder::Instance().GetResultTable(); });
@@ -69,3 +77,5 @@ void WireHooks() {
   WireScriptLanguage();
   LineEditor::Instance().SetSettingNames(SettingNames);
 }
+
+}  // namespace app

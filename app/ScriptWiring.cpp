@@ -13,6 +13,14 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace script;
+using namespace settings;
+using namespace tourney;
+using namespace console;
+
+namespace app {
+
 namespace {
 
 Tourney* CurrentTourney() { return TourneyHolder::IsInstalled() ? &TourneyHolder::Instance().GetTourney() : nullptr; }
@@ -60,3 +68,5 @@ void WireScriptLanguage() {
   ScriptHooks::SetEventSink(QueueEvent);
   ConsoleInput::Instance().SetScriptExpander(ExpandScriptLine);
 }
+
+}  // namespace app

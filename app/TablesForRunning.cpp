@@ -6,6 +6,13 @@
 #include "tables/SprtStatus.h"
 #include "tourney/Tourney.h"
 
+using namespace settings;
+using namespace tourney;
+using namespace running;
+using namespace tables;
+
+namespace app {
+
 namespace {
 
 SprtReading::Verdict VerdictOf(Sprt::Decision decision) {
@@ -41,3 +48,5 @@ void ConnectTablesToRunning(RunningContext& context, ResultTable& table) {
     return ReadingOf(SprtStatus::Evaluate(tourney, settings));
   };
 }
+
+}  // namespace app

@@ -9,6 +9,12 @@
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
 
+using namespace text;
+using namespace script;
+using namespace tourney;
+
+namespace app {
+
 namespace {
 
 const std::string kEmptyString = "\"\"";
@@ -126,17 +132,17 @@ const char* ResultName(GameResult result) {
 }
 
 bool CallGameGet(Variable& result, const std::string& word, const std::string& arg, Tourney& t) {
-  enum { kNumber, kText } form;
+  enum class Form { Number, Text } form;
   if (Is(word, "GameGetRound") || Is(word, "GameGetSub") || Is(word, "GameGetWhite") || Is(word, "GameGetBlack"))
-    form = kNumber;
+    form = Form::Number;
   else if (Is(word, "GameGetStatus") || Is(word, "GameGetResult") || Is(word, "GameGetPgnFile") ||
            Is(word, "GameGetCmdLine"))
-    form = kText;
+    form = Form::Text;
   else
     return false;
   const Game* game = FindGame(t, N(D(arg)));
   if (game == nullptr) {
-    if (form == kNumber)
+    if (form == Form::Number)
       Number(result, 0);
     else
       Text(result, kEmptyString);
@@ -189,14 +195,14 @@ std::string Opponents(const Player& player, const Tourney& t) {
 }
 
 bool CallPlayerGet(Variable& result, const std::string& word, const std::string& arg, Tourney& t) {
-  enum { kNumber, kText } form;
+  enum class Form { Number, Text } form;
   if (Is(word, "PlayerGetName") || Is(word, "PlayerGetExe") || Begins(word, "PlayerGetWhite") ||
       Is(word, "PlayerGetGroup") || Begins(word, "PlayerGetBlack") || Is(word, "PlayerGetDir") ||
       Begins(word, "PlayerGetInit") || Is(word, "PlayerGetOpponents"))
-    form = kText;
+    form = Form::Text;
   else if (Is(word, "PlayerGetRank") || Is(word, "PlayerGetPoints") || Begins(word, "PlayerGetBuch") ||
            Is(word, "PlayerGetSB"))
-    form = kNumber;
+    form = Form::Number;
   else
     return false;
   const std::string text = D(arg);
@@ -205,7 +211,7 @@ bool CallPlayerGet(Variable& result, const std::string& word, const std::string&
   const Player* player =
       number >= 1 && static_cast<std::size_t>(number) <= t.Players.size() ? t.Players[number - 1].get() : nullptr;
   if (player == nullptr) {
-    if (form == kNumber)
+    if (form == Form::Number)
       Number(result, 0);
     else
       Text(result, kEmptyString);
@@ -354,3 +360,5 @@ bool CallTourneyBuiltin(Variable& result, const std::string& word, const std::ve
   if (gameGet) return CallGameGet(result, word, args[0], *tourney);
   return CallPlayerGet(result, word, args[0], *tourney);
 }
+
+}  // namespace app

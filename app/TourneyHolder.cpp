@@ -11,6 +11,15 @@
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+using namespace tables;
+using namespace console;
+
+namespace app {
+
 namespace {
 TourneyHolder* installedHolder = nullptr;
 }
@@ -74,3 +83,5 @@ void TourneyHolder::StopBackgroundActivity() {
   // The games in play are waited for or ended as Quit was told.
   if (runner_) runner_->Finish(runner_->GetQuitMode());
 }
+
+}  // namespace app

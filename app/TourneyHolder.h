@@ -3,11 +3,24 @@
 
 #include "running/RunningContext.h"
 
+namespace tourney {
 class Tourney;
 class PlayerList;
-class Interpreter;
+}  // namespace tourney
+
+namespace tables {
 class ResultTable;
+}  // namespace tables
+
+namespace running {
 class Runner;
+}  // namespace running
+
+namespace console {
+class Interpreter;
+}  // namespace console
+
+namespace app {
 
 // Owns the current tourney, its result table, the Runner that plays its
 // games, the list of available players and the interpreter. The objects live as long as the
@@ -23,25 +36,27 @@ class TourneyHolder {
   static bool IsInstalled();
   static void Install(TourneyHolder* holder);
 
-  Tourney& GetTourney() { return *tourney_; }
-  ResultTable& GetResultTable() { return *table_; }
+  tourney::Tourney& GetTourney() { return *tourney_; }
+  tables::ResultTable& GetResultTable() { return *table_; }
   // Null only when the Runner could not be made.
-  Runner* GetRunner() { return runner_.get(); }
+  running::Runner* GetRunner() { return runner_.get(); }
   // What the Runner and the running commands print with and read.
-  const RunningContext& GetRunningContext() const { return runningContext_; }
-  PlayerList& GetPlayerList() { return *players_; }
-  Interpreter& GetInterpreter() { return *interpreter_; }
+  const running::RunningContext& GetRunningContext() const { return runningContext_; }
+  tourney::PlayerList& GetPlayerList() { return *players_; }
+  console::Interpreter& GetInterpreter() { return *interpreter_; }
 
   // Stops the Runner and the Schedule, so that nothing prints any more.
   void StopBackgroundActivity();
 
  private:
   // The Runner and the tourney's spooling hooks refer to it: made first.
-  RunningContext runningContext_;
-  std::unique_ptr<Tourney> tourney_;
-  std::unique_ptr<ResultTable> table_;
+  running::RunningContext runningContext_;
+  std::unique_ptr<tourney::Tourney> tourney_;
+  std::unique_ptr<tables::ResultTable> table_;
   // Its threads read the tourney: made after it and gone before it.
-  std::unique_ptr<Runner> runner_;
-  std::unique_ptr<PlayerList> players_;
-  std::unique_ptr<Interpreter> interpreter_;
+  std::unique_ptr<running::Runner> runner_;
+  std::unique_ptr<tourney::PlayerList> players_;
+  std::unique_ptr<console::Interpreter> interpreter_;
 };
+
+}  // namespace app

@@ -6,6 +6,12 @@
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+
+namespace console {
+
 namespace {
 
 void AliasCommand(CommandCall& call) {
@@ -42,3 +48,5 @@ void RegisterAliasCommands(CommandTable& table) {
   table.Register("Alias", AliasCommand);
   table.Register("Unalias", UnaliasCommand);
 }
+
+}  // namespace console

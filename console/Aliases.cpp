@@ -9,6 +9,13 @@
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+using namespace script;
+using namespace settings;
+
+namespace console {
+
 namespace {
 
 std::string Lowered(const std::string& text) {
@@ -104,3 +111,5 @@ void ListAliases() {
   for (const AliasEntry& alias : Settings::Instance().Aliases)
     output.Print("    %s = %s\n", alias.name.c_str(), alias.value.c_str());
 }
+
+}  // namespace console

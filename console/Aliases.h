@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace console {
+
 // Alias expansion of input lines. The alias list itself lives in the
 // Settings (Settings::Aliases, AddAlias, RemoveAlias).
 
@@ -24,3 +26,5 @@ bool ExpandAliases(std::string& line);
 
 // Prints every alias as "    name = value", in list order.
 void ListAliases();
+
+}  // namespace console

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+namespace console {
+
 namespace {
 
 CommandKey Exact(const char* text) { return {text, 0}; }
@@ -98,3 +100,5 @@ const CommandRow* CommandTable::Find(const std::string& word) const {
   }
   return nullptr;
 }
+
+}  // namespace console

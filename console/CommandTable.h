@@ -3,19 +3,27 @@
 #include <string>
 #include <vector>
 
+namespace script {
 class Statement;
+}  // namespace script
+
+namespace tourney {
 class Tourney;
 class PlayerList;
+}  // namespace tourney
+
+namespace console {
+
 class Interpreter;
 
 // What a command handler is given.
 struct CommandCall {
   const std::string& word;  // the command word as typed
   const std::vector<std::string>& args;
-  const Statement& statement;
+  const script::Statement& statement;
   const std::string& restOfLine;
-  Tourney& tourney;
-  PlayerList& players;
+  tourney::Tourney& tourney;
+  tourney::PlayerList& players;
   Interpreter& interpreter;
   bool quiet = false;   // the statement ends with a ";" token
   bool failed = false;  // set by a handler whose evaluation failed
@@ -65,3 +73,5 @@ class CommandTable {
  private:
   std::vector<CommandRow> rows_;
 };
+
+}  // namespace console

@@ -7,6 +7,11 @@
 #include "platform/Terminal.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+using namespace settings;
+
+namespace console {
+
 namespace {
 ConsoleInput* installedInput = nullptr;
 }
@@ -301,3 +306,5 @@ bool ConsoleInput::MayRunScript(const std::string& file) const {
 void ConsoleInput::SetAliasExpander(AliasExpander expander) { aliasExpander_ = std::move(expander); }
 
 void ConsoleInput::SetScriptExpander(ScriptExpander expander) { scriptExpander_ = std::move(expander); }
+
+}  // namespace console

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace console {
+
 // The single source of lines for the line loop: lines typed at the console,
 // queued by the program itself (start-up script, events) and script lines.
 class ConsoleInput {
@@ -115,3 +117,5 @@ class ConsoleInput {
   ScriptExpander scriptExpander_;
   std::thread consoleThread_;
 };
+
+}  // namespace console

@@ -13,12 +13,18 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace script;
+using namespace settings;
+
+namespace console {
+
 namespace {
 
 void Eval(CommandCall& call) {
   Variable value;
   size_t position = 1;
-  if (!Evaluate(value, call.statement, position, -1)) {
+  if (!Evaluate(value, call.statement, position, ExpressionKind::Undecided)) {
     Output::Instance().Print("Invalid expression.\n");
     call.failed = true;
     return;
@@ -55,3 +61,5 @@ void RegisterCoreCommands(CommandTable& table) {
       Output::Instance().Print("Could not find file '%s'.\n", call.args[0].c_str());
   });
 }
+
+}  // namespace console

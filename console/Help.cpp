@@ -3,6 +3,10 @@
 #include "console/HelpTopic.h"
 #include "platform/Output.h"
 
+using namespace platform;
+
+namespace console {
+
 namespace {
 
 FunctionHelpHook& FunctionHelp() {
@@ -25,3 +29,5 @@ void ShowHelp(const std::string& topic) {
   }
   output.PrintText(HelpTopicList());
 }
+
+}  // namespace console

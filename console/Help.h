@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace console {
+
 // The Help command: a user function's '#' lines when the topic names a
 // function file, else the first topic whose key matches, else the topic list.
 void ShowHelp(const std::string& topic);
@@ -12,3 +14,5 @@ void ShowHelp(const std::string& topic);
 // start-up to the script area's function help.
 using FunctionHelpHook = std::function<bool(const std::string& topic)>;
 void SetFunctionHelpHook(FunctionHelpHook hook);
+
+}  // namespace console

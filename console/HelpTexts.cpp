@@ -1,5 +1,7 @@
 #include "console/HelpTopic.h"
 
+namespace console {
+
 // The manual pages of the Help command, in the order the topics are tried:
 // the first topic whose short or long key matches wins.
 const std::vector<HelpTopic>& HelpTopics() {
@@ -395,3 +397,5 @@ const std::vector<HelpTopic>& HelpTopics() {
   };
   return topics;
 }
+
+}  // namespace console

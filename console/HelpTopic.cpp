@@ -4,6 +4,10 @@
 
 #include "text/TextUtils.h"
 
+using namespace text;
+
+namespace console {
+
 bool HelpTopic::Matches(const std::string& topic) const {
   return EqualNoCaseN(topic, shortKey, prefixLength) || EqualNoCase(topic, longKey);
 }
@@ -44,3 +48,5 @@ std::string HelpTopicList() {
   }
   return list;
 }
+
+}  // namespace console

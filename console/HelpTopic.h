@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace console {
+
 // One help topic: matched by its short key over `prefixLength` characters
 // (a topic equal to the key when the key is shorter) or by its long key whole.
 struct HelpTopic {
@@ -23,3 +25,5 @@ const std::vector<HelpTopic>& HelpTopics();
 
 // The list of topic names shown when no topic matches.
 std::string HelpTopicList();
+
+}  // namespace console

@@ -16,6 +16,14 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace text;
+using namespace script;
+using namespace settings;
+using namespace tourney;
+
+namespace console {
+
 std::atomic<bool> Interpreter::KeepRunning{false};
 
 namespace {
@@ -137,7 +145,7 @@ std::vector<std::string> Interpreter::EvaluateArguments(const Statement& stateme
     }
     Variable value;
     size_t start = position;
-    if (!Evaluate(value, statement, position, -1) || position == start) break;
+    if (!Evaluate(value, statement, position, ExpressionKind::Undecided) || position == start) break;
     args.push_back(Dequote(value.text, true));
   }
   if (!args.empty() && args.back() == ";") args.pop_back();
@@ -216,10 +224,12 @@ bool Interpreter::RunCommand(const CommandRow& row, const Statement& statement, 
 bool Interpreter::EvaluateOrRunShell(const Statement& statement, bool quiet) {
   Variable value;
   size_t position = 0;
-  if (Evaluate(value, statement, position, -1)) {
+  if (Evaluate(value, statement, position, ExpressionKind::Undecided)) {
     if (!quiet) Output::Instance().PrintConsole("%s\n", value.text.c_str());
     return true;
   }
   Process::RunShell(statement.Text());
   return true;
 }
+
+}  // namespace console

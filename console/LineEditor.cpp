@@ -15,6 +15,11 @@
 #include "platform/Terminal.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+
+namespace console {
+
 namespace {
 
 std::vector<std::string> CommandNames() {
@@ -257,3 +262,5 @@ char* LineEditor::NextMatch(const char*, int state) {
   const auto& matches = Instance().matches_;
   return next < matches.size() ? strdup(matches[next++].c_str()) : nullptr;
 }
+
+}  // namespace console

@@ -9,6 +9,8 @@
 
 #include "platform/ConsoleWriter.h"
 
+namespace console {
+
 // Line editing and history at a terminal, through GNU readline's callback
 // interface: the console thread feeds it keys as they arrive, and output
 // from any thread is printed above the line being typed, which is then
@@ -18,7 +20,7 @@
 // the program waits for a command) after the last unfinished line of its
 // output (such as a question "Name: "), so typing continues it on screen
 // just as without the editor.
-class LineEditor : public ConsoleWriter {
+class LineEditor : public platform::ConsoleWriter {
  public:
   // Called with each line the operator enters; nullptr-free, without the line break.
   using LineHandler = std::function<void(const std::string& line)>;
@@ -76,3 +78,5 @@ class LineEditor : public ConsoleWriter {
   NameLister settingNames_;
   std::vector<std::string> matches_;  // of the completion under way
 };
+
+}  // namespace console

@@ -18,6 +18,12 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace running;
+
+namespace console {
+
 namespace {
 
 bool AsksToClear(const std::vector<std::string>& args) {
@@ -109,3 +115,5 @@ void RegisterRunningCommands(CommandTable& table, RunnerLookup runner, RunningCo
   table.Register("Progress",
                  [runner, context](CommandCall& call) { RunnerProgress::Show(call.tourney, runner(), context()); });
 }
+
+}  // namespace console

@@ -6,6 +6,13 @@
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+using namespace script;
+using namespace settings;
+
+namespace console {
+
 namespace {
 
 void PrintGetChoices(const std::string& choice) {
@@ -100,3 +107,5 @@ void RegisterSettingsCommands(CommandTable& table) {
   table.Register("Set", SetFromCall);
   table.Register("Get", [](CommandCall& call) { GetCommand(call.args[0]); });
 }
+
+}  // namespace console

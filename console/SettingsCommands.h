@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace console {
+
 class CommandTable;
 
 // Set (a name and a value) and Get (one choice).
@@ -12,3 +14,5 @@ void RegisterSettingsCommands(CommandTable& table);
 void SetCommand(const std::string& name, const std::string& value);
 // The Get command: the listings chosen by the beginning of the argument.
 void GetCommand(const std::string& choice);
+
+}  // namespace console

@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+using namespace tourney;
+
+namespace console {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -104,7 +111,7 @@ void Pair(CommandCall& call) {
 void CreateBrackets(CommandCall& call) {
   SwissPairer* pairer = call.tourney.Pairer();
   if (!pairer) return;
-  pairer->CreateBrackets(0, BracketChain::kDown);
+  pairer->CreateBrackets(0, BracketChain::Layout::Down);
   pairer->Chain().Show();
 }
 
@@ -144,3 +151,5 @@ void RegisterSwissCommands(CommandTable& table) {
   table.Register("ExportTrf", ExportTrf);
   table.Register("ImportTrf", ImportTrf);
 }
+
+}  // namespace console

@@ -5,6 +5,12 @@
 #include "tables/ResultTable.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace tourney;
+using namespace tables;
+
+namespace console {
+
 namespace {
 
 // Table (html) and TextTable: option words change the table for good, the
@@ -38,3 +44,5 @@ void RegisterTableCommands(CommandTable& table, const ResultTableGetter& resultT
   table.Register("Table", [resultTable](CommandCall& call) { WriteTableCommand(call, true, resultTable()); });
   table.Register("TextTable", [resultTable](CommandCall& call) { WriteTableCommand(call, false, resultTable()); });
 }
+
+}  // namespace console

@@ -15,6 +15,13 @@
 #include <algorithm>
 #include <optional>
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+using namespace tourney;
+
+namespace console {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -565,3 +572,5 @@ void RegisterTourneyCommands(CommandTable& table) {
   table.Register("RemoveGame", RemoveGameCommand);
   table.Register("ForfeitPlayer", ForfeitPlayer);
 }
+
+}  // namespace console

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
 // Children that ended unseen are reaped later, so that none stays a zombie
@@ -229,3 +231,5 @@ bool ChildProcess::HasEnded() {
   }
   return ended_;
 }
+
+}  // namespace platform

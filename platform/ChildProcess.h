@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // A program started as our own child (a line through /bin/sh -c, or a
 // program with its arguments and no shell), so that we learn when it ends.
 // It runs in a session of its own with its standard input and output on
@@ -68,3 +70,5 @@ class ChildProcess {
   bool ended_ = false;
   int exitStatus_ = -1;
 };
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+namespace platform {
+
 namespace Clock {
 
 void SleepMilliseconds(int64_t ms) {
@@ -23,3 +25,5 @@ std::tm LocalTime(std::time_t t) {
 }
 
 }  // namespace Clock
+
+}  // namespace platform

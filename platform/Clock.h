@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace platform {
+
 // Time and waiting.
 namespace Clock {
 
@@ -13,3 +15,5 @@ std::time_t Now();
 std::tm LocalTime(std::time_t t);
 
 }  // namespace Clock
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 
+namespace platform {
+
 namespace {
 
 constexpr uint32_t kDirectoryEvents =
@@ -69,3 +71,5 @@ void EventWaiter::Wait(int64_t ms, const std::vector<int>& descriptors) {
   for (const pollfd& p : fds)
     if ((p.fd == notifyFd_ || p.fd == inotifyFd_) && (p.revents & POLLIN)) Drain(p.fd);
 }
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // Sleeps until something worth a look happens: a Notify from another thread,
 // a change in a watched directory (a file created, written, closed, removed
 // or renamed), one of the given descriptors becoming readable, or the time
@@ -29,3 +31,5 @@ class EventWaiter {
   int inotifyFd_ = -1;
   std::map<std::string, int> watches_;
 };
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace platform {
+
 namespace fs = std::filesystem;
 
 namespace Files {
@@ -248,3 +250,5 @@ bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBac
 }
 
 }  // namespace Files
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+
 // File-system calls the program needs, in one place.
 namespace Files {
 
@@ -72,3 +74,5 @@ bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBac
                   Durability durability = Durability::OnDisk);
 
 }  // namespace Files
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/LineReader.h"
 
+namespace platform {
+
 bool LineReader::Next(Part& part) {
   part.text.clear();
   part.startsLine = atLineStart_;
@@ -16,3 +18,5 @@ bool LineReader::Next(Part& part) {
   atLineStart_ = part.EndsLine();
   return true;
 }
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace platform {
+
 // Reads a file line by line. A line longer than the bound comes in several
 // parts (as a fixed-size line buffer would give them); only the first part of a line starts it, so text far into a long
 // line (an engine's output, a long comment) can never pass for the start of
@@ -36,3 +38,5 @@ class LineReader {
   bool atLineStart_;
   size_t maxLength_;
 };
+
+}  // namespace platform

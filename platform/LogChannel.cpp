@@ -1,5 +1,7 @@
 #include "platform/LogChannel.h"
 
+namespace platform {
+
 LogChannel::LogChannel(std::string absoluteName) : name_(std::move(absoluteName)) {
   file_ = std::fopen(name_.c_str(), "w");
 }
@@ -26,3 +28,5 @@ bool LogChannel::ReopenForAppend() {
   if (file_ && std::fseek(file_, 0, SEEK_END) == 0) size_ = std::ftell(file_);
   return file_ != nullptr;
 }
+
+}  // namespace platform

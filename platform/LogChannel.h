@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+namespace platform {
+
 // One log file that receives a copy of everything printed.
 class LogChannel {
  public:
@@ -27,3 +29,5 @@ class LogChannel {
   std::FILE* file_ = nullptr;
   long long size_ = 0;
 };
+
+}  // namespace platform

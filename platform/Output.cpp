@@ -9,6 +9,8 @@
 #include "platform/Process.h"
 #include "platform/StdoutCapture.h"
 
+namespace platform {
+
 namespace {
 
 Output* installedOutput = nullptr;
@@ -265,3 +267,5 @@ std::vector<std::string> Output::ChannelNames() const {
   for (auto& channel : channels_) names.push_back(channel->Name());
   return names;
 }
+
+}  // namespace platform

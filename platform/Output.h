@@ -11,6 +11,8 @@
 #include "platform/ConsoleWriter.h"
 #include "platform/LogChannel.h"
 
+namespace platform {
+
 // The process-wide output fan-out: every message goes to each log file, in
 // the order the logs were added, and then to the console.
 class Output {
@@ -68,3 +70,5 @@ class Output {
 
 std::string FormatText(const char* format, va_list args);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace platform {
+
 namespace Process {
 
 namespace {
@@ -158,3 +160,5 @@ std::string ShellWord(const std::string& value) {
 }
 
 }  // namespace Process
+
+}  // namespace platform

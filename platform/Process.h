@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // Running other programs through the system shell.
 namespace Process {
 
@@ -42,3 +44,5 @@ void CloseInheritedDescriptors();
 // Starts the line with /bin/sh -c in the current directory without waiting.
 // Its standard input and output go to /dev/null; it outlives nothing of ours.
 }  // namespace Process
+
+}  // namespace platform

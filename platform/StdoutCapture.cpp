@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace platform {
+
 StdoutCapture::~StdoutCapture() { End(); }
 
 bool StdoutCapture::Begin(const std::string& fileName) {
@@ -24,3 +26,5 @@ void StdoutCapture::End() {
   close(savedStdout_);
   savedStdout_ = -1;
 }
+
+}  // namespace platform

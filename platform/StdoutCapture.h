@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace platform {
+
 // Sends the process's standard output into a file for a while and then back.
 class StdoutCapture {
  public:
@@ -17,3 +19,5 @@ class StdoutCapture {
  private:
   int savedStdout_ = -1;
 };
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+namespace platform {
+
 namespace Terminal {
 
 namespace {
@@ -49,3 +51,5 @@ void RestoreModesOnSignals() {
 }
 
 }  // namespace Terminal
+
+}  // namespace platform

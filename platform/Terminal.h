@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace platform {
+
 // The console's standard input and output, read and watched with the OS
 // calls themselves: no stdio lock is ever held while the program waits for
 // a person to type.
@@ -17,3 +19,5 @@ long ReadInput(char* buffer, size_t size);
 void RestoreModesOnSignals();
 
 }  // namespace Terminal
+
+}  // namespace platform

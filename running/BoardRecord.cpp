@@ -4,6 +4,10 @@
 
 #include "platform/Files.h"
 
+using namespace platform;
+
+namespace running {
+
 bool BoardRecord::Write(const std::string& dir, const BoardRecord& record) {
   const std::string text = std::to_string(record.pid) + " " + record.stamp + " " + std::to_string(record.gameNumber) +
                            "\n" + record.gameFile + "\n";
@@ -24,3 +28,5 @@ bool BoardRecord::Read(const std::string& dir, BoardRecord& record) {
 }
 
 void BoardRecord::Remove(const std::string& dir) { Files::Remove(dir + kFileName); }
+
+}  // namespace running

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace running {
+
 // The note a board's directory keeps of the board playing there, so that a
 // later run of the program finds a board that outlived an earlier one (after
 // a kill or a crash) instead of starting the same game beside it.
@@ -22,3 +24,5 @@ struct BoardRecord {
   static bool Read(const std::string& dir, BoardRecord& record);
   static void Remove(const std::string& dir);
 };
+
+}  // namespace running

@@ -6,6 +6,11 @@
 #include "platform/LineReader.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+
+namespace running {
+
 namespace {
 
 struct FileCloser {
@@ -41,3 +46,5 @@ DebugFileWatcher::Outcome DebugFileWatcher::Check(const std::string& path) {
   }
   return Outcome::NotYet;
 }
+
+}  // namespace running

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace running {
+
 // Watches the board's debug file for its end-of-game line ("gameends" at the
 // start of a line, case ignored), reading on from where the last look ended.
 // The first five lines of the file never count, and neither does text far
@@ -28,3 +30,5 @@ class DebugFileWatcher {
   long position_ = 0;
   bool atLineStart_ = true;
 };
+
+}  // namespace running

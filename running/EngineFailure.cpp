@@ -4,6 +4,10 @@
 
 #include "text/TextUtils.h"
 
+using namespace text;
+
+namespace running {
+
 namespace EngineFailure {
 
 namespace {
@@ -116,3 +120,5 @@ std::string OptionNotesFromDebugFile(const std::string& debugPath) {
 }
 
 }  // namespace EngineFailure
+
+}  // namespace running

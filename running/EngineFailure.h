@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace running {
+
 // What the board recorded when it ended a game because an engine failed (it
 // could not start, crashed, stopped moving, or broke the rules): the PGN's
 // Termination tag says "abandoned" or "rules infraction" and the last comment
@@ -26,3 +28,5 @@ std::string Note(const std::string& termination, const std::string& reason, cons
 std::string OptionNotesFromDebugFile(const std::string& debugPath);
 
 }  // namespace EngineFailure
+
+}  // namespace running

@@ -8,6 +8,11 @@
 #include "running/RunningGame.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+
+namespace running {
+
 namespace GameLauncher {
 
 namespace {
@@ -78,3 +83,5 @@ std::unique_ptr<ChildProcess> Cancel(RunningGame& game) {
 }
 
 }  // namespace GameLauncher
+
+}  // namespace running

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class ChildProcess;
+}  // namespace platform
+
+namespace running {
+
 struct RunningGame;
 
 // How a game's board is started: on this machine through the shell (the run
@@ -54,6 +59,8 @@ bool Start(RunningGame& game, const std::string& startLine);
 // its own) and a SIGTERM to srun (which hands it on to the step, also inside
 // an allocation). The scancel process is returned unwaited (it may be slow
 // with the controller gone); null when nothing was started.
-std::unique_ptr<ChildProcess> Cancel(RunningGame& game);
+std::unique_ptr<platform::ChildProcess> Cancel(RunningGame& game);
 
 }  // namespace GameLauncher
+
+}  // namespace running

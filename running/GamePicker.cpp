@@ -7,6 +7,11 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace settings;
+using namespace tourney;
+
+namespace running {
+
 namespace GamePicker {
 
 namespace {
@@ -58,3 +63,5 @@ Game* PickNextGame(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace GamePicker
+
+}  // namespace running

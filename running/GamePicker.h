@@ -1,8 +1,13 @@
 #pragma once
 
+namespace tourney {
 class Game;
-struct RunningContext;
 class Tourney;
+}  // namespace tourney
+
+namespace running {
+
+struct RunningContext;
 
 namespace GamePicker {
 
@@ -12,6 +17,8 @@ namespace GamePicker {
 // nothing spooled, the next game is spooled (a swiss tourney pairs its round
 // first, or replays games without a result); when nothing is left, AutoRun
 // is switched off. The caller holds the tourney's mutex.
-Game* PickNextGame(Tourney& tourney, const RunningContext& context);
+tourney::Game* PickNextGame(tourney::Tourney& tourney, const RunningContext& context);
 
 }  // namespace GamePicker
+
+}  // namespace running

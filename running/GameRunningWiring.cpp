@@ -7,6 +7,10 @@
 #include "running/Spooler.h"
 #include "tourney/Tourney.h"
 
+using namespace tourney;
+
+namespace running {
+
 void WireGameRunning(Tourney& tourney, Runner* runner, const RunningContext& context) {
   GameRunningHooks& hooks = tourney.Running();
   hooks.spoolGame = [&context](Tourney& t, int32_t number) { return Spooler::SpoolGame(t, number, context); };
@@ -25,3 +29,5 @@ void WireGameRunning(Tourney& tourney, Runner* runner, const RunningContext& con
 }
 
 void UnwireGameRunning(Tourney& tourney) { tourney.Running() = GameRunningHooks{}; }
+
+}  // namespace running

@@ -8,6 +8,11 @@
 #include "running/RunningContext.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace tourney;
+
+namespace running {
+
 namespace GameSimulator {
 
 namespace {
@@ -43,3 +48,5 @@ void SimulateSpooledGames(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace GameSimulator
+
+}  // namespace running

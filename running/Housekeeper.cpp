@@ -6,6 +6,11 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace tourney;
+
+namespace running {
+
 namespace Housekeeper {
 
 void Housekeep(Tourney& tourney, const RunningContext& context) {
@@ -20,3 +25,5 @@ void Housekeep(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace Housekeeper
+
+}  // namespace running

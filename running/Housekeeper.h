@@ -1,6 +1,11 @@
 #pragma once
 
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace running {
+
 struct RunningContext;
 
 namespace Housekeeper {
@@ -8,6 +13,8 @@ namespace Housekeeper {
 // The chores between games: keeps the main log small, saves the tourney with
 // AutoSave and closes a finished swiss round. The caller holds the tourney's
 // mutex.
-void Housekeep(Tourney& tourney, const RunningContext& context);
+void Housekeep(tourney::Tourney& tourney, const RunningContext& context);
 
 }  // namespace Housekeeper
+
+}  // namespace running

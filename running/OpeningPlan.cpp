@@ -12,6 +12,12 @@
 #include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
+namespace running {
+
 OpeningPlan& OpeningPlan::Instance() {
   static OpeningPlan plan;
   return plan;
@@ -101,3 +107,5 @@ bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std:
   if (!opening.moves.empty()) options += "/moves='" + opening.MoveText() + "' ";
   return true;
 }
+
+}  // namespace running

@@ -9,10 +9,20 @@
 
 #include "board/Opening.h"
 
-class Game;
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
+class Game;
 class Tourney;
+}  // namespace tourney
+
+namespace running {
 
 // Which opening each game plays. The opening file named by the settings is
 // read when it is first needed and again when the file or the settings
@@ -30,12 +40,12 @@ class OpeningPlan {
   // /moves='...' ", empty for the normal start or without an opening file).
   // False, with a message, when an opening file is set but gives no
   // opening: such games are not spooled. The caller holds the settings' lock.
-  bool BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, Output& output,
-                       const Settings& settings);
+  bool BoardOptionsFor(const tourney::Tourney& tourney, const tourney::Game& game, std::string& options,
+                       platform::Output& output, const settings::Settings& settings);
 
   // For every game number, the position of its pair among all pairs of the
   // tourney, in the order of their first games' numbers; pairs as above.
-  static std::map<int32_t, size_t> PairSequences(const Tourney& tourney);
+  static std::map<int32_t, size_t> PairSequences(const tourney::Tourney& tourney);
   // The order in which openings are taken: file order, or a shuffle fixed
   // by the seed (the same on every machine).
   static std::vector<size_t> Order(size_t count, bool shuffle, uint32_t seed);
@@ -52,7 +62,7 @@ class OpeningPlan {
   // What the pair positions were computed from: games are only added
   // (a new last number) or removed (a new count).
   struct GamesKey {
-    const Tourney* tourney = nullptr;
+    const tourney::Tourney* tourney = nullptr;
     size_t count = 0;
     int32_t lastNumber = 0;
     int32_t type = 0;
@@ -65,7 +75,7 @@ class OpeningPlan {
     bool operator==(const OrderKey&) const = default;
   };
 
-  bool LoadIfChanged(const BookKey& key, Output& out);
+  bool LoadIfChanged(const BookKey& key, platform::Output& out);
 
   std::mutex mutex_;
   BookKey loadedKey_;
@@ -76,3 +86,5 @@ class OpeningPlan {
   OrderKey orderKey_;
   std::vector<size_t> order_;
 };
+
+}  // namespace running

@@ -20,6 +20,13 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+using namespace tourney;
+
+namespace running {
+
 namespace ResultCollector {
 
 namespace {
@@ -264,3 +271,5 @@ bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& c
 }
 
 }  // namespace ResultCollector
+
+}  // namespace running

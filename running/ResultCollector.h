@@ -5,8 +5,13 @@
 
 #include "tourney/Game.h"
 
-struct RunningContext;
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace running {
+
+struct RunningContext;
 
 // Result collection: reads a finished game's result from its own PGN file,
 // appends the game to the tourney's PGN file with the tourney's tags, marks
@@ -27,18 +32,18 @@ struct Collection {
 
 // `boardNotes` are lines the result banner adds (what the board's debug
 // file says about engine options that were not set).
-Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
+Collection Collect(tourney::Tourney& tourney, int32_t gameNumber, const RunningContext& context,
                    const std::string& boardNotes = std::string());
 
 // Collect, saying so when the game stays spooled for lack of room. False
 // when nothing changed.
-bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& context,
+bool CollectResult(tourney::Tourney& tourney, int32_t gameNumber, const RunningContext& context,
                    const std::string& boardNotes = std::string());
 
 // With AutoSave on, a collected game's own file is deleted only once the
 // tourney file that has it READY is written, so a kill in between never
 // makes the game look unplayed. Called after every successful save.
-void DropCollectedFiles(Tourney& tourney);
+void DropCollectedFiles(tourney::Tourney& tourney);
 
 // Whether the game text ends with a result (1-0, 0-1, 1/2-1/2 or *) after
 // its moves, i.e. the file was written to its end.
@@ -54,7 +59,7 @@ std::string WhyNoRoomFor(const std::string& path, std::string& dir);
 
 // The result tag of a PGN file: UNKNOWN without one, UNFINISHED for a result
 // text other than the three decisive forms.
-GameResult ScanResult(const std::string& pgnPath);
+tourney::GameResult ScanResult(const std::string& pgnPath);
 
 // Appends the game file to the tourney PGN file with the Event, Round,
 // Number, White and Black tags rewritten, all or nothing. False (with the
@@ -63,12 +68,15 @@ GameResult ScanResult(const std::string& pgnPath);
 // was.
 // Sets alreadyThere (and appends nothing) when the tourney PGN file holds
 // this very game already.
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason, bool& alreadyThere);
+bool AppendToTourneyPgn(const tourney::Tourney& tourney, const tourney::Game& game, std::string& reason,
+                        bool& alreadyThere);
 
 // A PGN tag line with its value escaped ('"' and '\\' behind a backslash).
 std::string PgnTag(const std::string& name, const std::string& value);
 
 // The banner text of a collected game's result: "1 - 0", "0 - 1", ...
-const char* BannerResultText(GameResult result);
+const char* BannerResultText(tourney::GameResult result);
 
 }  // namespace ResultCollector
+
+}  // namespace running

@@ -24,6 +24,13 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace script;
+using namespace settings;
+using namespace tourney;
+
+namespace running {
+
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -884,3 +891,5 @@ void Runner::CancelClusterGames() {
     for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile}) Files::Remove(game->InBoardDir(name));
   }
 }
+
+}  // namespace running

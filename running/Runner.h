@@ -14,8 +14,13 @@
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
 
-struct RunningContext;
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace running {
+
+struct RunningContext;
 
 // The background player of spooled games: when switched on it starts the
 // game spooled first, watches the board's debug file and the board's process
@@ -46,7 +51,7 @@ class Runner {
   static constexpr int kLaunchFailureLimit = 5;
 
   // Starts both threads. The context outlives the Runner.
-  Runner(Tourney& tourney, const RunningContext& context);
+  Runner(tourney::Tourney& tourney, const RunningContext& context);
   // Stops and joins both threads.
   ~Runner();
   Runner(const Runner&) = delete;
@@ -176,7 +181,7 @@ class Runner {
   // Cancels the job steps still playing and removes their files.
   void CancelClusterGames();
 
-  Tourney& tourney_;
+  tourney::Tourney& tourney_;
   const RunningContext& context_;
   std::atomic<bool> running_{false};
   std::atomic<bool> quit_{false};
@@ -188,7 +193,7 @@ class Runner {
   std::atomic<uint64_t> passes_{0};
   std::atomic<Phase> phase_{Phase::Idle};
 
-  EventWaiter waiter_;
+  platform::EventWaiter waiter_;
   std::unique_ptr<Schedule> schedule_;
   std::thread thread_;
   std::once_flag started_;
@@ -212,3 +217,5 @@ class Runner {
   std::vector<GameInPlay> published_;
   PlayedTimes played_;
 };
+
+}  // namespace running

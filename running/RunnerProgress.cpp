@@ -11,6 +11,12 @@
 #include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace text;
+using namespace tourney;
+
+namespace running {
+
 namespace RunnerProgress {
 
 namespace {
@@ -128,3 +134,5 @@ void Show(Tourney& tourney, Runner* runner, const RunningContext& context) {
 }
 
 }  // namespace RunnerProgress
+
+}  // namespace running

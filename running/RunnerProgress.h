@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <string>
 
+namespace tourney {
+class Tourney;
+}  // namespace tourney
+
+namespace running {
+
 struct RunningContext;
 class Runner;
-class Tourney;
 
 // The Progress command: the Runner's switch and scheduled times, the games
 // being played (players, time since the start, plies from the board's debug
@@ -13,7 +18,7 @@ class Tourney;
 // left as the games played so far suggest.
 namespace RunnerProgress {
 
-void Show(Tourney& tourney, Runner* runner, const RunningContext& context);
+void Show(tourney::Tourney& tourney, Runner* runner, const RunningContext& context);
 
 // Plies played so far as the board's debug file records them: the moves
 // the engines sent ("move e2e4" in CECP, "bestmove e2e4" in UCI).
@@ -23,3 +28,5 @@ int CountPlies(const std::string& debugFile);
 std::string Duration(int64_t seconds);
 
 }  // namespace RunnerProgress
+
+}  // namespace running

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace running {
+
 namespace RunnerTiming {
 
 namespace {
@@ -49,3 +51,5 @@ int64_t Scaled(int64_t milliseconds) {
 }
 
 }  // namespace RunnerTiming
+
+}  // namespace running

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace running {
+
 // The Runner's and the Schedule's fixed waits (the waits after a game's start
 // and end are the settings GameStartWait and GameEndWait). The environment variable
 // QUORVIX_TIME_SCALE (a positive factor, default 1) shortens them, so tests
@@ -34,3 +36,5 @@ double Scale();
 void SetScale(double scale);
 
 }  // namespace RunnerTiming
+
+}  // namespace running

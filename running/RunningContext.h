@@ -4,27 +4,39 @@
 
 #include "running/SprtReading.h"
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace running {
 
 // What the games' running needs from the program around it: where it prints,
 // the settings it reads (under their lock on the Runner's threads) and what
 // the program does when a result comes in. The program owns it and fills in
 // the hooks; an empty hook does nothing.
 struct RunningContext {
-  RunningContext(Output& out, Settings& set) : output(out), settings(set) {}
+  RunningContext(platform::Output& out, settings::Settings& set) : output(out), settings(set) {}
 
-  Output& output;
-  Settings& settings;
+  platform::Output& output;
+  settings::Settings& settings;
   // A result was collected: the standings changed. Called with the tourney's
   // mutex held.
-  std::function<void(Tourney&)> standingsChanged;
+  std::function<void(tourney::Tourney&)> standingsChanged;
   // Where the tourney's SPRT stands. Called with the tourney's mutex held.
-  std::function<SprtReading(const Tourney&)> readSprt;
+  std::function<SprtReading(const tourney::Tourney&)> readSprt;
 
-  void StandingsChanged(Tourney& tourney) const {
+  void StandingsChanged(tourney::Tourney& tourney) const {
     if (standingsChanged) standingsChanged(tourney);
   }
-  SprtReading ReadSprt(const Tourney& tourney) const { return readSprt ? readSprt(tourney) : SprtReading{}; }
+  SprtReading ReadSprt(const tourney::Tourney& tourney) const { return readSprt ? readSprt(tourney) : SprtReading{}; }
 };
+
+}  // namespace running

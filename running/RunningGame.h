@@ -9,6 +9,8 @@
 #include "running/DebugFileWatcher.h"
 #include "running/GameLauncher.h"
 
+namespace running {
+
 // One game the Runner has started: what it needs of the game (copied from
 // the tourney when the game was taken), where its board runs, the board's
 // process and how far the board's debug file has been read.
@@ -42,7 +44,7 @@ struct RunningGame {
   std::string jobName;
 
   Stage stage = Stage::Start;
-  std::unique_ptr<ChildProcess> board = std::make_unique<ChildProcess>();
+  std::unique_ptr<platform::ChildProcess> board = std::make_unique<platform::ChildProcess>();
   DebugFileWatcher watcher;
   // Steady clock, milliseconds.
   int64_t startedAt = 0;
@@ -75,3 +77,5 @@ struct RunningGame {
   // Whether the board's process is gone (or was never started).
   bool BoardHasEnded() const { return !board->IsStarted() || board->HasEnded(); }
 };
+
+}  // namespace running

@@ -9,6 +9,10 @@
 #include "running/RunnerTiming.h"
 #include "running/ScheduleTime.h"
 
+using namespace platform;
+
+namespace running {
+
 Schedule::Schedule(Runner& runner, Output& output, int64_t intervalMs)
     : runner_(runner), output_(output), interval_(std::max(intervalMs, kMinimumInterval)) {}
 
@@ -90,3 +94,5 @@ void Schedule::Loop() {
     wake_.wait_for(lock, wait, [this] { return stop_; });
   }
 }
+
+}  // namespace running

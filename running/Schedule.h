@@ -6,7 +6,12 @@
 #include <mutex>
 #include <thread>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace running {
+
 class Runner;
 
 // Switches the Runner on at the start time and off at the stop time (each
@@ -16,7 +21,7 @@ class Schedule {
  public:
   static constexpr int64_t kMinimumInterval = 200;
 
-  Schedule(Runner& runner, Output& output, int64_t intervalMs);
+  Schedule(Runner& runner, platform::Output& output, int64_t intervalMs);
   ~Schedule();
   Schedule(const Schedule&) = delete;
   Schedule& operator=(const Schedule&) = delete;
@@ -42,7 +47,7 @@ class Schedule {
   void Loop();
 
   Runner& runner_;
-  Output& output_;
+  platform::Output& output_;
   const int64_t interval_;
   // Guards both times, so that a setter and the thread never meet halfway.
   mutable std::mutex mutex_;
@@ -52,3 +57,5 @@ class Schedule {
   std::time_t stopTime_ = 0;
   std::thread thread_;
 };
+
+}  // namespace running

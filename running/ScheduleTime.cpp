@@ -6,6 +6,10 @@
 #include "platform/Clock.h"
 #include "platform/Output.h"
 
+using namespace platform;
+
+namespace running {
+
 namespace ScheduleTime {
 
 namespace {
@@ -104,3 +108,5 @@ std::string AscTime(std::time_t t) {
 }
 
 }  // namespace ScheduleTime
+
+}  // namespace running

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace running {
 
 // The times of the Run and Stop commands: "hh:mm:ss" today, or
 // "dd.mm.yyyy" and "hh:mm:ss".
@@ -35,9 +39,12 @@ std::time_t TodayAt(const TimeOfDay& time, std::time_t now);
 
 // The time the one or two arguments of Run or Stop name. False, after
 // printing why, when the date cannot be read.
-bool FromArguments(const std::vector<std::string>& args, std::time_t now, std::time_t& result, Output& output);
+bool FromArguments(const std::vector<std::string>& args, std::time_t now, std::time_t& result,
+                   platform::Output& output);
 
 // The C library's asctime form of the local time t ("Sun Dec 14 17:30:00 2003\n").
 std::string AscTime(std::time_t t);
 
 }  // namespace ScheduleTime
+
+}  // namespace running

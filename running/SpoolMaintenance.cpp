@@ -9,6 +9,10 @@
 #include "running/Spooler.h"
 #include "tourney/Tourney.h"
 
+using namespace tourney;
+
+namespace running {
+
 namespace SpoolMaintenance {
 
 namespace {
@@ -70,3 +74,5 @@ bool ReSpool(Tourney& tourney, const RunningContext& context) {
 }
 
 }  // namespace SpoolMaintenance
+
+}  // namespace running

@@ -1,6 +1,11 @@
 #pragma once
 
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace running {
+
 struct RunningContext;
 
 // Taking spooled games back, replaying games without a result, respooling
@@ -12,16 +17,18 @@ namespace SpoolMaintenance {
 // tourney's completion state. The game the Runner is playing is left to the
 // Runner, which collects it when the board reports the end of the game (its
 // file may still be being written).
-bool GetAllResults(Tourney& tourney, const RunningContext& context);
+bool GetAllResults(tourney::Tourney& tourney, const RunningContext& context);
 // GetAllResults; returns how many games it collected.
-int CollectAll(Tourney& tourney, const RunningContext& context);
+int CollectAll(tourney::Tourney& tourney, const RunningContext& context);
 // Every SPOOLED game goes back to NOTHING_DONE (after GetAllResults).
-bool UnSpool(Tourney& tourney, const RunningContext& context);
+bool UnSpool(tourney::Tourney& tourney, const RunningContext& context);
 // READY games with an UNKNOWN or UNFINISHED result are spooled again; true
 // when at least one was.
-bool Replay(Tourney& tourney, const RunningContext& context);
+bool Replay(tourney::Tourney& tourney, const RunningContext& context);
 // Every SPOOLED game is spooled again (after GetAllResults): new command
 // line, new place at the end of the queue.
-bool ReSpool(Tourney& tourney, const RunningContext& context);
+bool ReSpool(tourney::Tourney& tourney, const RunningContext& context);
 
 }  // namespace SpoolMaintenance
+
+}  // namespace running

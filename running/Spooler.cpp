@@ -15,6 +15,14 @@
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace text;
+using namespace script;
+using namespace settings;
+using namespace tourney;
+
+namespace running {
+
 namespace Spooler {
 
 namespace {
@@ -258,3 +266,5 @@ void SpoolCommand(Tourney& tourney, const std::vector<std::string>& args, const 
 }
 
 }  // namespace Spooler
+
+}  // namespace running

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace running {
+
 // Where the SPRT of a two-player tourney stands, as the games' running needs
 // it: the line the progress report shows and whether a bound was crossed.
 struct SprtReading {
@@ -16,3 +18,5 @@ struct SprtReading {
   double upper = 0.0;
   int32_t games = 0;  // finished games counted
 };
+
+}  // namespace running

@@ -9,6 +9,11 @@
 #include "script/Events.h"
 #include "tourney/Tourney.h"
 
+using namespace script;
+using namespace tourney;
+
+namespace running {
+
 namespace SprtStop {
 
 void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context) {
@@ -33,3 +38,5 @@ void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context
 }
 
 }  // namespace SprtStop
+
+}  // namespace running

@@ -1,8 +1,13 @@
 #pragma once
 
+namespace tourney {
+class Tourney;
+}  // namespace tourney
+
+namespace running {
+
 struct RunningContext;
 class Runner;
-class Tourney;
 
 // The end of a two-player match by its SPRT.
 namespace SprtStop {
@@ -13,6 +18,8 @@ namespace SprtStop {
 // EventSprtEnd. Does nothing while no SPRT runs or none has crossed a bound,
 // and nothing once the Runner is switched off. Run again plays on: the next
 // result stops it again while the ratio stays beyond its bound.
-void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context);
+void AfterResult(tourney::Tourney& tourney, Runner& runner, const RunningContext& context);
 
 }  // namespace SprtStop
+
+}  // namespace running

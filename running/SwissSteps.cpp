@@ -4,6 +4,12 @@
 #include "tourney/SwissRound.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
+namespace running {
+
 namespace SwissSteps {
 
 bool PairCurrentRound(Tourney& tourney, Output& output, Settings& settings) {
@@ -14,9 +20,11 @@ bool PairCurrentRound(Tourney& tourney, Output& output, Settings& settings) {
 void CloseFinishedRound(Tourney& tourney, Output& output, Settings& settings) {
   // The round end itself looks at the tourney type.
   const SwissRound::RoundEnd end = SwissRound(tourney, output, SwissOptions::From(settings)).SwissRoundEnd();
-  if (end != SwissRound::RoundEnd::kTourneyFinished) return;
+  if (end != SwissRound::RoundEnd::TourneyFinished) return;
   const auto lock = settings.Lock();
   settings.AutoRun = false;
 }
 
 }  // namespace SwissSteps
+
+}  // namespace running

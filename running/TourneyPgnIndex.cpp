@@ -12,6 +12,11 @@
 #include "platform/LineReader.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+
+namespace running {
+
 namespace TourneyPgnIndex {
 
 namespace {
@@ -74,3 +79,5 @@ bool Holds(const std::string& path, const std::string& game) {
 }
 
 }  // namespace TourneyPgnIndex
+
+}  // namespace running

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace running {
+
 // Which games a tourney PGN file holds already, so that a game collected a
 // second time (after the program was killed before it saved the tourney) is
 // not appended twice. A game is recognised by its whole rewritten text. The
@@ -12,3 +14,5 @@ namespace TourneyPgnIndex {
 bool Holds(const std::string& path, const std::string& game);
 
 }  // namespace TourneyPgnIndex
+
+}  // namespace running

@@ -5,6 +5,8 @@
 #include "platform/Output.h"
 #include "script/ScriptHooks.h"
 
+namespace script {
+
 std::string BlockReader::Keyword(const Statement& statement) {
   std::string word = statement.Token(0);
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -50,3 +52,5 @@ bool BlockReader::Read(std::vector<Statement>& list, BlockKind kind, const LineS
   if (!hasElse) elsePosition = list.size();
   return complete;
 }
+
+}  // namespace script

@@ -6,6 +6,8 @@
 #include "script/BlockStack.h"
 #include "script/Statement.h"
 
+namespace script {
+
 // Reads the lines of a While or If block, after its head, until the block is
 // complete. The line loop reads from the console input, a user function from
 // its file.
@@ -23,3 +25,5 @@ class BlockReader {
   // The lower-cased first token of a statement.
   static std::string Keyword(const Statement& statement);
 };
+
+}  // namespace script

@@ -2,6 +2,8 @@
 
 #include "script/ParseError.h"
 
+namespace script {
+
 std::string BlockStack::Describe() const {
   std::string text;
   for (BlockKind kind : kinds_) {
@@ -36,3 +38,5 @@ void BlockStack::EndWhile() {
   if (Empty() || Top() != BlockKind::While) throw ParseError("Syntax error: EndWhile without matching While.");
   Pop();
 }
+
+}  // namespace script

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace script {
+
 enum class BlockKind { While = 1, If = 2, Else = 3 };
 
 // The blocks opened and not yet closed while a block is read or searched.
@@ -26,3 +28,5 @@ class BlockStack {
  private:
   std::vector<BlockKind> kinds_;
 };
+
+}  // namespace script

@@ -6,6 +6,10 @@
 #include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
+namespace script {
+
 namespace {
 
 constexpr std::size_t kFormatBufferSize = 1024;
@@ -25,17 +29,17 @@ bool Is(const std::string& word, const char* name) { return EqualNoCase(word, na
 // ---- strings ----
 
 bool CallFind(Variable& result, const std::string& word, const std::vector<std::string>& args) {
-  enum { kFind, kFirstOf, kFirstNotOf, kLastOf, kLastNotOf } kind;
+  enum class Search { Find, FirstOf, FirstNotOf, LastOf, LastNotOf } kind;
   if (Is(word, "find"))
-    kind = kFind;
+    kind = Search::Find;
   else if (Is(word, "find_fo"))
-    kind = kFirstOf;
+    kind = Search::FirstOf;
   else if (Is(word, "find_fno"))
-    kind = kFirstNotOf;
+    kind = Search::FirstNotOf;
   else if (Is(word, "find_lo"))
-    kind = kLastOf;
+    kind = Search::LastOf;
   else if (Is(word, "find_lno"))
-    kind = kLastNotOf;
+    kind = Search::LastNotOf;
   else
     return false;
   if (args.size() > 3) return false;
@@ -45,7 +49,7 @@ bool CallFind(Variable& result, const std::string& word, const std::vector<std::
   }
   const std::string s = D(args[0]);
   const std::string t = D(args[1]);
-  const bool backward = kind == kLastOf || kind == kLastNotOf;
+  const bool backward = kind == Search::LastOf || kind == Search::LastNotOf;
   // Without a start the backward searches begin at the end of the text.
   long start = args.size() == 3 ? N(D(args[2])) : (backward ? static_cast<long>(s.size()) : 0);
   if (start < 0) {
@@ -55,19 +59,19 @@ bool CallFind(Variable& result, const std::string& word, const std::vector<std::
   const std::size_t from = static_cast<std::size_t>(start);
   std::size_t found = std::string::npos;
   switch (kind) {
-    case kFind:
+    case Search::Find:
       found = s.find(t, from);
       break;
-    case kFirstOf:
+    case Search::FirstOf:
       found = s.find_first_of(t, from);
       break;
-    case kFirstNotOf:
+    case Search::FirstNotOf:
       found = s.find_first_not_of(t, from);
       break;
-    case kLastOf:
+    case Search::LastOf:
       found = s.find_last_of(t, from);
       break;
-    case kLastNotOf:
+    case Search::LastNotOf:
       found = s.find_last_not_of(t, from);
       break;
   }
@@ -224,3 +228,5 @@ bool CallBuiltin(Variable& result, const std::string& word, const std::vector<st
   if (args.size() == 3 && Is(word, "substr")) return CallSubstr(result, args);
   return false;
 }
+
+}  // namespace script

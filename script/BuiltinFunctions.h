@@ -5,6 +5,8 @@
 
 #include "script/Variable.h"
 
+namespace script {
+
 // The built-in functions of the script language: strings, numbers and read
 // access to the tourney, its games and its players. Returns true when it
 // handled the call (a known name with a suitable argument count).
@@ -16,3 +18,5 @@ bool CallBuiltin(Variable& result, const std::string& word, const std::vector<st
 // "%%" is used; false for any other format.
 bool FormatScriptText(const std::string& format, const std::string& text, std::string& out);
 bool FormatScriptNumber(const std::string& format, double number, std::string& out);
+
+}  // namespace script

@@ -4,6 +4,8 @@
 #include "script/BlockStack.h"
 #include "script/Evaluator.h"
 
+namespace script {
+
 ControlBlocks::ControlBlocks(const std::vector<Statement>& list, Executor execute)
     : list_(list), execute_(std::move(execute)) {}
 
@@ -123,3 +125,5 @@ bool ControlBlocks::FindIfBlock(size_t position, size_t limit, size_t& close, si
   }
   return false;
 }
+
+}  // namespace script

@@ -4,6 +4,8 @@
 
 #include "script/Statement.h"
 
+namespace script {
+
 // Runs While and If blocks over ranges of a statement list; nested blocks
 // run as units by recursion over sub-ranges.
 class ControlBlocks {
@@ -31,3 +33,5 @@ class ControlBlocks {
   const std::vector<Statement>& list_;
   Executor execute_;
 };
+
+}  // namespace script

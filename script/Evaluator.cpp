@@ -9,11 +9,15 @@
 #include "script/SymbolTable.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
+namespace script {
+
 namespace {
 
 struct Item {
   std::string text;
-  int kind;
+  ExpressionKind kind;
 };
 
 bool IsOneOf(const std::string& t, std::initializer_list<const char*> words) {
@@ -64,7 +68,7 @@ bool ToPostfix(const Statement& st, std::size_t& position, const Grammar& gramma
   const std::size_t count = st.Count();
   auto stackPrecedence = [&](const std::string& op) { return op == "~" ? kUnaryPrecedence : grammar.precedence(op); };
   auto popToOutput = [&] {
-    output.push_back({operators.back(), kKindOperator});
+    output.push_back({operators.back(), ExpressionKind::Operator});
     operators.pop_back();
   };
   while (position < count) {
@@ -111,22 +115,22 @@ bool ToPostfix(const Statement& st, std::size_t& position, const Grammar& gramma
 
 // The operands of an expression: numbers, quoted strings and function calls
 // (a bare word is the string of its name). The first decides an undecided kind.
-bool ExpressionToPostfix(const Statement& st, std::size_t& position, int& kind, std::vector<Item>& output) {
+bool ExpressionToPostfix(const Statement& st, std::size_t& position, ExpressionKind& kind, std::vector<Item>& output) {
   const std::size_t count = st.Count();
   auto readOperand = [&](std::size_t& at, std::vector<Item>& items) {
     const std::string t = st.Token(at);
     std::string text = t;
-    int operandKind = kKindString;
+    ExpressionKind operandKind = ExpressionKind::String;
     if (IsNumber(t)) {
-      operandKind = kKindNumber;
+      operandKind = ExpressionKind::Number;
     } else if (t[0] != '"' && t[0] != '\'') {
       Variable call;
       if (!CallFunction(call, st, at)) return false;
       text = call.text;
-      operandKind = IsNumber(text) ? kKindNumber : kKindString;
+      operandKind = IsNumber(text) ? ExpressionKind::Number : ExpressionKind::String;
     }
     items.push_back({text, operandKind});
-    if (kind == kKindUndecided) kind = operandKind;
+    if (kind == ExpressionKind::Undecided) kind = operandKind;
     if (at < count) ++at;
     return true;
   };
@@ -137,26 +141,26 @@ bool ApplyUnaryMinus(std::vector<Item>& stack) {
   if (stack.empty()) return false;
   Item x = stack.back();
   stack.pop_back();
-  if (x.kind == kKindString)
-    stack.push_back({Quote("-" + Dequote(x.text, true), true), kKindString});
+  if (x.kind == ExpressionKind::String)
+    stack.push_back({Quote("-" + Dequote(x.text, true), true), ExpressionKind::String});
   else
-    stack.push_back({FormatNumber(-TextToDouble(x.text)), kKindNumber});
+    stack.push_back({FormatNumber(-TextToDouble(x.text)), ExpressionKind::Number});
   return true;
 }
 
-bool ApplyBinary(std::vector<Item>& stack, const std::string& op, int kind) {
+bool ApplyBinary(std::vector<Item>& stack, const std::string& op, ExpressionKind kind) {
   if (stack.size() < 2) return false;
   Item b = stack.back();
   stack.pop_back();
   Item a = stack.back();
   stack.pop_back();
   if (!IsOneOf(op, {"+", "-", "*", "/"})) return false;  // an unbalanced "(" has no value
-  if (kind == kKindString) {
+  if (kind == ExpressionKind::String) {
     if (op != "+") {
       ScriptHooks::ScriptOutput().PrintConsole("Undefined string operator '%s'.\n", op.c_str());
       return false;
     }
-    stack.push_back({ConcatenateStrings(a.text, b.text), kKindString});
+    stack.push_back({ConcatenateStrings(a.text, b.text), ExpressionKind::String});
     return true;
   }
   double x = TextToDouble(a.text);
@@ -170,15 +174,15 @@ bool ApplyBinary(std::vector<Item>& stack, const std::string& op, int kind) {
     value = x * y;
   else
     value = x / (y == 0 ? 1.0 : y);
-  stack.push_back({FormatNumber(value), kKindNumber});
+  stack.push_back({FormatNumber(value), ExpressionKind::Number});
   return true;
 }
 
 // Phase 2 of Evaluate: the postfix list with a value stack.
-bool EvaluatePostfix(const std::vector<Item>& postfix, int kind, std::string& value) {
+bool EvaluatePostfix(const std::vector<Item>& postfix, ExpressionKind kind, std::string& value) {
   std::vector<Item> stack;
   for (const Item& item : postfix) {
-    if (item.kind != kKindOperator) {
+    if (item.kind != ExpressionKind::Operator) {
       stack.push_back(item);
     } else if (item.text == "~") {
       if (!ApplyUnaryMinus(stack)) return false;
@@ -195,8 +199,8 @@ bool EvaluatePostfix(const std::vector<Item>& postfix, int kind, std::string& va
 bool ConditionToPostfix(const Statement& st, std::size_t& position, std::vector<Item>& output) {
   auto readOperand = [&st](std::size_t& at, std::vector<Item>& items) {
     Variable value;
-    if (!Evaluate(value, st, at, kKindUndecided)) return false;
-    items.push_back({value.text, value.isNumber ? kKindNumber : kKindString});
+    if (!Evaluate(value, st, at, ExpressionKind::Undecided)) return false;
+    items.push_back({value.text, value.isNumber ? ExpressionKind::Number : ExpressionKind::String});
     return true;
   };
   return ToPostfix(st, position, Grammar{ConditionPrecedence, false}, output, readOperand);
@@ -204,23 +208,23 @@ bool ConditionToPostfix(const Statement& st, std::size_t& position, std::vector<
 
 bool Compare(const std::string& op, const Item& a, const Item& b, bool& truth) {
   if (op == "&&" || op == "||") {
-    if (a.kind != kKindTruth || b.kind != kKindTruth) return false;
+    if (a.kind != ExpressionKind::Truth || b.kind != ExpressionKind::Truth) return false;
     bool x = a.text == "true", y = b.text == "true";
     truth = op == "&&" ? (x && y) : (x || y);
     return true;
   }
   if (op == "==" || op == "!=") {
     bool equal;
-    if (a.kind == kKindNumber && b.kind == kKindNumber)
+    if (a.kind == ExpressionKind::Number && b.kind == ExpressionKind::Number)
       equal = TextToDouble(a.text) == TextToDouble(b.text);
-    else if (a.kind == kKindString && b.kind == kKindString)
+    else if (a.kind == ExpressionKind::String && b.kind == ExpressionKind::String)
       equal = a.text == b.text;
     else
       return false;
     truth = op == "==" ? equal : !equal;
     return true;
   }
-  if (a.kind != kKindNumber || b.kind != kKindNumber) return false;
+  if (a.kind != ExpressionKind::Number || b.kind != ExpressionKind::Number) return false;
   double x = TextToDouble(a.text), y = TextToDouble(b.text);
   if (op == "<")
     truth = x < y;
@@ -236,7 +240,7 @@ bool Compare(const std::string& op, const Item& a, const Item& b, bool& truth) {
 bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
   std::vector<Item> stack;
   for (const Item& item : postfix) {
-    if (item.kind != kKindOperator) {
+    if (item.kind != ExpressionKind::Operator) {
       stack.push_back(item);
       continue;
     }
@@ -251,7 +255,7 @@ bool EvaluateConditionPostfix(const std::vector<Item>& postfix, bool& truth) {
       ScriptHooks::ScriptOutput().PrintConsole("Type mismatch.\n");
       return false;
     }
-    stack.push_back({result ? "true" : "false", kKindTruth});
+    stack.push_back({result ? "true" : "false", ExpressionKind::Truth});
   }
   if (stack.empty()) return false;
   truth = stack.back().text == "true";
@@ -266,8 +270,8 @@ void ShowAssigned(const std::string& name, bool quiet) {
 
 }  // namespace
 
-bool Evaluate(Variable& result, const Statement& st, std::size_t& position, int forcedKind) {
-  int kind = forcedKind >= 0 ? forcedKind : kKindUndecided;
+bool Evaluate(Variable& result, const Statement& st, std::size_t& position, ExpressionKind forcedKind) {
+  ExpressionKind kind = forcedKind;
   std::vector<Item> postfix;
   if (!ExpressionToPostfix(st, position, kind, postfix)) return false;
   std::string value;
@@ -291,7 +295,7 @@ bool Assign(const Statement& st, bool quiet) {
   std::size_t position = 2;
   Variable value;
   if (op == "=") {
-    if (!Evaluate(value, st, position, kKindUndecided)) return false;
+    if (!Evaluate(value, st, position, ExpressionKind::Undecided)) return false;
     if (value.isNumber)
       table.SetNumber(name, value.number, false);
     else
@@ -304,7 +308,7 @@ bool Assign(const Statement& st, bool quiet) {
     return false;
   }
   if (table.IsNumberVariable(name)) {
-    if (!Evaluate(value, st, position, kKindNumber)) return false;
+    if (!Evaluate(value, st, position, ExpressionKind::Number)) return false;
     double current = 0;
     table.GetNumber(name, current);
     double right = TextToDouble(value.text);
@@ -324,10 +328,12 @@ bool Assign(const Statement& st, bool quiet) {
     ScriptHooks::ScriptOutput().PrintConsole("Undefined assignment operator '%s' for strings.\n", op.c_str());
     return false;
   }
-  if (!Evaluate(value, st, position, kKindString)) return false;
+  if (!Evaluate(value, st, position, ExpressionKind::String)) return false;
   std::string old;
   table.GetString(name, old);
   table.SetString(name, ConcatenateStrings(old, value.text), false);
   ShowAssigned(name, quiet);
   return true;
 }
+
+}  // namespace script

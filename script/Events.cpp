@@ -3,6 +3,8 @@
 #include "script/ScriptHooks.h"
 #include "script/SymbolTable.h"
 
+namespace script {
+
 void RaiseEvent(const std::string& eventName, bool wake) { ScriptHooks::RaiseEvent(eventName, wake); }
 
 void RaiseSpoolGameEvent(int gameNumber) {
@@ -55,3 +57,5 @@ void RaiseSprtEndEvent(const std::string& hypothesis, double llr, int games) {
   table.SetNumber("$SprtGames", games, true);
   RaiseEvent("EventSprtEnd", true);
 }
+
+}  // namespace script

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace script {
+
 // Queues an event's name as an input line; the alias of that name decides
 // what runs. Set the event's $ variables first (global flag set). With wake,
 // an idle interpreter wakes at once (every event but EventSpoolGame).
@@ -18,3 +20,5 @@ void RaiseRoundBeginEvent(int round);
 // The SPRT of a two-player match has crossed a bound: $SprtResult is "H0" or
 // "H1", $SprtLLR the log-likelihood ratio, $SprtGames the games counted.
 void RaiseSprtEndEvent(const std::string& hypothesis, double llr, int games);
+
+}  // namespace script

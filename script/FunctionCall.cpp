@@ -15,6 +15,10 @@
 #include "script/SymbolTable.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
+namespace script {
+
 namespace {
 
 constexpr std::size_t kMaxFunctionLine = 511;
@@ -99,7 +103,7 @@ bool ReadArguments(const Statement& st, std::size_t& position, std::vector<std::
     }
     const std::size_t before = position;
     Variable value;
-    if (!Evaluate(value, st, position, kKindUndecided)) {
+    if (!Evaluate(value, st, position, ExpressionKind::Undecided)) {
       ScriptHooks::ScriptOutput().PrintConsole("Invalid end of function argument list.\n");
       return false;
     }
@@ -310,3 +314,5 @@ bool UserFunctionHelp(const std::string& name, std::vector<std::string>& lines) 
   std::string path = name;
   return FindScriptFile(path) && ReadFunctionHelp(path, lines);
 }
+
+}  // namespace script

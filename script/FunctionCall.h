@@ -7,6 +7,8 @@
 #include "script/Statement.h"
 #include "script/Variable.h"
 
+namespace script {
+
 // Calls the function whose word is at position: reads the argument list that
 // follows, offers the call to the built-in functions, then to a user function
 // file; a word that names neither is the string of its own name. On success
@@ -28,3 +30,5 @@ bool UserFunctionHelp(const std::string& name, std::vector<std::string>& lines);
 // User function calls nest at most this deep; a deeper call stops every
 // running function body with a message.
 constexpr int kMaxFunctionDepth = 100;
+
+}  // namespace script

@@ -8,6 +8,11 @@
 #include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+
+namespace script {
+
 namespace {
 
 constexpr std::size_t kMaxScriptLine = 2046;
@@ -105,3 +110,5 @@ bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines, 
   file = error ? name : full.string();
   return true;
 }
+
+}  // namespace script

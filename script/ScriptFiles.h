@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace script {
+
 // Finds a script or user function file by the search of the ten candidates
 // (the name, the current directory, BatchDir, the tourney's FilesPath and the
 // program directory, each without and with the script extension). On success
@@ -25,3 +27,5 @@ bool IsFunctionFile(const std::string& path);
 // lines. False when the file cannot be opened.
 bool ReadLinePieces(const std::string& path, std::size_t maxLength, std::size_t maxLines,
                     std::vector<std::string>& lines);
+
+}  // namespace script

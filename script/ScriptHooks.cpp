@@ -3,6 +3,10 @@
 #include "platform/Files.h"
 #include "platform/Output.h"
 
+using namespace platform;
+
+namespace script {
+
 namespace {
 
 struct Hooks {
@@ -56,3 +60,5 @@ Output& ScriptHooks::ScriptOutput() {
   static Output console;
   return console;
 }
+
+}  // namespace script

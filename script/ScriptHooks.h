@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace script {
+
 class Statement;
 struct Variable;
 
@@ -39,7 +44,7 @@ class ScriptHooks {
   static void SetPlacesSource(PlacesSource source);
   static void SetEventSink(EventSink sink);
   // Where script messages go (without a source: a console-only output).
-  using OutputSource = std::function<Output&()>;
+  using OutputSource = std::function<platform::Output&()>;
   static void SetOutputSource(OutputSource source);
 
   // Runs one statement of a function body; false when there is no dispatcher.
@@ -53,5 +58,7 @@ class ScriptHooks {
   // Hands an event to the input (dropped without a sink).
   static void RaiseEvent(const std::string& eventName, bool wake);
   // The output of script messages.
-  static Output& ScriptOutput();
+  static platform::Output& ScriptOutput();
 };
+
+}  // namespace script

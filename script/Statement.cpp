@@ -4,6 +4,8 @@
 
 #include "script/SymbolTable.h"
 
+namespace script {
+
 std::uint64_t Statement::NextId() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
@@ -120,3 +122,5 @@ void Statement::SubstituteVariables(bool fromFirst) {
   for (std::size_t i = fromFirst ? 0 : 1; i < tokens_.size(); ++i)
     if (!tokens_[i].empty() && tokens_[i][0] == '$') tokens_[i] = SymbolTable::Current().GetAsString(tokens_[i]);
 }
+
+}  // namespace script

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace script {
+
 // One tokenized line of the script language: the line's text (at most
 // kMaxText characters, trailing white space removed) and its tokens.
 class Statement {
@@ -47,3 +49,5 @@ class Statement {
   std::string text_;
   std::vector<std::string> tokens_;
 };
+
+}  // namespace script

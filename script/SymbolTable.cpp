@@ -4,6 +4,10 @@
 #include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
+using namespace text;
+
+namespace script {
+
 namespace {
 
 std::timed_mutex& TableMutex() {
@@ -181,3 +185,5 @@ std::size_t SymbolTable::Size() {
   if (!lock.Owns()) return 0;
   return Target().variables_.size();
 }
+
+}  // namespace script

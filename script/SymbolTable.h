@@ -11,6 +11,8 @@
 
 #include "script/Variable.h"
 
+namespace script {
+
 // Named script variables, shared by the interpreter thread and the Runner
 // thread. All tables share one timed mutex (the "SymbolTable" lock), so that
 // switching the current table for a user function call and copying the
@@ -73,3 +75,5 @@ class SymbolTable {
   static std::atomic<SymbolTable*> current_;
   static std::atomic<long long> lockWaitMs_;
 };
+
+}  // namespace script

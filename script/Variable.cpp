@@ -2,6 +2,10 @@
 
 #include "text/TextUtils.h"
 
+using namespace text;
+
+namespace script {
+
 void Variable::SetString(const std::string& value, bool makeGlobal) {
   isNumber = false;
   text = value;
@@ -15,3 +19,5 @@ void Variable::SetNumber(double value, bool makeGlobal) {
   text = FormatNumber(value);
   if (makeGlobal) global = true;
 }
+
+}  // namespace script

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace script {
+
 // A named script value; also the result record of an evaluation or a
 // built-in function (then without a name). Every value is a text; a number
 // variable's text is its number written as "%g".
@@ -17,3 +19,5 @@ struct Variable {
   // is-number true, the text the "%g" form of the number.
   void SetNumber(double value, bool makeGlobal = false);
 };
+
+}  // namespace script

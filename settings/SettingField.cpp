@@ -9,6 +9,11 @@
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
+using namespace platform;
+using namespace text;
+
+namespace settings {
+
 namespace {
 
 SettingField TextField(const char* key, const char* shortKey, std::string Settings::*member,
@@ -409,3 +414,5 @@ bool ReadNumericSetting(Settings& settings, const WordSplitter& words) {
   settings.SaveDebugFiles = static_cast<Settings::DebugFiles>(value[0] - '0');
   return true;
 }
+
+}  // namespace settings

@@ -6,7 +6,11 @@
 
 #include "settings/Settings.h"
 
+namespace text {
 class WordSplitter;
+}  // namespace text
+
+namespace settings {
 
 enum class SettingKind { Text, Number, Switch, DebugFiles, Decimal };
 
@@ -71,4 +75,6 @@ const SettingField* FindSettingField(const std::string& typed);
 
 // The settings file holds SaveDebugFiles as its number (0, 1 or 2), which the
 // Set command refuses; this takes such a line when the file is read.
-bool ReadNumericSetting(Settings& settings, const WordSplitter& words);
+bool ReadNumericSetting(Settings& settings, const text::WordSplitter& words);
+
+}  // namespace settings

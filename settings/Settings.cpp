@@ -12,6 +12,11 @@
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 
+using namespace platform;
+using namespace text;
+
+namespace settings {
+
 namespace {
 
 const char* const kFileName = "Quorvix.ini";
@@ -416,3 +421,5 @@ bool Settings::RemoveAlias(const std::string& name) {
   }
   return false;
 }
+
+}  // namespace settings

@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace text {
 class WordSplitter;
+}  // namespace text
+
+namespace settings {
 
 // One entry of the alias list: a name and the text that replaces it.
 struct AliasEntry {
@@ -141,15 +148,15 @@ class Settings {
   // Sets one setting from a split line: word 0 the key, the value from word 1
   // to the end of the line (dequoted with escapes when quoted). False for an
   // unknown key or a value that does not fit.
-  bool Set(const WordSplitter& words);
+  bool Set(const text::WordSplitter& words);
   // Same, for a line that is split here.
   bool SetLine(const std::string& line);
 
   // The settings file "Quorvix.ini" in ProgramDir.
   std::string FilePath() const;
   // Every line read is copied to the logs of `output`, between two banners.
-  bool Read(Output& output);
-  bool Read(const std::string& path, Output& output);
+  bool Read(platform::Output& output);
+  bool Read(const std::string& path, platform::Output& output);
   // The file is replaced as a whole (a temporary file renamed over it), so
   // a kill or a full disk leaves the old file or the new one, never a cut
   // one. False, with the system's reason, when it could not be written.
@@ -158,10 +165,10 @@ class Settings {
   bool Write(const std::string& path, std::string& reason) const;
 
   // The listings of Get.
-  void ShowGeneral(Output& output) const;
-  void ShowTourneyDefaults(Output& output) const;
-  void ShowTableDefaults(Output& output) const;
-  void ShowGameSettings(Output& output) const;
+  void ShowGeneral(platform::Output& output) const;
+  void ShowTourneyDefaults(platform::Output& output) const;
+  void ShowTableDefaults(platform::Output& output) const;
+  void ShowGameSettings(platform::Output& output) const;
 
   // The Set command's cascade: the settings (written under Lock()), then the
   // tourney's variables, then the result table's. True when one of them took
@@ -179,7 +186,7 @@ class Settings {
 
   // Defines or redefines an alias; refused (with a message on `output`) when
   // the value contains the name. True when defined.
-  bool AddAlias(const std::string& name, const std::string& value, Output& output);
+  bool AddAlias(const std::string& name, const std::string& value, platform::Output& output);
   // Removes the first alias whose name agrees with `name` over the shorter
   // length. True when one was removed.
   bool RemoveAlias(const std::string& name);
@@ -190,3 +197,5 @@ class Settings {
  private:
   mutable std::recursive_mutex mutex_;
 };
+
+}  // namespace settings

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tables {
+
 namespace EloStats {
 
 namespace {
@@ -82,3 +84,5 @@ double LikelihoodOfSuperiority(double difference, double variance) {
 }
 
 }  // namespace EloStats
+
+}  // namespace tables

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tables {
+
 // Elo statistics of game results: the score of a player as the mean of a
 // sample (one value per game, or per pair of games with colours reversed),
 // the Elo difference it stands for, its 95% interval and the likelihood of
@@ -55,3 +57,5 @@ EloInterval Estimate(const Sample& sample);
 double LikelihoodOfSuperiority(double difference, double variance);
 
 }  // namespace EloStats
+
+}  // namespace tables

@@ -7,6 +7,10 @@
 
 #include <cstdio>
 
+using namespace tourney;
+
+namespace tables {
+
 namespace {
 
 const std::vector<int32_t> kNoGames;
@@ -210,3 +214,5 @@ int32_t GridRow::PointsIn(const Game& game) const {
 }
 
 bool GridRow::Won(const Game& game) const { return PointsIn(game) == 4; }
+
+}  // namespace tables

@@ -4,19 +4,24 @@
 #include <string>
 #include <vector>
 
+namespace tourney {
 class Game;
 class Player;
+class Tourney;
+}  // namespace tourney
+
+namespace tables {
+
 class ResultTable;
 class TableLayout;
-class Tourney;
 
 // The grid cells of one table row. The row player's own games are indexed
 // once by opponent and by round, so a cell never looks at other games.
 class GridRow {
  public:
-  GridRow(const Tourney& tourney, const ResultTable& options, const TableLayout& layout);
+  GridRow(const tourney::Tourney& tourney, const ResultTable& options, const TableLayout& layout);
 
-  void Load(const Player& rowPlayer);
+  void Load(const tourney::Player& rowPlayer);
   // Number of grid columns: players in a round robin, rounds otherwise.
   int32_t Columns() const;
   // The unpadded cell of a column (1-based).
@@ -30,17 +35,19 @@ class GridRow {
 
   const std::vector<int32_t>& GamesAgainst(int32_t opponentNumber) const;
   const std::vector<int32_t>& GamesInRound(int32_t round) const;
-  int32_t OpponentIn(const Game& game) const;
+  int32_t OpponentIn(const tourney::Game& game) const;
   // The opponent as the grid names it: row position when sorted, else number.
   int32_t OpponentLabel(int32_t opponentNumber) const;
   // Quarter points the row player took from a READY game.
-  int32_t PointsIn(const Game& game) const;
-  bool Won(const Game& game) const;
+  int32_t PointsIn(const tourney::Game& game) const;
+  bool Won(const tourney::Game& game) const;
 
-  const Tourney& tourney_;
+  const tourney::Tourney& tourney_;
   const ResultTable& options_;
   const TableLayout& layout_;
-  const Player* row_ = nullptr;
+  const tourney::Player* row_ = nullptr;
   std::vector<std::vector<int32_t>> gamesByOpponent_;
   std::vector<std::vector<int32_t>> gamesByRound_;
 };
+
+}  // namespace tables

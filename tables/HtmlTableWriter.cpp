@@ -12,6 +12,12 @@
 
 #include <cstdio>
 
+using namespace text;
+using namespace settings;
+using namespace tourney;
+
+namespace tables {
+
 namespace {
 
 constexpr const char* kHomePage = "https://quorvix.example/";
@@ -205,3 +211,5 @@ std::string HtmlTableWriter::Footer() {
          "<a href=\"" + kHomePage + "\">" + "<font size=\"2\">" + kProductName + " " + kVersion + "</font>" + "</a>" +
          "</p></body>\n</html>\n";
 }
+
+}  // namespace tables

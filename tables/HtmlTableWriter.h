@@ -2,19 +2,27 @@
 
 #include <string>
 
-class GridRow;
-class Player;
-class ResultTable;
+namespace settings {
 class Settings;
-class TableLayout;
+}  // namespace settings
+
+namespace tourney {
+class Player;
 class Tourney;
+}  // namespace tourney
+
+namespace tables {
+
+class GridRow;
+class ResultTable;
+class TableLayout;
 
 // The standings as a complete web page: the tourney's description, the
 // table and a footer.
 class HtmlTableWriter {
  public:
-  HtmlTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout,
-                  const Settings& settings);
+  HtmlTableWriter(const tourney::Tourney& tourney, const ResultTable& options, const TableLayout& layout,
+                  const settings::Settings& settings);
 
   std::string Write() const;
 
@@ -23,13 +31,15 @@ class HtmlTableWriter {
   std::string Description() const;
   std::string GauntletScore() const;
   std::string HeadingCells() const;
-  std::string PlayerRow(const Player& player, GridRow& grid) const;
-  std::string PointsText(const Player& player) const;
-  std::string BarText(const Player& player) const;
+  std::string PlayerRow(const tourney::Player& player, GridRow& grid) const;
+  std::string PointsText(const tourney::Player& player) const;
+  std::string BarText(const tourney::Player& player) const;
   static std::string Footer();
 
-  const Tourney& tourney_;
+  const tourney::Tourney& tourney_;
   const ResultTable& options_;
   const TableLayout& layout_;
-  const Settings& settings_;
+  const settings::Settings& settings_;
 };
+
+}  // namespace tables

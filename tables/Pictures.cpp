@@ -4,6 +4,10 @@
 
 #include <fstream>
 
+using namespace platform;
+
+namespace tables {
+
 namespace {
 
 // The bytes of tables/pics/*.gif, so that a page can always show its bar.
@@ -54,3 +58,5 @@ bool WriteMissing(const std::string& directory) {
 }
 
 }  // namespace Pictures
+
+}  // namespace tables

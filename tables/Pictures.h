@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+namespace tables {
+
 // One of the bar pictures of the HTML table, kept inside the program.
 struct Picture {
   const char* name;
@@ -22,3 +24,5 @@ std::span<const Picture> All();
 bool WriteMissing(const std::string& directory);
 
 }  // namespace Pictures
+
+}  // namespace tables

@@ -5,6 +5,10 @@
 
 #include "tourney/Tourney.h"
 
+using namespace tourney;
+
+namespace tables {
+
 namespace {
 
 bool Counts(const Game& game) {
@@ -100,3 +104,5 @@ double LikelihoodOfSuperiority(const Tourney& tourney, int32_t first, int32_t se
 }
 
 }  // namespace PlayerStats
+
+}  // namespace tables

@@ -4,7 +4,11 @@
 
 #include "tables/EloStats.h"
 
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace tables {
 
 // One player's finished games as the Elo statistics count them: wins, draws
 // and losses (games with another result do not count), and the same games
@@ -29,15 +33,17 @@ struct PlayerResults {
 namespace PlayerStats {
 
 // The caller holds the tourney's mutex.
-PlayerResults ResultsOf(const Tourney& tourney, int32_t player);
+PlayerResults ResultsOf(const tourney::Tourney& tourney, int32_t player);
 // Only the games between the two players.
-PlayerResults ResultsAgainst(const Tourney& tourney, int32_t player, int32_t opponent);
+PlayerResults ResultsAgainst(const tourney::Tourney& tourney, int32_t player, int32_t opponent);
 
 // Likelihood that the first player is stronger than the second, from their
 // samples against the field. The games they played with each other make
 // their scores move in opposite directions, which widens the difference:
 //   Var(s1 - s2) = v1/n1 + v2/n2 + 2 m (v1 + v2)/2 / (n1 n2)
 // with m the samples they share. Negative when either has no sample.
-double LikelihoodOfSuperiority(const Tourney& tourney, int32_t first, int32_t second);
+double LikelihoodOfSuperiority(const tourney::Tourney& tourney, int32_t first, int32_t second);
 
 }  // namespace PlayerStats
+
+}  // namespace tables

@@ -12,6 +12,13 @@
 #include <cstdio>
 #include <mutex>
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+using namespace tourney;
+
+namespace tables {
+
 namespace {
 
 constexpr const char* kDefaultPage = "table.htm";
@@ -206,3 +213,5 @@ void ResultTable::ShowVariables() const {
   row("LOS", flag(LOS));
   row("Ptnml", flag(Ptnml));
 }
+
+}  // namespace tables

@@ -3,15 +3,25 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace tables {
 
 // The standings table of one tourney: the options that decide its columns and
 // the writing of it as text or as an HTML page, to a file or the console.
 class ResultTable {
  public:
-  ResultTable(Tourney& tourney, Output& output, Settings& settings);
+  ResultTable(tourney::Tourney& tourney, platform::Output& output, settings::Settings& settings);
   ResultTable(const ResultTable&) = delete;
   ResultTable& operator=(const ResultTable&) = delete;
 
@@ -56,7 +66,9 @@ class ResultTable {
  private:
   bool* OptionNamed(const std::string& name);
 
-  Tourney& tourney_;
-  Output& output_;
-  Settings& settings_;
+  tourney::Tourney& tourney_;
+  platform::Output& output_;
+  settings::Settings& settings_;
 };
+
+}  // namespace tables

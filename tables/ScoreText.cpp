@@ -1,5 +1,7 @@
 #include "tables/ScoreText.h"
 
+namespace tables {
+
 namespace ScoreText {
 
 int32_t Digits(int32_t value) {
@@ -46,3 +48,5 @@ std::string PadRight(const std::string& text, int32_t width) {
 }
 
 }  // namespace ScoreText
+
+}  // namespace tables

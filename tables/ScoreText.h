@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tables {
+
 // How the tables write values kept in quarter points (4 = one point).
 namespace ScoreText {
 
@@ -32,3 +34,5 @@ std::string PadLeft(const std::string& text, int32_t width);
 std::string PadRight(const std::string& text, int32_t width);
 
 }  // namespace ScoreText
+
+}  // namespace tables

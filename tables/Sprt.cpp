@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+namespace tables {
+
 namespace Sprt {
 
 namespace {
@@ -116,3 +118,5 @@ Decision Decide(double llr, const Hypotheses& test) {
 }
 
 }  // namespace Sprt
+
+}  // namespace tables

@@ -5,6 +5,8 @@
 
 #include "tables/EloStats.h"
 
+namespace tables {
+
 // The sequential probability ratio test of a match: H0 says the first player
 // is elo0 stronger than the second, H1 says elo1. After every game (or pair of
 // games) the log-likelihood ratio of the results so far is compared with the
@@ -53,3 +55,5 @@ double PairsLogLikelihoodRatio(const EloStats::PairCounts& pairs, const Hypothes
 Decision Decide(double llr, const Hypotheses& test);
 
 }  // namespace Sprt
+
+}  // namespace tables

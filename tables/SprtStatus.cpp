@@ -6,6 +6,11 @@
 #include "tables/PlayerStats.h"
 #include "tourney/Tourney.h"
 
+using namespace settings;
+using namespace tourney;
+
+namespace tables {
+
 namespace SprtStatus {
 
 SprtState Evaluate(const Tourney& tourney, const Settings& settings) {
@@ -53,3 +58,5 @@ std::string Line(const SprtState& state) {
 }
 
 }  // namespace SprtStatus
+
+}  // namespace tables

@@ -5,8 +5,15 @@
 
 #include "tables/Sprt.h"
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
 class Tourney;
+}  // namespace tourney
+
+namespace tables {
 
 // Where the SPRT of a two-player tourney stands: the SprtTest setting is on,
 // the tourney has two players, and player 1's results against player 2 are
@@ -31,9 +38,11 @@ namespace SprtStatus {
 
 // From the settings and the tourney's games; the caller holds the tourney's
 // mutex and the settings' lock.
-SprtState Evaluate(const Tourney& tourney, const Settings& settings);
+SprtState Evaluate(const tourney::Tourney& tourney, const settings::Settings& settings);
 
 // The line the tables and the progress report show; empty when not active.
 std::string Line(const SprtState& state);
 
 }  // namespace SprtStatus
+
+}  // namespace tables

@@ -11,6 +11,11 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace settings;
+using namespace tourney;
+
+namespace tables {
+
 using ScoreText::Digits;
 
 namespace {
@@ -200,3 +205,5 @@ bool TableLayout::IsUncertain(const Player& player) const {
   }
   return uncertainByNumber_[player.Number];
 }
+
+}  // namespace tables

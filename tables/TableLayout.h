@@ -4,16 +4,24 @@
 #include <string>
 #include <vector>
 
-class Player;
-class ResultTable;
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
+class Player;
 class Tourney;
+}  // namespace tourney
+
+namespace tables {
+
+class ResultTable;
 
 // What one table output computes before writing: the column widths, the row
 // order and which players carry uncertain results.
 class TableLayout {
  public:
-  TableLayout(Tourney& tourney, const ResultTable& options, const Settings& settings);
+  TableLayout(tourney::Tourney& tourney, const ResultTable& options, const settings::Settings& settings);
 
   int32_t RankWidth = 4;
   int32_t NumberWidth = 4;
@@ -35,7 +43,7 @@ class TableLayout {
     std::string los;
     std::string ptnml;
   };
-  const StatCells& Stats(const Player& player) const;
+  const StatCells& Stats(const tourney::Player& player) const;
   // One column of the heading, in the order the table shows them; the text
   // and the HTML table name them each in their own words.
   enum class Column { Rank, Number, Name, Grid, Points, Buchholz, SB, Elo, Interval, Los, Ptnml };
@@ -50,23 +58,26 @@ class TableLayout {
 
   // Row positions 1..N hold the players at index 0..N-1 (null for a position
   // that no player takes).
-  const std::vector<const Player*>& Rows() const { return rows_; }
+  const std::vector<const tourney::Player*>& Rows() const { return rows_; }
   // 1-based row position of the player with that number, 0 when none.
   int32_t RowPosition(int32_t playerNumber) const;
   // A READY game of the player has result UNKNOWN or UNFINISHED.
-  bool IsUncertain(const Player& player) const;
+  bool IsUncertain(const tourney::Player& player) const;
 
  private:
-  void ComputeWidths(Tourney& tourney, const ResultTable& options);
-  void ComputeRows(const Tourney& tourney, const ResultTable& options);
-  void ComputeHeadings(const Tourney& tourney, const ResultTable& options);
-  void FindUncertainPlayers(const Tourney& tourney);
-  void ComputeStatistics(const Tourney& tourney, const ResultTable& options, const Settings& settings);
+  void ComputeWidths(tourney::Tourney& tourney, const ResultTable& options);
+  void ComputeRows(const tourney::Tourney& tourney, const ResultTable& options);
+  void ComputeHeadings(const tourney::Tourney& tourney, const ResultTable& options);
+  void FindUncertainPlayers(const tourney::Tourney& tourney);
+  void ComputeStatistics(const tourney::Tourney& tourney, const ResultTable& options,
+                         const settings::Settings& settings);
 
-  std::vector<const Player*> rows_;
+  std::vector<const tourney::Player*> rows_;
   std::vector<int32_t> positionOfNumber_;
   std::vector<bool> uncertainByNumber_;
   std::vector<StatCells> statsByNumber_;
   std::vector<Heading> headings_;
   std::string sprtLine_;
 };
+
+}  // namespace tables

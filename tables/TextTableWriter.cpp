@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace tourney;
+
+namespace tables {
+
 using ScoreText::PadLeft;
 using ScoreText::PadRight;
 
@@ -139,3 +143,5 @@ std::string TextTableWriter::PointsCell(const Player& player) const {
   }
   return cell;
 }
+
+}  // namespace tables

@@ -2,16 +2,21 @@
 
 #include <string>
 
-class GridRow;
+namespace tourney {
 class Player;
+class Tourney;
+}  // namespace tourney
+
+namespace tables {
+
+class GridRow;
 class ResultTable;
 class TableLayout;
-class Tourney;
 
 // The standings as a fixed-width text table with "|" separators.
 class TextTableWriter {
  public:
-  TextTableWriter(const Tourney& tourney, const ResultTable& options, const TableLayout& layout);
+  TextTableWriter(const tourney::Tourney& tourney, const ResultTable& options, const TableLayout& layout);
 
   std::string Write() const;
 
@@ -19,10 +24,12 @@ class TextTableWriter {
   std::string GauntletScoreLine() const;
   std::string HeadingLine() const;
   std::string RuleLine() const;
-  std::string PlayerLine(const Player& player, GridRow& grid) const;
-  std::string PointsCell(const Player& player) const;
+  std::string PlayerLine(const tourney::Player& player, GridRow& grid) const;
+  std::string PointsCell(const tourney::Player& player) const;
 
-  const Tourney& tourney_;
+  const tourney::Tourney& tourney_;
   const ResultTable& options_;
   const TableLayout& layout_;
 };
+
+}  // namespace tables

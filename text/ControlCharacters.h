@@ -1,5 +1,6 @@
 #pragma once
-// Header only: the board program uses it too, without the program's libraries.
+// Header only: the board program uses it too, without the program's libraries,
+// and calls it by its plain name, so it stays outside namespace text.
 #include <cstdio>
 #include <string>
 

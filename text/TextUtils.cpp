@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace text {
+
 namespace {
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -232,3 +234,5 @@ bool FindQuoted(const std::string& text, std::size_t& position, std::size_t& len
   length = end - start + 1;
   return true;
 }
+
+}  // namespace text

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace text {
+
 // Text helpers shared by the console layer, the settings, the tourney model
 // and the script language. All work on 8-bit text in std::string.
 
@@ -57,3 +59,5 @@ std::string FormatNumber(double value);
 bool IsInsideQuotes(const std::string& text, std::size_t position);
 // First quoted stretch (both quotes included); false when none is closed.
 bool FindQuoted(const std::string& text, std::size_t& position, std::size_t& length);
+
+}  // namespace text

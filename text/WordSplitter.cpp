@@ -1,5 +1,7 @@
 #include "text/WordSplitter.h"
 
+namespace text {
+
 WordSplitter WordSplitter::Standard() {
   WordSplitter splitter;
   for (const char* separator : {" ", "\t", "\n", "\r"}) splitter.AddSeparator(separator);
@@ -87,3 +89,5 @@ std::string WordSplitter::Rest(std::size_t index) const {
   if (index + 1 >= words_.size()) return "";
   return text_.substr(wordEnds_[index]);
 }
+
+}  // namespace text

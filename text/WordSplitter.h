@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace text {
+
 // Splits a text into words at configurable separators; a quoted stretch that
 // starts inside a word extends the word to the matching closing quote, so
 // blanks inside quotes do not end a word. Quotes stay part of the word.
@@ -38,3 +40,5 @@ class WordSplitter {
   std::vector<std::string> words_;
   std::vector<std::size_t> wordEnds_;
 };
+
+}  // namespace text

@@ -5,6 +5,8 @@
 #include <lemon/matching.h>
 #include <lemon/smart_graph.h>
 
+namespace tourney {
+
 namespace {
 
 using Graph = lemon::SmartGraph;
@@ -52,3 +54,5 @@ std::vector<int32_t> BlossomMatching::MaximumWeightPerfect(int32_t nodes, const 
   if (!matching.run()) return {};
   return Mates(graph, list, matching);
 }
+
+}  // namespace tourney

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tourney {
+
 // Maximum matchings of a graph whose nodes are 0 .. nodes-1, by Edmonds'
 // blossom algorithm. The same graph, with its edges in the same order, always
 // gives the same matching.
@@ -20,3 +22,5 @@ class BlossomMatching {
   // weight; empty when no perfect matching exists.
   static std::vector<int32_t> MaximumWeightPerfect(int32_t nodes, const std::vector<Edge>& edges);
 };
+
+}  // namespace tourney

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tourney {
+
 Bracket::~Bracket() = default;
 
 void Bracket::AddEntry(const Player& player) {
@@ -96,3 +98,5 @@ void Bracket::RestoreCopy() {
   SavedNext = nullptr;
   SavedCopy.reset();
 }
+
+}  // namespace tourney

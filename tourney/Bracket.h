@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace tourney {
+
 class Player;
 
 // A group of players paired together in one swiss round, one link of the
@@ -51,3 +53,5 @@ class Bracket {
   void SaveCopy();
   void RestoreCopy();
 };
+
+}  // namespace tourney

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace tourney {
+
 BracketChain::BracketChain(const Tourney& tourney, const MeetingIndex& meetings, Output& output)
     : tourney_(tourney), meetings_(meetings), out_(output) {}
 
@@ -60,7 +64,7 @@ void BracketChain::FillScoreWindows(const std::vector<int32_t>& candidates, int3
     if (bracket) chain.push_back(bracket);
   };
 
-  if (layout == kDown) {
+  if (layout == Layout::Down) {
     for (int64_t s = highest; s >= 0; s -= step) fillWindow(s - window, s);
   } else {
     int32_t lowest = highest;
@@ -120,7 +124,7 @@ bool BracketChain::Create(int32_t size, Layout layout) {
     if (!player->HasGameInRound(tourney_.CurrentRound, false)) candidates.push_back(player->Number);
 
   Destroy();
-  if (layout == kOneBracket) {
+  if (layout == Layout::OneBracket) {
     Bracket& bracket = NewBracket();
     for (int32_t number : candidates) bracket.AddEntry(*tourney_.FindByNumber(number));
     Link({&bracket});
@@ -154,3 +158,5 @@ void BracketChain::Display(const Bracket& bracket) const {
 void BracketChain::Show() const {
   for (const Bracket* b = first_; b; b = b->Next) Display(*b);
 }
+
+}  // namespace tourney

@@ -6,8 +6,13 @@
 #include <memory>
 #include <vector>
 
-class MeetingIndex;
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace tourney {
+
+class MeetingIndex;
 class Tourney;
 
 // The brackets of a swiss round, linked from the top score down: made from
@@ -15,9 +20,9 @@ class Tourney;
 class BracketChain {
  public:
   // Bracket layouts of Create.
-  enum Layout : int32_t { kUp = 1, kDown = 2, kOneBracket = 3 };
+  enum class Layout : int32_t { Up = 1, Down = 2, OneBracket = 3 };
 
-  BracketChain(const Tourney& tourney, const MeetingIndex& meetings, Output& output);
+  BracketChain(const Tourney& tourney, const MeetingIndex& meetings, platform::Output& output);
   BracketChain(const BracketChain&) = delete;
   BracketChain& operator=(const BracketChain&) = delete;
 
@@ -44,7 +49,9 @@ class BracketChain {
 
   const Tourney& tourney_;
   const MeetingIndex& meetings_;
-  Output& out_;
+  platform::Output& out_;
   Bracket* first_ = nullptr;
   std::vector<std::unique_ptr<Bracket>> brackets_;
 };
+
+}  // namespace tourney

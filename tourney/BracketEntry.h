@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tourney {
+
 // One player's place in a swiss bracket.
 class BracketEntry {
  public:
@@ -21,3 +23,5 @@ class BracketEntry {
   // Present and still without a partner.
   bool IsUnpaired() const { return Absent == 0 && Partner == kNoPartner; }
 };
+
+}  // namespace tourney

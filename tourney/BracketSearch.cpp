@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace tourney {
+
 namespace {
 
 // Search calls of one PairBracket before failed states are remembered.
@@ -230,3 +232,5 @@ void BracketSearch::Unpair(Bracket& bracket) {
     }
   }
 }
+
+}  // namespace tourney

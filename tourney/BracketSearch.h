@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace tourney {
+
 class Bracket;
 class MeetingIndex;
 class MemoBudget;
@@ -62,3 +64,5 @@ class BracketSearch {
   std::vector<uint64_t> searchKey_;
   int32_t bracketSearchCalls_ = 0;
 };
+
+}  // namespace tourney

@@ -1,5 +1,7 @@
 #include "tourney/ColourRules.h"
 
+namespace tourney {
+
 namespace {
 
 bool IsMildWish(int32_t wish) { return wish == 4 || wish == 5; }
@@ -18,3 +20,5 @@ bool ColourRules::ColoursFit(int32_t pa, int32_t pb, int32_t level) {
   if (WishesWhite(pa) != WishesWhite(pb)) return true;
   return !IsHardWish(pa, level) || !IsHardWish(pb, level);
 }
+
+}  // namespace tourney

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tourney {
+
 // The colour rules of the brackets search. A colour wish is 2 for none, and
 // otherwise odd for white and even for black: 4 and 5 mild, 8 and 9 strong,
 // higher absolute. A bracket's colour level says which wishes may be broken.
@@ -13,3 +15,5 @@ class ColourRules {
   // Two players meet unless both wish the same colour hard.
   static bool ColoursFit(int32_t pa, int32_t pb, int32_t level);
 };
+
+}  // namespace tourney

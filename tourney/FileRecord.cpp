@@ -8,6 +8,11 @@
 #include <climits>
 #include <cstdlib>
 
+using namespace platform;
+using namespace text;
+
+namespace tourney {
+
 FileRecord::~FileRecord() { Close(); }
 
 bool FileRecord::OpenWrite(const std::string& path, bool keepBackup) {
@@ -142,3 +147,5 @@ bool FileRecord::ReadText(std::string& text) {
   text = Dequote(line, true);
   return true;
 }
+
+}  // namespace tourney

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace tourney {
+
 // Line-wise text file access shared by the records that live in the tourney
 // file (players, games, the tourney itself). Reading drops a '\r' before the
 // line break, so files written on Windows read the same; lines of any length
@@ -63,3 +65,5 @@ class FileRecord {
   int lineNumber_ = 0;
   int lineWithoutNumber_ = 0;
 };
+
+}  // namespace tourney

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace tourney {
+
 FloaterSelection::FloaterSelection(const Tourney& tourney, const MeetingIndex& meetings, SearchClock& clock,
                                    const PairingCuts& cuts)
     : tourney_(tourney), meetings_(meetings), clock_(clock), cuts_(cuts) {}
@@ -133,3 +135,5 @@ bool FloaterSelection::MissesReceivedPlayer(const Bracket& bracket, size_t entry
     if (bracket.ReceivedIndex(static_cast<size_t>(moved)) >= 0) return false;  // decided before
   return index < PairingCuts::FirstFloatableReceived(filter.kept);
 }
+
+}  // namespace tourney

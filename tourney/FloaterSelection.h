@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tourney {
+
 class Bracket;
 class MeetingIndex;
 class SearchClock;
@@ -47,3 +49,5 @@ class FloaterSelection {
   SearchClock& clock_;
   const PairingCuts& cuts_;
 };
+
+}  // namespace tourney

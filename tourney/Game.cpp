@@ -6,6 +6,11 @@
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace text;
+
+namespace tourney {
+
 Game::~Game() = default;
 
 const char* StatusText(GameStatus status) {
@@ -293,3 +298,5 @@ std::string OwnPgnPath(const std::string& filesPath, int32_t number) {
 bool HasOwnPgnFile(const Game& game, const std::string& filesPath) {
   return !game.PgnFile.empty() && game.PgnFile == OwnPgnPath(filesPath, game.Number);
 }
+
+}  // namespace tourney

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
-class FileRecord;
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace tourney {
+
+class FileRecord;
 class Tourney;
 
 enum class GameStatus : int32_t { NOTHING_DONE = 1, SPOOLED = 2, READY = 4 };
@@ -74,9 +79,9 @@ class Game {
   bool Involves(int32_t playerNumber) const { return WhiteNumber == playerNumber || BlackNumber == playerNumber; }
 
   // The one-line form of the game list.
-  void ListLine(Output& out) const;
+  void ListLine(platform::Output& out) const;
   // The full display of the Game command.
-  void Display(Output& out) const;
+  void Display(platform::Output& out) const;
 
   // The game record of the tourney file.
   void WriteRecord(FileRecord& file) const;
@@ -114,3 +119,5 @@ struct GameFilter {
   // "-sta", "-res") from args[first..]; unknown words are reported and skipped.
   static GameFilter FromArguments(const std::vector<std::string>& args, size_t first, Tourney& tourney);
 };
+
+}  // namespace tourney

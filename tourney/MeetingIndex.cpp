@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tourney {
+
 void MeetingIndex::Build(const Tourney& tourney) {
   int32_t players = static_cast<int32_t>(tourney.Players.size());
   for (const auto& game : tourney.Games) players = std::max({players, game->WhiteNumber, game->BlackNumber});
@@ -27,3 +29,5 @@ bool MeetingIndex::HaveMet(int32_t a, int32_t b) const {
   if (a < 0 || b < 0 || a > players_ || b > players_) return false;
   return (met_[static_cast<size_t>(a) * rowWords_ + static_cast<size_t>(b) / 64] >> (b % 64)) & 1;
 }
+
+}  // namespace tourney

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tourney {
+
 class Tourney;
 
 // Who has met whom, read from a tourney's games once per pairing step, so
@@ -22,3 +24,5 @@ class MeetingIndex {
   size_t rowWords_ = 0;
   int32_t players_ = 0;
 };
+
+}  // namespace tourney

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tourney {
+
 namespace {
 
 // What an entry of a table costs beyond its key: the node, the hash bucket
@@ -21,3 +23,5 @@ bool MemoBudget::MakeRoom(size_t& used, size_t keyBytes) {
   peak_ = std::max(peak_, used);
   return evict;
 }
+
+}  // namespace tourney

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace tourney {
+
 // The memory the search's tables of remembered answers may take. A full table
 // is emptied and filled again: the search stays correct without it and learns
 // again what it still needs.
@@ -18,3 +20,5 @@ class MemoBudget {
  private:
   size_t peak_ = 0;
 };
+
+}  // namespace tourney

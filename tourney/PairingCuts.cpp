@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tourney {
+
 namespace {
 
 constexpr std::array<int32_t, 3> kLevels{4, 8, 16};
@@ -46,7 +48,7 @@ bool HardWishesFit(const PairingCuts::WishCounts& counts, int32_t n, int32_t lev
 // (1, 3, 5 ... from an odd bracket, 2, 4 ... from an even one), and budget 1
 // is the plain mode.
 // The budget of PairFrom(bracket, mode, f) in plain or extra-floats mode.
-int32_t BudgetOf(SearchMode mode, int32_t f) { return mode == SearchMode::kPlain ? 1 : std::max(f, 1); }
+int32_t BudgetOf(SearchMode mode, int32_t f) { return mode == SearchMode::Plain ? 1 : std::max(f, 1); }
 
 int32_t BudgetFor(int32_t needed, int32_t parity) {
   if (needed <= 1) return 1;
@@ -119,7 +121,7 @@ void PairingCuts::StartAttempt() {
 }
 
 void PairingCuts::LearnFailure(int32_t number, SearchMode mode, int32_t f) {
-  if (number < 1 || mode == SearchMode::kFull) return;
+  if (number < 1 || mode == SearchMode::Full) return;
   const size_t position = static_cast<size_t>(number - 1);
   const int32_t budget = BudgetOf(mode, f);
   if (failedBudgets_.size() <= position) failedBudgets_.resize(position + 1, 0);
@@ -170,7 +172,7 @@ int32_t PairingCuts::BudgetNeeded(size_t position, const WishCounts& received) {
 // the budget (and at most half of its entries); the players it keeps must
 // pass the colour count, and the next bracket gets the floaters' wishes.
 // Floating the parity costs budget 1, which every mode has. The budget here
-// is the f of PairFrom(bracket, kWithExtraFloats, f), with 1 for kPlain.
+// is the f of PairFrom(bracket, WithExtraFloats, f), with 1 for Plain.
 int32_t PairingCuts::BudgetNeededFrom(size_t position, const WishCounts& received) {
   const ChainLink& link = chain_[position];
   WishCounts all = link.wishes;
@@ -248,7 +250,7 @@ bool PairingCuts::ReceivedWishes(const Bracket& bracket, WishCounts& received) c
 bool PairingCuts::MayPairFrom(const Bracket& bracket, SearchMode mode, int32_t f) {
   const size_t position = static_cast<size_t>(bracket.Number - 1);
   if (bracket.Number < 1 || position >= chain_.size()) return true;
-  if (mode == SearchMode::kFull) return MergedRestPairs(bracket);
+  if (mode == SearchMode::Full) return MergedRestPairs(bracket);
   WishCounts received{};
   if (!ReceivedWishes(bracket, received)) return true;
   return BudgetNeeded(position, received) <= BudgetOf(mode, f);
@@ -290,7 +292,7 @@ PairingCuts::FloaterWishes PairingCuts::FloaterWishesFor(const Bracket& bracket,
   // bracket of the chain read; the full mode asks it nothing by wishes.
   WishCounts nextReceived{};
   const size_t nextPosition = static_cast<size_t>(next->Number - 1);
-  const bool askNext = mode != SearchMode::kFull && ReceivedWishes(*next, nextReceived);
+  const bool askNext = mode != SearchMode::Full && ReceivedWishes(*next, nextReceived);
   const int32_t budget = BudgetOf(mode, f);
   const int32_t level = tuning_.LevelFor(kept);
 
@@ -354,3 +356,5 @@ bool PairingCuts::MergedRestPairs(const Bracket& bracket) {
   mergedAnswers_.emplace(std::move(key), pairs);
   return pairs;
 }
+
+}  // namespace tourney

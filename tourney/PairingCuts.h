@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tourney {
+
 class Bracket;
 class MeetingIndex;
 class MemoBudget;
@@ -123,3 +125,5 @@ class PairingCuts {
   size_t budgetsBytes_ = 0;
   size_t mergedAnswersBytes_ = 0;
 };
+
+}  // namespace tourney

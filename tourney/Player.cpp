@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace tourney {
+
 Player::~Player() = default;
 
 namespace {
@@ -273,3 +277,5 @@ bool Player::ReadRecord(FileRecord& file) {
   }
   return true;
 }
+
+}  // namespace tourney

@@ -7,8 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
-class FileRecord;
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace tourney {
+
+class FileRecord;
 class Tourney;
 
 // Colour wishes for the next swiss game (odd = wants white, even = black,
@@ -65,7 +70,7 @@ class Player {
   bool HasUnresolvedGame() const;
   void ResetScores();
   void AddPoints(int32_t quarterPoints);
-  void Display(Output& out) const;
+  void Display(platform::Output& out) const;
 
   // Keeps the opponent index right when a tourney player changes number.
   void RenameOpponent(int32_t oldNumber, int32_t newNumber);
@@ -85,3 +90,5 @@ class Player {
   // HasMet looks only at the few games of one pairing.
   std::unordered_map<int32_t, std::vector<int32_t>> gamesByOpponent_;
 };
+
+}  // namespace tourney

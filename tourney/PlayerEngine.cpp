@@ -9,6 +9,10 @@
 #include "platform/Process.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
+namespace tourney {
+
 namespace {
 
 bool IsWhole(PlayerEngine::Field field) {
@@ -140,3 +144,5 @@ std::string PlayerEngine::BoardOptions(char engine) const {
   if (KeepsEngine()) options += engine == 'f' ? "/reuse " : "/reuse2 ";
   return options;
 }
+
+}  // namespace tourney

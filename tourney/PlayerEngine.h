@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tourney {
+
 // What a player sets for its own engine, whatever colour it plays: the
 // engine's own options and its own time control and search limits. An empty
 // text leaves the tourney's value (or the settings') in force.
@@ -40,3 +42,5 @@ struct PlayerEngine {
   // are left out.
   std::string BoardOptions(char engine) const;
 };
+
+}  // namespace tourney

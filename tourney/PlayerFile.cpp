@@ -8,6 +8,11 @@
 #include "tourney/Tourney.h"
 #include "tourney/WinboardIni.h"
 
+using namespace platform;
+using namespace text;
+
+namespace tourney {
+
 std::string PlayerFile::WinboardIniBeside(const std::string& programPath) {
   const size_t separator = programPath.find_last_of("/\\");
   if (separator == std::string::npos) return std::string();
@@ -139,3 +144,5 @@ bool PlayerFile::ReadRecord(PlayerList& list, FileRecord& file) {
     list.SetEngine(name.empty() ? program : name, engine);
   return true;
 }
+
+}  // namespace tourney

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tourney {
+
 class FileRecord;
 class PlayerList;
 
@@ -22,3 +24,5 @@ class PlayerFile {
   // Reads one record; false when the reading ends.
   static bool ReadRecord(PlayerList& list, FileRecord& file);
 };
+
+}  // namespace tourney

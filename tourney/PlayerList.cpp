@@ -5,6 +5,11 @@
 #include "text/TextUtils.h"
 #include "tourney/PlayerFile.h"
 
+using namespace platform;
+using namespace text;
+
+namespace tourney {
+
 PlayerList::PlayerList(Tourney& tourney) : tourney_(tourney) {}
 
 namespace {
@@ -110,3 +115,5 @@ void PlayerList::ListPlayers(const std::string& text, bool byGroup) const {
 bool PlayerList::ReadPlayers(const std::string& path) { return PlayerFile::Read(*this, path); }
 
 bool PlayerList::WritePlayers(const std::string& path) const { return PlayerFile::Write(*this, path); }
+
+}  // namespace tourney

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tourney {
+
 class Tourney;
 
 // The available players of the program; numbers are the 1-based positions.
@@ -44,3 +46,5 @@ class PlayerList {
 
   Tourney& tourney_;
 };
+
+}  // namespace tourney

@@ -2,6 +2,10 @@
 
 #include "platform/Clock.h"
 
+using namespace platform;
+
+namespace tourney {
+
 namespace {
 
 // How often a time step reads the clock; the time-out flag is checked at every step.
@@ -34,3 +38,5 @@ bool SearchClock::Step() {
 // The count runs over the whole attempt: most selections look at a few
 // candidates only, and a count per selection would never reach the clock.
 bool SearchClock::FloaterStep() { return ++floaterSteps_ % kFloaterTimeInterval == 0 && Reached(); }
+
+}  // namespace tourney

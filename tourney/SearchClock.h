@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tourney {
+
 // The time limit of one pairing attempt, and the steps the search takes in it.
 class SearchClock {
  public:
@@ -24,3 +26,5 @@ class SearchClock {
   int32_t steps_ = 0;
   int32_t floaterSteps_ = 0;
 };
+
+}  // namespace tourney

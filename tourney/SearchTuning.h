@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tourney {
+
 // The knobs of the brackets search. None of them changes the pairings found
 // within the time limit, except the colour sizes.
 struct SearchTuning {
@@ -24,3 +26,5 @@ struct SearchTuning {
     return level;
   }
 };
+
+}  // namespace tourney

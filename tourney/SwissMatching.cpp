@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace platform;
+
+namespace tourney {
+
 namespace {
 
 // Highest penalty of the rating order inside a score group, per pair.
@@ -329,3 +333,5 @@ bool SwissMatching::PairRound() {
   if (bye >= 0) tourney_.AddByeGames(byePlayer.number, round);
   return true;
 }
+
+}  // namespace tourney

@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace tourney {
+
 class Tourney;
 
 // The second swiss pairing system: the players of a round are paired all at
@@ -18,7 +23,7 @@ class Tourney;
 // No search and no time limit: the same state always gives the same pairing.
 class SwissMatching {
  public:
-  SwissMatching(Tourney& tourney, Output& output);
+  SwissMatching(Tourney& tourney, platform::Output& output);
 
   // Pairs the players that have no game in the current round and creates the
   // games (and the bye). False, with a message, when they cannot all be paired
@@ -60,6 +65,8 @@ class SwissMatching {
   bool Met(int32_t a, int32_t b) const;
 
   Tourney& tourney_;
-  Output& out_;
+  platform::Output& out_;
   bool coloursMatter_ = true;
 };
+
+}  // namespace tourney

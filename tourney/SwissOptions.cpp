@@ -2,6 +2,10 @@
 
 #include "settings/Settings.h"
 
+using namespace settings;
+
+namespace tourney {
+
 SwissOptions SwissOptions::From(const Settings& settings) {
   const auto lock = settings.Lock();
   SwissOptions options;
@@ -10,3 +14,5 @@ SwissOptions SwissOptions::From(const Settings& settings) {
   options.autoRun = settings.AutoRun;
   return options;
 }
+
+}  // namespace tourney

@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <string>
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
 
 // The settings a swiss pairing step follows, read once by whoever starts the
 // step, so that the pairing itself never looks at the settings.
@@ -13,5 +17,7 @@ struct SwissOptions {
   bool autoRun = false;             // a finished round pairs the next one
 
   // Reads the values under the settings' lock.
-  static SwissOptions From(const Settings& settings);
+  static SwissOptions From(const settings::Settings& settings);
 };
+
+}  // namespace tourney

@@ -4,6 +4,10 @@
 #include "tourney/ColourRules.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+
+namespace tourney {
+
 SwissPairer::SwissPairer(Tourney& tourney, Output& output)
     : tourney_(tourney),
       out_(output),
@@ -30,17 +34,17 @@ void SwissPairer::ResetTime() {
 // ------------------------------------------------------------ the chain --
 
 SwissPairer::StepOutcome SwissPairer::PairHere(Bracket& bracket, SearchMode mode, int32_t f) {
-  if (bracket.Unpaired % 2 != 0) return StepOutcome::kOddCount;
-  if (!search_.PairBracket(bracket)) return clock_.TimedOut() ? StepOutcome::kTimeout : StepOutcome::kBracketUnpaired;
-  if (!bracket.Next) return StepOutcome::kPaired;
+  if (bracket.Unpaired % 2 != 0) return StepOutcome::OddCount;
+  if (!search_.PairBracket(bracket)) return clock_.TimedOut() ? StepOutcome::Timeout : StepOutcome::BracketUnpaired;
+  if (!bracket.Next) return StepOutcome::Paired;
   const StepOutcome r = PairFrom(*bracket.Next, mode, f);
-  if (r == StepOutcome::kPaired) return StepOutcome::kPaired;
+  if (r == StepOutcome::Paired) return StepOutcome::Paired;
   search_.Unpair(bracket);
-  return r == StepOutcome::kTimeout ? StepOutcome::kTimeout : StepOutcome::kBelowUnpaired;
+  return r == StepOutcome::Timeout ? StepOutcome::Timeout : StepOutcome::BelowUnpaired;
 }
 
 SwissPairer::StepOutcome SwissPairer::FloatAndPair(Bracket& bracket, SearchMode mode, int32_t f) {
-  if (!bracket.Next) return StepOutcome::kNoFloaters;
+  if (!bracket.Next) return StepOutcome::NoFloaters;
   const int32_t odd = bracket.Unpaired % 2 != 0 ? 1 : 0;
   for (int32_t k = odd; odd <= f && k <= f; k += 2) {
     const int32_t entries = static_cast<int32_t>(bracket.Entries.size());
@@ -52,20 +56,20 @@ SwissPairer::StepOutcome SwissPairer::FloatAndPair(Bracket& bracket, SearchMode 
       continue;
     }
     while (floaters_.Select(bracket, k, &filter)) {
-      StepOutcome r = StepOutcome::kNoFloaters;
+      StepOutcome r = StepOutcome::NoFloaters;
       // The brackets below are checked with these floaters first: when they
       // cannot pair, pairing this bracket again cannot help.
       if (MayPairBelow(bracket, mode, f) && search_.PairBracket(bracket)) {
         r = PairFrom(*bracket.Next, mode, f);
-        if (r == StepOutcome::kPaired) return StepOutcome::kPaired;
+        if (r == StepOutcome::Paired) return StepOutcome::Paired;
       }
       search_.Unpair(bracket);
-      if (r == StepOutcome::kTimeout || clock_.TimedOut()) return StepOutcome::kTimeout;
+      if (r == StepOutcome::Timeout || clock_.TimedOut()) return StepOutcome::Timeout;
     }
-    if (clock_.TimedOut()) return StepOutcome::kTimeout;
+    if (clock_.TimedOut()) return StepOutcome::Timeout;
   }
   floaters_.Select(bracket, 0);
-  return StepOutcome::kNoFloaters;
+  return StepOutcome::NoFloaters;
 }
 
 FloaterSelection::Filter SwissPairer::FilterFor(const Bracket& bracket, int32_t k, SearchMode mode, int32_t f) {
@@ -100,10 +104,10 @@ SwissPairer::StepOutcome SwissPairer::MergeAndPair(Bracket& bracket) {
     bracket.Entries.insert(bracket.Entries.end(), b->Entries.begin(), b->Entries.end());
   bracket.RecountUnpaired();
   bracket.Next = nullptr;
-  const StepOutcome r = PairHere(bracket, SearchMode::kPlain, 0);
-  if (r == StepOutcome::kPaired) return StepOutcome::kPaired;
+  const StepOutcome r = PairHere(bracket, SearchMode::Plain, 0);
+  if (r == StepOutcome::Paired) return StepOutcome::Paired;
   bracket.RestoreCopy();
-  return r == StepOutcome::kTimeout ? StepOutcome::kTimeout : StepOutcome::kMergeFailed;
+  return r == StepOutcome::Timeout ? StepOutcome::Timeout : StepOutcome::MergeFailed;
 }
 
 size_t SwissPairer::KeyHash::operator()(const std::vector<int32_t>& key) const {
@@ -113,7 +117,7 @@ size_t SwissPairer::KeyHash::operator()(const std::vector<int32_t>& key) const {
 }
 
 SwissPairer::StepOutcome SwissPairer::PairFrom(Bracket& bracket, SearchMode mode, int32_t f) {
-  if (clock_.Step()) return StepOutcome::kTimeout;
+  if (clock_.Step()) return StepOutcome::Timeout;
   std::vector<int32_t> key{bracket.Number, static_cast<int32_t>(mode), f};
   key.insert(key.end(), bracket.Received.begin(), bracket.Received.end());
   if (!Tuning.RememberFailures) return PairFromHere(bracket, mode, f);
@@ -129,35 +133,35 @@ SwissPairer::StepOutcome SwissPairer::PairFrom(Bracket& bracket, SearchMode mode
 SwissPairer::StepOutcome SwissPairer::PairFromHere(Bracket& bracket, SearchMode mode, int32_t f) {
   if (ChainCutsApply() && !cuts_.MayPairFrom(bracket, mode, f)) {
     ++cutCount_;
-    if (mode == SearchMode::kPlain) return StepOutcome::kBracketUnpaired;
-    return mode == SearchMode::kWithExtraFloats ? StepOutcome::kNoFloaters : StepOutcome::kMergeFailed;
+    if (mode == SearchMode::Plain) return StepOutcome::BracketUnpaired;
+    return mode == SearchMode::WithExtraFloats ? StepOutcome::NoFloaters : StepOutcome::MergeFailed;
   }
   if (!bracket.Next) return PairHere(bracket, mode, f);
 
   const bool odd = bracket.Unpaired % 2 != 0;
-  StepOutcome r = odd ? FloatAndPair(bracket, SearchMode::kPlain, 1) : PairHere(bracket, SearchMode::kPlain, 0);
+  StepOutcome r = odd ? FloatAndPair(bracket, SearchMode::Plain, 1) : PairHere(bracket, SearchMode::Plain, 0);
   if (Ends(r)) return r;
-  if (mode == SearchMode::kPlain) return StepOutcome::kBracketUnpaired;
+  if (mode == SearchMode::Plain) return StepOutcome::BracketUnpaired;
 
   if (odd) {
     for (int32_t g = 1; g <= f; g += 2) {
-      r = FloatAndPair(bracket, SearchMode::kWithExtraFloats, g);
+      r = FloatAndPair(bracket, SearchMode::WithExtraFloats, g);
       if (Ends(r)) return r;
     }
   } else {
     for (int32_t g = 2; g <= f; g += 2) {
-      const StepOutcome here = PairHere(bracket, SearchMode::kWithExtraFloats, g);
+      const StepOutcome here = PairHere(bracket, SearchMode::WithExtraFloats, g);
       if (Ends(here)) return here;
-      r = FloatAndPair(bracket, SearchMode::kWithExtraFloats, g);
+      r = FloatAndPair(bracket, SearchMode::WithExtraFloats, g);
       if (Ends(r)) return r;
     }
   }
-  if (mode == SearchMode::kWithExtraFloats) return StepOutcome::kNoFloaters;
+  if (mode == SearchMode::WithExtraFloats) return StepOutcome::NoFloaters;
 
   const int32_t entries = static_cast<int32_t>(bracket.Entries.size());
-  r = PairHere(bracket, SearchMode::kFull, entries);
+  r = PairHere(bracket, SearchMode::Full, entries);
   if (Ends(r)) return r;
-  r = FloatAndPair(bracket, SearchMode::kFull, entries);
+  r = FloatAndPair(bracket, SearchMode::Full, entries);
   if (Ends(r)) return r;
   return MergeAndPair(bracket);
 }
@@ -171,13 +175,13 @@ bool SwissPairer::Pair(int32_t strong, int32_t weak) {
   if (!chain_.First()) return false;
   cutsPrepared_ = false;
   cuts_.StartAttempt();
-  const StepOutcome r = PairFrom(*chain_.First(), SearchMode::kFull, 0);
-  if (r == StepOutcome::kTimeout || (r != StepOutcome::kPaired && clock_.TimedOut())) {
+  const StepOutcome r = PairFrom(*chain_.First(), SearchMode::Full, 0);
+  if (r == StepOutcome::Timeout || (r != StepOutcome::Paired && clock_.TimedOut())) {
     ++timeoutCount_;
     out_.Print("\n*********************\nTimeout!!!\n*********************\n\n");
     return false;
   }
-  return r == StepOutcome::kPaired;
+  return r == StepOutcome::Paired;
 }
 
 // ------------------------------------------------------------------- games --
@@ -214,3 +218,5 @@ void SwissPairer::CommitBracket(Bracket& bracket) {
 void SwissPairer::Commit() {
   for (Bracket* b = chain_.First(); b; b = b->Next) CommitBracket(*b);
 }
+
+}  // namespace tourney

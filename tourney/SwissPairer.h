@@ -14,7 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace tourney {
+
 class Tourney;
 
 // Groups the players of a swiss round into a chain of brackets and pairs the
@@ -24,7 +29,7 @@ class Tourney;
 class SwissPairer {
  public:
   // Prints the brackets and what the search met to output.
-  SwissPairer(Tourney& tourney, Output& output);
+  SwissPairer(Tourney& tourney, platform::Output& output);
   SwissPairer(const SwissPairer&) = delete;
   SwissPairer& operator=(const SwissPairer&) = delete;
   virtual ~SwissPairer();
@@ -62,15 +67,15 @@ class SwissPairer {
  private:
   // What a step of the chain search came to; the failures name the step.
   enum class StepOutcome {
-    kPaired,
-    kBracketUnpaired,  // the bracket could not be paired in the plain mode
-    kBelowUnpaired,    // the bracket paired, the brackets below did not
-    kNoFloaters,       // no set of floaters lets the chain below pair
-    kMergeFailed,      // not even the merged rest of the chain pairs
-    kOddCount,         // an odd number of players cannot pair among themselves
-    kTimeout,
+    Paired,
+    BracketUnpaired,  // the bracket could not be paired in the plain mode
+    BelowUnpaired,    // the bracket paired, the brackets below did not
+    NoFloaters,       // no set of floaters lets the chain below pair
+    MergeFailed,      // not even the merged rest of the chain pairs
+    OddCount,         // an odd number of players cannot pair among themselves
+    Timeout,
   };
-  static bool Ends(StepOutcome r) { return r == StepOutcome::kPaired || r == StepOutcome::kTimeout; }
+  static bool Ends(StepOutcome r) { return r == StepOutcome::Paired || r == StepOutcome::Timeout; }
 
   StepOutcome PairHere(Bracket& bracket, SearchMode mode, int32_t f);
   StepOutcome FloatAndPair(Bracket& bracket, SearchMode mode, int32_t f);
@@ -82,7 +87,7 @@ class SwissPairer {
   bool ChainCutsApply();
 
   Tourney& tourney_;
-  Output& out_;
+  platform::Output& out_;
   MeetingIndex meetings_;
   SearchClock clock_;
   MemoBudget memo_;
@@ -106,3 +111,5 @@ class SwissPairer {
   std::unordered_map<std::vector<int32_t>, StepOutcome, KeyHash> failedPairFrom_;
   size_t failedPairFromBytes_ = 0;
 };
+
+}  // namespace tourney

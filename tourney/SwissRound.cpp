@@ -10,6 +10,12 @@
 #include <algorithm>
 #include <climits>
 
+using namespace platform;
+using namespace text;
+using namespace script;
+
+namespace tourney {
+
 namespace {
 
 const char* const kCannotCreate = "Can't create brackets. Maybe there are still games to be played?\n";
@@ -47,14 +53,14 @@ bool SwissRound::PairAutomatically(int32_t strong, int32_t weak) {
   bool created = false;
   const int32_t timeoutsBefore = pairer_->TimeoutCount();
   for (int32_t s = 0; s < 2 * int64_t{tourney_.CurrentRound}; s += 2) {
-    if (TryLayout(s, BracketChain::kDown, strong, weak, created)) return true;
+    if (TryLayout(s, BracketChain::Layout::Down, strong, weak, created)) return true;
     if (!created) return false;
     out_.Print(" DOWN(%d)", s);
-    if (TryLayout(s, BracketChain::kUp, strong, weak, created)) return true;
+    if (TryLayout(s, BracketChain::Layout::Up, strong, weak, created)) return true;
     if (!created) return false;
     out_.Print(" UP(%d)", s);
   }
-  if (TryLayout(0, BracketChain::kOneBracket, strong, weak, created)) return true;
+  if (TryLayout(0, BracketChain::Layout::OneBracket, strong, weak, created)) return true;
   PairWhatTheBracketsCannot(pairer_->TimeoutCount() != timeoutsBefore);
   return true;
 }
@@ -92,13 +98,13 @@ bool SwissRound::PairByWindows(bool down, bool up, int32_t size, int32_t strong,
   const auto window = static_cast<int32_t>(std::clamp<int64_t>(doubled, INT32_MIN, INT32_MAX));
   if (down) {
     out_.Print("Pairing Down, Bracket size %lld...\n", static_cast<long long>(doubled));
-    if (TryLayout(window, BracketChain::kDown, strong, weak, created)) return true;
+    if (TryLayout(window, BracketChain::Layout::Down, strong, weak, created)) return true;
     if (!created) return false;
     out_.Print("failed.\n");
   }
   if (!up) return false;
   out_.Print("Pairing Up, Bracket size %lld...\n", static_cast<long long>(doubled));
-  if (TryLayout(window, BracketChain::kUp, strong, weak, created)) return true;
+  if (TryLayout(window, BracketChain::Layout::Up, strong, weak, created)) return true;
   if (created) out_.Print("failed.\n");
   return false;
 }
@@ -194,9 +200,9 @@ int32_t SwissRound::UpdateCurrentRound() {
 int32_t SwissRound::MostRounds(size_t players) { return static_cast<int32_t>((players + 1) / 2); }
 
 SwissRound::RoundEnd SwissRound::SwissRoundEnd() {
-  if (tourney_.Type != TourneyType::SWISS) return RoundEnd::kRoundOpen;
+  if (tourney_.Type != TourneyType::SWISS) return RoundEnd::RoundOpen;
   for (const auto& player : tourney_.Players)
-    if (!player->HasFinishedRound(tourney_.CurrentRound, true)) return RoundEnd::kRoundOpen;
+    if (!player->HasFinishedRound(tourney_.CurrentRound, true)) return RoundEnd::RoundOpen;
 
   const int32_t ended = tourney_.CurrentRound;
   RaiseRoundEndEvent(ended);
@@ -213,10 +219,10 @@ SwissRound::RoundEnd SwissRound::SwissRoundEnd() {
   // before it has.
   if (ended >= tourney_.Rounds) {
     out_.Print("Tourney finished.\n");
-    return RoundEnd::kTourneyFinished;
+    return RoundEnd::TourneyFinished;
   }
   if (options_.autoRun && roundLeftToPair) PairRound(0, true, false, false, 0, kDefaultStrong, kDefaultWeak);
-  return RoundEnd::kNextRound;
+  return RoundEnd::NextRound;
 }
 
 bool SwissRound::PairPlayers(const std::string& firstWord, const std::string& secondWord) {
@@ -248,3 +254,5 @@ bool SwissRound::PairPlayers(const std::string& firstWord, const std::string& se
   tourney_.AddPairGames(first, second, round);
   return true;
 }
+
+}  // namespace tourney

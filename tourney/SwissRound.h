@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace tourney {
+
 class Tourney;
 class SwissPairer;
 
@@ -17,14 +22,14 @@ class SwissRound {
  public:
   // What SwissRoundEnd found.
   enum class RoundEnd {
-    kRoundOpen,        // not a swiss tourney, or some game of the round is unfinished
-    kNextRound,        // the round ended and the tourney goes on
-    kTourneyFinished,  // the last round ended: the caller turns AutoRun off
+    RoundOpen,        // not a swiss tourney, or some game of the round is unfinished
+    NextRound,        // the round ended and the tourney goes on
+    TourneyFinished,  // the last round ended: the caller turns AutoRun off
   };
 
   // Works with the tourney's own pairer.
-  SwissRound(Tourney& tourney, Output& output, const SwissOptions& options = {});
-  SwissRound(Tourney& tourney, SwissPairer& pairer, Output& output, const SwissOptions& options = {});
+  SwissRound(Tourney& tourney, platform::Output& output, const SwissOptions& options = {});
+  SwissRound(Tourney& tourney, SwissPairer& pairer, platform::Output& output, const SwissOptions& options = {});
 
   // automatic tries ever wider score windows down and up, then one bracket;
   // otherwise down and/or up with the window 2 * size.
@@ -60,6 +65,8 @@ class SwissRound {
 
   Tourney& tourney_;
   SwissPairer* pairer_;  // none while the tourney has no pairer
-  Output& out_;
+  platform::Output& out_;
   SwissOptions options_;
 };
+
+}  // namespace tourney

@@ -16,6 +16,12 @@
 // ---------------------------------------------------------------------------
 #include "tourney/SwissPairer.h"
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+
+namespace tourney {
+
 void TourneyPartDeleter::operator()(SwissPairer* pairer) const { delete pairer; }
 
 void Tourney::CreateOwnedParts() { swissPairer_.reset(new SwissPairer(*this, output_)); }
@@ -388,3 +394,5 @@ bool Tourney::ForfeitPlayer(int32_t number) {
   output_.Print("All games of player %s adjudicated as win for the opponent.\n", player->Name.c_str());
   return true;
 }
+
+}  // namespace tourney

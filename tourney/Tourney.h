@@ -10,8 +10,16 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class Output;
+}  // namespace platform
+
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
+
 class SwissPairer;
 struct GameFilter;
 
@@ -75,7 +83,7 @@ struct GameRunningHooks {
 class Tourney {
  public:
   // Messages go to `output`; defaults and the SaveFile come from `settings`.
-  Tourney(const std::string& name, Output& output, Settings& settings);
+  Tourney(const std::string& name, platform::Output& output, settings::Settings& settings);
   ~Tourney();
   Tourney(const Tourney&) = delete;
   Tourney& operator=(const Tourney&) = delete;
@@ -84,8 +92,8 @@ class Tourney {
 
   // Where the tourney and its games and players print, and the settings
   // that give its defaults.
-  Output& Out() const { return output_; }
-  Settings& Config() const { return settings_; }
+  platform::Output& Out() const { return output_; }
+  settings::Settings& Config() const { return settings_; }
 
   // The swiss pairer (null only while its part of the program is missing).
   SwissPairer* Pairer() { return swissPairer_.get(); }
@@ -215,10 +223,12 @@ class Tourney {
   void AdvanceSwissRound();
   void ReSpoolGames();
 
-  Output& output_;
-  Settings& settings_;
+  platform::Output& output_;
+  settings::Settings& settings_;
   std::recursive_mutex mutex_;
   std::vector<int32_t> inPlay_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   GameRunningHooks running_;
 };
+
+}  // namespace tourney

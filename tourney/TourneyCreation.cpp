@@ -7,6 +7,11 @@
 #include <chrono>
 #include <random>
 
+using namespace platform;
+using namespace text;
+
+namespace tourney {
+
 std::vector<RoundRobinPairing> RoundRobinTable(int32_t n) {
   std::vector<RoundRobinPairing> table;
   if (n <= 1) return table;
@@ -136,3 +141,5 @@ void Tourney::AddByeGames(int32_t player, int32_t round) {
     game.Finish(GameResult::WHITE_WIN);
   }
 }
+
+}  // namespace tourney

@@ -8,6 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+
+namespace tourney {
+
 namespace {
 
 bool IsSwitchOn(const std::string& value) {
@@ -183,3 +189,5 @@ const TourneyField* FindTourneyField(const std::string& typed) {
   }
   return nullptr;
 }
+
+}  // namespace tourney

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+namespace settings {
 class Settings;
+}  // namespace settings
+
+namespace tourney {
+
 class Tourney;
 
 // One variable of the tourney that Set, Get and the listing know: its names,
@@ -21,9 +26,9 @@ struct TourneyField {
   bool Tourney::*flag = nullptr;
   int32_t Tourney::*count = nullptr;
   double Tourney::*seconds = nullptr;
-  std::string Settings::*textDefault = nullptr;
-  bool Settings::*flagDefault = nullptr;
-  int Settings::*numberDefault = nullptr;  // counts, seconds and the type
+  std::string settings::Settings::*textDefault = nullptr;
+  bool settings::Settings::*flagDefault = nullptr;
+  int settings::Settings::*numberDefault = nullptr;  // counts, seconds and the type
 
   // Whether a word typed for Set or Get names this variable.
   bool Matches(const std::string& typed) const;
@@ -33,10 +38,12 @@ struct TourneyField {
   // The value as Get and the listing show it.
   std::string Text(const Tourney& tourney) const;
   // Gives the variable its default from the settings.
-  void TakeDefault(Tourney& tourney, const Settings& settings) const;
+  void TakeDefault(Tourney& tourney, const settings::Settings& settings) const;
 };
 
 // The variables in the order of the listing.
 const std::vector<TourneyField>& TourneyFields();
 // The variable a typed word names, or nullptr.
 const TourneyField* FindTourneyField(const std::string& typed);
+
+}  // namespace tourney

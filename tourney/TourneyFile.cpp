@@ -7,6 +7,11 @@
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+
+namespace tourney {
+
 namespace {
 
 const char* const kTourneyFileMark = "TOURNEY_FILE";
@@ -376,3 +381,5 @@ bool Tourney::Load(const std::string& name) {
   ChooseTourneyFile(name, FilesPath, settings_);
   return true;
 }
+
+}  // namespace tourney

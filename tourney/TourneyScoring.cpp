@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace tourney {
+
 namespace {
 
 // Positions of the players by number; -1 for numbers that name nobody.
@@ -175,3 +177,5 @@ int32_t Tourney::PlayerAtPlace(int32_t place) const {
   }
   return 0;
 }
+
+}  // namespace tourney

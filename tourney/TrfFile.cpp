@@ -13,6 +13,10 @@
 #include <optional>
 #include <sstream>
 
+using namespace platform;
+
+namespace tourney {
+
 namespace {
 
 // Columns of a 001 line, counted from 0.
@@ -414,3 +418,5 @@ bool TrfFile::Load(const std::string& path, Tourney& tourney, PlayerList* engine
   }
   return true;
 }
+
+}  // namespace tourney

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tourney {
+
 class Tourney;
 class PlayerList;
 
@@ -25,3 +27,5 @@ class TrfFile {
   // Reads the file; false with a message on failure.
   static bool Load(const std::string& path, Tourney& tourney, PlayerList* engines);
 };
+
+}  // namespace tourney

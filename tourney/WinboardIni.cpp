@@ -7,6 +7,10 @@
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
+using namespace text;
+
+namespace tourney {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -170,3 +174,5 @@ void WinboardIni::ParseEngineLine(PlayerList& list, const std::string& line, boo
   list.CreatePlayer(name, dir, initString, firstList ? options : std::string(), firstList ? std::string() : options,
                     programExe, group, rating);
 }
+
+}  // namespace tourney

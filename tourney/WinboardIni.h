@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tourney {
+
 class PlayerList;
 
 // Imports the two engine lists of WinBoard's winboard.ini into the player
@@ -24,3 +26,5 @@ class WinboardIni {
   // quotes; outside quotes ';' and '=' are tokens of their own.
   static std::vector<Token> Tokenize(const std::string& line);
 };
+
+}  // namespace tourney

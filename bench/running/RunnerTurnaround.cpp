@@ -29,6 +29,11 @@
 #include "tourney/Player.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 bool AllReady(Tourney& tourney) {

@@ -23,6 +23,8 @@
 #include "tables/EloStats.h"
 #include "tables/Sprt.h"
 
+using namespace tables;
+
 namespace {
 
 struct Options {

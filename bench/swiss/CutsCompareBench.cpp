@@ -20,6 +20,10 @@
 #include <set>
 #include <utility>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 using Pairs = std::set<std::pair<int32_t, int32_t>>;
@@ -36,7 +40,7 @@ Pairs ChainPairs(const SwissPairer& pairer) {
 double PairOnce(SwissPairer& pairer, bool useCuts, int32_t limit, bool& paired) {
   pairer.Tuning.UseCuts = useCuts;
   pairer.Timer().Limit = limit;
-  pairer.CreateBrackets(0, BracketChain::kDown);
+  pairer.CreateBrackets(0, BracketChain::Layout::Down);
   const double start = Clock::SteadySeconds();
   paired = pairer.Pair(SwissRound::kDefaultStrong, SwissRound::kDefaultWeak);
   return Clock::SteadySeconds() - start;

@@ -12,14 +12,15 @@
 #include <utility>
 #include <vector>
 
-inline std::unique_ptr<Tourney> MakeSimulatedTourney(int players, int rounds) {
-  auto tourney = std::make_unique<Tourney>("Bench", Output::Instance(), Settings::Instance());
-  tourney->Type = TourneyType::SWISS;
+inline std::unique_ptr<tourney::Tourney> MakeSimulatedTourney(int players, int rounds) {
+  auto tourney =
+      std::make_unique<tourney::Tourney>("Bench", platform::Output::Instance(), settings::Settings::Instance());
+  tourney->Type = tourney::TourneyType::SWISS;
   tourney->SubRounds = 1;
   tourney->Rounds = rounds;
   tourney->CurrentRound = 1;
   for (int i = 1; i <= players; ++i) {
-    Player player;
+    tourney::Player player;
     player.Name = "Engine" + std::to_string(i);
     player.ProgramExe = "engine";
     tourney->AddPlayerToTourney(player);
@@ -29,7 +30,8 @@ inline std::unique_ptr<Tourney> MakeSimulatedTourney(int players, int rounds) {
 
 // Checks the games of the round just paired: one game (or the bye) per
 // player, no pair twice.
-inline bool CheckRound(const Tourney& tourney, int round, std::set<std::pair<int, int>>& met, std::string& fault) {
+inline bool CheckRound(const tourney::Tourney& tourney, int round, std::set<std::pair<int, int>>& met,
+                       std::string& fault) {
   std::vector<int> games(tourney.Players.size() + 1, 0);
   for (const auto& game : tourney.Games) {
     if (game->Round != round) continue;
@@ -52,13 +54,15 @@ inline bool CheckRound(const Tourney& tourney, int round, std::set<std::pair<int
 }
 
 // Every game of the round gets a random result (40% white wins, 30% draws).
-inline void PlayRound(Tourney& tourney, int round, std::mt19937& random) {
+inline void PlayRound(tourney::Tourney& tourney, int round, std::mt19937& random) {
   std::uniform_int_distribution<int> outcome(0, 9);
   for (auto& game : tourney.Games) {
-    if (game->Round != round || game->Status == GameStatus::READY) continue;
+    if (game->Round != round || game->Status == tourney::GameStatus::READY) continue;
     const int r = outcome(random);
-    game->Status = GameStatus::READY;
-    game->Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+    game->Status = tourney::GameStatus::READY;
+    game->Result = r < 4   ? tourney::GameResult::WHITE_WIN
+                   : r < 7 ? tourney::GameResult::DRAW
+                           : tourney::GameResult::BLACK_WIN;
   }
   tourney.RecalculateScores();
 }

@@ -24,6 +24,10 @@
 #include <utility>
 #include <vector>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 struct Field {

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 struct Figures {

@@ -14,6 +14,11 @@
 #include <memory>
 #include <string>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace tables;
+
 namespace {
 
 std::unique_ptr<Tourney> FinishedRoundRobin(int players) {

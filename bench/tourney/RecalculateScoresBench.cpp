@@ -9,6 +9,10 @@
 
 #include <memory>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 std::unique_ptr<Tourney> FinishedRoundRobin(int players) {

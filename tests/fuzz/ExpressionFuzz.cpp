@@ -4,6 +4,8 @@
 #include "script/Evaluator.h"
 #include "script/SymbolTable.h"
 
+using namespace script;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SymbolTable table;
   SymbolTable::SetCurrent(&table);
@@ -18,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     statement.SubstituteVariables(true);
     Variable result;
     size_t position = 0;
-    Evaluate(result, statement, position, kKindUndecided);
+    Evaluate(result, statement, position, ExpressionKind::Undecided);
     bool truth = false;
     position = 0;
     EvaluateCondition(truth, statement, position);

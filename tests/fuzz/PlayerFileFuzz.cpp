@@ -6,6 +6,10 @@
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tourney tourney("Fuzz", Output::Instance(), Settings::Instance());
   PlayerList list(tourney);

@@ -11,6 +11,11 @@
 #include "script/SymbolTable.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+using namespace script;
+using namespace settings;
+using namespace console;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   Settings::Install(&settings);
@@ -30,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     copy.SubstituteVariables(true);
     Variable result;
     size_t position = 0;
-    return copy.Count() == 0 || Evaluate(result, copy, position, kKindUndecided);
+    return copy.Count() == 0 || Evaluate(result, copy, position, ExpressionKind::Undecided);
   });
   for (size_t i = 0; i < list.size(); ++i) {
     size_t close = 0, elsePosition = 0;

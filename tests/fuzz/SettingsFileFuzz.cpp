@@ -3,6 +3,9 @@
 #include "platform/Output.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+using namespace settings;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   Settings::Install(&settings);

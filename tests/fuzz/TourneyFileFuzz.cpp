@@ -4,6 +4,10 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tourney tourney("Fuzz", Output::Instance(), Settings::Instance());
   if (tourney.Load(fuzz::AsFile(data, size))) tourney.RecalculateScores();

@@ -6,6 +6,10 @@
 #include "tourney/Tourney.h"
 #include "tourney/WinboardIni.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tourney tourney("Fuzz", Output::Instance(), Settings::Instance());
   PlayerList list(tourney);

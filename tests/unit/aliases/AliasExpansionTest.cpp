@@ -7,6 +7,10 @@
 #include "platform/Output.h"
 #include "settings/Settings.h"
 
+using namespace platform;
+using namespace settings;
+using namespace console;
+
 namespace {
 
 class AliasTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "console/Help.h"
 #include "console/HelpTopic.h"
 
+using namespace console;
+
 namespace {
 
 std::string HelpFor(const std::string& topic) {

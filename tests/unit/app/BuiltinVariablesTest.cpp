@@ -8,6 +8,11 @@
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace app;
+
 TEST(BuiltinVariables, ExpandsFromTheEnd) {
   Settings settings;
   settings.AutoSave = true;

@@ -12,6 +12,11 @@
 #include "app/Banner.h"
 #include "tourney/Tourney.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace app;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace script;
+using namespace settings;
+using namespace tourney;
+using namespace app;
+
 namespace {
 
 // A small tourney built by hand: Alpha, Beta, Gamma and five games.

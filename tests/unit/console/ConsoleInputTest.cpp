@@ -4,6 +4,8 @@
 
 #include <thread>
 
+using namespace console;
+
 namespace {
 
 struct SplitCase {

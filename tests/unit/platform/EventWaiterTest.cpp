@@ -13,6 +13,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/EventWaiter.h"
 
+using namespace platform;
+
 namespace {
 
 constexpr int64_t kLongWaitMs = 10000;

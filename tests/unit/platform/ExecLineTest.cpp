@@ -9,6 +9,8 @@
 
 #include "platform/Process.h"
 
+using namespace platform;
+
 namespace {
 
 TEST(ExecLine, OnlyASimpleCommandIsExecuted) {

@@ -13,6 +13,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/Process.h"
 
+using namespace platform;
+
 namespace {
 
 // A descriptor opened the way a log file may be, without close-on-exec.

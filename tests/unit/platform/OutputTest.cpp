@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace platform;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,9 @@
 #include "platform/LineReader.h"
 #include "running/DebugFileWatcher.h"
 
+using namespace platform;
+using namespace running;
+
 namespace {
 
 using Outcome = DebugFileWatcher::Outcome;

@@ -11,6 +11,11 @@
 #include "running/Spooler.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 // Set before any thread exists; the boards and the stand-in srun inherit them.

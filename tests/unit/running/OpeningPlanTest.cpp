@@ -6,6 +6,10 @@
 #include "running/OpeningPlan.h"
 #include "running/Spooler.h"
 
+using namespace settings;
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 const char* const kThreePositions =

@@ -8,6 +8,11 @@
 #include "tests/unit/support/FileSizeLimit.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 struct ScanCase {

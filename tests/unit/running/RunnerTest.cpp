@@ -15,6 +15,11 @@
 #include "script/SymbolTable.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace script;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 // Set before any thread exists; the boards inherit it.

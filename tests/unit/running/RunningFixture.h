@@ -25,15 +25,16 @@ class RunningFixture : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/quorvix-running-XXXXXX";
     dir_ = mkdtemp(pattern);
-    Settings& settings = Settings::Instance();
+    settings::Settings& settings = settings::Settings::Instance();
     savedSettings_ = {settings.WinboardPath, settings.RunnerInterval, settings.AutoRun, settings.AutoSave,
                       settings.SaveDebugFiles};
     settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
     settings.AutoRun = false;
     settings.AutoSave = false;
-    tourney_ = std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance());
-    runner_ = std::make_unique<Runner>(*tourney_, context_);
-    WireGameRunning(*tourney_, runner_.get(), context_);
+    tourney_ =
+        std::make_unique<tourney::Tourney>("Tourney", platform::Output::Instance(), settings::Settings::Instance());
+    runner_ = std::make_unique<running::Runner>(*tourney_, context_);
+    running::WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
     tourney_->PgnFile = Path("tourney.pgn");
     tourney_->Name = "Test Cup";
@@ -42,14 +43,14 @@ class RunningFixture : public ::testing::Test {
     tourney_->Mps = 0;
     tourney_->Ponder = false;
     logPath_ = Path("messages.log");
-    Output::Instance().AddLog(logPath_);
+    platform::Output::Instance().AddLog(logPath_);
   }
 
   void TearDown() override {
-    Output::Instance().RemoveLog(logPath_);
+    platform::Output::Instance().RemoveLog(logPath_);
     runner_.reset();
     tourney_.reset();
-    Settings& settings = Settings::Instance();
+    settings::Settings& settings = settings::Settings::Instance();
     settings.WinboardPath = savedSettings_.winboardPath;
     settings.RunnerInterval = savedSettings_.runnerInterval;
     settings.AutoRun = savedSettings_.autoRun;
@@ -66,7 +67,7 @@ class RunningFixture : public ::testing::Test {
   // a white player).
   void AddPlayer(const std::string& name, const std::string& program, const std::string& dir = "",
                  const std::string& init = "") {
-    Player player;
+    tourney::Player player;
     player.Name = name;
     player.ProgramExe = program;
     player.Dir = dir;
@@ -74,13 +75,13 @@ class RunningFixture : public ::testing::Test {
     tourney_->AddPlayerToTourney(player);
   }
 
-  Game& GameNumber(int number) { return *tourney_->FindGame(number); }
+  tourney::Game& GameNumber(int number) { return *tourney_->FindGame(number); }
 
   // Adds a game and spools it at once.
   void SpoolNew(int white, int black) {
     std::lock_guard lock(tourney_->Mutex());
     tourney_->AddGame(white, black, 1, 1);
-    Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
+    running::Spooler::SpoolGame(*tourney_, tourney_->LastGameNumber, context_);
   }
 
   // Looks at the condition under the tourney's mutex until it holds; false
@@ -116,10 +117,10 @@ class RunningFixture : public ::testing::Test {
 
   std::string dir_;
   std::string logPath_;
-  RunningContext context_{Output::Instance(), Settings::Instance()};
-  std::unique_ptr<Tourney> tourney_;
+  running::RunningContext context_{platform::Output::Instance(), settings::Settings::Instance()};
+  std::unique_ptr<tourney::Tourney> tourney_;
   // Made with the tourney; its threads start at once.
-  std::unique_ptr<Runner> runner_;
+  std::unique_ptr<running::Runner> runner_;
 
  private:
   struct SavedSettings {
@@ -127,6 +128,6 @@ class RunningFixture : public ::testing::Test {
     int runnerInterval;
     bool autoRun;
     bool autoSave;
-    Settings::DebugFiles saveDebugFiles;
+    settings::Settings::DebugFiles saveDebugFiles;
   } savedSettings_;
 };

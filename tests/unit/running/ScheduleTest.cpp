@@ -3,6 +3,9 @@
 #include "running/Runner.h"
 #include "running/ScheduleTime.h"
 
+using namespace platform;
+using namespace running;
+
 namespace {
 
 using ScheduleTime::TimeOfDay;

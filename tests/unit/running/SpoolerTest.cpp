@@ -9,6 +9,12 @@
 #include "running/Spooler.h"
 #include "script/SymbolTable.h"
 
+using namespace platform;
+using namespace script;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 struct LineCase {

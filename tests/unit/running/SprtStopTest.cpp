@@ -4,6 +4,9 @@
 #include "running/SprtStop.h"
 #include "tests/unit/support/TextCount.h"
 
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 struct StopCase {

@@ -9,6 +9,11 @@
 
 #include <string>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace running;
+
 namespace {
 
 struct RoundEndCase {

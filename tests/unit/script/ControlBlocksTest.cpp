@@ -4,6 +4,8 @@
 
 #include "script/ParseError.h"
 
+using namespace script;
+
 namespace {
 
 struct BlockCase {

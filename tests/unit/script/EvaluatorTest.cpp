@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace script;
+
 namespace {
 
 struct EvalCase {
@@ -62,7 +64,7 @@ TEST_F(EvaluatorTest, Expressions) {
     Statement st(c.expression);
     std::size_t position = 0;
     Variable result;
-    bool ok = Evaluate(result, st, position, kKindUndecided);
+    bool ok = Evaluate(result, st, position, ExpressionKind::Undecided);
     EXPECT_EQ(ok, c.ok) << c.expression;
     if (!ok || !c.ok) continue;
     EXPECT_EQ(result.text, c.text) << c.expression;
@@ -78,7 +80,7 @@ TEST_F(EvaluatorTest, LongLineOfBareWords) {
   Statement st(line);
   std::size_t position = 0;
   Variable result;
-  ASSERT_TRUE(Evaluate(result, st, position, kKindUndecided));
+  ASSERT_TRUE(Evaluate(result, st, position, ExpressionKind::Undecided));
   EXPECT_EQ(result.text, "\"w0\"");
   EXPECT_EQ(position, 1u);
 }
@@ -88,7 +90,7 @@ TEST_F(EvaluatorTest, StringOperatorMessage) {
   std::size_t position = 0;
   Variable result;
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(Evaluate(result, st, position, kKindUndecided));
+  EXPECT_FALSE(Evaluate(result, st, position, ExpressionKind::Undecided));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Undefined string operator '*'.\n");
 }
 
@@ -96,12 +98,12 @@ TEST_F(EvaluatorTest, ResultKindFollowsTheText) {
   Statement st("5 + 2");
   std::size_t position = 0;
   Variable result;
-  ASSERT_TRUE(Evaluate(result, st, position, kKindString));
+  ASSERT_TRUE(Evaluate(result, st, position, ExpressionKind::String));
   EXPECT_EQ(result.text, "\"52\"");
   EXPECT_FALSE(result.isNumber);
   position = 0;
   Statement number("\"7\" + 2");
-  ASSERT_TRUE(Evaluate(result, number, position, kKindNumber));
+  ASSERT_TRUE(Evaluate(result, number, position, ExpressionKind::Number));
   EXPECT_EQ(result.text, "2");
   EXPECT_TRUE(result.isNumber);
   EXPECT_DOUBLE_EQ(result.number, 2);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace script;
+
 namespace {
 
 // Records the events handed to the input, with their wake flags.

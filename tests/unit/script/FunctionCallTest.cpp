@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace script;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,7 +21,7 @@ bool ExecuteForTest(const Statement& st) {
   if (st.Count() >= 2 && st.Token(0)[0] == '$' && st.Token(1).find('=') != std::string::npos) return Assign(st, true);
   std::size_t position = 0;
   Variable ignored;
-  return Evaluate(ignored, st, position, kKindUndecided);
+  return Evaluate(ignored, st, position, ExpressionKind::Undecided);
 }
 
 // Runs each test in a fresh directory holding the function files it writes.
@@ -48,7 +50,7 @@ class FunctionCallTest : public ::testing::Test {
     std::size_t position = 0;
     Variable result;
     testing::internal::CaptureStdout();
-    bool ok = Evaluate(result, st, position, kKindUndecided);
+    bool ok = Evaluate(result, st, position, ExpressionKind::Undecided);
     std::string printed = testing::internal::GetCapturedStdout();
     if (output != nullptr) *output = printed;
     return ok ? result.text : "FAIL";

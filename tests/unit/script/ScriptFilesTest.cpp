@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace script;
+
 namespace fs = std::filesystem;
 
 namespace {

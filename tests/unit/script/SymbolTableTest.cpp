@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace script;
+
 namespace {
 
 // Makes a fresh table current for one test.

@@ -10,6 +10,9 @@
 #include "settings/Settings.h"
 #include "tests/unit/support/FileSizeLimit.h"
 
+using namespace platform;
+using namespace settings;
+
 namespace {
 
 std::string TempPath(const std::string& name) {

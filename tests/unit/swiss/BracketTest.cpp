@@ -2,6 +2,8 @@
 // bracket, merging an unpairable last bracket, and the display.
 #include "SwissFixture.h"
 
+using namespace tourney;
+
 namespace {
 
 using Chain = std::vector<std::vector<int32_t>>;
@@ -32,42 +34,42 @@ TEST_P(BracketWindows, GroupsPlayersByScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BracketWindows,
-    ::testing::Values(WindowCase{"AllOnZero", {0, 0, 0, 0}, 0, BracketChain::kDown, {{1, 2, 3, 4}}},
-                      WindowCase{"ScoreGroups", {8, 8, 6, 6, 4, 4}, 0, BracketChain::kDown, {{1, 2}, {3, 4}, {5, 6}}},
-                      WindowCase{"HalfPointWindow", {4, 8, 6, 8, 4, 6}, 2, BracketChain::kDown, {{2, 3, 4, 6}, {1, 5}}},
-                      // Windows 2..6 and -3..1: the players on 0 points form the last bracket.
-                      WindowCase{
-                          "WideWindowReachesZero", {6, 2, 0, 4, 0, 6}, 4, BracketChain::kDown, {{1, 2, 4, 6}, {3, 5}}},
-                      // Up from the lowest score of the tourney: 0..2, then 3..5, then 6..8.
-                      WindowCase{"Up", {8, 0, 4, 2, 8, 4}, 2, BracketChain::kUp, {{2, 4}, {3, 6}, {1, 5}}},
-                      // Windows that would never move on, or overflow, still end.
-                      WindowCase{"NegativeSize", {4, 0, 4, 0}, -3, BracketChain::kDown, {{1, 3}, {2, 4}}},
-                      WindowCase{"NegativeSizeUp", {4, 0, 4, 0}, -3, BracketChain::kUp, {{2, 4}, {1, 3}}},
-                      WindowCase{"HugeSize", {4, 0, 4, 0}, 2147483647, BracketChain::kDown, {{1, 2, 3, 4}}},
-                      WindowCase{"OneBracket", {8, 0, 4, 2}, 0, BracketChain::kOneBracket, {{1, 2, 3, 4}}}),
+    ::testing::Values(
+        WindowCase{"AllOnZero", {0, 0, 0, 0}, 0, BracketChain::Layout::Down, {{1, 2, 3, 4}}},
+        WindowCase{"ScoreGroups", {8, 8, 6, 6, 4, 4}, 0, BracketChain::Layout::Down, {{1, 2}, {3, 4}, {5, 6}}},
+        WindowCase{"HalfPointWindow", {4, 8, 6, 8, 4, 6}, 2, BracketChain::Layout::Down, {{2, 3, 4, 6}, {1, 5}}},
+        // Windows 2..6 and -3..1: the players on 0 points form the last bracket.
+        WindowCase{"WideWindowReachesZero", {6, 2, 0, 4, 0, 6}, 4, BracketChain::Layout::Down, {{1, 2, 4, 6}, {3, 5}}},
+        // Up from the lowest score of the tourney: 0..2, then 3..5, then 6..8.
+        WindowCase{"Up", {8, 0, 4, 2, 8, 4}, 2, BracketChain::Layout::Up, {{2, 4}, {3, 6}, {1, 5}}},
+        // Windows that would never move on, or overflow, still end.
+        WindowCase{"NegativeSize", {4, 0, 4, 0}, -3, BracketChain::Layout::Down, {{1, 3}, {2, 4}}},
+        WindowCase{"NegativeSizeUp", {4, 0, 4, 0}, -3, BracketChain::Layout::Up, {{2, 4}, {1, 3}}},
+        WindowCase{"HugeSize", {4, 0, 4, 0}, 2147483647, BracketChain::Layout::Down, {{1, 2, 3, 4}}},
+        WindowCase{"OneBracket", {8, 0, 4, 2}, 0, BracketChain::Layout::OneBracket, {{1, 2, 3, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SwissFixture, CreatedMessageCountsTheBrackets) {
   AddPlayers(6);
   SetPoints({8, 8, 6, 6, 4, 4});
   testing::internal::CaptureStdout();
-  pairer.CreateBrackets(0, BracketChain::kDown);
-  pairer.CreateBrackets(0, BracketChain::kOneBracket);
+  pairer.CreateBrackets(0, BracketChain::Layout::Down);
+  pairer.CreateBrackets(0, BracketChain::Layout::OneBracket);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "3 brackets created.\n");
 }
 
 TEST_F(SwissFixture, PlayersPairedAlreadyAreInNoBracket) {
   AddPlayers(6);
   tourney.AddGame(2, 5, 1, 1);  // paired by hand, not played yet
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   EXPECT_EQ(ChainNumbers(), (Chain{{1, 3, 4, 6}}));
 }
 
 TEST_F(SwissFixture, NoCandidatesFails) {
   AddPlayers(2);
   tourney.AddGame(1, 2, 1, 1);
-  EXPECT_FALSE(pairer.CreateBrackets(0, BracketChain::kDown));
-  EXPECT_TRUE(pairer.CreateBrackets(0, BracketChain::kOneBracket));
+  EXPECT_FALSE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
+  EXPECT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::OneBracket));
   EXPECT_EQ(ChainNumbers(), (Chain{{}}));
 }
 
@@ -79,7 +81,7 @@ TEST_F(SwissFixture, PlayerWhoMetHisWholeBracketMovesDown) {
   Play(1, 4, GameResult::DRAW);
   tourney.CurrentRound = 4;
   SetPoints({4, 4, 4, 4, 0, 0, 0, 0});
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   EXPECT_EQ(ChainNumbers(), (Chain{{2, 3, 4}, {5, 6, 7, 8, 1}}));
 }
 
@@ -88,7 +90,7 @@ TEST_F(SwissFixture, UnpairableLastBracketJoinsTheOneBefore) {
   Play(5, 6, GameResult::DRAW);
   tourney.CurrentRound = 2;
   SetPoints({8, 8, 8, 8, 2, 2});
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   EXPECT_EQ(ChainNumbers(), (Chain{{1, 2, 3, 4, 5, 6}}));
 }
 
@@ -96,7 +98,7 @@ TEST_F(SwissFixture, DisplayShowsScorePartnersAndFloats) {
   AddPlayers(4);
   SetPoints({14, 14, 4, 4});
   tourney.Players[0]->Name = "Alpha";
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   Bracket& top = *pairer.Chain().First();
   pairer.Floaters().Float(top, 0);
   ASSERT_TRUE(pairer.Searcher().CanPair(*top.Next, 0, 2));

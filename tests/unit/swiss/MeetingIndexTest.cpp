@@ -4,6 +4,8 @@
 
 #include "tourney/MeetingIndex.h"
 
+using namespace tourney;
+
 namespace {
 
 TEST_F(SwissFixture, MeetingIndexCountsReadyGamesBothWays) {

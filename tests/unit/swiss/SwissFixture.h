@@ -14,11 +14,11 @@
 #include <vector>
 
 // Gives a swiss tourney of the given rounds the players E1 ... E<players>.
-inline void AddSimulatedPlayers(Tourney& t, int players, int rounds) {
-  t.Type = TourneyType::SWISS;
+inline void AddSimulatedPlayers(tourney::Tourney& t, int players, int rounds) {
+  t.Type = tourney::TourneyType::SWISS;
   t.Rounds = rounds;
   for (int i = 1; i <= players; ++i) {
-    Player player;
+    tourney::Player player;
     player.Name = "E" + std::to_string(i);
     player.ProgramExe = "engine";
     t.AddPlayerToTourney(player);
@@ -26,17 +26,19 @@ inline void AddSimulatedPlayers(Tourney& t, int players, int rounds) {
 }
 
 // Plays the game: 40% white wins, 30% draws, 30% black wins.
-inline void FinishAtRandom(Game& game, std::mt19937& random) {
-  game.Status = GameStatus::READY;
+inline void FinishAtRandom(tourney::Game& game, std::mt19937& random) {
+  game.Status = tourney::GameStatus::READY;
   const int r = static_cast<int>(random() % 10);
-  game.Result = r < 4 ? GameResult::WHITE_WIN : r < 7 ? GameResult::DRAW : GameResult::BLACK_WIN;
+  game.Result = r < 4   ? tourney::GameResult::WHITE_WIN
+                : r < 7 ? tourney::GameResult::DRAW
+                        : tourney::GameResult::BLACK_WIN;
 }
 
 class SwissFixture : public ::testing::Test {
  protected:
   void AddPlayers(int count) {
     for (int i = 1; i <= count; ++i) {
-      Player player;
+      tourney::Player player;
       player.Name = "P" + std::to_string(tourney.Players.size() + 1);
       player.ProgramExe = "engine";
       tourney.AddPlayerToTourney(player);
@@ -44,10 +46,10 @@ class SwissFixture : public ::testing::Test {
   }
 
   // A finished game of the given round.
-  void Play(int32_t white, int32_t black, GameResult result, int32_t round = 1) {
+  void Play(int32_t white, int32_t black, tourney::GameResult result, int32_t round = 1) {
     tourney.AddGame(white, black, round, 1);
-    Game& game = *tourney.Games.back();
-    game.Status = GameStatus::READY;
+    tourney::Game& game = *tourney.Games.back();
+    game.Status = tourney::GameStatus::READY;
     game.Result = result;
   }
 
@@ -58,9 +60,9 @@ class SwissFixture : public ::testing::Test {
   // The player numbers of each bracket along the chain.
   std::vector<std::vector<int32_t>> ChainNumbers() const {
     std::vector<std::vector<int32_t>> chain;
-    for (const Bracket* b = pairer.Chain().First(); b; b = b->Next) {
+    for (const tourney::Bracket* b = pairer.Chain().First(); b; b = b->Next) {
       std::vector<int32_t> numbers;
-      for (const BracketEntry& e : b->Entries) numbers.push_back(e.PlayerNumber);
+      for (const tourney::BracketEntry& e : b->Entries) numbers.push_back(e.PlayerNumber);
       chain.push_back(numbers);
     }
     return chain;
@@ -74,7 +76,7 @@ class SwissFixture : public ::testing::Test {
     return games;
   }
 
-  Output output;
-  Tourney tourney{"Swiss", output, Settings::Instance()};
-  SwissPairer pairer{tourney, output};
+  platform::Output output;
+  tourney::Tourney tourney{"Swiss", output, settings::Settings::Instance()};
+  tourney::SwissPairer pairer{tourney, output};
 };

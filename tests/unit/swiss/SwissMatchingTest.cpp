@@ -16,6 +16,10 @@
 #include <random>
 #include <set>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;

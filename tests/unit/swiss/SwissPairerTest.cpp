@@ -7,13 +7,17 @@
 #include "platform/Clock.h"
 #include "tourney/ColourRules.h"
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 using Games = std::vector<std::pair<int32_t, int32_t>>;
 
 TEST_F(SwissFixture, FirstRoundPairsTopHalfAgainstBottomHalfWithAlternatingColours) {
   AddPlayers(4);
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
@@ -26,13 +30,13 @@ TEST_F(SwissFixture, ColoursDependOnlyOnTheTourney) {
   Tourney other("Other", Output::Instance(), Settings::Instance());
   AddSimulatedPlayers(other, 2, 1);
   SwissPairer otherPairer(other, output);
-  ASSERT_TRUE(otherPairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(otherPairer.CreateBrackets(0, BracketChain::Layout::Down));
   ASSERT_TRUE(otherPairer.Pair(16, 10));
   otherPairer.Commit();
   ASSERT_TRUE(otherPairer.ColourAlternation());
 
   AddPlayers(4);
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   EXPECT_EQ(GamesOfRound(1), (Games{{3, 1}, {2, 4}}));
@@ -43,7 +47,7 @@ TEST_F(SwissFixture, OddBracketFloatsItsFirstPlayerWhoIsPairedFirstBelow) {
   Play(1, 2, GameResult::DRAW);
   SetPoints({8, 8, 8, 0, 0, 0});
   tourney.CurrentRound = 2;
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   ASSERT_TRUE(pairer.Pair(16, 10));
   pairer.Commit();
   // 2 wishes white (9) against no wish; 1 wishes black (8) and decides
@@ -54,7 +58,7 @@ TEST_F(SwissFixture, OddBracketFloatsItsFirstPlayerWhoIsPairedFirstBelow) {
 TEST_F(SwissFixture, TopPairThatMetIsPairedByMergingTheChain) {
   AddPlayers(6);
   SetPoints({8, 8, 0, 0, 0, 0});
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   ASSERT_EQ(ChainNumbers().size(), 2u);
   Play(1, 2, GameResult::DRAW, 0);  // met after the brackets were made
   ASSERT_TRUE(pairer.Pair(16, 10));
@@ -162,7 +166,7 @@ TEST_F(SwissFixture, FloaterSetsComeInLexicographicOrder) {
   SetPoints({8, 8, 8, 8, 8, 0, 0});
   Play(1, 6, GameResult::DRAW, 0);  // 1 has met ...
   Play(1, 7, GameResult::DRAW, 0);  // ... everybody below: no candidate
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   Bracket& top = *pairer.Chain().First();
   ASSERT_EQ(top.Entries.size(), 5u);
   std::vector<std::vector<int32_t>> sets;
@@ -195,24 +199,24 @@ TEST_F(SwissFixture, FloatersMustSuitTheWishesOfTheBracketBelow) {
   SetPoints({8, 8, 8, 8, 8, 0, 0, 0});
   for (int32_t i : {0, 1, 5, 6}) tourney.Players[i]->ColourPreference = ColourWish::StrongBlack;
   for (int32_t i : {2, 3, 7}) tourney.Players[i]->ColourPreference = ColourWish::StrongWhite;
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   Bracket& top = *pairer.Chain().First();
   ASSERT_EQ(top.Entries.size(), 5u);
   ASSERT_TRUE(ColourRules::WishesWhite(top.Entries[0].ColourPreference));
 
   PairingCuts cuts(tourney, pairer.Meetings(), pairer.Tuning, pairer.Memo());
   cuts.Prepare(&top);
-  const FloaterSelection::Filter filter{cuts.FloaterWishesFor(top, 1, SearchMode::kPlain, 1), -1};
+  const FloaterSelection::Filter filter{cuts.FloaterWishesFor(top, 1, SearchMode::Plain, 1), -1};
   ASSERT_TRUE(filter.wishes.Active());
   EXPECT_EQ(FilteredSets(pairer, top, 1, filter), (std::vector<std::vector<int32_t>>{{2}, {3}, {4}}));
   EXPECT_EQ(FilteredSets(pairer, top, 1, {}), (std::vector<std::vector<int32_t>>{{0}, {1}, {2}, {3}, {4}}));
 
   // Floated in, a white wish is one too many below; the search agrees.
   pairer.Floaters().Float(top, 0);
-  EXPECT_FALSE(cuts.MayPairFrom(*top.Next, SearchMode::kPlain, 1));
+  EXPECT_FALSE(cuts.MayPairFrom(*top.Next, SearchMode::Plain, 1));
   pairer.Floaters().Unfloat(top);
   pairer.Floaters().Float(top, 2);
-  EXPECT_TRUE(cuts.MayPairFrom(*top.Next, SearchMode::kPlain, 1));
+  EXPECT_TRUE(cuts.MayPairFrom(*top.Next, SearchMode::Plain, 1));
   pairer.Floaters().Unfloat(top);
   pairer.ResetTime();
   testing::internal::CaptureStdout();
@@ -227,7 +231,7 @@ TEST_F(SwissFixture, ReceivedPlayerDoesNotFloatOnWhereTheSearchWouldMissHim) {
   // such floater sets are never made.
   AddPlayers(11);
   SetPoints({12, 12, 12, 8, 8, 8, 8, 8, 8, 0, 0});
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   Bracket& top = *pairer.Chain().First();
   ASSERT_EQ(pairer.Chain().Length(), 3u);
   pairer.Floaters().Float(top, 0);
@@ -248,7 +252,7 @@ TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
   // 21 absolute white wishes among 40 players cannot all get white.
   AddPlayers(40);
   for (int i = 0; i < 21; ++i) tourney.Players[i * 2 % 40 + (i >= 20)]->ColourPreference = 17;
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kOneBracket));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::OneBracket));
 
   // The cuts see at once that it cannot pair: no time-out.
   testing::internal::CaptureStdout();
@@ -274,7 +278,7 @@ TEST_F(SwissFixture, FloaterEnumerationStopsAtTheTimeLimitAcrossCalls) {
   std::vector<int32_t> points(42, 8);
   points[40] = points[41] = 0;
   SetPoints(points);
-  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::kDown));
+  ASSERT_TRUE(pairer.CreateBrackets(0, BracketChain::Layout::Down));
   ASSERT_EQ(pairer.Chain().Length(), 2u);
   pairer.ResetTime();
   pairer.Timer().Limit = 0;

@@ -5,6 +5,9 @@
 #include "script/SymbolTable.h"
 #include "tourney/SwissRound.h"
 
+using namespace script;
+using namespace tourney;
+
 namespace {
 
 class SwissRoundTest : public SwissFixture {
@@ -113,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SwissRoundTest, PairingAStaleBracketIsRefused) {
   AddPlayers(4);
-  pairer.CreateBrackets(0, BracketChain::kDown);
+  pairer.CreateBrackets(0, BracketChain::Layout::Down);
   EXPECT_TRUE(Driver().PairBracketNumber(1));
   EXPECT_EQ(tourney.Games.size(), 2u);
   EXPECT_EQ(Captured([&] { EXPECT_FALSE(Driver().PairBracketNumber(1)); }),
@@ -151,7 +154,7 @@ TEST_F(SwissRoundTest, RoundEndMovesOnAndFinishesTheTourney) {
             "Setting Rounds to 2.\nTourney finished.\n");
   EXPECT_EQ(tourney.Rounds, 2);
   EXPECT_EQ(tourney.CurrentRound, 2);
-  EXPECT_EQ(end, SwissRound::RoundEnd::kTourneyFinished);  // the caller turns AutoRun off
+  EXPECT_EQ(end, SwissRound::RoundEnd::TourneyFinished);  // the caller turns AutoRun off
   double ended = 0, begun = 0;
   EXPECT_TRUE(SymbolTable::Current().GetNumber("$RoundENumber", ended));
   EXPECT_TRUE(SymbolTable::Current().GetNumber("$RoundBNumber", begun));
@@ -180,7 +183,7 @@ TEST_F(SwissRoundTest, AutoRunPlaysEveryPlannedRound) {
     SwissRound::RoundEnd end{};
     const std::string out = Captured([&] { end = Driver().SwissRoundEnd(); });
     EXPECT_EQ(out.find("Tourney finished.\n") != std::string::npos, round == 3) << round << out;
-    EXPECT_EQ(end != SwissRound::RoundEnd::kTourneyFinished, round < 3) << round;
+    EXPECT_EQ(end != SwissRound::RoundEnd::TourneyFinished, round < 3) << round;
   }
   EXPECT_EQ(tourney.Rounds, 3);
 }
@@ -205,7 +208,7 @@ TEST_F(SwissRoundTest, RoundEndWaitsForTheWholeRound) {
   tourney.AddGame(3, 4, 1, 1);
   SwissRound::RoundEnd end{};
   EXPECT_EQ(Captured([&] { end = Driver().SwissRoundEnd(); }), "");
-  EXPECT_EQ(end, SwissRound::RoundEnd::kRoundOpen);
+  EXPECT_EQ(end, SwissRound::RoundEnd::RoundOpen);
   EXPECT_EQ(tourney.CurrentRound, 1);
 }
 
@@ -221,7 +224,7 @@ TEST_F(SwissRoundTest, RoundEndWithAutoRunPairsTheNextRound) {
   const std::string out = Captured([&] { end = Driver().SwissRoundEnd(); });
   EXPECT_NE(out.find("Pairing swiss round 2... "), std::string::npos) << out;
   EXPECT_EQ(GamesOfRound(2).size(), 3u);
-  EXPECT_EQ(end, SwissRound::RoundEnd::kNextRound);  // AutoRun stays on
+  EXPECT_EQ(end, SwissRound::RoundEnd::NextRound);  // AutoRun stays on
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <random>
 #include <tuple>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 using GameList = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
@@ -127,12 +131,12 @@ TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
       t.CurrentRound = round;
       p.Tuning.UseCuts = false;
       p.Timer().Limit = 2;
-      ASSERT_TRUE(p.CreateBrackets(0, BracketChain::kDown));
+      ASSERT_TRUE(p.CreateBrackets(0, BracketChain::Layout::Down));
       const bool uncutPaired = p.Pair(16, 10);
       const auto uncut = ChainPairs(p);
       p.Tuning.UseCuts = true;
       p.Timer().Limit = 60;
-      ASSERT_TRUE(p.CreateBrackets(0, BracketChain::kDown));
+      ASSERT_TRUE(p.CreateBrackets(0, BracketChain::Layout::Down));
       ASSERT_TRUE(p.Pair(16, 10)) << "seed " << seed << " round " << round;
       if (uncutPaired) {
         EXPECT_EQ(ChainPairs(p), uncut) << "seed " << seed << " round " << round;

@@ -11,6 +11,10 @@
 #include <random>
 #include <tuple>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+
 namespace {
 
 using TrfGameList = std::vector<std::tuple<int32_t, int32_t, int32_t, GameResult, GameStatus>>;

@@ -11,6 +11,10 @@
 #include <cmath>
 #include <limits>
 
+using namespace settings;
+using namespace tourney;
+using namespace tables;
+
 namespace {
 
 using R = ResultTable;

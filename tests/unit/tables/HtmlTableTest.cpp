@@ -4,6 +4,11 @@
 #include "tables/Pictures.h"
 #include "text/Product.h"
 
+using namespace text;
+using namespace settings;
+using namespace tourney;
+using namespace tables;
+
 namespace {
 
 using R = ResultTable;

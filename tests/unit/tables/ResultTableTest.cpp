@@ -5,6 +5,11 @@
 #include <utility>
 #include <vector>
 
+using namespace platform;
+using namespace settings;
+using namespace tourney;
+using namespace tables;
+
 namespace {
 
 using R = ResultTable;

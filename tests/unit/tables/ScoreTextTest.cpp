@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tables;
+
 namespace {
 
 TEST(ScoreText, BarBreaksAfterEveryFifthPoint) {

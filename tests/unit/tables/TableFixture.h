@@ -19,8 +19,8 @@
 class TableFixture : public testing::Test {
  protected:
   TableFixture()
-      : tourney_("Tourney", Output::Instance(), Settings::Instance()),
-        table_(tourney_, Output::Instance(), Settings::Instance()) {
+      : tourney_("Tourney", platform::Output::Instance(), settings::Settings::Instance()),
+        table_(tourney_, platform::Output::Instance(), settings::Settings::Instance()) {
     dir_ = std::filesystem::temp_directory_path() / ("quorvix_tables_" + std::to_string(::getpid()) + "_" +
                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
@@ -31,7 +31,7 @@ class TableFixture : public testing::Test {
   void AddPlayers(std::initializer_list<const char*> names) {
     testing::internal::CaptureStdout();
     for (const char* name : names) {
-      Player player;
+      tourney::Player player;
       player.Name = name;
       tourney_.AddPlayerToTourney(player);
     }
@@ -39,29 +39,31 @@ class TableFixture : public testing::Test {
   }
 
   // Adds a game; a result other than UNKNOWN-while-unplayed makes it READY.
-  Game& AddGame(int white, int black, int round, GameResult result, bool ready = true, int subround = 1) {
+  tourney::Game& AddGame(int white, int black, int round, tourney::GameResult result, bool ready = true,
+                         int subround = 1) {
     testing::internal::CaptureStdout();
     tourney_.AddGame(white, black, round, subround);
     testing::internal::GetCapturedStdout();
-    Game& game = *tourney_.Games.back();
+    tourney::Game& game = *tourney_.Games.back();
     game.Result = result;
-    game.Status = ready ? GameStatus::READY : GameStatus::NOTHING_DONE;
+    game.Status = ready ? tourney::GameStatus::READY : tourney::GameStatus::NOTHING_DONE;
     return game;
   }
 
-  Game& AddUnplayed(int white, int black, int round, int subround = 1) {
-    return AddGame(white, black, round, GameResult::UNKNOWN, false, subround);
+  tourney::Game& AddUnplayed(int white, int black, int round, int subround = 1) {
+    return AddGame(white, black, round, tourney::GameResult::UNKNOWN, false, subround);
   }
 
   // Only the named options on.
-  void OnlyOptions(std::initializer_list<bool ResultTable::*> options) {
-    for (bool ResultTable::*option :
-         {&ResultTable::Games, &ResultTable::GridPoints, &ResultTable::Grid, &ResultTable::Number, &ResultTable::Sort,
-          &ResultTable::TotalPoints, &ResultTable::Comparison, &ResultTable::Rank, &ResultTable::Bar,
-          &ResultTable::BarGraphic, &ResultTable::AutoSort}) {
+  void OnlyOptions(std::initializer_list<bool tables::ResultTable::*> options) {
+    for (bool tables::ResultTable::*option :
+         {&tables::ResultTable::Games, &tables::ResultTable::GridPoints, &tables::ResultTable::Grid,
+          &tables::ResultTable::Number, &tables::ResultTable::Sort, &tables::ResultTable::TotalPoints,
+          &tables::ResultTable::Comparison, &tables::ResultTable::Rank, &tables::ResultTable::Bar,
+          &tables::ResultTable::BarGraphic, &tables::ResultTable::AutoSort}) {
       table_.*option = false;
     }
-    for (bool ResultTable::*option : options) table_.*option = true;
+    for (bool tables::ResultTable::*option : options) table_.*option = true;
   }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -92,8 +94,8 @@ class TableFixture : public testing::Test {
     return Written("t.htm");
   }
 
-  Tourney tourney_;
-  ResultTable table_;
+  tourney::Tourney tourney_;
+  tables::ResultTable table_;
   std::filesystem::path dir_;
   std::string console_;  // what the last Written printed
 };

@@ -1,5 +1,8 @@
 #include "TableFixture.h"
 
+using namespace tourney;
+using namespace tables;
+
 namespace {
 
 using R = ResultTable;

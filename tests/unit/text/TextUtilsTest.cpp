@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+using namespace text;
+
 TEST(TextUtils, NextWord) {
   EXPECT_EQ(NextWord("cd  games"), 4u);
   EXPECT_EQ(NextWord("single"), std::string::npos);

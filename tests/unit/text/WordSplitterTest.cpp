@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace text;
+
 TEST(WordSplitter, SplitsAtSeparatorsAndKeepsQuotedBlanks) {
   WordSplitter splitter = WordSplitter::Standard();
   splitter.Split("  alpha\tbeta \"gamma delta\" x'y z'w  ");

@@ -2,6 +2,8 @@
 
 #include <set>
 
+using namespace tourney;
+
 using CreationTest = TourneyFixture;
 
 namespace {

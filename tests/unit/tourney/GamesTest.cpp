@@ -1,5 +1,7 @@
 #include "TourneyFixture.h"
 
+using namespace tourney;
+
 using GamesTest = TourneyFixture;
 
 TEST_F(GamesTest, AddGameNamesNumbersAndRecordsTheGame) {

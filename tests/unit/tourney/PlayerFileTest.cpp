@@ -4,6 +4,8 @@
 #include "tourney/PlayerFile.h"
 #include "tourney/WinboardIni.h"
 
+using namespace tourney;
+
 class PlayerFileTest : public TourneyFixture {
  protected:
   const Player& Named(const std::string& name) {

@@ -1,5 +1,7 @@
 #include "TourneyFixture.h"
 
+using namespace tourney;
+
 using PlayersTest = TourneyFixture;
 
 namespace {

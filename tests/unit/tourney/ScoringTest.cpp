@@ -1,5 +1,7 @@
 #include "TourneyFixture.h"
 
+using namespace tourney;
+
 using ScoringTest = TourneyFixture;
 
 TEST_F(ScoringTest, CycleOfThreeSharesTheFirstRank) {

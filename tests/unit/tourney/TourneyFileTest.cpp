@@ -2,6 +2,8 @@
 
 #include "settings/Settings.h"
 
+using namespace tourney;
+
 class TourneyFileTest : public TourneyFixture {
  protected:
   // Three players with standings, games in every state, awkward texts.

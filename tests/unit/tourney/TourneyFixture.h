@@ -18,7 +18,7 @@ class TourneyFixture : public ::testing::Test {
  protected:
   void AddPlayers(int count) {
     for (int i = 0; i < count; ++i) {
-      Player player;
+      tourney::Player player;
       player.Name = "P" + std::to_string(tourney.Players.size() + 1);
       player.ProgramExe = "engine";
       tourney.AddPlayerToTourney(player);
@@ -26,10 +26,10 @@ class TourneyFixture : public ::testing::Test {
   }
 
   // Adds a game and finishes it with the result.
-  Game& Play(int32_t white, int32_t black, GameResult result, int32_t round = 1) {
+  tourney::Game& Play(int32_t white, int32_t black, tourney::GameResult result, int32_t round = 1) {
     tourney.AddGame(white, black, round, 1);
-    Game& game = *tourney.Games.back();
-    game.Status = GameStatus::READY;
+    tourney::Game& game = *tourney.Games.back();
+    game.Status = tourney::GameStatus::READY;
     game.Result = result;
     return game;
   }
@@ -40,10 +40,10 @@ class TourneyFixture : public ::testing::Test {
     return numbers;
   }
 
-  Output output;
-  Settings settings;
-  Tourney tourney{"Test", output, settings};
-  PlayerList list{tourney};
+  platform::Output output;
+  settings::Settings settings;
+  tourney::Tourney tourney{"Test", output, settings};
+  tourney::PlayerList list{tourney};
 };
 
 // Everything printed to standard output while the callable runs.

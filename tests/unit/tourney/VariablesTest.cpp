@@ -4,6 +4,11 @@
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+using namespace settings;
+using namespace tourney;
+
 using VariablesTest = TourneyFixture;
 
 namespace {
