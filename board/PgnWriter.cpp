@@ -95,7 +95,7 @@ bool PgnWriter::Save(const std::string& path, const std::string& text, std::stri
 
 std::string PgnWriter::Tag(const std::string& name, const std::string& value) {
   std::string escaped;
-  for (char c : ShowControls(value)) {
+  for (char c : text::ShowControls(value)) {
     if (c == '"' || c == '\\') escaped += '\\';
     escaped += c;
   }
@@ -119,7 +119,7 @@ std::string PgnWriter::MoveText(const GameRecord& game, const GameOutcome& outco
     if (side == Color::Black) ++number;
     side = Opposite(side);
   }
-  if (!outcome.reason.empty()) AddComment(tokens, ShowControls(outcome.reason));
+  if (!outcome.reason.empty()) AddComment(tokens, text::ShowControls(outcome.reason));
   tokens.push_back(outcome.ResultText());
 
   std::string text, line;

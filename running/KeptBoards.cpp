@@ -6,6 +6,11 @@
 #include "platform/Clock.h"
 #include "text/TextUtils.h"
 
+using namespace platform;
+using namespace text;
+
+namespace running {
+
 bool KeptBoards::KeepsEngine(const std::vector<std::string>& words) {
   for (size_t i = 1; i < words.size(); ++i)
     for (const char* option : {"/reuse", "-reuse", "/reuse2", "-reuse2"})
@@ -75,3 +80,5 @@ void KeptBoards::EndAll(int waitMs) {
   for (auto& board : ending_) board->EndAll();
   ending_.clear();
 }
+
+}  // namespace running

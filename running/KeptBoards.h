@@ -7,6 +7,8 @@
 
 #include "platform/ChildProcess.h"
 
+namespace running {
+
 // Boards that play on: a board whose line keeps an engine between games
 // reads its next game from its input when its game is over. The Runner keeps
 // such a board, idle, for the next game of its place and hands it that game
@@ -24,16 +26,17 @@ class KeptBoards {
   // its game: its options keep an engine (/reuse, /reuse2).
   static bool KeepsEngine(const std::vector<std::string>& words);
 
-  void Keep(int slot, const std::string& boardDir, const std::string& program, std::unique_ptr<ChildProcess> board);
+  void Keep(int slot, const std::string& boardDir, const std::string& program,
+            std::unique_ptr<platform::ChildProcess> board);
   // The board kept for the place, if it runs `program` in `boardDir` and
   // still runs; a board kept for the place that does not fit is told to end.
-  std::unique_ptr<ChildProcess> Take(int slot, const std::string& boardDir, const std::string& program);
+  std::unique_ptr<platform::ChildProcess> Take(int slot, const std::string& boardDir, const std::string& program);
   // Tells the board kept for the place to end.
   void EndFor(int slot);
   // Tells the boards kept for places from `firstSlot` on to end (all: 0).
   void EndFrom(int firstSlot);
   // Tells a board to end and reaps it once it is gone.
-  void Retire(std::unique_ptr<ChildProcess> board);
+  void Retire(std::unique_ptr<platform::ChildProcess> board);
   // Forgets boards that have ended.
   void Reap();
   bool Empty() const { return kept_.empty(); }
@@ -48,8 +51,10 @@ class KeptBoards {
     int slot;
     std::string boardDir;
     std::string program;
-    std::unique_ptr<ChildProcess> board;
+    std::unique_ptr<platform::ChildProcess> board;
   };
   std::vector<Kept> kept_;
-  std::vector<std::unique_ptr<ChildProcess>> ending_;
+  std::vector<std::unique_ptr<platform::ChildProcess>> ending_;
 };
+
+}  // namespace running

@@ -14,6 +14,7 @@
 
 using namespace platform;
 using namespace settings;
+using namespace text;
 using namespace tourney;
 
 namespace running {

@@ -1,8 +1,9 @@
 #pragma once
-// Header only: the board program uses it too, without the program's libraries,
-// and calls it by its plain name, so it stays outside namespace text.
+// Header only: the board program uses it too, without the program's libraries.
 #include <cstdio>
 #include <string>
+
+namespace text {
 
 // Outside text (files, engines, names) made safe to print or to put in a PGN
 // tag: control characters, which a terminal would act on, are written as
@@ -35,3 +36,5 @@ inline std::string ShowControls(const std::string& text) {
   }
   return shown;
 }
+
+}  // namespace text

@@ -48,7 +48,7 @@ std::unique_ptr<Tourney> FinishedRoundRobin(int players) {
 void WriteTables(benchmark::State& state, bool html) {
   const int players = static_cast<int>(state.range(0));
   auto tourney = FinishedRoundRobin(players);
-  ResultTable table(*tourney);
+  ResultTable table(*tourney, Output::Instance(), Settings::Instance());
   table.HTML = html;
   const std::string path =
       (std::filesystem::temp_directory_path() / (html ? "quorvix_bench.htm" : "quorvix_bench.txt")).string();

@@ -9,6 +9,9 @@
 #include "platform/ChildProcess.h"
 #include "running/KeptBoards.h"
 
+using namespace platform;
+using namespace running;
+
 namespace {
 
 std::unique_ptr<ChildProcess> WaitingBoard() {
