@@ -736,7 +736,7 @@ void Runner::KeepOrDropDebugFile(const RunningGame& game, bool unresolved) {
   const Settings::DebugFiles mode = ReadSetting(context_.settings, &Settings::SaveDebugFiles);
   const std::string saved = game.InFilesDir("g" + std::to_string(game.number) + ".debug");
   Files::Remove(saved);
-  if (mode == Settings::ALWAYS || (mode == Settings::AUTO && unresolved))
+  if (mode == Settings::DebugFiles::ALWAYS || (mode == Settings::DebugFiles::AUTO && unresolved))
     Files::Rename(game.InBoardDir(kDebugFile), saved);
 }
 

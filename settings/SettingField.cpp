@@ -149,11 +149,11 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
     }
     case SettingKind::DebugFiles:
       if (StartsWithNoCase(value, "AL")) {
-        settings.SaveDebugFiles = Settings::ALWAYS;
+        settings.SaveDebugFiles = Settings::DebugFiles::ALWAYS;
       } else if (StartsWithNoCase(value, "AU")) {
-        settings.SaveDebugFiles = Settings::AUTO;
+        settings.SaveDebugFiles = Settings::DebugFiles::AUTO;
       } else if (StartsWithNoCase(value, "N")) {
-        settings.SaveDebugFiles = Settings::NEVER;
+        settings.SaveDebugFiles = Settings::DebugFiles::NEVER;
       } else {
         return false;
       }

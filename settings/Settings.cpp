@@ -176,9 +176,9 @@ void Settings::SetTableHooks(VariableSetter setter, VariableLister lister) {
 
 const char* Settings::DebugFilesText(DebugFiles mode) {
   switch (mode) {
-    case ALWAYS:
+    case DebugFiles::ALWAYS:
       return "ALWAYS";
-    case NEVER:
+    case DebugFiles::NEVER:
       return "NEVER";
     default:
       return "AUTO";

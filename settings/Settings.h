@@ -26,7 +26,7 @@ struct AliasEntry {
 class Settings {
  public:
   // How WinBoard's debug files are kept after a game.
-  enum DebugFiles { ALWAYS = 0, NEVER = 1, AUTO = 2 };
+  enum class DebugFiles { ALWAYS = 0, NEVER = 1, AUTO = 2 };
 
   // Offers a split Set line (word 0 the name, word 1 the value, quotes kept)
   // to another owner of variables; true when it was one of its own and set.
@@ -66,7 +66,7 @@ class Settings {
   int SwissPairTimeout = 5;
   int SwissMaxWeakSize = 10;
   int SwissMaxStrongSize = 16;
-  DebugFiles SaveDebugFiles = AUTO;
+  DebugFiles SaveDebugFiles = DebugFiles::AUTO;
   int MaxBatchFileLines = 2048;
   bool EchoCommands = true;
   bool AutoRun = false;

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   Settings& settings = Settings::Instance();
   settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
   settings.RunnerInterval = 100;
-  settings.SaveDebugFiles = Settings::ALWAYS;
+  settings.SaveDebugFiles = Settings::DebugFiles::ALWAYS;
 
   RunningContext context{Output::Instance(), settings};
   Tourney tourney("Bench", Output::Instance(), settings);

@@ -16,7 +16,7 @@ using namespace app;
 TEST(BuiltinVariables, ExpandsFromTheEnd) {
   Settings settings;
   settings.AutoSave = true;
-  settings.SaveDebugFiles = Settings::NEVER;
+  settings.SaveDebugFiles = Settings::DebugFiles::NEVER;
   settings.WinboardPath = "C:\\wb\\winboard.exe";
   Settings::Install(&settings);
   Tourney tourney("T", Output::Instance(), Settings::Instance());

@@ -71,9 +71,10 @@ TEST_F(SetGetTest, SettingsKeysAndValueConversions) {
       {"lfs", "abc", true, [](const Settings& s) { return s.LogFileSize == 0; }},
       {"wp", "C:\\Program Files\\wb \"x\"", true,
        [](const Settings& s) { return s.WinboardPath == "C:\\Program Files\\wb \"x\""; }},
-      {"SaveDebugFiles", "always", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::ALWAYS; }},
-      {"sdfWhatever", "N", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::NEVER; }},
-      {"SaveDebugFilesX", "au", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::AUTO; }},
+      {"SaveDebugFiles", "always", true,
+       [](const Settings& s) { return s.SaveDebugFiles == Settings::DebugFiles::ALWAYS; }},
+      {"sdfWhatever", "N", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::DebugFiles::NEVER; }},
+      {"SaveDebugFilesX", "au", true, [](const Settings& s) { return s.SaveDebugFiles == Settings::DebugFiles::AUTO; }},
       {"dcompari", "0", true, [](const Settings& s) { return !s.TableDefaultComparison; }},
       {"dtype", "2", true, [](const Settings& s) { return s.TourneyDefaultType == 2; }},
       {"Launcher", "SLURM", true, [](const Settings& s) { return s.Launcher == "slurm"; }},
@@ -82,7 +83,7 @@ TEST_F(SetGetTest, SettingsKeysAndValueConversions) {
        [](const Settings& s) { return s.SlurmArgs == "--partition=engines --cpus-per-task=2"; }},
       // Whole keys only, apart from SaveDebugFiles.
       {"Computers", "x", false, [](const Settings& s) { return s.Computer == "A PC computer."; }},
-      {"SaveDebugFiles", "1", false, [](const Settings& s) { return s.SaveDebugFiles == Settings::AUTO; }},
+      {"SaveDebugFiles", "1", false, [](const Settings& s) { return s.SaveDebugFiles == Settings::DebugFiles::AUTO; }},
   };
   for (const Case& c : cases) {
     Settings fresh;
@@ -140,7 +141,7 @@ TEST_F(SetGetTest, GetChoices) {
 TEST_F(SetGetTest, Listings) {
   const std::string dashes(75, '-');
   settings_.WinboardPath = "/wb";
-  settings_.SaveDebugFiles = Settings::NEVER;
+  settings_.SaveDebugFiles = Settings::DebugFiles::NEVER;
   EXPECT_EQ(Run([this] { settings_.ShowGeneral(output_); }), "Quorvix General settings:\n" + dashes +
                                                                  "\n"
                                                                  "    WinboardPath          /wb\n"

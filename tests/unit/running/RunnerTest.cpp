@@ -32,7 +32,7 @@ class RunnerTest : public RunningFixture {
   void SetUp() override {
     RunnerTiming::SetScale(0.01);
     Settings::Instance().RunnerInterval = 100;
-    Settings::Instance().SaveDebugFiles = Settings::AUTO;
+    Settings::Instance().SaveDebugFiles = Settings::DebugFiles::AUTO;
     RunningFixture::SetUp();
   }
 
@@ -157,13 +157,14 @@ TEST_P(BoardFailureTest, GameGetsUnknownAndTheNextGameStillRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, BoardFailureTest,
-    ::testing::Values(FailureCase{"MissingPgnFile", "nopgn", Settings::AUTO,
+    ::testing::Values(FailureCase{"MissingPgnFile", "nopgn", Settings::DebugFiles::AUTO,
                                   "Game 1: Broken - Fine result not found, and therefore set to UNKNOWN.\n", true},
-                      FailureCase{"NoDebugFile", "nodebug", Settings::NEVER,
+                      FailureCase{"NoDebugFile", "nodebug", Settings::DebugFiles::NEVER,
                                   "Error running game. Stopping game and setting its result to UNKNOWN.\n"
                                   "Possible reasons for this problem is that you have deleted\n",
                                   false},
-                      FailureCase{"GarbageFiles", "garbage", Settings::ALWAYS, "Game 1: Broken - Fine : *\n", true}),
+                      FailureCase{"GarbageFiles", "garbage", Settings::DebugFiles::ALWAYS,
+                                  "Game 1: Broken - Fine : *\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerTest, EndLineWrittenLaterIsFoundAndStoppingWaitsForTheGame) {

@@ -272,7 +272,8 @@ TEST(SettingsFile, EverySettingSurvivesWriteAndRead) {
   written.AddAlias("EventGameEnd", "TextTable", Output::Instance());
   written.AddAlias("two words", "printl 'x y'", Output::Instance());
 
-  for (Settings::DebugFiles mode : {Settings::ALWAYS, Settings::NEVER, Settings::AUTO}) {
+  for (Settings::DebugFiles mode :
+       {Settings::DebugFiles::ALWAYS, Settings::DebugFiles::NEVER, Settings::DebugFiles::AUTO}) {
     written.SaveDebugFiles = mode;
     const std::string path = TempPath("roundtrip.ini");
     written.Write(path);
@@ -343,7 +344,7 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
   EXPECT_EQ(settings.Computer, "tab\there\nnewline");
   EXPECT_EQ(settings.RunnerInterval, 750);
   EXPECT_EQ(settings.SaveFile, longLine);
-  EXPECT_EQ(settings.SaveDebugFiles, Settings::NEVER);
+  EXPECT_EQ(settings.SaveDebugFiles, Settings::DebugFiles::NEVER);
   EXPECT_FALSE(settings.EchoCommands);
   // Values out of their range are passed over without a word.
   EXPECT_EQ(settings.Concurrency, 1);
