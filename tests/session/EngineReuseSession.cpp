@@ -6,7 +6,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "PtySession.h"
@@ -25,9 +26,19 @@ struct ReuseCase {
 
 class EngineReuseSession : public ::testing::TestWithParam<ReuseCase> {};
 
-// Every engine start goes through this script, which notes it.
+// Every engine start goes through this script, which notes the engine's
+// process id (the script becomes the engine) and its arguments.
 std::string CountingEngine(const std::string& dir) {
-  return "#!/bin/sh\necho \"$*\" >> '" + dir + "/starts.txt'\nexec '" + QUORVIX_TEST_ENGINE + "' \"$@\"\n";
+  return "#!/bin/sh\necho \"$$ $*\" >> '" + dir + "/starts.txt'\nexec '" + QUORVIX_TEST_ENGINE + "' \"$@\"\n";
+}
+
+// Whether the process still runs (a zombie has ended).
+bool Runs(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
 std::string Player(const std::string& name, const std::string& program, const std::string& init,
@@ -75,7 +86,9 @@ TEST_P(EngineReuseSession, EveryGameIsPlayedWithFewEngineStarts) {
   EXPECT_LE(Lines(starts), c.mostEngineStarts) << starts;
   EXPECT_GE(Lines(starts), 2) << starts;
   // Neither a kept board nor a kept engine outlives the program.
-  EXPECT_NE(std::system("pgrep -f 'quorvix-test-engine (cecp 9201|uci 9202)$' > /dev/null"), 0);
+  std::istringstream started(starts);
+  for (std::string pid, rest; started >> pid && std::getline(started, rest);)
+    EXPECT_FALSE(Runs(pid)) << "engine" << rest << " (process " << pid << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, EngineReuseSession,
