@@ -132,7 +132,7 @@ void BracketSearch::MakeSearchKey(const Bracket& bracket, size_t start, std::vec
 bool BracketSearch::Search(Bracket& bracket, size_t start) {
   if (clock_.Step()) return false;
   // Most brackets pair at the first try; remembering pays only in long searches.
-  if (!tuning_.RememberFailures || ++bracketSearchCalls_ < kSearchCallsBeforeRemembering)
+  if (!tuning_.rememberFailures || ++bracketSearchCalls_ < kSearchCallsBeforeRemembering)
     return SearchFrom(bracket, start);
   MakeSearchKey(bracket, start, searchKey_);
   if (failedSearch_.contains(searchKey_)) return false;
@@ -163,7 +163,7 @@ bool BracketSearch::SearchFrom(Bracket& bracket, size_t start) {
 bool BracketSearch::PairBracket(Bracket& bracket) {
   bracket.ColourLevel = tuning_.LevelFor(bracket.Unpaired);
   // Each floater set and each bracket is checked by colour counts first.
-  if (tuning_.UseCuts && (!cuts_.ColourCountsFit(bracket) || bracket.LeavesReceivedPlayerAbsent())) {
+  if (tuning_.useCuts && (!cuts_.ColourCountsFit(bracket) || bracket.LeavesReceivedPlayerAbsent())) {
     ++cutCount_;
     return false;
   }

@@ -11,9 +11,9 @@ struct SearchTuning {
   int32_t StrongSize = 16;  // bracket size up to which strong colour wishes are kept
   // Failed search steps are remembered within an attempt so that a repeated
   // step answers at once.
-  bool RememberFailures = true;
+  bool rememberFailures = true;
   // Calls that cannot succeed are skipped (see PairingCuts).
-  bool UseCuts = true;
+  bool useCuts = true;
   // The chain cuts cost more than most searches take to succeed; they start
   // after this many search steps of an attempt.
   int32_t StepsBeforeChainCuts = 4096;

@@ -74,7 +74,7 @@ SwissPairer::StepOutcome SwissPairer::FloatAndPair(Bracket& bracket, SearchMode 
 
 FloaterSelection::Filter SwissPairer::FilterFor(const Bracket& bracket, int32_t k, SearchMode mode, int32_t f) {
   FloaterSelection::Filter filter;
-  if (!Tuning.UseCuts) return filter;
+  if (!Tuning.useCuts) return filter;
   filter.kept = bracket.Unpaired - k;
   if (ChainCutsApply()) filter.wishes = cuts_.FloaterWishesFor(bracket, k, mode, f);
   return filter;
@@ -83,7 +83,7 @@ FloaterSelection::Filter SwissPairer::FilterFor(const Bracket& bracket, int32_t 
 // The chain tests cost more than most searches take to succeed, so they start
 // only once an attempt has run for a while (the pairing is the same either way).
 bool SwissPairer::ChainCutsApply() {
-  if (!Tuning.UseCuts || clock_.Steps() < Tuning.StepsBeforeChainCuts) return false;
+  if (!Tuning.useCuts || clock_.Steps() < Tuning.StepsBeforeChainCuts) return false;
   if (!cutsPrepared_) {
     cuts_.Prepare(chain_.First());
     cutsPrepared_ = true;
@@ -120,11 +120,11 @@ SwissPairer::StepOutcome SwissPairer::PairFrom(Bracket& bracket, SearchMode mode
   if (clock_.Step()) return StepOutcome::Timeout;
   std::vector<int32_t> key{bracket.Number, static_cast<int32_t>(mode), f};
   key.insert(key.end(), bracket.Received.begin(), bracket.Received.end());
-  if (!Tuning.RememberFailures) return PairFromHere(bracket, mode, f);
+  if (!Tuning.rememberFailures) return PairFromHere(bracket, mode, f);
   if (auto known = failedPairFrom_.find(key); known != failedPairFrom_.end()) return known->second;
   const StepOutcome r = PairFromHere(bracket, mode, f);
   if (Ends(r) || clock_.TimedOut()) return r;
-  if (Tuning.UseCuts && bracket.Received.empty()) cuts_.LearnFailure(bracket.Number, mode, f);
+  if (Tuning.useCuts && bracket.Received.empty()) cuts_.LearnFailure(bracket.Number, mode, f);
   if (memo_.MakeRoom(failedPairFromBytes_, key.size() * sizeof(int32_t))) failedPairFrom_.clear();
   failedPairFrom_.emplace(std::move(key), r);
   return r;

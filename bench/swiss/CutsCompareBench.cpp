@@ -38,7 +38,7 @@ Pairs ChainPairs(const SwissPairer& pairer) {
 
 // Pairs the round's brackets afresh; returns the seconds it took.
 double PairOnce(SwissPairer& pairer, bool useCuts, int32_t limit, bool& paired) {
-  pairer.Tuning.UseCuts = useCuts;
+  pairer.Tuning.useCuts = useCuts;
   pairer.Timer().Limit = limit;
   pairer.CreateBrackets(0, BracketChain::Layout::Down);
   const double start = Clock::SteadySeconds();

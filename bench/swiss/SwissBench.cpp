@@ -48,8 +48,8 @@ bool PlayTourney(const Field& field, unsigned seed) {
   std::unique_ptr<Tourney> owned = MakeSimulatedTourney(field.players, field.rounds);
   Tourney& tourney = *owned;
   SwissPairer pairer(tourney, Output::Instance());
-  pairer.Tuning.RememberFailures = rememberFailures;
-  pairer.Tuning.UseCuts = useCuts;
+  pairer.Tuning.rememberFailures = rememberFailures;
+  pairer.Tuning.useCuts = useCuts;
   SwissRound driver(tourney, pairer, Output::Instance(), SwissOptions::From(Settings::Instance()));
   std::mt19937 random(seed);
   std::set<std::pair<int, int>> met;

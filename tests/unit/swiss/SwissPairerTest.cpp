@@ -244,7 +244,7 @@ TEST_F(SwissFixture, ReceivedPlayerDoesNotFloatOnWhereTheSearchWouldMissHim) {
   ASSERT_EQ(all.size(), 7u);
   pairer.Floaters().Float(middle, 6);  // the received player floats on: unpairable
   EXPECT_FALSE(pairer.Searcher().PairBracket(middle));
-  pairer.Tuning.UseCuts = false;
+  pairer.Tuning.useCuts = false;
   EXPECT_FALSE(pairer.Searcher().PairBracket(middle));
 }
 
@@ -261,7 +261,7 @@ TEST_F(SwissFixture, HopelessBracketStopsAtTheTimeLimit) {
   EXPECT_FALSE(pairer.Timer().TimedOut());
 
   // Without them the time limit ends the search.
-  pairer.Tuning.UseCuts = false;
+  pairer.Tuning.useCuts = false;
   pairer.Timer().Limit = 0;
   const double start = Clock::SteadySeconds();
   testing::internal::CaptureStdout();

@@ -28,8 +28,8 @@ class SwissSimulation : public SwissFixture {
     Tourney t("Simulated", Output::Instance(), Settings::Instance());
     AddSimulatedPlayers(t, players, rounds);
     SwissPairer p(t, output);
-    p.Tuning.RememberFailures = rememberFailures;
-    p.Tuning.UseCuts = useCuts;
+    p.Tuning.rememberFailures = rememberFailures;
+    p.Tuning.useCuts = useCuts;
     p.Tuning.StepsBeforeChainCuts = 0;  // every cut from the first step
     p.Memo().Limit = memoBytes;
     std::mt19937 random(seed);
@@ -129,12 +129,12 @@ TEST_F(SwissSimulation, CutsPairSavedStatesExactlyTheSame) {
     std::mt19937 random(seed);
     for (int round = 1; round <= 9; ++round) {
       t.CurrentRound = round;
-      p.Tuning.UseCuts = false;
+      p.Tuning.useCuts = false;
       p.Timer().Limit = 2;
       ASSERT_TRUE(p.CreateBrackets(0, BracketChain::Layout::Down));
       const bool uncutPaired = p.Pair(16, 10);
       const auto uncut = ChainPairs(p);
-      p.Tuning.UseCuts = true;
+      p.Tuning.useCuts = true;
       p.Timer().Limit = 60;
       ASSERT_TRUE(p.CreateBrackets(0, BracketChain::Layout::Down));
       ASSERT_TRUE(p.Pair(16, 10)) << "seed " << seed << " round " << round;
