@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -15,7 +17,14 @@ namespace fs = std::filesystem;
 
 namespace Files {
 
+namespace {
+std::atomic<int64_t> lookups{0};
+}  // namespace
+
+int64_t LookupCount() { return lookups.load(std::memory_order_relaxed); }
+
 bool Exists(const std::string& path) {
+  lookups.fetch_add(1, std::memory_order_relaxed);
   std::error_code ec;
   return !path.empty() && fs::exists(path, ec);
 }
@@ -34,6 +43,7 @@ bool IsDirectory(const std::string& path) {
 }
 
 bool IsReadable(const std::string& path) {
+  lookups.fetch_add(1, std::memory_order_relaxed);
   return !path.empty() && access(path.c_str(), R_OK) == 0 && !fs::is_directory(path);
 }
 
@@ -188,7 +198,7 @@ std::string WhyNotWritable(const std::string& dir) {
   return std::string();
 }
 
-bool AppendWhole(const std::string& path, const std::string& text, std::string& reason) {
+bool AppendWhole(const std::string& path, const std::string& text, std::string& reason, Durability durability) {
   if (path.empty()) return Fail(reason, ENOENT);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(reason, errno);
@@ -200,7 +210,7 @@ bool AppendWhole(const std::string& path, const std::string& text, std::string& 
   }
   bool written = WriteAll(fd, text);
   int error = written ? 0 : errno;
-  if (written && fdatasync(fd) != 0 && errno != EINVAL) {
+  if (written && durability == Durability::OnDisk && fdatasync(fd) != 0 && errno != EINVAL) {
     written = false;
     error = errno;
   }

@@ -9,6 +9,9 @@ namespace Files {
 
 bool Exists(const std::string& path);
 bool IsReadable(const std::string& path);
+// How many times Exists and IsReadable have looked at a file, in all threads
+// (what a step costs in looks, for tests).
+int64_t LookupCount();
 bool IsDirectory(const std::string& path);
 // Length in bytes, or -1 when the file cannot be examined.
 int64_t Size(const std::string& path);
@@ -42,11 +45,6 @@ std::string ErrorText(int errorNumber);
 // it can.
 std::string WhyNotReadable(const std::string& path);
 
-// Appends the text to the file (created when missing) all or nothing: when
-// any part of it cannot be written, the file is cut back to its length before
-// the append. On failure reason holds the system's text.
-bool AppendWhole(const std::string& path, const std::string& text, std::string& reason);
-
 // How many earlier versions of a file ReplaceWhole keeps.
 constexpr int kBackupGenerations = 3;
 // The name of a kept version: path + ".bak" for the last one (generation 1),
@@ -72,6 +70,13 @@ std::string WhyNotWritable(const std::string& dir);
 enum class Durability { OnDisk, UntilShutdown };
 bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason,
                   Durability durability = Durability::OnDisk);
+
+// Appends the text to the file (created when missing) all or nothing: when
+// any part of it cannot be written, the file is cut back to its length before
+// the append. On failure reason holds the system's text. UntilShutdown
+// leaves the wait for the disk to the caller (a DiskSync).
+bool AppendWhole(const std::string& path, const std::string& text, std::string& reason,
+                 Durability durability = Durability::OnDisk);
 
 }  // namespace Files
 

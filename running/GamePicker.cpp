@@ -16,15 +16,6 @@ namespace GamePicker {
 
 namespace {
 
-Game* FirstInQueue(Tourney& tourney) {
-  Game* first = nullptr;
-  for (auto& game : tourney.Games) {
-    if (game->Status != GameStatus::SPOOLED || tourney.IsInPlay(game->Number)) continue;
-    if (first == nullptr || game->SpoolOrder < first->SpoolOrder) first = game.get();
-  }
-  return first;
-}
-
 // Spools something new for AutoRun; false when nothing could be spooled.
 bool SpoolMore(Tourney& tourney, const RunningContext& context) {
   if (Spooler::SpoolGame(tourney, 0, context)) return true;
@@ -46,7 +37,7 @@ bool AutoRunIsOn(const Settings& settings) {
 
 Game* PickNextGame(Tourney& tourney, const RunningContext& context) {
   while (true) {
-    if (Game* game = FirstInQueue(tourney)) {
+    if (Game* game = tourney.FirstSpooledGame()) {
       tourney.CurrentGame = game;
       return game;
     }

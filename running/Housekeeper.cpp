@@ -13,14 +13,14 @@ namespace running {
 
 namespace Housekeeper {
 
-void Housekeep(Tourney& tourney, const RunningContext& context) {
+void Housekeep(Tourney& tourney, const RunningContext& context, Files::Durability durability) {
   context.output.CheckLogSize(Output::kHousekeepingSizeLimit);
   bool autoSave = false;
   {
     const auto lock = context.settings.Lock();
     autoSave = context.settings.AutoSave;
   }
-  if (autoSave) tourney.Save();
+  if (autoSave) tourney.AutoSave(durability);
   SwissSteps::CloseFinishedRound(tourney, context.output, context.settings);
 }
 

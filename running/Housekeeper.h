@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 namespace tourney {
 class Tourney;
 }  // namespace tourney
@@ -12,8 +14,10 @@ namespace Housekeeper {
 
 // The chores between games: keeps the main log small, saves the tourney with
 // AutoSave and closes a finished swiss round. The caller holds the tourney's
-// mutex.
-void Housekeep(tourney::Tourney& tourney, const RunningContext& context);
+// mutex. With UntilShutdown an automatic save leaves the wait for the disk
+// to the caller.
+void Housekeep(tourney::Tourney& tourney, const RunningContext& context,
+               platform::Files::Durability durability = platform::Files::Durability::OnDisk);
 
 }  // namespace Housekeeper
 

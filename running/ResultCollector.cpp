@@ -109,7 +109,8 @@ bool EndsWithResult(const std::string& gameText) {
   return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
 
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason, bool& alreadyThere) {
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason, bool& alreadyThere,
+                        bool synced) {
   alreadyThere = false;
   std::string text;
   if (!RewrittenGame(tourney, game, text)) {
@@ -129,7 +130,8 @@ bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& r
   }
   // All of the game or nothing of it, so no half game is left in the file
   // for the next game to be glued to.
-  if (!Files::AppendWhole(tourney.PgnFile, text, reason)) {
+  if (!Files::AppendWhole(tourney.PgnFile, text, reason,
+                          synced ? Files::Durability::OnDisk : Files::Durability::UntilShutdown)) {
     reason = "can't append to '" + tourney.PgnFile + "': " + reason;
     return false;
   }
@@ -199,6 +201,15 @@ void DropGameFile(Tourney& tourney, const Game& game, const Settings& settings) 
   pendingFiles.push_back({game.Number, game.PgnFile});
 }
 
+// The game forgets its own file, which the caller removes once the copy is
+// on the disk; only a file the program named for the game is ever removed.
+std::string TakeOwnFile(Tourney& tourney, Game& game) {
+  if (!HasOwnPgnFile(game, tourney.FilesPath) || !Files::IsReadable(game.PgnFile)) return std::string();
+  const std::string file = Files::AbsolutePath(game.PgnFile);
+  game.ForgetPgnFile();
+  return file;
+}
+
 }  // namespace
 
 void DropCollectedFiles(Tourney& tourney) {
@@ -214,7 +225,7 @@ void DropCollectedFiles(Tourney& tourney) {
   }
 }
 
-Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const std::string& boardNotes) {
+Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const Options& options) {
   Collection collection;
   Game* game = tourney.FindGame(gameNumber);
   if (game == nullptr || !Files::IsReadable(game->PgnFile)) return collection;
@@ -222,7 +233,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
   const GameResult result = ScanResult(game->PgnFile);
   std::string reason;
   bool alreadyThere = false;
-  const bool appended = AppendToTourneyPgn(tourney, *game, reason, alreadyThere);
+  const bool appended = AppendToTourneyPgn(tourney, *game, reason, alreadyThere, !options.diskLater);
   if (!appended) {
     std::string dir;
     const std::string noRoom = WhyNoRoomFor(tourney.PgnFile, dir);
@@ -238,13 +249,16 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
   std::string failure = EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
   if (!failure.empty()) failure = ShowControls(failure) + '\n';
   // The board's notes come a line each; the line breaks stay.
-  std::istringstream notes(boardNotes);
+  std::istringstream notes(options.boardNotes);
   for (std::string note; std::getline(notes, note);) failure += ShowControls(note) + '\n';
   if (appended) {
     if (alreadyThere)
       context.output.Print("Game %d is in '%s' already; it is not appended again.\n", gameNumber,
                            tourney.PgnFile.c_str());
-    DropGameFile(tourney, *game, context.settings);
+    if (options.diskLater)
+      collection.ownFile = TakeOwnFile(tourney, *game);
+    else
+      DropGameFile(tourney, *game, context.settings);
   } else {
     // The game's own file stays (and PgnFile keeps naming it), so its moves
     // are not lost and can be copied by hand or by a later collection.
@@ -258,12 +272,12 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
   context.output.Print("\n%s\nGame %d: %s - %s : %s\n%s%s\n> ", stars.c_str(), game->Number,
                        ShowControls(game->WhiteName).c_str(), ShowControls(game->BlackName).c_str(),
                        BannerResultText(result), failure.c_str(), stars.c_str());
-  context.StandingsChanged(tourney);
+  if (!options.standingsLater) context.StandingsChanged(tourney);
   return collection;
 }
 
-bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const std::string& boardNotes) {
-  const Collection collection = Collect(tourney, gameNumber, context, boardNotes);
+bool CollectResult(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const Options& options) {
+  const Collection collection = Collect(tourney, gameNumber, context, options);
   if (!collection.noRoomDir.empty())
     context.output.Print("Game %d stays spooled: can't write in '%s' (%s).\n", gameNumber, collection.noRoomDir.c_str(),
                          collection.reason.c_str());

@@ -28,17 +28,32 @@ struct Collection {
   // directory and the system's reason.
   std::string noRoomDir;
   std::string reason;
+  // With Options::diskLater: the game's own file (absolute), to be removed
+  // once the tourney PGN file is on the disk; empty when there is none.
+  std::string ownFile;
 };
 
-// `boardNotes` are lines the result banner adds (what the board's debug
-// file says about engine options that were not set).
+// How a collection is made. A command collects a game and is done; the
+// Runner rewrites the standings at its own pace and puts the copy on the
+// disk away from its thread, removing the game's own file after that.
+struct Options {
+  // Lines the result banner adds (what the board's debug file says about
+  // engine options that were not set).
+  std::string boardNotes;
+  // The caller rewrites the standings.
+  bool standingsLater = false;
+  // The tourney PGN file is not synced here; the game's own file is handed
+  // back in Collection::ownFile instead of being removed.
+  bool diskLater = false;
+};
+
 Collection Collect(tourney::Tourney& tourney, int32_t gameNumber, const RunningContext& context,
-                   const std::string& boardNotes = std::string());
+                   const Options& options = Options());
 
 // Collect, saying so when the game stays spooled for lack of room. False
 // when nothing changed.
 bool CollectResult(tourney::Tourney& tourney, int32_t gameNumber, const RunningContext& context,
-                   const std::string& boardNotes = std::string());
+                   const Options& options = Options());
 
 // With AutoSave on, a collected game's own file is deleted only once the
 // tourney file that has it READY is written, so a kill in between never
@@ -69,7 +84,7 @@ tourney::GameResult ScanResult(const std::string& pgnPath);
 // Sets alreadyThere (and appends nothing) when the tourney PGN file holds
 // this very game already.
 bool AppendToTourneyPgn(const tourney::Tourney& tourney, const tourney::Game& game, std::string& reason,
-                        bool& alreadyThere);
+                        bool& alreadyThere, bool synced = true);
 
 // A PGN tag line with its value escaped ('"' and '\\' behind a backslash).
 std::string PgnTag(const std::string& name, const std::string& value);

@@ -69,7 +69,9 @@ Runner::Runner(Tourney& tourney, const RunningContext& context)
     : tourney_(tourney),
       context_(context),
       schedule_(std::make_unique<Schedule>(*this, context.output,
-                                           ReadSetting(context.settings, &Settings::ScheduleInterval))) {
+                                           ReadSetting(context.settings, &Settings::ScheduleInterval))),
+      standings_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
+      sprt_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }) {
   // Both threads live from the tourney's creation to its end.
   Start();
 }
@@ -113,6 +115,7 @@ void Runner::Finish(QuitMode mode) {
 }
 
 void Runner::SwitchOn() {
+  collectDue_.store(true);
   running_.store(true);
   context_.output.Print("\n***************\nRunner started.\n***************\n> ");
   switchedOn_.store(true);
@@ -126,6 +129,7 @@ void Runner::SwitchOff() {
 }
 
 void Runner::SetRunningFlag(bool running) {
+  collectDue_.store(true);
   running_.store(running);
   waiter_.Notify();
 }
@@ -170,6 +174,8 @@ void Runner::Loop() {
     waiter_.WatchDirectories(dirs);
     waiter_.Wait(sleep, boards);
   }
+  // The standings as they stand at the end.
+  AfterResults(true);
   // Steps on the cluster are cancelled through Slurm first, so that none
   // outlives the program; what is left of local boards is ended as told.
   CancelClusterGames();
@@ -185,6 +191,13 @@ void Runner::Loop() {
 void Runner::EndBoardsInPlay() {
   for (const auto& game : games_) {
     if (game->BoardHasEnded()) continue;
+    // A board whose game is over and that waits for the next is told to end,
+    // so that its engines are told to quit, not killed.
+    if (game->stage == RunningGame::Stage::Closing && game->boardPlaysOn && game->board->HasInput()) {
+      keptBoards_.Retire(std::move(game->board));
+      game->board = std::make_unique<ChildProcess>();
+      continue;
+    }
     game->board->EndAll();
     BoardRecord::Remove(game->boardDir);
     if (game->stage == RunningGame::Stage::Closing) continue;
@@ -217,11 +230,20 @@ int64_t Runner::Pass() {
   int64_t next = kNever;
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i) next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(Now());
+  AfterResults(false);
   if (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     now = Now();
     const int64_t retry = StartGames(now);
     if (retry > 0) next = std::min(next, retry);
   }
+  // With no game in play the standings are brought up to date at once.
+  const bool playing =
+      std::any_of(games_.begin(), games_.end(), [](const auto& g) { return g->stage != RunningGame::Stage::Closing; });
+  AfterResults(!playing);
+  // Idle, the Runner waits for the disk itself: what it says is done is done.
+  if (!playing) diskSync_.Drain();
+  for (const PacedWork* work : {&standings_, &sprt_})
+    if (work->IsMarked()) next = std::min(next, work->NotBefore());
   UpdatePhase();
   PublishGamesInPlay();
   // Boards and debug files wake the thread themselves; the interval is the
@@ -313,9 +335,14 @@ int64_t Runner::StartGames(int64_t now) {
       ResultCollector::Collection collection;
       {
         Lock lock(tourney_.Mutex());
-        collection = ResultCollector::Collect(tourney_, game->number, context_);
+        ResultCollector::Options options;
+        options.standingsLater = true;
+        collection = ResultCollector::Collect(tourney_, game->number, context_, options);
         // Saved at once: a kill before the next save would play it again.
-        if (collection.collected) Housekeeper::Housekeep(tourney_, context_);
+        if (collection.collected) {
+          MarkResultsIn();
+          Housekeeper::Housekeep(tourney_, context_);
+        }
       }
       if (!collection.noRoomDir.empty()) {
         LeaveSpooledForLackOfRoom(*game, collection.noRoomDir, collection.reason);
@@ -335,7 +362,7 @@ int64_t Runner::StartGames(int64_t now) {
 bool Runner::DebugFileIsBusy(const std::string& path) {
   if (!Files::Exists(path) || Files::Remove(path)) return false;
   if (--retryCountdown_ < 0) {
-    context_.output.Print("\n%s\nSomething is accessing '%s',\ncan't run a game before it's free.\n%s\n> s",
+    context_.output.Print("\n%s\nSomething is accessing '%s',\ncan't run a game before it's free.\n%s\n> ",
                           Stars(52).c_str(), path.c_str(), Stars(52).c_str());
     retryCountdown_ = 10;
   }
@@ -414,8 +441,14 @@ void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency,
 
 std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   Lock lock(tourney_.Mutex());
-  // Saved at once: a kill before the next save would play them again.
-  if (SpoolMaintenance::CollectAll(tourney_, context_) > 0) Housekeeper::Housekeep(tourney_, context_);
+  ResultCollector::Options options;
+  options.standingsLater = true;
+  if (CollectionDue(FilesDirectory(tourney_.FilesPath)) &&
+      SpoolMaintenance::CollectAll(tourney_, context_, options) > 0) {
+    MarkResultsIn();
+    // Saved at once: a kill before the next save would play them again.
+    Housekeeper::Housekeep(tourney_, context_);
+  }
   Game* picked = GamePicker::PickNextGame(tourney_, context_);
   // Done under the lock, so no tourney command is half-way through a relative path.
   Files::ChangeDirectory(FilesDirectory(tourney_.FilesPath));
@@ -446,18 +479,40 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   return game;
 }
 
+bool Runner::CollectionDue(const std::string& filesDir) {
+  const bool due =
+      collectDue_.exchange(false) || filesDir != collectedIn_ || tourney_.ListVersion() != collectedListVersion_;
+  collectedIn_ = filesDir;
+  collectedListVersion_ = tourney_.ListVersion();
+  return due;
+}
+
+void Runner::MarkResultsIn() {
+  standings_.Mark();
+  sprt_.Mark();
+}
+
+void Runner::AfterResults(bool force) {
+  // The SPRT first: a verdict stops the Runner before another game starts.
+  sprt_.RunIfDue(force, [this] { SprtStop::AfterResult(tourney_, *this, context_); });
+  standings_.RunIfDue(force, [this] {
+    Lock lock(tourney_.Mutex());
+    context_.StandingsChanged(tourney_);
+  });
+}
+
 void Runner::PrintStartBanner(const RunningGame& game) const {
-  int32_t done = 0;
+  size_t done = 0;
   size_t total = 0;
   {
     Lock lock(tourney_.Mutex());
     total = tourney_.Games.size();
-    for (const auto& g : tourney_.Games)
-      if (g->Status == GameStatus::READY || tourney_.IsInPlay(g->Number)) ++done;
+    // The games in play are SPOOLED, so none of them is counted twice.
+    done = tourney_.ReadyCount() + tourney_.InPlayCount();
   }
   context_.output.Print(
       "\n%s\nStarting game no. %d\nWhite: %-20s Black: %-20s\nBat: %-22s\nPgn: %-22s\n"
-      "This is game %d of %zu.\n%s\n\n> ",
+      "This is game %zu of %zu.\n%s\n\n> ",
       Stars(70).c_str(), game.number, game.whiteName.c_str(), game.blackName.c_str(), game.cmdLine.c_str(),
       game.pgnFile.c_str(), done, total, Stars(70).c_str());
 }
@@ -710,11 +765,23 @@ bool Runner::CollectFinishedGame(const RunningGame& running, ResultCollector::Co
   Lock lock(tourney_.Mutex());
   bool unresolved = true;
   Game* game = tourney_.FindGame(running.number);
-  if (game != nullptr)
-    collection = ResultCollector::Collect(tourney_, running.number, context_,
-                                          EngineFailure::OptionNotesFromDebugFile(running.InBoardDir(kDebugFile)));
+  if (game != nullptr) {
+    ResultCollector::Options options;
+    options.boardNotes = EngineFailure::OptionNotesFromDebugFile(running.InBoardDir(kDebugFile));
+    options.standingsLater = true;
+    options.diskLater = true;
+    collection = ResultCollector::Collect(tourney_, running.number, context_, options);
+  }
   if (!collection.noRoomDir.empty()) return true;
   tourney_.SetInPlay(running.number, false);
+  {
+    // Out of what Quit counts before anyone can see the result: a script
+    // that waits for the last result and quits finds no game in play.
+    std::lock_guard<std::mutex> published(publishedMutex_);
+    published_.erase(std::remove_if(published_.begin(), published_.end(),
+                                    [&](const GameInPlay& g) { return g.number == running.number; }),
+                     published_.end());
+  }
   if (game != nullptr) {
     // Only a game still waiting for this result gets UNKNOWN; one the operator
     // took back or settled in the meantime stays as it is.
@@ -752,13 +819,21 @@ void Runner::FinishGame(RunningGame& game, int64_t now) {
     LeaveSpooledForLackOfRoom(game, collection.noRoomDir, collection.reason);
     return;
   }
-  SprtStop::AfterResult(tourney_, *this, context_);
+  MarkResultsIn();
   Files::Remove(game.InBoardDir(kRunFile));
   KeepOrDropDebugFile(game, unresolved);
+  std::vector<std::string> toSync;
   {
     Lock lock(tourney_.Mutex());
-    Housekeeper::Housekeep(tourney_, context_);
+    // The save of the collected result waits for the disk with the copy of
+    // the game, away from the Runner's thread.
+    Housekeeper::Housekeep(tourney_, context_, Files::Durability::UntilShutdown);
+    toSync = {Files::AbsolutePath(tourney_.PgnFile), Files::AbsolutePath(tourney_.JournalPath())};
   }
+  // The game's own file goes once its copy and its result are on the disk.
+  std::vector<std::string> toRemove;
+  if (!collection.ownFile.empty()) toRemove.push_back(collection.ownFile);
+  diskSync_.Submit(toSync, toRemove);
   CloseGame(game, now);
 }
 

@@ -8,8 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DiskSync.h"
 #include "platform/EventWaiter.h"
 #include "running/KeptBoards.h"
+#include "running/PacedWork.h"
 #include "running/ResultCollector.h"
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
@@ -49,6 +51,8 @@ class Runner {
   static constexpr int kMaximumConcurrency = 64;
   // Launcher failures in a row after which the Runner switches itself off.
   static constexpr int kLaunchFailureLimit = 5;
+  // Each work after results waits this many times its own duration.
+  static constexpr int64_t kAfterResultsPace = 20;
 
   // Starts both threads. The context outlives the Runner.
   Runner(tourney::Tourney& tourney, const RunningContext& context);
@@ -127,6 +131,15 @@ class Runner {
   void AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now);
   // The tourney's files directory, absolute and ending with '/'.
   std::string CurrentFilesDirectory();
+  // Whether the results already on disk are to be collected: once when the
+  // Runner is switched on, and again when the games or their directory
+  // changed; never a look at every game before every game.
+  bool CollectionDue(const std::string& filesDir);
+  // Rewrites the standings and reads the SPRT after results came in, paced
+  // so that it costs a share of the Runner's time, not time per game that
+  // grows with the tourney; `force` does it now.
+  void AfterResults(bool force);
+  void MarkResultsIn();
   // Collects results, picks the next game and makes the files directory
   // current; null when there is nothing to play.
   std::unique_ptr<RunningGame> TakeNextGame(int slot, int concurrency);
@@ -209,6 +222,12 @@ class Runner {
   // left only by an earlier run, so the search is made once a directory and
   // again at each switch-on, not before every game.
   std::string searchedForLeftBoards_;
+  std::atomic<bool> collectDue_{true};
+  std::string collectedIn_;
+  uint64_t collectedListVersion_ = 0;
+  platform::DiskSync diskSync_;
+  PacedWork standings_;
+  PacedWork sprt_;
   int launchFailures_ = 0;
   std::atomic<int> clusterGames_{0};
 

@@ -26,11 +26,11 @@ std::vector<int32_t> NumbersWithStatus(const Tourney& tourney, GameStatus status
 
 }  // namespace
 
-int CollectAll(Tourney& tourney, const RunningContext& context) {
+int CollectAll(Tourney& tourney, const RunningContext& context, const ResultCollector::Options& options) {
   int collected = 0;
   for (auto& game : tourney.Games) {
     if (game->Status != GameStatus::SPOOLED || tourney.IsBeingPlayed(*game)) continue;
-    if (ResultCollector::CollectResult(tourney, game->Number, context)) ++collected;
+    if (ResultCollector::CollectResult(tourney, game->Number, context, options)) ++collected;
   }
   tourney.UpdateState();
   return collected;

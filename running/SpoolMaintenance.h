@@ -1,5 +1,7 @@
 #pragma once
 
+#include "running/ResultCollector.h"
+
 namespace tourney {
 class Tourney;
 }  // namespace tourney
@@ -19,7 +21,8 @@ namespace SpoolMaintenance {
 // file may still be being written).
 bool GetAllResults(tourney::Tourney& tourney, const RunningContext& context);
 // GetAllResults; returns how many games it collected.
-int CollectAll(tourney::Tourney& tourney, const RunningContext& context);
+int CollectAll(tourney::Tourney& tourney, const RunningContext& context,
+               const ResultCollector::Options& options = ResultCollector::Options());
 // Every SPOOLED game goes back to NOTHING_DONE (after GetAllResults).
 bool UnSpool(tourney::Tourney& tourney, const RunningContext& context);
 // READY games with an UNKNOWN or UNFINISHED result are spooled again; true

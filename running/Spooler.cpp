@@ -41,9 +41,8 @@ Game* FirstWaitingGameOfLowestRound(Tourney& tourney) {
 }
 
 Game* FirstUnfinishedGameWithNumber(Tourney& tourney, int32_t number) {
-  for (auto& game : tourney.Games)
-    if (game->Number == number && game->Status != GameStatus::READY) return game.get();
-  return nullptr;
+  Game* game = tourney.FindGame(number);
+  return game != nullptr && game->Status != GameStatus::READY ? game : nullptr;
 }
 
 void AppendEngine(std::string& line, const Player* player, const std::string& dirOption, const char* programOption,

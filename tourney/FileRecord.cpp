@@ -38,7 +38,44 @@ bool FileRecord::OpenRead(const std::string& path) {
   return file_ != nullptr;
 }
 
+void FileRecord::OpenText(const std::string& text) {
+  Close();
+  error_.clear();
+  lineNumber_ = 0;
+  lineWithoutNumber_ = 0;
+  reading_ = true;
+  text_ = text;
+  textAt_ = 0;
+}
+
+void FileRecord::OpenMemory() {
+  Close();
+  writing_ = true;
+  inMemory_ = true;
+  written_.clear();
+  error_.clear();
+}
+
+std::string FileRecord::TakeText() {
+  std::string text;
+  text.swap(written_);
+  writing_ = false;
+  inMemory_ = false;
+  return text;
+}
+
 bool FileRecord::Close() {
+  if (reading_) {
+    reading_ = false;
+    text_.clear();
+    return true;
+  }
+  if (writing_ && inMemory_) {
+    writing_ = false;
+    inMemory_ = false;
+    written_.clear();
+    return true;
+  }
   if (writing_) {
     writing_ = false;
     const bool ok = Files::ReplaceWhole(path_, written_, keepBackup_, error_);
@@ -68,6 +105,16 @@ void FileRecord::WriteText(const std::string& text) { WriteLine(Quote(text, true
 
 bool FileRecord::ReadLine(std::string& line) {
   line.clear();
+  if (reading_) {
+    if (textAt_ >= text_.size()) return false;
+    size_t end = text_.find('\n', textAt_);
+    if (end == std::string::npos) end = text_.size();
+    line.assign(text_, textAt_, end - textAt_);
+    textAt_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++lineNumber_;
+    return true;
+  }
   if (file_ == nullptr) return false;
   int c = getc(file_);
   if (c == EOF) return false;

@@ -23,7 +23,14 @@ class FileRecord {
   // path + ".bak".
   bool OpenWrite(const std::string& path, bool keepBackup = false);
   bool OpenRead(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr || writing_; }
+  // Reads the lines of a text instead of a file.
+  void OpenText(const std::string& text);
+  // Writes into memory; TakeText hands over what was written.
+  void OpenMemory();
+  std::string TakeText();
+  // What has been written so far (before Close puts it in place).
+  const std::string& Written() const { return written_; }
+  bool IsOpen() const { return file_ != nullptr || writing_ || reading_; }
   // Closes the file; false when it could not be read or written whole
   // (Error() then says why).
   bool Close();
@@ -58,6 +65,11 @@ class FileRecord {
 
   std::FILE* file_ = nullptr;
   bool writing_ = false;
+  bool inMemory_ = false;
+  // Reading a text: the text and how far it was read.
+  bool reading_ = false;
+  std::string text_;
+  size_t textAt_ = 0;
   bool keepBackup_ = false;
   std::string path_;
   std::string written_;

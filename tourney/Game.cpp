@@ -74,26 +74,54 @@ const char* ListResultPart(GameResult result) {
 }  // namespace
 
 void Game::Spool(const std::string& pgnFile, const std::string& cmdLine, uint32_t spoolOrder) {
+  const GameStatus before = Status;
   PgnFile = pgnFile;
   CmdLine = cmdLine;
   RunPrefix.clear();
   Status = GameStatus::SPOOLED;
   SpoolOrder = spoolOrder;
+  Changed(before);
 }
 
-void Game::MarkSpooled() { Status = GameStatus::SPOOLED; }
+void Game::MarkSpooled() {
+  const GameStatus before = Status;
+  Status = GameStatus::SPOOLED;
+  Changed(before);
+}
 
 void Game::Finish(GameResult result) {
+  const GameStatus before = Status;
   Status = GameStatus::READY;
   Result = result;
+  Changed(before);
 }
 
 void Game::Unspool() {
+  const GameStatus before = Status;
   Status = GameStatus::NOTHING_DONE;
   PgnFile.clear();
+  Changed(before);
 }
 
-void Game::Replay() { Status = GameStatus::NOTHING_DONE; }
+void Game::Replay() {
+  const GameStatus before = Status;
+  Status = GameStatus::NOTHING_DONE;
+  Changed(before);
+}
+
+void Game::ForgetPgnFile() {
+  PgnFile.clear();
+  Changed(Status);
+}
+
+void Game::SetCommandLine(const std::string& cmdLine) {
+  CmdLine = cmdLine;
+  Changed(Status);
+}
+
+void Game::Changed(GameStatus before) const {
+  if (Owner != nullptr) Owner->GameChanged(*this, before);
+}
 
 void Game::ListLine(Output& out) const {
   int width = 0;

@@ -72,9 +72,9 @@ class Game {
   // A game without a result to keep is played again: it waits to be spooled.
   void Replay();
   // Its PGN file was deleted.
-  void ForgetPgnFile() { PgnFile.clear(); }
+  void ForgetPgnFile();
   // The operator's own command line for the board.
-  void SetCommandLine(const std::string& cmdLine) { CmdLine = cmdLine; }
+  void SetCommandLine(const std::string& cmdLine);
 
   bool Involves(int32_t playerNumber) const { return WhiteNumber == playerNumber || BlackNumber == playerNumber; }
 
@@ -86,6 +86,11 @@ class Game {
   // The game record of the tourney file.
   void WriteRecord(FileRecord& file) const;
   bool ReadRecord(FileRecord& file);
+
+ private:
+  // Tells the tourney that owns it (its indexes, counts and the record of
+  // what changed since the last save).
+  void Changed(GameStatus before) const;
 };
 
 // The directory a FilesPath names, ending with a separator ("games" is

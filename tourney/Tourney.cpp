@@ -83,6 +83,7 @@ bool Tourney::Reset() {
   // The game the Runner pointed at is gone with the list.
   CurrentGame = nullptr;
   Games.clear();
+  GamesReplaced();
   Players.clear();
   return true;
 }
@@ -269,6 +270,7 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
   game->Number = ++LastGameNumber;
   output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(), black, game->BlackName.c_str());
   Games.push_back(std::move(game));
+  gameIndex_.Added(Games);
   const int32_t position = static_cast<int32_t>(Games.size()) - 1;
   if (Player* player = FindByNumber(white)) player->RecordGame(position);
   if (Player* player = FindByNumber(black)) player->RecordGame(position);
@@ -280,11 +282,36 @@ Game* Tourney::FindGame(int32_t number) {
   return index < 0 ? nullptr : Games[index].get();
 }
 
-int32_t Tourney::GameIndexOf(int32_t number) const {
-  for (size_t i = 0; i < Games.size(); ++i) {
-    if (Games[i]->Number == number) return static_cast<int32_t>(i);
+int32_t Tourney::GameIndexOf(int32_t number) const { return gameIndex_.PositionOf(Games, number); }
+
+void Tourney::GamesReplaced() {
+  ++listVersion_;
+  gameIndex_.Invalidate();
+  spoolQueue_.Invalidate();
+  readyCounted_ = false;
+}
+
+void Tourney::GameChanged(const Game& game, GameStatus before) {
+  if (readyCounted_) {
+    if (before == GameStatus::READY) --readyCount_;
+    if (game.Status == GameStatus::READY) ++readyCount_;
   }
-  return -1;
+  if (game.Status == GameStatus::SPOOLED) spoolQueue_.Add(game);
+  changedGames_.insert(game.Number);
+}
+
+Game* Tourney::FirstSpooledGame() {
+  return spoolQueue_.First(*this, [this](const Game& game) { return IsInPlay(game.Number); });
+}
+
+size_t Tourney::ReadyCount() {
+  if (!readyCounted_) {
+    readyCount_ = 0;
+    for (const auto& game : Games)
+      if (game->Status == GameStatus::READY) ++readyCount_;
+    readyCounted_ = true;
+  }
+  return readyCount_;
 }
 
 Game* Tourney::GameAt(int32_t index) { return const_cast<Game*>(static_cast<const Tourney*>(this)->GameAt(index)); }
@@ -336,6 +363,7 @@ bool Tourney::RemoveGame(int32_t number) {
   for (auto& player : Players) player->ForgetGame(index);
   if (CurrentGame == Games[index].get()) CurrentGame = nullptr;
   Games.erase(Games.begin() + index);
+  GamesReplaced();
   out.Print("removed.\n");
   return true;
 }
@@ -364,6 +392,7 @@ void Tourney::RemoveAllGames() {
   }
   CurrentGame = nullptr;
   Games.clear();
+  GamesReplaced();
   for (auto& player : Players) {
     player->GameIndices.clear();
     player->RebuildOpponentIndex();

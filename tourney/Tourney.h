@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "tourney/Game.h"
+#include "tourney/GameIndex.h"
 #include "tourney/Player.h"
+#include "tourney/SpoolQueue.h"
+#include "tourney/TourneyJournal.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,8 +78,6 @@ struct GameRunningHooks {
   std::function<void(const RunState&)> restoreRunState;
   // Called after the tourney file was written successfully.
   std::function<void()> afterSave;
-  // Called once a game's result has been collected (the standings changed).
-  std::function<void()> resultCollected;
 };
 
 // The one current tournament: settings, players, games and the objects that
@@ -152,6 +155,19 @@ class Tourney {
   int32_t GameIndexOf(int32_t number) const;
   Game* GameAt(int32_t index);
   const Game* GameAt(int32_t index) const;
+  // The games were replaced or removed other than by this class's own
+  // steps (an import): the indexes are built afresh.
+  void GamesReplaced();
+  // A game changed through its own steps; the game calls it.
+  void GameChanged(const Game& game, GameStatus before);
+  // The spooled game to be played next (least spool order, then number)
+  // among those not being played; null when none.
+  Game* FirstSpooledGame();
+  // How many games are READY.
+  size_t ReadyCount();
+  // Changes whenever the games were replaced or removed (Load, Reset, an
+  // import, RemoveGame).
+  uint64_t ListVersion() const { return listVersion_; }
 
   // ---- games being played ----
   // The Runner marks the games it plays (they stay SPOOLED meanwhile); no
@@ -195,6 +211,12 @@ class Tourney {
   enum class SaveKind { Automatic, Explicit };
   bool Save(const std::string& name = "", SaveKind kind = SaveKind::Automatic);
   bool Load(const std::string& name = "");
+  // The save after every game (AutoSave): an entry of what changed appended
+  // to the journal beside the tourney file, where one can stand for a whole
+  // save; else a whole save. Either way nothing collected is lost to a kill.
+  bool AutoSave(platform::Files::Durability durability = platform::Files::Durability::OnDisk);
+  // The journal of automatic saves beside the tourney file.
+  std::string JournalPath() const { return TourneyJournal::PathOf(FilePathFor("")); }
   // The file Load and Save use for `name` (the SaveFile when it is empty).
   std::string FilePathFor(const std::string& name) const;
 
@@ -222,11 +244,25 @@ class Tourney {
   void ComputeRanks();
   void AdvanceSwissRound();
   void ReSpoolGames();
+  // What a journal entry cannot hold (the players, how many games), and
+  // an entry of what changed since the last one.
+  std::string JournalFrame() const;
+  std::string JournalEntry() const;
 
   platform::Output& output_;
   settings::Settings& settings_;
   std::recursive_mutex mutex_;
   std::vector<int32_t> inPlay_;
+  // Kept as the games change, so that the Runner's step per game never
+  // searches the list.
+  mutable GameIndex gameIndex_;
+  SpoolQueue spoolQueue_;
+  size_t readyCount_ = 0;
+  bool readyCounted_ = false;
+  uint64_t listVersion_ = 0;
+  // The journal of automatic saves and the games changed since its last entry.
+  TourneyJournal journal_;
+  std::set<int32_t> changedGames_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   GameRunningHooks running_;
 };

@@ -1,11 +1,14 @@
 // The tourney file: Save and Load.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Files.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
+#include "tourney/TourneyJournal.h"
 
 using namespace platform;
 using namespace settings;
@@ -308,6 +311,50 @@ bool HoldsPlayersOrGames(const std::string& path, Output& output, Settings& sett
   return !content.tourney.Players.empty() || !content.tourney.Games.empty();
 }
 
+// A journal entry: the header, the players' standings and the records of
+// the games that changed since the entry before.
+const char* const kEntryMark = "ENTRY";
+
+void WriteStandings(FileRecord& file, const Player& player) {
+  for (int32_t value : {player.Buchholz, player.ColourPreference, player.GamesPlayed, player.Points, player.Rank,
+                        player.SonnebornBerger})
+    file.WriteInt(value);
+}
+
+bool ReadStandings(FileRecord& file, Player& player) {
+  return file.ReadInt(player.Buchholz) && file.ReadInt(player.ColourPreference) && file.ReadInt(player.GamesPlayed) &&
+         file.ReadInt(player.Points) && file.ReadInt(player.Rank) && file.ReadInt(player.SonnebornBerger);
+}
+
+// Takes one entry into what was read of the file; false when it does not fit
+// (then nothing after it is taken either).
+bool ApplyEntry(const std::string& entry, TourneyFileContent& content) {
+  FileRecord file;
+  file.OpenText(entry);
+  std::string mark;
+  int players = -1;
+  int games = -1;
+  if (!file.ReadLine(mark) || mark != kEntryMark || !ReadHeader(file, content) || !file.ReadInt(players) ||
+      players != static_cast<int>(content.tourney.Players.size()))
+    return false;
+  for (auto& player : content.tourney.Players)
+    if (!ReadStandings(file, *player)) return false;
+  if (!file.ReadInt(games) || games < 0) return false;
+  for (int i = 0; i < games; ++i) {
+    Game game;
+    if (!game.ReadRecord(file)) return false;
+    Game* target = content.tourney.FindGame(game.Number);
+    if (target == nullptr) return false;
+    *target = game;
+  }
+  return file.FirstLineWithoutNumber() == 0;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 bool Tourney::Save(const std::string& name, SaveKind kind) {
@@ -334,12 +381,61 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   for (const auto& game : Games) game->WriteRecord(file);
   WriteRatings(file, Players);
   WriteEngineSettings(file, Players);
+  const std::string text = file.Written();
   if (!file.Close()) {
     output_.Print("Can't save the tourney to '%s': %s.\n", path.c_str(), file.Error().c_str());
     return false;
   }
+  journal_.FollowSave(path, text, JournalFrame(), listVersion_);
+  changedGames_.clear();
   if (running_.afterSave) running_.afterSave();
   return true;
+}
+
+bool Tourney::AutoSave(Files::Durability durability) {
+  const std::string path = FilePathFor("");
+  if (!journal_.WorthFolding() && journal_.Covers(path, JournalFrame(), listVersion_)) {
+    std::string reason;
+    if (journal_.Append(JournalEntry(), reason, durability)) {
+      changedGames_.clear();
+      if (running_.afterSave) running_.afterSave();
+      return true;
+    }
+    // A whole save says what is wrong, or gets through where the entry did not.
+  }
+  return Save();
+}
+
+std::string Tourney::JournalFrame() const {
+  FileRecord file;
+  file.OpenMemory();
+  file.WriteInt(static_cast<long long>(Games.size()));
+  file.WriteInt(static_cast<long long>(Players.size()));
+  for (const auto& player : Players) {
+    file.WriteInt(player->Number);
+    for (const std::string* text : {&player->Name, &player->BlackOptions, &player->WhiteOptions, &player->Dir,
+                                    &player->Group, &player->InitString, &player->ProgramExe})
+      file.WriteText(*text);
+    file.WriteInt(player->Rating);
+    file.WriteInt(static_cast<long long>(player->GameIndices.size()));
+  }
+  WriteEngineSettings(file, Players);
+  return file.TakeText();
+}
+
+std::string Tourney::JournalEntry() const {
+  FileRecord file;
+  file.OpenMemory();
+  file.WriteLine(kEntryMark);
+  WriteHeader(file, *this, running_.readRunState ? running_.readRunState() : RunState{});
+  file.WriteInt(static_cast<long long>(Players.size()));
+  for (const auto& player : Players) WriteStandings(file, *player);
+  std::vector<const Game*> changed;
+  for (int32_t number : changedGames_)
+    if (const Game* game = GameAt(GameIndexOf(number))) changed.push_back(game);
+  file.WriteInt(static_cast<long long>(changed.size()));
+  for (const Game* game : changed) game->WriteRecord(file);
+  return file.TakeText();
 }
 
 std::string Tourney::FilePathFor(const std::string& name) const { return TourneyFilePath(name, FilesPath, settings_); }
@@ -366,6 +462,16 @@ bool Tourney::Load(const std::string& name) {
     output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(), damage.c_str());
     return false;
   }
+  // What automatic saves wrote after the file, up to a kill or a crash.
+  const std::string text = ReadWhole(path);
+  size_t applied = 0;
+  for (const std::string& entry : TourneyJournal::Entries(path, text)) {
+    if (!ApplyEntry(entry, content)) break;
+    ++applied;
+  }
+  if (applied > 0)
+    output_.Print("The tourney is brought up to date from '%s' (%zu automatic save%s).\n",
+                  TourneyJournal::PathOf(path).c_str(), applied, applied == 1 ? "" : "s");
 
   CopyHeader(content.tourney, *this);
   if (running_.restoreRunState) running_.restoreRunState(content.run);
@@ -373,12 +479,15 @@ bool Tourney::Load(const std::string& name) {
   CurrentGame = nullptr;
   Players = std::move(content.tourney.Players);
   Games = std::move(content.tourney.Games);
+  GamesReplaced();
   for (auto& game : Games) game->Owner = this;
   for (auto& player : Players) {
     player->Owner = this;
     player->RebuildOpponentIndex();
   }
   ChooseTourneyFile(name, FilesPath, settings_);
+  journal_.FollowLoad(path, text, JournalFrame(), listVersion_);
+  changedGames_.clear();
   return true;
 }
 

@@ -373,6 +373,7 @@ bool TrfFile::Read(const std::string& text, Tourney& tourney, PlayerList* engine
 
   tourney.CurrentGame = nullptr;
   tourney.Games.clear();
+  tourney.GamesReplaced();
   tourney.Players.clear();
   tourney.LastGameNumber = 0;
   tourney.Type = TourneyType::SWISS;

@@ -18,13 +18,29 @@ struct ScriptCase {
 
 class ScriptSessionTest : public ::testing::TestWithParam<ScriptCase> {};
 
+// The output without the prompts and the empty lines around them: whether a
+// prompt comes between two lines depends on how soon the console has read
+// the next one, which a loaded machine changes.
+std::string WithoutPrompts(const std::string& out) {
+  std::string text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '>' && i + 1 < out.size() && out[i + 1] == ' ' && (i == 0 || out[i - 1] == '\n')) {
+      ++i;
+      continue;
+    }
+    if (out[i] == '\n' && !text.empty() && text.back() == '\n') continue;
+    text += out[i];
+  }
+  return text;
+}
+
 TEST_P(ScriptSessionTest, RunsScriptsAndFunctions) {
   const ScriptCase& c = GetParam();
   Session session;
   for (const auto& [name, content] : c.files) session.WriteFile(name, content);
   std::string out = session.Run(std::string("set ec off\n") + c.input + "\nquit\n", c.args);
   ASSERT_FALSE(session.TimedOut()) << out;
-  ExpectTexts(out, c.contains, c.absent);
+  ExpectTexts(WithoutPrompts(out), c.contains, c.absent);
 }
 
 // A start-up script named like a command, whose line "run" names the script

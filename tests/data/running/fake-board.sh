@@ -20,6 +20,9 @@
 #   crash                   the board recorded that black's engine crashed (1-0)
 #   moves                   five debug lines and three engine moves, then a won
 #                           game FAKE_BOARD_DELAY seconds later
+#   held                    five debug lines, then waits (30 s at most) until a
+#                           file "release" is in the files directory, then a
+#                           won game: a test looks at the game in play first
 # Every command line is appended to "board-calls.txt", and "start <game file>"
 # and "end <game file>" to "board-events.txt" (in the files directory).
 
@@ -88,6 +91,11 @@ case "$mode" in
   diesafterpgn) debug_head; write_game "1-0"; exit 1 ;;
   rmdebug) debug_head; rm -f winboard.debug; sleep "$delay"; write_game "1-0" ;;
   linger) write_game "1-0"; debug_head; end_line; sleep "$delay" ;;
+  held)
+    debug_head
+    waited=0
+    while [ ! -e "$files/release" ] && [ $waited -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
+    write_game "1-0"; end_line ;;
   moves)
     debug_head
     printf '<first : move e2e4\n<second: move e7e5\n<first : move g1f3\n' >> winboard.debug

@@ -156,14 +156,16 @@ TEST_F(LauncherRunnerTest, AFailingLauncherLosesNoGameSaysWhyAndStopsTheRunner) 
 }
 
 TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileShowsTheLine) {
-  AddPlayer("Alpha", "linger");
+  AddPlayer("Alpha", "held");
   AddPlayer("Beta", "draw");
   SpoolNew(1, 2);
   runner_->SwitchOn();
-  // The run file may be seen before its line is all written.
+  // The board holds the game until released, so the run file is there to be
+  // read (it goes with the game); it may be seen before its line is written.
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path(Runner::kRunFile)).find("\n") != std::string::npos; }))
       << Messages();
   const std::string runLine = ReadFile(Path(Runner::kRunFile));
+  WriteFile(Path("release"), "");
   EXPECT_EQ(
       runLine.rfind("srun --nodes=1 --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
                     "/bin/sh -c ",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RunningFixture.h"
+#include "platform/Files.h"
 #include "running/EngineFailure.h"
 #include "running/Runner.h"
 #include "running/RunnerTiming.h"
@@ -314,6 +315,32 @@ TEST_F(RunnerTest, EveryBoardEndWakesTheRunnerWithoutWaitingForTheInterval) {
   runner_->SwitchOn();
   ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
   EXPECT_EQ(CountOf(Messages(), "Starting game no. "), static_cast<size_t>(kGames));
+}
+
+// What a game costs the Runner must not grow with the tourney: with 5000
+// games spooled, a game looks at a few files, not at every spooled game's.
+TEST_F(RunnerTest, AGameLooksAtAFewFilesWhateverTheNumberOfSpooledGames) {
+  SetWaits(0, 0, 1);
+  AddPlayer("Alpha", "win");
+  AddPlayer("Beta", "win");
+  constexpr int kGames = 5000;
+  for (int i = 0; i < kGames; ++i) SpoolNew(1 + i % 2, 2 - i % 2);
+  const auto readyCount = [&] {
+    Lock lock(tourney_->Mutex());
+    return tourney_->ReadyCount();
+  };
+  runner_->SwitchOn();
+  // The first game may also collect results left on disk: looks are counted
+  // from then on.
+  ASSERT_TRUE(WaitUntil([&] { return readyCount() >= 1; })) << Messages();
+  const int64_t looksBefore = platform::Files::LookupCount();
+  const size_t readyBefore = readyCount();
+  ASSERT_TRUE(WaitUntil([&] { return readyCount() >= readyBefore + 20; })) << Messages();
+  runner_->SwitchOff();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->CurrentPhase() == Runner::Phase::Idle; }));
+  const int64_t games = static_cast<int64_t>(readyCount() - readyBefore);
+  const int64_t looks = platform::Files::LookupCount() - looksBefore;
+  EXPECT_LT(looks / games, 100) << looks << " looks for " << games << " games";
 }
 
 TEST_F(RunnerTest, StoppedWithGamesInFlightFinishesThemAndStartsNoOther) {

@@ -1,0 +1,70 @@
+// Finding games by number and the order of the spooled games, kept as games
+// are added, changed, removed and loaded, without a search of the list.
+#include "TourneyFixture.h"
+
+using namespace tourney;
+
+class GameLookupTest : public TourneyFixture {
+ protected:
+  void SetUp() override {
+    AddPlayers(2);
+    for (int i = 0; i < 6; ++i) tourney.AddGame(1 + i % 2, 2 - i % 2, 1, i + 1);
+  }
+  Game& Number(int32_t number) { return *tourney.FindGame(number); }
+  TempDir dir;
+};
+
+TEST_F(GameLookupTest, GamesAreFoundByNumberAfterEveryChangeOfTheList) {
+  EXPECT_EQ(tourney.FindGame(4)->SubRound, 4);
+  EXPECT_EQ(tourney.FindGame(7), nullptr);
+  Printed([&] { tourney.RemoveGame(2); });
+  EXPECT_EQ(tourney.FindGame(2), nullptr);
+  EXPECT_EQ(tourney.GameIndexOf(4), 2);
+  tourney.AddGame(1, 2, 2, 1);
+  EXPECT_EQ(tourney.GameIndexOf(7), 5);
+  // A list changed behind the tourney's back (as a test or an import does).
+  tourney.Games.erase(tourney.Games.begin());
+  tourney.Games.push_back(std::make_unique<Game>());
+  tourney.Games.back()->Number = 42;
+  EXPECT_EQ(tourney.FindGame(1), nullptr);
+  EXPECT_EQ(tourney.GameIndexOf(42), 5);
+  EXPECT_EQ(tourney.GameIndexOf(3), 0);
+}
+
+TEST_F(GameLookupTest, TheNextSpooledGameComesBySpoolOrderAndPassesOverGamesInPlay) {
+  EXPECT_EQ(tourney.FirstSpooledGame(), nullptr);
+  Number(5).Spool("g5.PGN", "board", 1);
+  Number(2).Spool("g2.PGN", "board", 2);
+  Number(3).Spool("g3.PGN", "board", 3);
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 5);
+  tourney.SetInPlay(5, true);
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 2);
+  Number(2).Finish(GameResult::DRAW);
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 3);
+  // Spooled again later: it comes after the others.
+  Number(2).Replay();
+  Number(2).Spool("g2.PGN", "board", 4);
+  Number(3).Unspool();
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 2);
+  tourney.SetInPlay(5, false);
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 5);
+  Printed([&] { tourney.RemoveGame(5); });
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 2);
+}
+
+TEST_F(GameLookupTest, ReadyGamesAreCountedAsGamesChangeAndAfterALoad) {
+  EXPECT_EQ(tourney.ReadyCount(), 0u);
+  Number(1).Finish(GameResult::WHITE_WIN);
+  Number(2).Finish(GameResult::DRAW);
+  Number(2).Finish(GameResult::BLACK_WIN);
+  EXPECT_EQ(tourney.ReadyCount(), 2u);
+  Number(1).Replay();
+  EXPECT_EQ(tourney.ReadyCount(), 1u);
+  Number(3).Spool("g3.PGN", "board", 1);
+  ASSERT_TRUE(tourney.Save(dir.File("t.ini")));
+  Printed([&] { tourney.RemoveGame(2); });
+  EXPECT_EQ(tourney.ReadyCount(), 0u);
+  ASSERT_TRUE(tourney.Load(dir.File("t.ini")));
+  EXPECT_EQ(tourney.ReadyCount(), 1u);
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 3);
+}

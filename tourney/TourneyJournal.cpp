@@ -1,0 +1,121 @@
+#include "tourney/TourneyJournal.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Files.h"
+
+using namespace platform;
+
+namespace tourney {
+
+namespace {
+
+const char* const kJournalMark = "TOURNEY_JOURNAL";
+const char* const kEntryEnd = "END_ENTRY ";
+// A journal smaller than this is never worth a whole save.
+constexpr int64_t kLeastFoldBytes = 256 * 1024;
+
+// FNV-1a: enough to tell one text from another, not meant against intent.
+std::string Digest(const std::string& text) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
+  return hex;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string TourneyJournal::PathOf(const std::string& tourneyFile) { return tourneyFile + ".journal"; }
+
+std::string TourneyJournal::FirstLine(const std::string& text) {
+  return std::string(kJournalMark) + " " + Digest(text) + " " + std::to_string(text.size()) + "\n";
+}
+
+void TourneyJournal::FollowSave(const std::string& tourneyFile, const std::string& text, const std::string& frame,
+                                uint64_t listVersion) {
+  Files::Remove(PathOf(tourneyFile));
+  tourneyFile_ = tourneyFile;
+  firstLine_ = FirstLine(text);
+  frame_ = frame;
+  listVersion_ = listVersion;
+  baseBytes_ = static_cast<int64_t>(text.size());
+  bytes_ = 0;
+  based_ = true;
+}
+
+void TourneyJournal::FollowLoad(const std::string& tourneyFile, const std::string& text, const std::string& frame,
+                                uint64_t listVersion) {
+  tourneyFile_ = tourneyFile;
+  firstLine_ = FirstLine(text);
+  frame_ = frame;
+  listVersion_ = listVersion;
+  baseBytes_ = static_cast<int64_t>(text.size());
+  // Entries go after the last whole one: a piece cut short is dropped. A
+  // journal of another text is started afresh by the first entry.
+  size_t whole = 0;
+  Entries(tourneyFile, text, &whole);
+  const std::string path = PathOf(tourneyFile);
+  if (whole > 0 && Files::Size(path) > static_cast<int64_t>(whole)) {
+    std::string reason;
+    if (!Files::ReplaceWhole(path, ReadWhole(path).substr(0, whole), false, reason)) whole = 0;
+  }
+  bytes_ = static_cast<int64_t>(whole);
+  based_ = true;
+}
+
+bool TourneyJournal::Covers(const std::string& tourneyFile, const std::string& frame, uint64_t listVersion) const {
+  return based_ && tourneyFile == tourneyFile_ && listVersion == listVersion_ && frame == frame_ &&
+         Files::Exists(tourneyFile);
+}
+
+bool TourneyJournal::WorthFolding() const { return bytes_ > std::max(kLeastFoldBytes, baseBytes_); }
+
+bool TourneyJournal::Append(const std::string& entry, std::string& reason, Files::Durability durability) {
+  const std::string whole = entry + kEntryEnd + Digest(entry) + "\n";
+  const std::string path = PathOf(tourneyFile_);
+  // The first entry starts the file afresh, whatever an older one held.
+  const bool written = bytes_ == 0 ? Files::ReplaceWhole(path, firstLine_ + whole, false, reason)
+                                   : Files::AppendWhole(path, whole, reason, durability);
+  if (!written) return false;
+  bytes_ += static_cast<int64_t>((bytes_ == 0 ? firstLine_.size() : 0) + whole.size());
+  return true;
+}
+
+std::vector<std::string> TourneyJournal::Entries(const std::string& tourneyFile, const std::string& text,
+                                                 size_t* wholeBytes) {
+  std::vector<std::string> entries;
+  if (wholeBytes != nullptr) *wholeBytes = 0;
+  const std::string journal = ReadWhole(PathOf(tourneyFile));
+  const std::string first = FirstLine(text);
+  if (journal.compare(0, first.size(), first) != 0) return entries;
+  size_t at = first.size();
+  const std::string endMark = std::string("\n") + kEntryEnd;
+  while (at < journal.size()) {
+    const size_t end = journal.find(endMark, at);
+    if (end == std::string::npos) break;
+    const std::string entry = journal.substr(at, end + 1 - at);
+    const size_t digestAt = end + endMark.size();
+    const size_t lineEnd = journal.find('\n', digestAt);
+    if (lineEnd == std::string::npos) break;
+    if (journal.compare(digestAt, lineEnd - digestAt, Digest(entry)) != 0) break;
+    entries.push_back(entry);
+    at = lineEnd + 1;
+  }
+  if (wholeBytes != nullptr) *wholeBytes = at;
+  return entries;
+}
+
+}  // namespace tourney
