@@ -54,7 +54,7 @@ set SprtAlpha 0.0001
 set SprtBeta 0.0001
 readplayers engines.plr
 set Type r
-set SubRounds $((games / 2))
+set SubRounds $games
 set time 10
 set inc 0
 set mps 0
