@@ -7,6 +7,7 @@
 #include "app/TourneyHolder.h"
 #include "console/CommandTable.h"
 #include "console/Interpreter.h"
+#include "console/SettingsCommands.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
@@ -64,6 +65,8 @@ int RunProgram(int argc, char** argv) {
   auto settings = std::make_unique<Settings>();
   Settings::Install(settings.get());
   if (!settings->Read(*output)) WriteSettingsFile(*settings);
+  // From now on a changed setting is written at once, not only at the end.
+  KeepSettingsFileCurrent(true);
 
   RegisterCommands(CommandTable::Instance());
   auto holder = std::make_unique<TourneyHolder>();
@@ -77,6 +80,7 @@ int RunProgram(int argc, char** argv) {
 
   // Nothing may print once the Output is gone.
   holder->StopBackgroundActivity();
+  KeepSettingsFileCurrent(false);
   WriteSettingsFile(*settings);
   Output::Install(nullptr);
   output.reset();
