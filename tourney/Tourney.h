@@ -197,6 +197,10 @@ class Tourney {
   bool Load(const std::string& name = "");
   // The file Load and Save use for `name` (the SaveFile when it is empty).
   std::string FilePathFor(const std::string& name) const;
+  // A tourney read from elsewhere (a TRF file) has no tourney file until it
+  // is saved with a name: a save without one would write it over the file
+  // of the tourney it replaced. Load or a Save with a name gives it one.
+  void ForgetFileName() { unnamed_ = true; }
 
   // ---- maintenance ----
   // A game the Runner is playing: no command may spool it again, take it
@@ -229,6 +233,7 @@ class Tourney {
   std::vector<int32_t> inPlay_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   GameRunningHooks running_;
+  bool unnamed_ = false;
 };
 
 }  // namespace tourney

@@ -298,19 +298,24 @@ std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
 // else that can't be read as a tourney at all: such a file is never replaced
 // by an empty tourney without an explicit Save.
 bool HoldsPlayersOrGames(const std::string& path, Output& output, Settings& settings) {
-  if (!Files::Exists(path)) return false;
+  if (!Files::Exists(Files::FromStartDirectory(path))) return false;
   FileRecord file;
   if (!file.OpenRead(path)) return true;
   std::string mark;
   file.ReadText(mark);
   TourneyFileContent content(output, settings);
-  if (mark != kTourneyFileMark || !ReadContent(file, content).empty()) return Files::Size(path) != 0;
+  if (mark != kTourneyFileMark || !ReadContent(file, content).empty())
+    return Files::Size(Files::FromStartDirectory(path)) != 0;
   return !content.tourney.Players.empty() || !content.tourney.Games.empty();
 }
 
 }  // namespace
 
 bool Tourney::Save(const std::string& name, SaveKind kind) {
+  if (name.empty() && unnamed_) {
+    output_.Print("The imported tourney has no file name yet, so it is not saved; Save <file_path> names it.\n");
+    return false;
+  }
   const std::string path = ChooseTourneyFile(name, FilesPath, settings_);
   if (path.empty()) return false;
   if (kind == SaveKind::Automatic && Players.empty() && Games.empty() &&
@@ -339,6 +344,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
     return false;
   }
   if (running_.afterSave) running_.afterSave();
+  unnamed_ = false;
   return true;
 }
 
@@ -379,6 +385,7 @@ bool Tourney::Load(const std::string& name) {
     player->RebuildOpponentIndex();
   }
   ChooseTourneyFile(name, FilesPath, settings_);
+  unnamed_ = false;
   return true;
 }
 
