@@ -16,6 +16,7 @@
 #include "running/Spooler.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
+#include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
 using namespace platform;
@@ -86,7 +87,7 @@ void View(CommandCall& call) {
   std::string pgnFile;
   {
     std::lock_guard<std::recursive_mutex> lock(call.tourney.Mutex());
-    pgnFile = call.tourney.PgnFile;
+    pgnFile = tourney::TourneyPgnPath(call.tourney.PgnFile, call.tourney.FilesPath);
   }
   // The viewer runs until it is closed; the tourney is not held meanwhile.
   // No shell: the PGN file name reaches the board as one argument, whatever

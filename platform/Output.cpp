@@ -142,7 +142,8 @@ void Output::KeepMainLogInBounds() {
 void Output::WriteToConsole(const std::string& text) { WriteAbove(text, stdout); }
 
 bool Output::AddLog(const std::string& name) {
-  std::string absolute = Files::AbsolutePath(name);
+  // Named from where the program started: the Runner changes the current directory.
+  std::string absolute = Files::AbsolutePath(Files::FromStartDirectory(name));
   if (absolute.size() > 255) absolute = name;
   std::lock_guard lock(mutex_);
   for (auto& channel : channels_)
@@ -160,7 +161,8 @@ bool Output::RemoveLog(const std::string& name) {
     channels_.pop_back();
     return true;
   }
-  std::string absolute = Files::AbsolutePath(name);
+  // Named from where the program started: the Runner changes the current directory.
+  std::string absolute = Files::AbsolutePath(Files::FromStartDirectory(name));
   for (auto it = channels_.begin(); it != channels_.end(); ++it) {
     if ((*it)->Name() == absolute) {
       channels_.erase(it);

@@ -270,6 +270,7 @@ int Runner::FreeSlot(int concurrency, int64_t now) const {
 int64_t Runner::StartGames(int64_t now) {
   const int concurrency = Concurrency();
   if (slotFreeAt_.size() < static_cast<size_t>(concurrency)) slotFreeAt_.resize(concurrency, 0);
+  if (!MakeFilesDirectory()) return 0;
   const std::string filesDir = CurrentFilesDirectory();
   if (filesDir != searchedForLeftBoards_) {
     AdoptBoardsLeftBehind(filesDir, concurrency, now);
@@ -308,7 +309,7 @@ int64_t Runner::StartGames(int64_t now) {
     }
     PrintStartBanner(*game);
     Files::Remove(game->InBoardDir(kDebugFile));
-    if (Files::IsReadable(game->pgnFile)) {
+    if (Files::IsReadable(game->GameFile())) {
       context_.output.Print("Pgn file for this game already exists, skipping.\n");
       ResultCollector::Collection collection;
       {
@@ -351,6 +352,21 @@ std::string Runner::CurrentFilesDirectory() {
   // Where a game start makes the files directory current.
   const std::string dir = FilesDirectory(filesPath);
   return Files::IsDirectory(dir) ? dir : WithSlash(Files::CurrentDirectory());
+}
+
+bool Runner::MakeFilesDirectory() {
+  std::string filesPath;
+  {
+    Lock lock(tourney_.Mutex());
+    filesPath = tourney_.FilesPath;
+  }
+  const std::string dir = FilesDirectory(filesPath);
+  std::string reason;
+  if (Files::IsDirectory(dir) || Files::CreateDirectory(dir, reason)) return true;
+  if (running_.exchange(false))
+    context_.output.Print("\n%s\nRunner stopped: can't make the files directory '%s' (%s).\n%s\n> ", Stars(70).c_str(),
+                          dir.c_str(), reason.c_str(), Stars(70).c_str());
+  return false;
 }
 
 void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now) {
@@ -593,7 +609,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
       return kNever;
     }
     if (StopWhenNoRoom(game)) return kNever;
-    if (Files::IsReadable(game.InFilesDir(game.pgnFile)) || Files::IsReadable(game.pgnFile)) {
+    if (Files::IsReadable(game.GameFile())) {
       context_.output.Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
                             game.number);
       FinishGame(game, now);
@@ -832,8 +848,7 @@ bool Runner::LaunchFailed(RunningGame& game) const {
   if (game.launcher != GameLauncher::Kind::Slurm || game.debugFileSeen) return false;
   if (!game.BoardHasEnded() || game.board->ExitStatus() == 0) return false;
   // Anything the board wrote makes it a game that was played (or died).
-  return !Files::Exists(game.InBoardDir(kDebugFile)) && !Files::Exists(game.InFilesDir(game.pgnFile)) &&
-         !Files::Exists(game.pgnFile);
+  return !Files::Exists(game.InBoardDir(kDebugFile)) && !Files::Exists(game.GameFile());
 }
 
 void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {

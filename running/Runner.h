@@ -127,6 +127,10 @@ class Runner {
   void AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now);
   // The tourney's files directory, absolute and ending with '/'.
   std::string CurrentFilesDirectory();
+  // Makes the files directory when it is missing; when it can't be made the
+  // Runner stops with the reason (games started elsewhere would split the
+  // tourney's files).
+  bool MakeFilesDirectory();
   // Collects results, picks the next game and makes the files directory
   // current; null when there is nothing to play.
   std::unique_ptr<RunningGame> TakeNextGame(int slot, int concurrency);
