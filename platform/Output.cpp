@@ -142,8 +142,7 @@ void Output::KeepMainLogInBounds() {
 void Output::WriteToConsole(const std::string& text) { WriteAbove(text, stdout); }
 
 bool Output::AddLog(const std::string& name) {
-  // Named from where the program started: the Runner changes the current directory.
-  std::string absolute = Files::AbsolutePath(Files::FromStartDirectory(name));
+  std::string absolute = Files::AbsolutePath(name);
   if (absolute.size() > 255) absolute = name;
   std::lock_guard lock(mutex_);
   for (auto& channel : channels_)
@@ -161,8 +160,7 @@ bool Output::RemoveLog(const std::string& name) {
     channels_.pop_back();
     return true;
   }
-  // Named from where the program started: the Runner changes the current directory.
-  std::string absolute = Files::AbsolutePath(Files::FromStartDirectory(name));
+  std::string absolute = Files::AbsolutePath(name);
   for (auto it = channels_.begin(); it != channels_.end(); ++it) {
     if ((*it)->Name() == absolute) {
       channels_.erase(it);

@@ -37,8 +37,7 @@ TEST(FileSafetySession, ViewGivesThePgnFileNameToTheBoardWithoutAShell) {
   Session session;
   const std::string out = session.Run("set ec off\nset wp \"/bin/echo\"\nset pgn \"x;echo INJECTED\"\nView\nquit\n");
   ASSERT_FALSE(session.TimedOut()) << out;
-  // A relative name lies in the files directory, here the program's own.
-  ExpectTexts(out, {"/ncp /td 0 " + session.Path("x;echo INJECTED") + "\n"}, {"\nINJECTED"});
+  ExpectTexts(out, {"/ncp /td 0 x;echo INJECTED\n"}, {"\nINJECTED"});
 }
 
 TEST(FileSafetySession, LoadAndSaveFailuresSayWhy) {

@@ -137,3 +137,25 @@ INSTANTIATE_TEST_SUITE_P(FilesPaths, TourneyFilesSession,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A files directory that can't be made stops the Runner before any game
+// starts elsewhere.
+TEST(FilesPathRefusalSession, TheRunnerStopsWhenItCantMakeTheFilesDirectory) {
+  PtySession session;
+  session.WriteFile("afile", "not a directory\n");
+  session.WriteFile("players.ini", kFourPlayers);
+  session.Start();
+  session.TypeLines("set ec off\nset WinboardPath \"" + kBoard +
+                    "\"\nreadplayers players.ini\nset Type r\nset fp \"afile/games/\"\naddallplayers\n"
+                    "createrrgames\nspool -a\nrun");
+  ASSERT_TRUE(session.WaitFor("Runner stopped: can't make the files directory '")) << session.Plain();
+  ASSERT_TRUE(session.WaitFor("afile/games/' (")) << session.Plain();
+  session.Type("quit");
+  ASSERT_TRUE(session.WaitForExit()) << session.Plain();
+  EXPECT_EQ(session.Plain().find("Starting game"), std::string::npos) << session.Plain();
+  EXPECT_FALSE(session.Exists("default.pgn"));
+}
+
+}  // namespace
