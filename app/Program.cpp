@@ -7,6 +7,8 @@
 #include "app/TourneyHolder.h"
 #include "console/CommandTable.h"
 #include "console/Interpreter.h"
+#include "console/SettingsCommands.h"
+#include "platform/Files.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tourney/Tourney.h"
@@ -48,7 +50,9 @@ void RunGuarded(const std::function<void()>& loop, Tourney& tourney) {
     out.PrintConsole("Trying to save current tourney to file 'emergency.ini' in current directory.\n");
     bool saved = false;
     try {
-      saved = tourney.Save("emergency.ini");
+      // Where the message says: the current directory, not the one the
+      // program started in, which relative tourney file names are taken from.
+      saved = tourney.Save(Files::AbsolutePath("emergency.ini"));
     } catch (...) {
       saved = false;
     }
@@ -64,6 +68,8 @@ int RunProgram(int argc, char** argv) {
   auto settings = std::make_unique<Settings>();
   Settings::Install(settings.get());
   if (!settings->Read(*output)) WriteSettingsFile(*settings);
+  // From now on a changed setting is written at once, not only at the end.
+  KeepSettingsFileCurrent(true);
 
   RegisterCommands(CommandTable::Instance());
   auto holder = std::make_unique<TourneyHolder>();
@@ -77,6 +83,7 @@ int RunProgram(int argc, char** argv) {
 
   // Nothing may print once the Output is gone.
   holder->StopBackgroundActivity();
+  KeepSettingsFileCurrent(false);
   WriteSettingsFile(*settings);
   Output::Install(nullptr);
   output.reset();

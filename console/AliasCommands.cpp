@@ -2,6 +2,7 @@
 
 #include "console/Aliases.h"
 #include "console/CommandTable.h"
+#include "console/SettingsCommands.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -25,6 +26,7 @@ void AliasCommand(CommandCall& call) {
   if (!Settings::Instance().AddAlias(name, value, output)) return;
   output.Print("Added alias: \n");
   output.Print("    %s = %s\n", name.c_str(), value.c_str());
+  WriteSettingsWhenChanged();
 }
 
 void UnaliasCommand(CommandCall& call) {
@@ -34,12 +36,14 @@ void UnaliasCommand(CommandCall& call) {
   if (EqualNoCase(name, "-all")) {
     output.Print("Removed all aliases.\n");
     settings.Aliases.clear();
+    WriteSettingsWhenChanged();
     return;
   }
   if (settings.RemoveAlias(name))
     output.Print("Removed alias '%s'\n", name.c_str());
   else
     output.Print("Can't find alias '%s'\n", name.c_str());
+  WriteSettingsWhenChanged();
 }
 
 }  // namespace

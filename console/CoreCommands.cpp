@@ -55,9 +55,12 @@ void RegisterCoreCommands(CommandTable& table) {
   table.Register("sys", [](CommandCall& call) { Process::RunShell(call.restOfLine); });
   table.Register("printl", [](CommandCall& call) { Output::Instance().Print("%s\n", call.args[0].c_str()); });
   table.Register("sleep", [](CommandCall& call) { Clock::SleepMilliseconds(std::atoi(call.args[0].c_str())); });
-  table.Register("AddLog", [](CommandCall& call) { Output::Instance().AddLog(RawPathToken(call.statement.Token(1))); });
+  // Log names are taken from where the program started: the Runner changes the current directory.
+  table.Register("AddLog", [](CommandCall& call) {
+    Output::Instance().AddLog(Files::FromStartDirectory(RawPathToken(call.statement.Token(1))));
+  });
   table.Register("RemoveLog", [](CommandCall& call) {
-    if (!Output::Instance().RemoveLog(call.args[0]))
+    if (!Output::Instance().RemoveLog(call.args[0].empty() ? call.args[0] : Files::FromStartDirectory(call.args[0])))
       Output::Instance().Print("Could not find file '%s'.\n", call.args[0].c_str());
   });
 }

@@ -5,6 +5,7 @@
 #include "console/CommandTable.h"
 #include "console/Interpreter.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Output.h"
 #include "running/GameSimulator.h"
 #include "running/Housekeeper.h"
@@ -16,6 +17,7 @@
 #include "running/Spooler.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
+#include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
 using namespace platform;
@@ -87,6 +89,9 @@ void View(CommandCall& call) {
   {
     std::lock_guard<std::recursive_mutex> lock(call.tourney.Mutex());
     pgnFile = call.tourney.PgnFile;
+    // The file lies in the files directory; the name as set where it leads there from here.
+    const std::string path = tourney::TourneyPgnPath(pgnFile, call.tourney.FilesPath);
+    if (Files::AbsolutePath(pgnFile) != path) pgnFile = path;
   }
   // The viewer runs until it is closed; the tourney is not held meanwhile.
   // No shell: the PGN file name reaches the board as one argument, whatever

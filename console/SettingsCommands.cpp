@@ -1,5 +1,7 @@
 #include "console/SettingsCommands.h"
 
+#include <atomic>
+
 #include "console/CommandTable.h"
 #include "platform/Output.h"
 #include "script/Statement.h"
@@ -80,6 +82,21 @@ void SetCommand(const std::string& name, const std::string& value) {
     Output::Instance().Print("Parameter %s set.\n", name.c_str());
   else
     Output::Instance().Print("I just don't know what you mean by '%s'.\n", name.c_str());
+  if (refusal.empty() && known) WriteSettingsWhenChanged();
+}
+
+namespace {
+std::atomic<bool> keepFileCurrent{false};
+}  // namespace
+
+void KeepSettingsFileCurrent(bool on) { keepFileCurrent.store(on); }
+
+void WriteSettingsWhenChanged() {
+  if (!keepFileCurrent.load()) return;
+  const Settings& settings = Settings::Instance();
+  std::string reason;
+  if (!settings.WriteWhenChanged(reason))
+    Output::Instance().Print("Can't write the settings file '%s': %s.\n", settings.FilePath().c_str(), reason.c_str());
 }
 
 void GetCommand(const std::string& choice) {

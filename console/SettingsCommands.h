@@ -14,5 +14,10 @@ void RegisterSettingsCommands(CommandTable& table);
 void SetCommand(const std::string& name, const std::string& value);
 // The Get command: the listings chosen by the beginning of the argument.
 void GetCommand(const std::string& choice);
+// Writes the settings file at once when a command changed what it holds,
+// so that a crash loses nothing typed; says so when it can't. Only once the
+// program has switched it on (the unit tests keep no settings file).
+void WriteSettingsWhenChanged();
+void KeepSettingsFileCurrent(bool on);
 
 }  // namespace console

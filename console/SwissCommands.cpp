@@ -1,6 +1,7 @@
 #include "console/SwissCommands.h"
 
 #include "console/CommandTable.h"
+#include "console/TourneyCommands.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
 #include "text/TextUtils.h"
@@ -135,11 +136,13 @@ void ExportTrf(CommandCall& call) {
 
 // Replaces the tourney like Load does, so AutoSave keeps the old one first.
 void ImportTrf(CommandCall& call) {
+  if (RefusedWhileGamesPlay(call.tourney, "ImportTrf")) return;
   if (Settings::Instance().AutoSave) call.tourney.Save();
-  if (TrfFile::Load(call.args[0], call.tourney, &call.players))
-    Output::Instance().Print("Tourney read from the TRF file '%s': %zu players, %zu games, round %d.\n",
-                             call.args[0].c_str(), call.tourney.Players.size(), call.tourney.Games.size(),
-                             call.tourney.CurrentRound);
+  if (!TrfFile::Load(call.args[0], call.tourney, &call.players)) return;
+  call.tourney.ForgetFileName();
+  Output::Instance().Print("Tourney read from the TRF file '%s': %zu players, %zu games, round %d.\n",
+                           call.args[0].c_str(), call.tourney.Players.size(), call.tourney.Games.size(),
+                           call.tourney.CurrentRound);
 }
 
 }  // namespace

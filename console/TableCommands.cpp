@@ -3,6 +3,7 @@
 #include "console/CommandTable.h"
 #include "platform/Output.h"
 #include "tables/ResultTable.h"
+#include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
 using namespace platform;
@@ -35,7 +36,7 @@ void WriteTableCommand(CommandCall& call, bool html, ResultTable* table) {
   // Written silently, a table file looks like a command that did nothing.
   if (table->WriteTable(fileName) && fileName != "stdout")
     Output::Instance().Print("Table written to '%s'.\n",
-                             (fileName.empty() ? tourney.FilesPath + "table.htm" : fileName).c_str());
+                             (fileName.empty() ? InFilesPath(tourney.FilesPath, "table.htm") : fileName).c_str());
 }
 
 }  // namespace

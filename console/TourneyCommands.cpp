@@ -3,6 +3,7 @@
 #include "console/CommandTable.h"
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
+#include "console/SettingsCommands.h"
 #include "platform/Files.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
@@ -451,19 +452,6 @@ void ShowGames(CommandCall& call) {
 
 // ---- the tourney ----
 
-// The games the Runner plays belong to this tourney; emptying or replacing
-// it under them would book their results into another one.
-bool RefusedWhileGamesPlay(const Tourney& tourney, const char* command) {
-  const size_t playing = tourney.InPlayCount();
-  if (playing == 0) return false;
-  if (playing == 1)
-    Out().Print("%s refused: 1 game is still being played. Stop lets it finish; then %s.\n", command, command);
-  else
-    Out().Print("%s refused: %zu games are still being played. Stop lets them finish; then %s.\n", command, playing,
-                command);
-  return true;
-}
-
 void ResetCommand(CommandCall& call) {
   if (RefusedWhileGamesPlay(call.tourney, "Reset")) return;
   SaveFirstWhenAutoSave(call.tourney);
@@ -488,16 +476,19 @@ void LoadCommand(CommandCall& call) {
   const std::string path = call.tourney.FilePathFor(name);
   if (call.tourney.Load(name)) {
     Out().Print("Tourney loaded.\n");
+    // The file named is the SaveFile from now on, after a crash too.
+    WriteSettingsWhenChanged();
     return;
   }
   Out().Print("Loading tourney failed!\n");
-  if (!Files::IsReadable(path))
+  if (!Files::IsReadable(Files::FromStartDirectory(path)))
     Out().Print("The file '%s' does not exist or cannot be read; nothing was changed.\n", path.c_str());
 }
 
 void SaveCommand(CommandCall& call) {
   const std::string name = call.args.empty() ? std::string() : call.args[0];
   Out().Print(call.tourney.Save(name, Tourney::SaveKind::Explicit) ? "Tourney saved.\n" : "Saving tourney failed!\n");
+  WriteSettingsWhenChanged();
 }
 
 // ---- maintenance ----
@@ -549,6 +540,19 @@ void ForfeitPlayer(CommandCall& call) {
 }
 
 }  // namespace
+
+// The games the Runner plays belong to this tourney; emptying or replacing
+// it under them would book their results into another one.
+bool RefusedWhileGamesPlay(const Tourney& tourney, const char* command) {
+  const size_t playing = tourney.InPlayCount();
+  if (playing == 0) return false;
+  if (playing == 1)
+    Out().Print("%s refused: 1 game is still being played. Stop lets it finish; then %s.\n", command, command);
+  else
+    Out().Print("%s refused: %zu games are still being played. Stop lets them finish; then %s.\n", command, playing,
+                command);
+  return true;
+}
 
 void RegisterTourneyCommands(CommandTable& table) {
   table.Register("Available", Available);

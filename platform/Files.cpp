@@ -71,9 +71,18 @@ bool Rename(const std::string& from, const std::string& to) {
 }
 
 bool CreateDirectory(const std::string& path) {
+  std::string reason;
+  return CreateDirectory(path, reason);
+}
+
+bool CreateDirectory(const std::string& path, std::string& reason) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  return fs::is_directory(path, ec);
+  std::error_code check;
+  if (fs::is_directory(path, check)) return true;
+  // A file of that name is no directory, though create_directories may not say so.
+  reason = ec ? ErrorText(ec.value()) : ErrorText(EEXIST);
+  return false;
 }
 
 std::string CurrentDirectory() {

@@ -28,6 +28,8 @@ bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
 // Creates the directory and its parents; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
+// The same; on failure reason holds the system's text.
+bool CreateDirectory(const std::string& path, std::string& reason);
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
 // The directory the program started in, before any change of directory.

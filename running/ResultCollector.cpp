@@ -46,6 +46,9 @@ bool StartsWith(const std::string& text, size_t at, const char* literal) {
   return text.size() >= at + length && text.compare(at, length, literal) == 0;
 }
 
+// The tourney PGN file where it is opened, whatever the current directory.
+std::string TourneyPgnOf(const Tourney& tourney) { return TourneyPgnPath(tourney.PgnFile, tourney.FilesPath); }
+
 bool IsResultTag(const std::string& line) { return line.size() >= 7 && EqualNoCaseN(line.substr(1, 6), "result", 6); }
 
 GameResult ResultOfTag(const std::string& line) {
@@ -71,7 +74,7 @@ std::string RewrittenTag(const Tourney& tourney, const Game& game, const std::st
 // The game file with the tourney's tags; only parts that start a line are
 // taken for tags, the rest of a long line is copied as it is.
 bool RewrittenGame(const Tourney& tourney, const Game& game, std::string& text) {
-  FilePtr source = OpenFile(game.PgnFile, "rb");
+  FilePtr source = OpenFile(OpenablePath(game.PgnFile), "rb");
   if (!source) return false;
   LineReader reader(source.get());
   LineReader::Part part;
@@ -114,7 +117,7 @@ bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& r
   alreadyThere = false;
   std::string text;
   if (!RewrittenGame(tourney, game, text)) {
-    reason = "can't read the game's file '" + game.PgnFile + "': " + Files::WhyNotReadable(game.PgnFile);
+    reason = "can't read the game's file '" + game.PgnFile + "': " + Files::WhyNotReadable(OpenablePath(game.PgnFile));
     return false;
   }
   // A file cut short (the board could not finish it) would have the next
@@ -124,13 +127,13 @@ bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& r
     return false;
   }
   // Collected before, by a run that ended before it could save the tourney.
-  if (TourneyPgnIndex::Holds(tourney.PgnFile, text)) {
+  if (TourneyPgnIndex::Holds(TourneyPgnOf(tourney), text)) {
     alreadyThere = true;
     return true;
   }
   // All of the game or nothing of it, so no half game is left in the file
   // for the next game to be glued to.
-  if (!Files::AppendWhole(tourney.PgnFile, text, reason,
+  if (!Files::AppendWhole(TourneyPgnOf(tourney), text, reason,
                           synced ? Files::Durability::OnDisk : Files::Durability::UntilShutdown)) {
     reason = "can't append to '" + tourney.PgnFile + "': " + reason;
     return false;
@@ -204,8 +207,8 @@ void DropGameFile(Tourney& tourney, const Game& game, const Settings& settings) 
 // The game forgets its own file, which the caller removes once the copy is
 // on the disk; only a file the program named for the game is ever removed.
 std::string TakeOwnFile(Tourney& tourney, Game& game) {
-  if (!HasOwnPgnFile(game, tourney.FilesPath) || !Files::IsReadable(game.PgnFile)) return std::string();
-  const std::string file = Files::AbsolutePath(game.PgnFile);
+  if (!HasOwnPgnFile(game, tourney.FilesPath) || !Files::IsReadable(OpenablePath(game.PgnFile))) return std::string();
+  const std::string file = Files::AbsolutePath(OpenablePath(game.PgnFile));
   game.ForgetPgnFile();
   return file;
 }
@@ -228,15 +231,15 @@ void DropCollectedFiles(Tourney& tourney) {
 Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const Options& options) {
   Collection collection;
   Game* game = tourney.FindGame(gameNumber);
-  if (game == nullptr || !Files::IsReadable(game->PgnFile)) return collection;
+  if (game == nullptr || !Files::IsReadable(OpenablePath(game->PgnFile))) return collection;
 
-  const GameResult result = ScanResult(game->PgnFile);
+  const GameResult result = ScanResult(OpenablePath(game->PgnFile));
   std::string reason;
   bool alreadyThere = false;
   const bool appended = AppendToTourneyPgn(tourney, *game, reason, alreadyThere, !options.diskLater);
   if (!appended) {
     std::string dir;
-    const std::string noRoom = WhyNoRoomFor(tourney.PgnFile, dir);
+    const std::string noRoom = WhyNoRoomFor(TourneyPgnOf(tourney), dir);
     if (IsNoRoom(reason) || !noRoom.empty()) {
       // Nothing is lost: the game stays SPOOLED with its file, to be
       // collected once there is room again.
@@ -246,7 +249,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
     }
   }
   // Read before the game file is copied away.
-  std::string failure = EngineFailure::NoteFromGameFile(game->PgnFile, game->WhiteName, game->BlackName);
+  std::string failure = EngineFailure::NoteFromGameFile(OpenablePath(game->PgnFile), game->WhiteName, game->BlackName);
   if (!failure.empty()) failure = ShowControls(failure) + '\n';
   // The board's notes come a line each; the line breaks stay.
   std::istringstream notes(options.boardNotes);

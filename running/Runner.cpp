@@ -292,6 +292,7 @@ int Runner::FreeSlot(int concurrency, int64_t now) const {
 int64_t Runner::StartGames(int64_t now) {
   const int concurrency = Concurrency();
   if (slotFreeAt_.size() < static_cast<size_t>(concurrency)) slotFreeAt_.resize(concurrency, 0);
+  if (!MakeFilesDirectory()) return 0;
   const std::string filesDir = CurrentFilesDirectory();
   if (filesDir != searchedForLeftBoards_) {
     AdoptBoardsLeftBehind(filesDir, concurrency, now);
@@ -330,7 +331,7 @@ int64_t Runner::StartGames(int64_t now) {
     }
     PrintStartBanner(*game);
     Files::Remove(game->InBoardDir(kDebugFile));
-    if (Files::IsReadable(game->pgnFile)) {
+    if (Files::IsReadable(game->GameFile())) {
       context_.output.Print("Pgn file for this game already exists, skipping.\n");
       ResultCollector::Collection collection;
       {
@@ -378,6 +379,21 @@ std::string Runner::CurrentFilesDirectory() {
   // Where a game start makes the files directory current.
   const std::string dir = FilesDirectory(filesPath);
   return Files::IsDirectory(dir) ? dir : WithSlash(Files::CurrentDirectory());
+}
+
+bool Runner::MakeFilesDirectory() {
+  std::string filesPath;
+  {
+    Lock lock(tourney_.Mutex());
+    filesPath = tourney_.FilesPath;
+  }
+  const std::string dir = FilesDirectory(filesPath);
+  std::string reason;
+  if (Files::IsDirectory(dir) || Files::CreateDirectory(dir, reason)) return true;
+  if (running_.exchange(false))
+    context_.output.Print("\n%s\nRunner stopped: can't make the files directory '%s' (%s).\n%s\n> ", Stars(70).c_str(),
+                          dir.c_str(), reason.c_str(), Stars(70).c_str());
+  return false;
 }
 
 void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now) {
@@ -648,7 +664,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
       return kNever;
     }
     if (StopWhenNoRoom(game)) return kNever;
-    if (Files::IsReadable(game.InFilesDir(game.pgnFile)) || Files::IsReadable(game.pgnFile)) {
+    if (Files::IsReadable(game.GameFile())) {
       context_.output.Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
                             game.number);
       FinishGame(game, now);
@@ -828,7 +844,7 @@ void Runner::FinishGame(RunningGame& game, int64_t now) {
     // The save of the collected result waits for the disk with the copy of
     // the game, away from the Runner's thread.
     Housekeeper::Housekeep(tourney_, context_, Files::Durability::UntilShutdown);
-    toSync = {Files::AbsolutePath(tourney_.PgnFile), Files::AbsolutePath(tourney_.JournalPath())};
+    toSync = {Files::AbsolutePath(TourneyPgnPath(tourney_.PgnFile, tourney_.FilesPath)), tourney_.JournalPath()};
   }
   // The game's own file goes once its copy and its result are on the disk.
   std::vector<std::string> toRemove;
@@ -907,8 +923,7 @@ bool Runner::LaunchFailed(RunningGame& game) const {
   if (game.launcher != GameLauncher::Kind::Slurm || game.debugFileSeen) return false;
   if (!game.BoardHasEnded() || game.board->ExitStatus() == 0) return false;
   // Anything the board wrote makes it a game that was played (or died).
-  return !Files::Exists(game.InBoardDir(kDebugFile)) && !Files::Exists(game.InFilesDir(game.pgnFile)) &&
-         !Files::Exists(game.pgnFile);
+  return !Files::Exists(game.InBoardDir(kDebugFile)) && !Files::Exists(game.GameFile());
 }
 
 void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {

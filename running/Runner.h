@@ -140,6 +140,10 @@ class Runner {
   // grows with the tourney; `force` does it now.
   void AfterResults(bool force);
   void MarkResultsIn();
+  // Makes the files directory when it is missing; when it can't be made the
+  // Runner stops with the reason (games started elsewhere would split the
+  // tourney's files).
+  bool MakeFilesDirectory();
   // Collects results, picks the next game and makes the files directory
   // current; null when there is nothing to play.
   std::unique_ptr<RunningGame> TakeNextGame(int slot, int concurrency);

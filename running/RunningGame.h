@@ -8,6 +8,7 @@
 #include "platform/ChildProcess.h"
 #include "running/DebugFileWatcher.h"
 #include "running/GameLauncher.h"
+#include "tourney/Game.h"
 
 namespace running {
 
@@ -72,8 +73,9 @@ struct RunningGame {
 
   std::string InFilesDir(const std::string& name) const { return filesDir + name; }
   std::string InBoardDir(const std::string& name) const { return boardDir + name; }
-  // The game's own PGN file by its full name.
-  std::string GameFile() const { return pgnFile.empty() || pgnFile[0] == '/' ? pgnFile : InFilesDir(pgnFile); }
+  // The game's own PGN file by its full name: a stored name is relative to
+  // where the program started, not to the files directory.
+  std::string GameFile() const { return tourney::OpenablePath(pgnFile); }
   // Whether the board's process is gone (or was never started).
   bool BoardHasEnded() const { return !board->IsStarted() || board->HasEnded(); }
 };

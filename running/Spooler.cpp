@@ -143,7 +143,7 @@ bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context) 
 
   const std::string pgnFile = PgnPathFor(tourney, number);
   // An old file of the same name would be taken for this game's result.
-  if (Files::IsReadable(pgnFile)) Files::Remove(pgnFile);
+  if (Files::IsReadable(OpenablePath(pgnFile))) Files::Remove(OpenablePath(pgnFile));
 
   const std::string cmdLine =
       ComposeCommandLine(tourney, winboardPath, pgnFile, tourney.FindByNumber(game->WhiteNumber),

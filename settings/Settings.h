@@ -163,6 +163,9 @@ class Settings {
   bool Write() const;
   bool Write(const std::string& path) const;
   bool Write(const std::string& path, std::string& reason) const;
+  // Writes the file (as Write does) when what it holds differs from the
+  // settings, so that a setting typed survives a crash.
+  bool WriteWhenChanged(std::string& reason) const;
 
   // The listings of Get.
   void ShowGeneral(platform::Output& output) const;
@@ -195,6 +198,9 @@ class Settings {
   static const char* DebugFilesText(DebugFiles mode);
 
  private:
+  // The whole file as Write writes it.
+  std::string FileText() const;
+
   mutable std::recursive_mutex mutex_;
 };
 

@@ -1,5 +1,6 @@
 #include "tables/ResultTable.h"
 
+#include "platform/Files.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
 #include "tables/HtmlTableWriter.h"
@@ -7,6 +8,7 @@
 #include "tables/TableLayout.h"
 #include "tables/TextTableWriter.h"
 #include "text/TextUtils.h"
+#include "tourney/Game.h"
 #include "tourney/Tourney.h"
 
 #include <cstdio>
@@ -47,7 +49,7 @@ bool WriteFile(std::FILE* file, const std::string& text) {
 }  // namespace
 
 ResultTable::ResultTable(Tourney& tourney, Output& output, Settings& settings)
-    : Path(tourney.FilesPath + kDefaultPage), tourney_(tourney), output_(output), settings_(settings) {}
+    : Path(InFilesPath(tourney.FilesPath, kDefaultPage)), tourney_(tourney), output_(output), settings_(settings) {}
 
 bool ResultTable::WriteHtml() {
   std::lock_guard lock(tourney_.Mutex());
@@ -57,11 +59,14 @@ bool ResultTable::WriteHtml() {
 
 bool ResultTable::WriteTable(const std::string& fileName) {
   std::lock_guard lock(tourney_.Mutex());
-  const std::string name = fileName.empty() ? tourney_.FilesPath + kDefaultPage : fileName;
+  const std::string name = fileName.empty() ? InFilesPath(tourney_.FilesPath, kDefaultPage) : fileName;
   const bool toConsole = name == kConsoleName;
+  std::string path;
   std::FILE* file = nullptr;
   if (!toConsole) {
-    file = std::fopen(name.c_str(), "wb");
+    // Named from where the program started: the Runner changes the current directory.
+    path = Files::FromStartDirectory(name);
+    file = std::fopen(path.c_str(), "wb");
     if (!file) {
       output_.PrintConsole("Can't open file %s!\n", name.c_str());
       return false;
@@ -92,7 +97,7 @@ bool ResultTable::WriteTable(const std::string& fileName) {
   // A page that refers to its pictures by bare names shows its bars only
   // when they lie beside it.
   if (HTML && Bar && BarGraphic && settings_.PicsDir.empty()) {
-    Pictures::WriteMissing(DirectoryOf(name));
+    Pictures::WriteMissing(DirectoryOf(path));
   }
   return true;
 }

@@ -20,7 +20,9 @@ bool FileRecord::OpenWrite(const std::string& path, bool keepBackup) {
   if (path.empty()) return false;
   writing_ = true;
   keepBackup_ = keepBackup;
-  path_ = path;
+  // A relative name is the operator's, typed in the directory the program
+  // started in; the Runner changes the current directory.
+  path_ = Files::FromStartDirectory(path);
   written_.clear();
   error_.clear();
   return true;
@@ -31,10 +33,11 @@ bool FileRecord::OpenRead(const std::string& path) {
   error_.clear();
   lineNumber_ = 0;
   lineWithoutNumber_ = 0;
-  error_ = Files::WhyNotReadable(path);
+  const std::string opened = Files::FromStartDirectory(path);
+  error_ = Files::WhyNotReadable(opened);
   if (!error_.empty()) return false;
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) error_ = Files::WhyNotReadable(path);
+  file_ = std::fopen(opened.c_str(), "rb");
+  if (file_ == nullptr) error_ = Files::WhyNotReadable(opened);
   return file_ != nullptr;
 }
 

@@ -319,12 +319,29 @@ std::string FilesDirectory(const std::string& filesPath) {
   return dir;
 }
 
+std::string InFilesPath(const std::string& filesPath, const std::string& name) {
+  std::string path = filesPath;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  return path + name;
+}
+
 std::string OwnPgnPath(const std::string& filesPath, int32_t number) {
-  return FilesDirectory(filesPath) + "g" + std::to_string(number) + ".PGN";
+  return InFilesPath(filesPath, "g" + std::to_string(number) + ".PGN");
+}
+
+std::string OpenablePath(const std::string& name) {
+  if (name.empty()) return name;
+  return Files::AbsolutePath(Files::FromStartDirectory(name));
+}
+
+std::string TourneyPgnPath(const std::string& pgnFile, const std::string& filesPath) {
+  if (pgnFile.empty() || pgnFile[0] == '/') return pgnFile;
+  return Files::AbsolutePath(FilesDirectory(filesPath) + pgnFile);
 }
 
 bool HasOwnPgnFile(const Game& game, const std::string& filesPath) {
-  return !game.PgnFile.empty() && game.PgnFile == OwnPgnPath(filesPath, game.Number);
+  // Compared where they lead: a file may name it by its full path.
+  return !game.PgnFile.empty() && OpenablePath(game.PgnFile) == OpenablePath(OwnPgnPath(filesPath, game.Number));
 }
 
 }  // namespace tourney

@@ -98,9 +98,20 @@ class Game {
 // in, once and for all: the Runner changes into this directory for every
 // game, so a name relative to the current directory would move each time.
 std::string FilesDirectory(const std::string& filesPath);
+// FilesPath as typed and a file name, with a separator between them when
+// FilesPath lacks one ("games" and "table.htm" is "games/table.htm").
+std::string InFilesPath(const std::string& filesPath, const std::string& name);
 // The path the program gives a game's own PGN file when it spools the game:
-// the files directory, "g", the number and ".PGN".
+// FilesPath as typed (with a separator added when it lacks one), "g", the
+// number and ".PGN"; it is kept and shown so and opened by OpenablePath.
 std::string OwnPgnPath(const std::string& filesPath, int32_t number);
+// Where a file named as stored or typed is opened: a relative name is taken
+// from the directory the program started in, since the Runner changes the
+// current directory for every game. Empty stays empty.
+std::string OpenablePath(const std::string& name);
+// Where the tourney PGN file is opened: a relative name lies in the files
+// directory, where the Runner has always appended the games.
+std::string TourneyPgnPath(const std::string& pgnFile, const std::string& filesPath);
 // Whether the game's PgnFile is the one the program named for it; only such
 // a file is ever deleted for the game (a tourney file may name any file).
 bool HasOwnPgnFile(const Game& game, const std::string& filesPath);

@@ -331,7 +331,8 @@ namespace {
 // happens, and only when the program named it for this game: a game read
 // from a tourney file may name any file at all.
 void DeletePgnOf(Game& game, const std::string& filesPath) {
-  if (HasOwnPgnFile(game, filesPath) && Files::IsReadable(game.PgnFile)) Files::Remove(game.PgnFile);
+  const std::string path = OpenablePath(game.PgnFile);
+  if (HasOwnPgnFile(game, filesPath) && Files::IsReadable(path)) Files::Remove(path);
   game.ForgetPgnFile();
 }
 

@@ -216,9 +216,13 @@ class Tourney {
   // save; else a whole save. Either way nothing collected is lost to a kill.
   bool AutoSave(platform::Files::Durability durability = platform::Files::Durability::OnDisk);
   // The journal of automatic saves beside the tourney file.
-  std::string JournalPath() const { return TourneyJournal::PathOf(FilePathFor("")); }
+  std::string JournalPath() const;
   // The file Load and Save use for `name` (the SaveFile when it is empty).
   std::string FilePathFor(const std::string& name) const;
+  // A tourney read from elsewhere (a TRF file) has no tourney file until it
+  // is saved with a name: a save without one would write it over the file
+  // of the tourney it replaced. Load or a Save with a name gives it one.
+  void ForgetFileName() { unnamed_ = true; }
 
   // ---- maintenance ----
   // A game the Runner is playing: no command may spool it again, take it
@@ -265,6 +269,7 @@ class Tourney {
   std::set<int32_t> changedGames_;
   std::unique_ptr<SwissPairer, TourneyPartDeleter> swissPairer_;
   GameRunningHooks running_;
+  bool unnamed_ = false;
 };
 
 }  // namespace tourney

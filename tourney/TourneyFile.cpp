@@ -301,13 +301,14 @@ std::string ReadContent(FileRecord& file, TourneyFileContent& content) {
 // else that can't be read as a tourney at all: such a file is never replaced
 // by an empty tourney without an explicit Save.
 bool HoldsPlayersOrGames(const std::string& path, Output& output, Settings& settings) {
-  if (!Files::Exists(path)) return false;
+  if (!Files::Exists(Files::FromStartDirectory(path))) return false;
   FileRecord file;
   if (!file.OpenRead(path)) return true;
   std::string mark;
   file.ReadText(mark);
   TourneyFileContent content(output, settings);
-  if (mark != kTourneyFileMark || !ReadContent(file, content).empty()) return Files::Size(path) != 0;
+  if (mark != kTourneyFileMark || !ReadContent(file, content).empty())
+    return Files::Size(Files::FromStartDirectory(path)) != 0;
   return !content.tourney.Players.empty() || !content.tourney.Games.empty();
 }
 
@@ -358,6 +359,10 @@ std::string ReadWhole(const std::string& path) {
 }  // namespace
 
 bool Tourney::Save(const std::string& name, SaveKind kind) {
+  if (name.empty() && unnamed_) {
+    output_.Print("The imported tourney has no file name yet, so it is not saved; Save <file_path> names it.\n");
+    return false;
+  }
   const std::string path = ChooseTourneyFile(name, FilesPath, settings_);
   if (path.empty()) return false;
   if (kind == SaveKind::Automatic && Players.empty() && Games.empty() &&
@@ -389,6 +394,7 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   journal_.FollowSave(path, text, JournalFrame(), listVersion_);
   changedGames_.clear();
   if (running_.afterSave) running_.afterSave();
+  unnamed_ = false;
   return true;
 }
 
@@ -404,6 +410,10 @@ bool Tourney::AutoSave(Files::Durability durability) {
     // A whole save says what is wrong, or gets through where the entry did not.
   }
   return Save();
+}
+
+std::string Tourney::JournalPath() const {
+  return Files::AbsolutePath(OpenablePath(TourneyJournal::PathOf(FilePathFor(""))));
 }
 
 std::string Tourney::JournalFrame() const {
@@ -463,7 +473,7 @@ bool Tourney::Load(const std::string& name) {
     return false;
   }
   // What automatic saves wrote after the file, up to a kill or a crash.
-  const std::string text = ReadWhole(path);
+  const std::string text = ReadWhole(OpenablePath(path));
   size_t applied = 0;
   for (const std::string& entry : TourneyJournal::Entries(path, text)) {
     if (!ApplyEntry(entry, content)) break;
@@ -488,6 +498,7 @@ bool Tourney::Load(const std::string& name) {
   ChooseTourneyFile(name, FilesPath, settings_);
   journal_.FollowLoad(path, text, JournalFrame(), listVersion_);
   changedGames_.clear();
+  unnamed_ = false;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/Files.h"
+#include "tourney/Game.h"
 
 using namespace platform;
 
@@ -40,13 +41,15 @@ std::string ReadWhole(const std::string& path) {
 
 std::string TourneyJournal::PathOf(const std::string& tourneyFile) { return tourneyFile + ".journal"; }
 
+std::string TourneyJournal::Where(const std::string& tourneyFile) { return OpenablePath(PathOf(tourneyFile)); }
+
 std::string TourneyJournal::FirstLine(const std::string& text) {
   return std::string(kJournalMark) + " " + Digest(text) + " " + std::to_string(text.size()) + "\n";
 }
 
 void TourneyJournal::FollowSave(const std::string& tourneyFile, const std::string& text, const std::string& frame,
                                 uint64_t listVersion) {
-  Files::Remove(PathOf(tourneyFile));
+  Files::Remove(Where(tourneyFile));
   tourneyFile_ = tourneyFile;
   firstLine_ = FirstLine(text);
   frame_ = frame;
@@ -67,7 +70,7 @@ void TourneyJournal::FollowLoad(const std::string& tourneyFile, const std::strin
   // journal of another text is started afresh by the first entry.
   size_t whole = 0;
   Entries(tourneyFile, text, &whole);
-  const std::string path = PathOf(tourneyFile);
+  const std::string path = Where(tourneyFile);
   if (whole > 0 && Files::Size(path) > static_cast<int64_t>(whole)) {
     std::string reason;
     if (!Files::ReplaceWhole(path, ReadWhole(path).substr(0, whole), false, reason)) whole = 0;
@@ -78,14 +81,14 @@ void TourneyJournal::FollowLoad(const std::string& tourneyFile, const std::strin
 
 bool TourneyJournal::Covers(const std::string& tourneyFile, const std::string& frame, uint64_t listVersion) const {
   return based_ && tourneyFile == tourneyFile_ && listVersion == listVersion_ && frame == frame_ &&
-         Files::Exists(tourneyFile);
+         Files::Exists(OpenablePath(tourneyFile));
 }
 
 bool TourneyJournal::WorthFolding() const { return bytes_ > std::max(kLeastFoldBytes, baseBytes_); }
 
 bool TourneyJournal::Append(const std::string& entry, std::string& reason, Files::Durability durability) {
   const std::string whole = entry + kEntryEnd + Digest(entry) + "\n";
-  const std::string path = PathOf(tourneyFile_);
+  const std::string path = Where(tourneyFile_);
   // The first entry starts the file afresh, whatever an older one held.
   const bool written = bytes_ == 0 ? Files::ReplaceWhole(path, firstLine_ + whole, false, reason)
                                    : Files::AppendWhole(path, whole, reason, durability);
@@ -98,7 +101,7 @@ std::vector<std::string> TourneyJournal::Entries(const std::string& tourneyFile,
                                                  size_t* wholeBytes) {
   std::vector<std::string> entries;
   if (wholeBytes != nullptr) *wholeBytes = 0;
-  const std::string journal = ReadWhole(PathOf(tourneyFile));
+  const std::string journal = ReadWhole(Where(tourneyFile));
   const std::string first = FirstLine(text);
   if (journal.compare(0, first.size(), first) != 0) return entries;
   size_t at = first.size();

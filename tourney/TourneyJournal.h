@@ -47,6 +47,8 @@ class TourneyJournal {
 
  private:
   static std::string FirstLine(const std::string& text);
+  // Where the journal of a tourney file named as stored is opened.
+  static std::string Where(const std::string& tourneyFile);
 
   std::string tourneyFile_;
   std::string firstLine_;

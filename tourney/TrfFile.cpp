@@ -357,7 +357,7 @@ bool TrfFile::Save(const Tourney& tourney, const std::string& path) {
     tourney.Out().Print("Can't write the tourney as TRF: %s.\n", error.c_str());
     return false;
   }
-  if (!Files::ReplaceWhole(path, text, false, error)) {
+  if (!Files::ReplaceWhole(Files::FromStartDirectory(path), text, false, error)) {
     tourney.Out().Print("Can't write '%s': %s.\n", path.c_str(), error.c_str());
     return false;
   }

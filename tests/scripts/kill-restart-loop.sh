@@ -4,13 +4,19 @@
 # Load and Run; in the end every game must be in the tourney PGN file exactly
 # once.
 #
-# Usage: kill-restart-loop.sh QUORVIX BOARD ENGINE [KILLS] [GAMES_PER_PAIR]
+# Usage: kill-restart-loop.sh QUORVIX BOARD ENGINE [KILLS] [GAMES_PER_PAIR] [FILES_PATH]
+# FILES_PATH: "relative" plays in games/ (made by the Runner), "absolute" in
+# an existing directory named by its full path; without it the tourney's
+# files lie beside the program. Whatever the files path, the tourney PGN file,
+# the table and the boards' places must be in that directory and the tourney
+# file where it was named.
 set -u
 program=$1
 board=$2
 engine=$3
 kills=${4:-10}
 subrounds=${5:-2}
+files_path=${6:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvix-kill-loop.XXXXXX")
 pid=""
@@ -26,6 +32,14 @@ trap cleanup EXIT
 cp "$program" "$work/quorvix"
 cp "$board" "$work/quorvix-board"
 cd "$work" || exit 1
+case "$files_path" in
+  relative) fp="games/"; files="games" ;;
+  absolute) fp="$work/played games/"; files="$fp"; mkdir -p "$fp" ;;
+  *) fp=""; files="." ;;
+esac
+fp_line=""
+if [ -n "$fp" ]; then fp_line="set fp \"$fp\"
+"; fi
 
 # The engine answers after a short pause on every line, so that a game lasts
 # a few seconds and the kills fall in the middle of games.
@@ -52,8 +66,8 @@ set AutoSave on
 set Concurrency 3
 set AdjudicateMaxMoves 60'
 
-printf '%s\nreadplayers players.plr\nset Name %s\nset Type r\nset SubRounds %s\nset time 1\nset inc 0.05\nset mps 0\naddallplayers\ncreaterrgames\nspool -a\nsave "kill.ini"\nrun\n' \
-  "$settings" "'KillLoop'" "$subrounds" > first.qs
+printf '%s\nreadplayers players.plr\nset Name %s\nset Type r\nset SubRounds %s\nset time 1\nset inc 0.05\nset mps 0\n%saddallplayers\ncreaterrgames\nspool -a\nsave "kill.ini"\nrun\n' \
+  "$settings" "'KillLoop'" "$subrounds" "$fp_line" > first.qs
 printf '%s\nload "kill.ini"\nrun\n' "$settings" > resume.qs
 printf '%s\nload "kill.ini"\nrun\n$w = 0 ;\n$p = NextGame(%s, %s) ;\nwhile $p > 0 && $w < 600\nsleep 200\n$w += 1 ;\n$p = NextGame(%s, %s) ;\nendwhile\nquit wait\n' \
   "$settings" "'-sta'" "'spo'" "'-sta'" "'spo'" > last.qs
@@ -63,7 +77,7 @@ games=$((10 * subrounds))
 
 # Notes the boards of every run, so that the test can end them should it fail.
 note_boards() {
-  for f in QuorvixBoard.pid slot*/QuorvixBoard.pid; do
+  for f in "$files"/QuorvixBoard.pid "$files"/slot*/QuorvixBoard.pid; do
     [ -f "$f" ] && head -c 64 "$f" 2>/dev/null | awk '{print $1}' >> board-pids
   done
 }
@@ -95,24 +109,37 @@ if [ "$status" -eq 124 ]; then
   echo "the last run did not finish in time"
   fail=1
 fi
-records=$(grep -c '^\[Number "' default.pgn 2>/dev/null || echo 0)
+pgn="$files/default.pgn"
+records=$(grep -c '^\[Number "' "$pgn" 2>/dev/null || echo 0)
 if [ "$records" -ne "$games" ]; then
-  echo "default.pgn holds $records records for $games games"
+  echo "$pgn holds $records records for $games games"
   fail=1
 fi
 n=1
 while [ "$n" -le "$games" ]; do
-  count=$(grep -c "^\[Number \"$n\"\]" default.pgn 2>/dev/null || echo 0)
+  count=$(grep -c "^\[Number \"$n\"\]" "$pgn" 2>/dev/null || echo 0)
   if [ "$count" -ne 1 ]; then
-    echo "game $n is in default.pgn $count times"
+    echo "game $n is in $pgn $count times"
     fail=1
   fi
   n=$((n + 1))
 done
+if [ "$files" != "." ]; then
+  for stray in default.pgn table.htm slot1 slot2 slot3 QuorvixBoard.pid; do
+    if [ -e "$stray" ]; then
+      echo "$stray is in the program's directory, not in $files"
+      fail=1
+    fi
+  done
+  if [ -e "$files/kill.ini" ]; then
+    echo "kill.ini is saved in $files too"
+    fail=1
+  fi
+fi
 if [ "$fail" -ne 0 ]; then
   echo "---- run.log (last 80 lines)"
   tail -n 80 run.log
   exit 1
 fi
-echo "$games games, $kills kills: every game once in default.pgn"
+echo "$games games, $kills kills: every game once in $pgn"
 exit 0

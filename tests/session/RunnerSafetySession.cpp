@@ -44,8 +44,8 @@ class RunnerSafetySession : public FakeBoardSession {
   }
 };
 
-TEST_F(RunnerSafetySession, LoadAndResetWaitUntilTheGameInPlayIsCollected) {
-  StartProgram({{"Alpha", "latedebug"}, {"Beta", "latedebug"}}, "2");
+TEST_F(RunnerSafetySession, LoadResetAndImportTrfWaitUntilTheGameInPlayIsCollected) {
+  StartProgram({{"Alpha", "latedebug"}, {"Beta", "latedebug"}}, "4");
   session_.Type("save \"other.ini\"");
   session_.Type("run");
   ASSERT_TRUE(session_.WaitFor("Starting game no. 1\n")) << session_.Plain();
@@ -56,6 +56,10 @@ TEST_F(RunnerSafetySession, LoadAndResetWaitUntilTheGameInPlayIsCollected) {
       << session_.Plain();
   session_.Type("reset");
   ASSERT_TRUE(session_.WaitFor("Reset refused: 1 game is still being played. Stop lets it finish; then Reset.\n"))
+      << session_.Plain();
+  session_.Type("importtrf \"other.trf\"");
+  ASSERT_TRUE(
+      session_.WaitFor("ImportTrf refused: 1 game is still being played. Stop lets it finish; then ImportTrf.\n"))
       << session_.Plain();
   // The game is booked into its own tourney, under its own players.
   ASSERT_TRUE(session_.WaitFor("Game 1: Alpha - Beta : 1 - 0")) << session_.Plain();

@@ -139,4 +139,20 @@ TEST(SettingsSession, FileIsWrittenAtFirstStartAndKeepsChanges) {
   EXPECT_NE(session.ReadFile("Quorvix.log").find("--- END OF Quorvix.ini ---"), std::string::npos);
 }
 
+// A setting is written when it is typed, not only at Quit: a program killed
+// right after keeps it.
+TEST(SettingsSession, SettingsTypedSurviveAKill) {
+  Session session;
+  session.Run("quit\n");
+  // exec: the shell that kills is the program's own child.
+  session.WriteFile("kill.sh", "kill -9 $PPID\n");
+  const std::string out =
+      session.Run("set Concurrency 3\nset Launcher slurm\nalias sg ShowGames\nsys exec sh kill.sh\nprintl alive\n");
+  EXPECT_EQ(out.find("\nalive"), std::string::npos) << out;
+  const std::string file = session.ReadFile("Quorvix.ini");
+  for (const char* line :
+       {"     Concurrency            3\n", "     Launcher               slurm\n", "     alias sg ShowGames\n"})
+    EXPECT_NE(file.find(line), std::string::npos) << line << file;
+}
+
 }  // namespace

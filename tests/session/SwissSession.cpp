@@ -120,3 +120,26 @@ TEST(SwissAutoRunSession, PlaysEveryPlannedRound) {
 }
 
 }  // namespace
+
+// A tourney read from a TRF file has no tourney file of its own: no save
+// without a name writes it over the file of the tourney it replaced.
+TEST(SwissTrfSession, AnImportedTourneyIsNotSavedOverTheLoadedTourneysFile) {
+  Session session;
+  session.WriteFile("players.ini", kPlayerFile);
+  std::string out = session.Run(
+      "set ec off\nset as 0\nReadPlayers \"players.ini\"\nset type s\nset rounds 3\nset Name 'Imported'\n"
+      "AddAllPlayers\nPair\nExportTrf \"cup.trf\"\nset Name 'Loaded'\nSave \"a.ini\"\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  ASSERT_NE(session.ReadFile("a.ini").find("\"Loaded\""), std::string::npos);
+
+  out = session.Run("set ec off\nset as 1\nLoad \"a.ini\"\nImportTrf \"cup.trf\"\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  ExpectTexts(out, {"The imported tourney has no file name yet, so it is not saved; Save <file_path> names it.\n"}, {});
+  EXPECT_NE(session.ReadFile("a.ini").find("\"Loaded\""), std::string::npos) << "the loaded tourney's file kept";
+
+  out = session.Run("set ec off\nset as 1\nLoad \"a.ini\"\nImportTrf \"cup.trf\"\nSave\nSave \"b.ini\"\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  ExpectTexts(out, {"Saving tourney failed!\n", "Tourney saved.\n"}, {});
+  EXPECT_NE(session.ReadFile("a.ini").find("\"Loaded\""), std::string::npos);
+  EXPECT_NE(session.ReadFile("b.ini").find("\"Imported\""), std::string::npos);
+}

@@ -1,4 +1,5 @@
 #include "TourneyFixture.h"
+#include "platform/Files.h"
 
 using namespace tourney;
 
@@ -175,4 +176,36 @@ TEST_F(GamesTest, DeleteGamePgnRemovesTheFileWithoutAShell) {
   EXPECT_FALSE(std::filesystem::exists("hacked.PGN"));
   EXPECT_EQ(tourney.Games[0]->PgnFile, "");
   EXPECT_FALSE(tourney.DeleteGamePgn(5));
+}
+
+// The Runner changes the current directory for every game: a game file is
+// kept as composed from FilesPath and opened from where the program started,
+// the tourney PGN file from the files directory, wherever the process is now.
+TEST_F(GamesTest, FileNamesAreKeptAsComposedAndOpenedFromTheStartDirectory) {
+  const std::string start = platform::Files::StartDirectory() + "/";
+  const struct {
+    const char* filesPath;
+    const char* own;
+  } cases[] = {{"", "g3.PGN"}, {"games", "games/g3.PGN"}, {"games/", "games/g3.PGN"}, {"/t/games/", "/t/games/g3.PGN"}};
+  for (const auto& c : cases) EXPECT_EQ(OwnPgnPath(c.filesPath, 3), c.own) << c.filesPath;
+
+  TempDir elsewhere;
+  ASSERT_EQ(::chdir(elsewhere.File("").c_str()), 0);
+  EXPECT_EQ(OpenablePath("games/g3.PGN"), start + "games/g3.PGN");
+  EXPECT_EQ(OpenablePath("/t/g3.PGN"), "/t/g3.PGN");
+  EXPECT_EQ(OpenablePath(""), "");
+  EXPECT_EQ(TourneyPgnPath("default.pgn", "games"), start + "games/default.pgn");
+  EXPECT_EQ(TourneyPgnPath("default.pgn", ""), start + "default.pgn");
+  EXPECT_EQ(TourneyPgnPath("/t/all.pgn", "games"), "/t/all.pgn");
+  // A game spooled with its file's full name is still the program's own.
+  AddPlayers(2);
+  tourney.AddGame(1, 2, 1, 1);
+  tourney.FilesPath = "games";
+  tourney.Games[0]->PgnFile = start + "games/g1.PGN";
+  EXPECT_TRUE(HasOwnPgnFile(*tourney.Games[0], tourney.FilesPath));
+  tourney.Games[0]->PgnFile = "games/g1.PGN";
+  EXPECT_TRUE(HasOwnPgnFile(*tourney.Games[0], tourney.FilesPath));
+  tourney.Games[0]->PgnFile = "other/g1.PGN";
+  EXPECT_FALSE(HasOwnPgnFile(*tourney.Games[0], tourney.FilesPath));
+  ASSERT_EQ(::chdir(start.c_str()), 0);
 }
