@@ -152,7 +152,9 @@ std::string ChildProcess::StartStamp(pid_t pid) {
 }
 
 bool ChildProcess::Adopt(pid_t pid, const std::string& stamp) {
-  if (pid <= 0 || stamp.empty() || StartStamp(pid) != stamp) return false;
+  // Process 1 is never one of ours, and a kill of group -1 would reach
+  // every process of the user.
+  if (pid <= 1 || stamp.empty() || StartStamp(pid) != stamp) return false;
   pid_ = pid;
   adoptedStamp_ = stamp;
   ended_ = false;
@@ -162,9 +164,10 @@ bool ChildProcess::Adopt(pid_t pid, const std::string& stamp) {
 }
 
 void ChildProcess::EndAll() {
-  if (pid_ <= 0 || HasEnded()) return;
-  // Our boards lead a session and process group of their own.
-  if (kill(-pid_, SIGKILL) != 0) kill(pid_, SIGKILL);
+  if (pid_ <= 1 || HasEnded()) return;
+  // Our boards lead a session and process group of their own; a group that
+  // is not the process's own is never signalled.
+  if (getpgid(pid_) != pid_ || kill(-pid_, SIGKILL) != 0) kill(pid_, SIGKILL);
 }
 
 bool ChildProcess::StartProgram(const std::vector<std::string>& arguments, const std::string& workDir,
@@ -205,9 +208,15 @@ bool ChildProcess::StartProgram(const std::vector<std::string>& arguments, const
 }
 
 void ChildProcess::Signal(int signal) const {
-  if (pid_ <= 0 || ended_) return;
-  // The child leads a session of its own, so its group has its number.
-  kill(-pid_, signal);
+  if (pid_ <= 1 || ended_) return;
+  // An adopted process's id may have passed to another process meanwhile.
+  if (!adoptedStamp_.empty() && StartStamp(pid_) != adoptedStamp_) return;
+  // The child leads a session of its own, so its group has its number
+  // (unless it has not got there yet: then the process alone).
+  if (getpgid(pid_) == pid_)
+    kill(-pid_, signal);
+  else
+    kill(pid_, signal);
 }
 
 bool ChildProcess::HasEnded() {

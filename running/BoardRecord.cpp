@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "platform/ChildProcess.h"
 #include "platform/Files.h"
+#include "platform/ProcessInfo.h"
 
 using namespace platform;
 
@@ -28,5 +30,20 @@ bool BoardRecord::Read(const std::string& dir, BoardRecord& record) {
 }
 
 void BoardRecord::Remove(const std::string& dir) { Files::Remove(dir + kFileName); }
+
+bool BoardRecord::NamesBoardIn(const std::string& dir, const std::vector<std::string>& programs) const {
+  if (pid <= 1 || stamp.empty()) return false;
+  const pid_t process = static_cast<pid_t>(pid);
+  if (ChildProcess::StartStamp(process) != stamp) return false;
+  if (!ProcessInfo::LeadsOwnSession(process) || !ProcessInfo::WorksIn(process, dir)) return false;
+  bool runsBoard = false;
+  for (const std::string& program : programs) runsBoard = runsBoard || ProcessInfo::Runs(process, program);
+  // The id may have passed to another process while we looked.
+  return runsBoard && ChildProcess::StartStamp(process) == stamp;
+}
+
+bool BoardRecord::NamesLiveProcess() const {
+  return pid > 0 && !stamp.empty() && ChildProcess::StartStamp(static_cast<pid_t>(pid)) == stamp;
+}
 
 }  // namespace running

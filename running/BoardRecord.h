@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace running {
 
@@ -23,6 +24,15 @@ struct BoardRecord {
   // False when there is none or it cannot be read.
   static bool Read(const std::string& dir, BoardRecord& record);
   static void Remove(const std::string& dir);
+
+  // Whether the process the record names is a board this program started in
+  // `dir`, not merely a live process: still the one of the record's start
+  // stamp, never process 1, leading a session and process group of its own
+  // (as every board does), working in `dir` and running one of `programs`.
+  // The record is a file anyone may have written or left stale.
+  bool NamesBoardIn(const std::string& dir, const std::vector<std::string>& programs) const;
+  // Whether the process the record names still runs (whatever it is).
+  bool NamesLiveProcess() const;
 };
 
 }  // namespace running

@@ -397,6 +397,7 @@ bool Runner::MakeFilesDirectory() {
 }
 
 void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now) {
+  const size_t known = games_.size();
   for (int place = 0; place <= kMaximumConcurrency; ++place) {
     const std::string dir = place == 0 ? filesDir : filesDir + "slot" + std::to_string(place) + "/";
     const bool watched =
@@ -404,7 +405,24 @@ void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency,
     BoardRecord record;
     if (watched || !BoardRecord::Read(dir, record)) continue;
     auto game = std::make_unique<RunningGame>();
-    if (!game->board->Adopt(static_cast<pid_t>(record.pid), record.stamp)) {
+    // The program that started the board still watches it (another program
+    // in the same directory): it is not ours to take, nor to end.
+    if (!game->boardDirLock.TryLock(dir)) {
+      context_.output.Print("A board in '%s' is watched by another running program; it is left to it.\n", dir.c_str());
+      continue;
+    }
+    // A record is only a file: it must name a board of ours, not just any
+    // live process.
+    std::vector<std::string> programs{ReadSetting(context_.settings, &Settings::WinboardPath)};
+    {
+      Lock lock(tourney_.Mutex());
+      if (const Game* named = tourney_.FindGame(record.gameNumber))
+        if (const auto words = Process::PlainWords(ShellLineOf(named->CmdLine))) programs.push_back(words->front());
+    }
+    if (!record.NamesBoardIn(dir, programs) || !game->board->Adopt(static_cast<pid_t>(record.pid), record.stamp)) {
+      if (record.NamesLiveProcess())
+        context_.output.Print("The board record in '%s' names a process that is no board of ours; it is removed.\n",
+                              dir.c_str());
       BoardRecord::Remove(dir);
       continue;
     }
@@ -453,6 +471,10 @@ void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency,
         game->number, dir.c_str());
     games_.push_back(std::move(game));
   }
+  // A board found may have written its whole game already, and be slow to
+  // end: no change in its directory and no end of it may come to wake us
+  // for a look, so each gets its first look now.
+  for (size_t i = known; i < games_.size() && !QuitRequested(); ++i) Advance(*games_[i], now);
 }
 
 std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
@@ -569,7 +591,9 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
     record.stamp = ChildProcess::StartStamp(game.board->Pid());
     record.gameNumber = game.number;
     record.gameFile = game.GameFile();
-    if (!record.stamp.empty()) BoardRecord::Write(game.boardDir, record);
+    // The lock tells a later run that this one still watches the board; a
+    // directory another live program watches gets no record of ours.
+    if (!record.stamp.empty() && game.boardDirLock.TryLock(game.boardDir)) BoardRecord::Write(game.boardDir, record);
   }
   const int64_t startWait = std::max(ReadSetting(context_.settings, &Settings::GameStartWait), 0);
   game.startedAt = now;

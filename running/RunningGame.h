@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ChildProcess.h"
+#include "platform/DirectoryLock.h"
 #include "running/DebugFileWatcher.h"
 #include "running/GameLauncher.h"
 #include "tourney/Game.h"
@@ -46,6 +47,9 @@ struct RunningGame {
 
   Stage stage = Stage::Start;
   std::unique_ptr<platform::ChildProcess> board = std::make_unique<platform::ChildProcess>();
+  // Held on the board's directory while the game is ours: another run of
+  // the program never takes over a board that a live one watches.
+  platform::DirectoryLock boardDirLock;
   DebugFileWatcher watcher;
   // Steady clock, milliseconds.
   int64_t startedAt = 0;
