@@ -30,6 +30,10 @@ ConsoleInput::~ConsoleInput() {
     else
       consoleThread_.join();
   }
+  if (interruptThread_.joinable()) {
+    Terminal::StopWaitingForInterrupt();
+    interruptThread_.join();
+  }
   if (installedInput == this) installedInput = nullptr;
 }
 
@@ -51,6 +55,20 @@ void ConsoleInput::StartConsoleThread() {
         historyFile_, [this](const std::string& line) { TakeTypedLine(line, false, true); },
         [this] { TakeTypedLine("", true, true); });
   consoleThread_ = std::thread([this] { ReadConsole(); });
+  Terminal::CatchInterrupt();
+  interruptThread_ = std::thread([this] {
+    if (Terminal::WaitForInterrupt()) QuitOnInterrupt();
+  });
+}
+
+// Quit says which games are being played and ends their boards or leaves
+// them as it does when typed; the line being typed is dropped.
+void ConsoleInput::QuitOnInterrupt() {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_front({"quit", false, true, {}});
+  }
+  Wake();
 }
 
 // Standard input is read with the OS call (or by the line editor), never
