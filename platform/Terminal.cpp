@@ -75,7 +75,11 @@ void RestoreModesOnSignals() {
 }
 
 void CatchInterrupt() {
-  if (interruptCaught || pipe2(interruptPipe, O_CLOEXEC) != 0) return;
+  // A program started with Ctrl-C ignored (in the background of a shell)
+  // keeps ignoring it.
+  struct sigaction current {};
+  if (interruptCaught || sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  if (pipe2(interruptPipe, O_CLOEXEC) != 0) return;
   fcntl(interruptPipe[1], F_SETFL, O_NONBLOCK);
   interruptCaught = true;
   Handle(SIGINT, NoteInterrupt);
