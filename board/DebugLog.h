@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,7 +10,10 @@ namespace board {
 // while the game runs, so lines are buffered only until the board next
 // waits for an engine (Flush), never longer. Every text becomes exactly one
 // line: control characters (a carriage return too) are written as \xNN, so
-// nothing an engine sends can start a line of its own.
+// nothing an engine sends can start a line of its own. A line that comes
+// many times in a row (an engine repeating a draw offer thousands of times)
+// is written kRepeatsWritten times; a line after the repeats says how many
+// more were left out.
 class DebugLog {
  public:
   // An empty path makes a log that writes nothing (benchmarks, tests).
@@ -26,9 +30,17 @@ class DebugLog {
   // `text` with its control characters other than tab written as \xNN.
   static std::string Printable(const std::string& text);
 
+  static constexpr uint64_t kRepeatsWritten = 3;
+
  private:
+  void Write(const std::string& line);
+  // Notes the repeats of the last line that were left out.
+  void NoteLeftOut();
+
   FILE* file_ = nullptr;
   bool failed_ = false;
+  std::string last_;      // the last line written
+  uint64_t repeats_ = 0;  // how many times it came again
 };
 
 }  // namespace board

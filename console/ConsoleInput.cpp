@@ -30,6 +30,10 @@ ConsoleInput::~ConsoleInput() {
     else
       consoleThread_.join();
   }
+  if (interruptThread_.joinable()) {
+    Terminal::StopWaitingForInterrupt();
+    interruptThread_.join();
+  }
   if (installedInput == this) installedInput = nullptr;
 }
 
@@ -43,6 +47,8 @@ void ConsoleInput::Install(ConsoleInput* input) { installedInput = input; }
 
 void ConsoleInput::StartConsoleThread() {
   if (consoleThread_.joinable()) return;
+  // Before the line editor, whose handlers end the program at a signal.
+  Terminal::CatchInterrupt();
   usesEditor_ = Terminal::IsInteractive();
   historyFile_ = Settings::Instance().ProgramDir + kHistoryFileName;
   // The editor takes the terminal before the first prompt is printed.
@@ -51,6 +57,19 @@ void ConsoleInput::StartConsoleThread() {
         historyFile_, [this](const std::string& line) { TakeTypedLine(line, false, true); },
         [this] { TakeTypedLine("", true, true); });
   consoleThread_ = std::thread([this] { ReadConsole(); });
+  interruptThread_ = std::thread([this] {
+    if (Terminal::WaitForInterrupt()) QuitOnInterrupt();
+  });
+}
+
+// Quit says which games are being played and ends their boards or leaves
+// them as it does when typed; a line half typed is not carried out.
+void ConsoleInput::QuitOnInterrupt() {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_front({"quit", false, true, {}});
+  }
+  Wake();
 }
 
 // Standard input is read with the OS call (or by the line editor), never

@@ -37,7 +37,8 @@ class ConsoleInput {
   static ConsoleInput& Instance();
   static void Install(ConsoleInput* input);
 
-  // Starts the thread that reads standard input (once).
+  // Starts the thread that reads standard input (once), and the one that
+  // turns a Ctrl-C into a Quit.
   void StartConsoleThread();
 
   // Callable from any thread.
@@ -91,6 +92,8 @@ class ConsoleInput {
   void ReadConsole();
   void ReadWithEditor();
   void ReadPlain();
+  // A Ctrl-C quits as Quit does, before any other line that waits.
+  void QuitOnInterrupt();
   void TakeTypedLine(std::string line, bool atEnd, bool edited);
   void SplitToQueue(std::string& line);
   void PrepareCurrent(QueuedLine line);
@@ -116,6 +119,7 @@ class ConsoleInput {
   AliasExpander aliasExpander_;
   ScriptExpander scriptExpander_;
   std::thread consoleThread_;
+  std::thread interruptThread_;
 };
 
 }  // namespace console

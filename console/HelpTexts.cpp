@@ -210,7 +210,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Like CreateRRGames, but creates games for a Gauntlet-type tourney.\n"
        "The argument names the player who meets all the others.\n"},
 
-      {"qui", 3, "Quit", "Quit (q) [wait | stop]",
+      {"qui", 3, "Quit", "Quit (q)",
+       "Do you really need help for this?\n"
+       "Quit (q) [wait | stop]\n"
        "Ends the program. While games are being played, Quit (or Quit stop)\n"
        "ends their boards at once and cancels their cluster steps (the games\n"
        "stay spooled and are played again later); Quit wait starts no new game\n"

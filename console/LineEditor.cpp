@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include <readline/history.h>
 #include <readline/readline.h>
@@ -46,18 +46,15 @@ std::vector<std::string> WordsBefore(int start) {
 }
 
 // The newest lines of the history file that fit the byte budget; a file
-// grown large by an older version is read from its end only.
+// grown large by an older version is read from its end only. Only a regular
+// file is read: a FIFO of that name would hold the start forever.
 std::vector<std::string> ReadHistoryFile(const std::string& path, size_t budget) {
   std::vector<std::string> lines;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return lines;
-  const int64_t size = Files::Size(path);
-  if (size > static_cast<int64_t>(budget)) {
-    file.seekg(size - static_cast<int64_t>(budget));
-    std::string cut;
-    std::getline(file, cut);  // the rest of a line cut by the seek
-  }
+  std::string text;
+  if (!Files::ReadRegularFileEnd(path, budget, text)) return lines;
+  std::istringstream file(text);
   std::string line;
+  if (Files::Size(path) > static_cast<int64_t>(budget)) std::getline(file, line);  // the rest of a line cut
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) lines.push_back(line);

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "text/WordSplitter.h"
 #include "tourney/PlayerList.h"
@@ -64,7 +65,7 @@ void CreatePlayerCommand(CommandCall& call) {
   {
     std::lock_guard lock(call.tourney.Mutex());
     if (!call.players.IsNameFree(name)) {
-      Out().Print("A player named '%s' already exists; no player created.\n", name.c_str());
+      Out().Print("A player named '%s' already exists; no player created.\n", ShowControls(name).c_str());
       return;
     }
     if (program.empty()) {
@@ -162,7 +163,7 @@ void DeletePlayer(CommandCall& call) {
 void ShowPlayers(CommandCall& call) {
   Tourney& tourney = call.tourney;
   if (call.args.empty()) {
-    Out().Print("Players currently at tourney '%s':\n", tourney.Name.c_str());
+    Out().Print("Players currently at tourney '%s':\n", ShowControls(tourney.Name).c_str());
     for (const auto& player : tourney.Players) player->Display(Out());
     return;
   }
@@ -241,7 +242,7 @@ void PlayerCommand(CommandCall& call) {
       Out().Print("You must specify a name!\n");
     } else if (call.players.IsNameFree(args[2])) {
       player->Name = args[2];
-      Out().Print("Player name set to %s.\n", player->Name.c_str());
+      Out().Print("Player name set to %s.\n", ShowControls(player->Name).c_str());
     } else {
       Out().Print("Name %s already taken.\n", args[2].c_str());
     }
@@ -325,8 +326,8 @@ void SetGameResult(Tourney& tourney, Game& game, const std::string& value) {
   }
   tourney.DeleteGamePgn(game.Number);
   game.Finish(result);
-  Out().Print("Result of game %d. %s - %s set %s.\n", game.Number, game.WhiteName.c_str(), game.BlackName.c_str(),
-              shown);
+  Out().Print("Result of game %d. %s - %s set %s.\n", game.Number, ShowControls(game.WhiteName).c_str(),
+              ShowControls(game.BlackName).c_str(), shown);
   tourney.RecalculateScores();
 }
 
@@ -345,7 +346,7 @@ void SetGameStatus(Tourney& tourney, Game& game, const std::string& value) {
     return;
   }
   Out().Print("Status of game %d. %s - %s set to %s.\nYou should also set the result.\n", game.Number,
-              game.WhiteName.c_str(), game.BlackName.c_str(), names);
+              ShowControls(game.WhiteName).c_str(), ShowControls(game.BlackName).c_str(), names);
   if (first == '0' || first == 'n' || first == 'N') {
     tourney.DeleteGamePgn(game.Number);
     game.Unspool();

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -135,6 +136,30 @@ std::string WhyNotReadable(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return ErrorText(EISDIR);
   return std::string();
+}
+
+bool ReadRegularFileEnd(const std::string& path, size_t most, std::string& text) {
+  text.clear();
+  // Without O_NONBLOCK the open of a FIFO waits for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool read = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (read && status.st_size > static_cast<off_t>(most))
+    read = lseek(fd, status.st_size - static_cast<off_t>(most), SEEK_SET) >= 0;
+  char buffer[65536];
+  while (read && text.size() < most) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, most - text.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read = got == 0;
+      break;
+    }
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  if (!read) text.clear();
+  return read;
 }
 
 namespace {

@@ -46,6 +46,10 @@ std::string ErrorText(int errorNumber);
 // The system's reason why the file cannot be opened for reading, empty when
 // it can.
 std::string WhyNotReadable(const std::string& path);
+// The last `most` bytes of a regular file (all of a smaller one). Anything
+// else (a FIFO, a device, a directory) is not opened so as to wait for it:
+// false, with the text empty, as for a file that can't be read.
+bool ReadRegularFileEnd(const std::string& path, size_t most, std::string& text);
 
 // How many earlier versions of a file ReplaceWhole keeps.
 constexpr int kBackupGenerations = 3;

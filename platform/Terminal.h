@@ -17,6 +17,13 @@ long ReadInput(char* buffer, size_t size);
 // Saves the terminal's modes and puts them back when the program is ended
 // by a signal (the line editor changes them while it runs).
 void RestoreModesOnSignals();
+// Ctrl-C (SIGINT) asks the program to quit instead of ending it: the first
+// one wakes WaitForInterrupt, the next one ends the program as before.
+void CatchInterrupt();
+// Waits for a Ctrl-C: true when one came, false once StopWaitingForInterrupt
+// is called (or when CatchInterrupt was not).
+bool WaitForInterrupt();
+void StopWaitingForInterrupt();
 
 }  // namespace Terminal
 

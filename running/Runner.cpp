@@ -22,6 +22,7 @@
 #include "running/SprtStop.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "tourney/Tourney.h"
 
 using namespace platform;
@@ -551,8 +552,9 @@ void Runner::PrintStartBanner(const RunningGame& game) const {
   context_.output.Print(
       "\n%s\nStarting game no. %d\nWhite: %-20s Black: %-20s\nBat: %-22s\nPgn: %-22s\n"
       "This is game %zu of %zu.\n%s\n\n> ",
-      Stars(70).c_str(), game.number, game.whiteName.c_str(), game.blackName.c_str(), game.cmdLine.c_str(),
-      game.pgnFile.c_str(), done, total, Stars(70).c_str());
+      Stars(70).c_str(), game.number, text::ShowControls(game.whiteName).c_str(),
+      text::ShowControls(game.blackName).c_str(), game.cmdLine.c_str(), game.pgnFile.c_str(), done, total,
+      Stars(70).c_str());
 }
 
 std::string Runner::BoardLine(const RunningGame& game) const {

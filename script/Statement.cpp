@@ -35,6 +35,27 @@ bool Statement::Tokenize(const char* line) {
   return true;
 }
 
+namespace {
+
+// A number up to the 'e' of its exponent ("5e", "2.5E"): the sign after it
+// belongs to the exponent, "5e-1" is one number and no difference.
+bool EndsInExponentMark(const std::string& word) {
+  if (word.size() < 2 || (word.back() != 'e' && word.back() != 'E')) return false;
+  bool digit = false;
+  bool point = false;
+  for (std::size_t i = 0; i + 1 < word.size(); ++i) {
+    if (word[i] >= '0' && word[i] <= '9')
+      digit = true;
+    else if (word[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digit;
+}
+
+}  // namespace
+
 void Statement::AddToken(std::string& current) {
   tokens_.push_back(current);
   current.clear();
@@ -96,6 +117,8 @@ void Statement::Lex() {
       AddToken(cur);
       tokens_.emplace_back(2, c);
       ++i;
+    } else if ((c == '+' || c == '-') && next >= '0' && next <= '9' && EndsInExponentMark(cur)) {
+      cur += c;
     } else if (c == '=' || c == '<' || c == '>' || c == '+' || c == '-' || c == '*' || c == '/') {
       AddToken(cur);
       if (next == '=') {

@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build
+# Only the two programs the demo runs; scripts/test.sh builds the tests.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target quorvix quorvix-board
 rm -rf demo-run && mkdir -p demo-run
 cp build/quorvix build/quorvix-board build/*.gif demo-run/
 cp demo/*.tcf demo/*.plr demo-run/ 2>/dev/null || true

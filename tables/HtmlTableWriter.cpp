@@ -7,6 +7,7 @@
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
+#include "text/ControlCharacters.h"
 #include "text/Product.h"
 #include "tourney/Tourney.h"
 
@@ -23,11 +24,12 @@ namespace {
 constexpr const char* kHomePage = "https://quorvix.example/";
 
 // Names and descriptions come from player files and settings; markup
-// characters in them are shown as text, not taken as part of the page.
+// characters in them are shown as text, not taken as part of the page, and
+// control characters as their escapes.
 std::string HtmlText(const std::string& text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (char c : text) {
+  for (char c : ShowControls(text)) {
     switch (c) {
       case '&':
         escaped += "&amp;";

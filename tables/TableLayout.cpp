@@ -5,6 +5,7 @@
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/SprtStatus.h"
+#include "text/ControlCharacters.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void TableLayout::ComputeWidths(Tourney& tourney, const ResultTable& options) {
   int32_t mostBuchholz = 0;
   int32_t mostSB = 0;
   for (const auto& player : tourney.Players) {
-    longestName = std::max(longestName, static_cast<int32_t>(player->Name.size()));
+    longestName = std::max(longestName, static_cast<int32_t>(text::ShowControls(player->Name).size()));
     mostPoints = std::max(mostPoints, player->Points / 4);
     mostGames = std::max(mostGames, player->GamesPlayed);
     mostBuchholz = std::max(mostBuchholz, player->Buchholz / 4);

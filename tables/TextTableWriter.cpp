@@ -4,6 +4,7 @@
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
+#include "text/ControlCharacters.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ std::string TextTableWriter::GauntletScoreLine() const {
   char tail[64];
   std::snprintf(tail, sizeof tail, " / %d (%d%%)\n\n", gauntlet ? gauntlet->GamesPlayed : 0,
                 gauntlet ? gauntlet->Percentage : 0);
-  return (gauntlet ? gauntlet->Name : std::string()) + line + tail;
+  return (gauntlet ? text::ShowControls(gauntlet->Name) : std::string()) + line + tail;
 }
 
 namespace {
@@ -103,7 +104,7 @@ std::string TextTableWriter::PlayerLine(const Player& player, GridRow& grid) con
   std::string line;
   if (options_.Rank) line += PadLeft(std::to_string(player.Rank), layout_.RankWidth - 1) + ".|";
   if (options_.Number) line += PadLeft(std::to_string(player.Number), layout_.NumberWidth - 1) + ".|";
-  line += PadRight(player.Name, layout_.NameWidth) + "|";
+  line += PadRight(text::ShowControls(player.Name), layout_.NameWidth) + "|";
   if (options_.Grid) {
     grid.Load(player);
     if (tourney_.Type == TourneyType::GAUNTLET) {

@@ -1,6 +1,7 @@
 #include "tourney/BracketChain.h"
 
 #include "platform/Output.h"
+#include "text/ControlCharacters.h"
 #include "tourney/MeetingIndex.h"
 #include "tourney/Tourney.h"
 
@@ -147,9 +148,10 @@ void BracketChain::Display(const Bracket& bracket) const {
   const int32_t points = top ? top->Points : 0;
   out_.Print("\nBracket %2d (%d.%d)\n", bracket.Number, points / 4, (points % 4) * 10 / 4);
   for (const BracketEntry& entry : bracket.Entries) {
-    out_.Print("    %2d. %-15s", entry.PlayerNumber, tourney_.PlayerName(entry.PlayerNumber).c_str());
+    out_.Print("    %2d. %-15s", entry.PlayerNumber,
+               text::ShowControls(tourney_.PlayerName(entry.PlayerNumber)).c_str());
     if (entry.Partner != BracketEntry::kNoPartner)
-      out_.Print(" - %2d. %s", entry.Partner, tourney_.PlayerName(entry.Partner).c_str());
+      out_.Print(" - %2d. %s", entry.Partner, text::ShowControls(tourney_.PlayerName(entry.Partner)).c_str());
     if (entry.Absent) out_.Print("      ABSENT");
     out_.Print("\n");
   }

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Output.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
@@ -131,12 +132,14 @@ void Game::ListLine(Output& out) const {
     width = Owner->MaxNameLength;
     subRounds = Owner->SubRounds;
   }
+  const std::string white = ShowControls(WhiteName);
+  const std::string black = ShowControls(BlackName);
   if (subRounds > 1) {
-    out.Print("%3d. Round %2d-%d  %3d.%-*s - %3d.%-*s   -", Number, Round, SubRound, WhiteNumber, width,
-              WhiteName.c_str(), BlackNumber, width, BlackName.c_str());
+    out.Print("%3d. Round %2d-%d  %3d.%-*s - %3d.%-*s   -", Number, Round, SubRound, WhiteNumber, width, white.c_str(),
+              BlackNumber, width, black.c_str());
   } else {
-    out.Print("%3d. Round %2d  %3d.%-*s - %3d.%-*s   -", Number, Round, WhiteNumber, width, WhiteName.c_str(),
-              BlackNumber, width, BlackName.c_str());
+    out.Print("%3d. Round %2d  %3d.%-*s - %3d.%-*s   -", Number, Round, WhiteNumber, width, white.c_str(), BlackNumber,
+              width, black.c_str());
   }
   switch (Status) {
     case GameStatus::READY:
@@ -160,8 +163,8 @@ void Game::Display(Output& out) const {
   } else {
     out.Print("\n");
   }
-  out.Print("    White : %2d %s\n", WhiteNumber, WhiteName.c_str());
-  out.Print("    Black : %2d %s\n", BlackNumber, BlackName.c_str());
+  out.Print("    White : %2d %s\n", WhiteNumber, ShowControls(WhiteName).c_str());
+  out.Print("    Black : %2d %s\n", BlackNumber, ShowControls(BlackName).c_str());
   switch (Status) {
     case GameStatus::NOTHING_DONE:
       out.Print("    Status:  NOTHING DONE\n");

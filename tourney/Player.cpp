@@ -1,6 +1,7 @@
 #include "tourney/Player.h"
 
 #include "platform/Output.h"
+#include "text/ControlCharacters.h"
 #include "tourney/FileRecord.h"
 #include "tourney/Game.h"
 #include "tourney/Tourney.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 using namespace platform;
+using namespace text;
 
 namespace tourney {
 
@@ -37,6 +39,14 @@ void Player::RecordGame(int32_t gameIndex) {
     gamesByOpponent_[OpponentIn(gameIndex)].push_back(gameIndex);
   }
   if (Owner->Type == TourneyType::SWISS) UpdateColourPreference(gameIndex);
+}
+
+void Player::RecomputeColourPreference() {
+  for (auto it = GameIndices.rbegin(); it != GameIndices.rend(); ++it) {
+    if (OpponentIn(*it) == 0) continue;  // a bye, or no game
+    UpdateColourPreference(*it);
+    return;
+  }
 }
 
 // A bye (a game against number 0) has no colour.
@@ -203,16 +213,16 @@ const char* QuarterFraction(int32_t quarterPoints) {
 
 void Player::Display(Output& out) const {
   out.Print("Player number %d:\n", Number);
-  out.Print("    Name         : %s\n", Name.c_str());
-  out.Print("    ProgramExe   : %s\n", ProgramExe.c_str());
-  out.Print("    Group        : %s\n", Group.c_str());
-  out.Print("    WhiteOptions : %s\n", WhiteOptions.c_str());
-  out.Print("    BlackOptions : %s\n", BlackOptions.c_str());
-  out.Print("    Dir          : %s\n", Dir.c_str());
-  out.Print("    InitString   : %s\n", InitString.c_str());
+  out.Print("    Name         : %s\n", ShowControls(Name).c_str());
+  out.Print("    ProgramExe   : %s\n", ShowControls(ProgramExe).c_str());
+  out.Print("    Group        : %s\n", ShowControls(Group).c_str());
+  out.Print("    WhiteOptions : %s\n", ShowControls(WhiteOptions).c_str());
+  out.Print("    BlackOptions : %s\n", ShowControls(BlackOptions).c_str());
+  out.Print("    Dir          : %s\n", ShowControls(Dir).c_str());
+  out.Print("    InitString   : %s\n", ShowControls(InitString).c_str());
   for (PlayerEngine::Field field : PlayerEngine::kFields)
     if (!Engine.Value(field).empty())
-      out.Print("    %-13s: %s\n", PlayerEngine::Key(field), Engine.Value(field).c_str());
+      out.Print("    %-13s: %s\n", PlayerEngine::Key(field), ShowControls(Engine.Value(field)).c_str());
   out.Print("\n");
   out.Print("    Rank         : %d.\n", Rank);
   out.Print("    Points       : %d", Points / 4);

@@ -61,6 +61,9 @@ class Player {
   // Called by AddGame for both players of a new game (updates the colour wish
   // in a swiss tourney).
   void RecordGame(int32_t gameIndex);
+  // The colour wish from all the games recorded, as the last of them left it
+  // in a swiss tourney: for games recorded while the tourney was none.
+  void RecomputeColourPreference();
   // Called for every tourney player when the game at that position is removed.
   void ForgetGame(int32_t gameIndex);
   // True for the player's own number or when a READY game joins the two.

@@ -2,6 +2,7 @@
 
 #include "platform/Output.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/FileRecord.h"
 #include "tourney/PlayerList.h"
@@ -97,7 +98,7 @@ void ReadEngineValue(const std::string& line, FileRecord& file, PlayerEngine& en
     if (PlayerEngine::Fits(field, value, why))
       engine.Value(field) = value;
     else
-      out.Print("%s '%s' not used: %s.\n", PlayerEngine::Key(field), value.c_str(), why.c_str());
+      out.Print("%s '%s' not used: %s.\n", PlayerEngine::Key(field), ShowControls(value).c_str(), why.c_str());
     return;
   }
 }

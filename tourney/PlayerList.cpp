@@ -2,6 +2,7 @@
 #include "tourney/Tourney.h"
 
 #include "platform/Output.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/PlayerFile.h"
 
@@ -49,7 +50,7 @@ bool PlayerList::CreatePlayer(const std::string& name, const std::string& dir, c
   player->Rating = rating;
   player->Number = static_cast<int32_t>(Players.size()) + 1;
   Players.push_back(std::move(player));
-  tourney_.Out().Print("Player %s created.\n", playerName.c_str());
+  tourney_.Out().Print("Player %s created.\n", ShowControls(playerName).c_str());
   return true;
 }
 
@@ -84,7 +85,7 @@ bool PlayerList::IsNameFree(const std::string& text) const {
 bool PlayerList::DeletePlayer(int32_t number) {
   for (auto it = Players.begin(); it != Players.end(); ++it) {
     if ((*it)->Number == number) {
-      tourney_.Out().Print("Player '%s' deleted from player list.\n", (*it)->Name.c_str());
+      tourney_.Out().Print("Player '%s' deleted from player list.\n", ShowControls((*it)->Name).c_str());
       Players.erase(it);
       break;
     }
@@ -103,7 +104,7 @@ void PlayerList::ListPlayers(const std::string& text, bool byGroup) const {
   for (const auto& player : Players) {
     const bool listed = byGroup ? player->Group == text : StartsWithNoCase(player->Name, text);
     if (!listed) continue;
-    out.Print("%2d. %-20s", player->Number, player->Name.c_str());
+    out.Print("%2d. %-20s", player->Number, ShowControls(player->Name).c_str());
     if (player->Group.empty()) {
       out.Print("\n");
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/Output.h"
 #include "script/Events.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
 #include "tourney/SwissMatching.h"
 #include "tourney/SwissPairer.h"
@@ -244,11 +245,13 @@ bool SwissRound::PairPlayers(const std::string& firstWord, const std::string& se
     return false;
   }
   if (firstPaired || secondPaired) {
-    out_.Print("Player %s already has a pair for round %d!\n", (firstPaired ? a : b)->Name.c_str(), round);
+    out_.Print("Player %s already has a pair for round %d!\n", ShowControls((firstPaired ? a : b)->Name).c_str(),
+               round);
     return false;
   }
   if (a->HasMet(second)) {
-    out_.Print("Players %s and %s have already met each other in this tourney!\n", a->Name.c_str(), b->Name.c_str());
+    out_.Print("Players %s and %s have already met each other in this tourney!\n", ShowControls(a->Name).c_str(),
+               ShowControls(b->Name).c_str());
     return false;
   }
   tourney_.AddPairGames(first, second, round);

@@ -163,7 +163,7 @@ std::string Tourney::PlayerName(int32_t number) const {
 bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   for (const auto& player : Players) {
     if (player->Name == listPlayer.Name) {
-      output_.Print("A player named '%s' already exists in tourney!\n", listPlayer.Name.c_str());
+      output_.Print("A player named '%s' already exists in tourney!\n", ShowControls(listPlayer.Name).c_str());
       return false;
     }
   }
@@ -175,7 +175,7 @@ bool Tourney::AddPlayerToTourney(const Player& listPlayer) {
   const std::string name = copy->Name;
   Players.push_back(std::move(copy));
   MaxNameLength = std::max(MaxNameLength, static_cast<int32_t>(name.size()));
-  output_.Print("Player %s added to tourney.\n", name.c_str());
+  output_.Print("Player %s added to tourney.\n", ShowControls(name).c_str());
   return true;
 }
 
@@ -268,7 +268,8 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
   if (const Player* player = FindByNumber(black)) game->BlackName = player->Name;
   if (black == 0) game->BlackName = "BYE";
   game->Number = ++LastGameNumber;
-  output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, game->WhiteName.c_str(), black, game->BlackName.c_str());
+  output_.Print("Adding game %4d %-12s - %2d %-12s\n", white, ShowControls(game->WhiteName).c_str(), black,
+                ShowControls(game->BlackName).c_str());
   Games.push_back(std::move(game));
   gameIndex_.Added(Games);
   const int32_t position = static_cast<int32_t>(Games.size()) - 1;
@@ -339,8 +340,8 @@ void DeletePgnOf(Game& game, const std::string& filesPath) {
 }  // namespace
 
 void Tourney::ReportBeingPlayed(const Game& game, const char* whatHappened) const {
-  output_.Print("Game %d %s - %s is being played; %s.\n", game.Number, game.WhiteName.c_str(), game.BlackName.c_str(),
-                whatHappened);
+  output_.Print("Game %d %s - %s is being played; %s.\n", game.Number, ShowControls(game.WhiteName).c_str(),
+                ShowControls(game.BlackName).c_str(), whatHappened);
 }
 
 bool Tourney::DeleteGamePgn(int32_t number) {
@@ -421,7 +422,7 @@ bool Tourney::ForfeitPlayer(int32_t number) {
     }
     DeletePgnOf(*game, FilesPath);
   }
-  output_.Print("All games of player %s adjudicated as win for the opponent.\n", player->Name.c_str());
+  output_.Print("All games of player %s adjudicated as win for the opponent.\n", ShowControls(player->Name).c_str());
   return true;
 }
 

@@ -33,12 +33,13 @@ void SetCount(int32_t& variable, const char* name, const std::string& value, int
 }
 
 // Seconds take decimals (2 s + 0.05 s is a common test control), to the
-// millisecond; anything but a number of 0 or more is refused.
+// millisecond, and an exponent (5e-1, as the settings take it); anything but
+// a number of 0 or more is refused.
 void SetSeconds(double& variable, const char* name, const std::string& value) {
   char* end = nullptr;
   const double seconds = value.empty() ? -1 : std::strtod(value.c_str(), &end);
   if (end != nullptr && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 3e10 &&
-      value.find_first_not_of("0123456789.") == std::string::npos) {
+      value.find_first_not_of("0123456789.eE+-") == std::string::npos) {
     variable = SecondsValue(value);
     return;
   }

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "tourney/FileRecord.h"
 #include "tourney/Tourney.h"
 #include "tourney/TourneyJournal.h"
@@ -89,6 +90,8 @@ struct TourneyFileContent {
   TourneyFileContent(Output& output, Settings& settings) : tourney("", output, settings) {}
   Tourney tourney;
   RunState run;
+  // Engine settings left out because they do not fit, for Load to tell.
+  std::vector<std::string> refused;
 };
 
 // Seconds are whole numbers in older files and may have decimals now; a
@@ -262,10 +265,21 @@ void WriteEngineSettings(FileRecord& file, const std::vector<std::unique_ptr<Pla
     for (PlayerEngine::Field field : PlayerEngine::kFields) file.WriteText(player->Engine.Value(field));
 }
 
+// A value that does not fit (a control character in the engine options would
+// reach the engine as a command of its own) is left out, as the player file
+// leaves it out.
 bool ReadEngineSettings(FileRecord& file, TourneyFileContent& content) {
-  for (const auto& player : content.tourney.Players)
-    for (PlayerEngine::Field field : PlayerEngine::kFields)
-      if (!file.ReadText(player->Engine.Value(field))) return false;
+  for (const auto& player : content.tourney.Players) {
+    for (PlayerEngine::Field field : PlayerEngine::kFields) {
+      std::string& value = player->Engine.Value(field);
+      if (!file.ReadText(value)) return false;
+      std::string why;
+      if (PlayerEngine::Fits(field, value, why)) continue;
+      content.refused.push_back(std::string(PlayerEngine::Key(field)) + " '" + text::ShowControls(value) + "' of " +
+                                text::ShowControls(player->Name) + " not used: " + why + ".");
+      value.clear();
+    }
+  }
   return true;
 }
 
@@ -472,6 +486,7 @@ bool Tourney::Load(const std::string& name) {
     output_.Print("Can't load the tourney from '%s': %s.\n", path.c_str(), damage.c_str());
     return false;
   }
+  for (const std::string& refusal : content.refused) output_.Print("%s\n", refusal.c_str());
   // What automatic saves wrote after the file, up to a kill or a crash.
   const std::string text = ReadWhole(OpenablePath(path));
   size_t applied = 0;

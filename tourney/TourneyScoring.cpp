@@ -1,6 +1,7 @@
 // Standings of the tourney: points, tie-breaks, ranks and completion state.
 #include "tourney/Tourney.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tourney {
@@ -56,32 +57,37 @@ bool Tourney::RecalculateScores() {
 }
 
 void Tourney::ComputeBuchholzAndSonnebornBerger() {
-  // One pass over the games fills a table of what each player scored against
-  // each opponent; one pass over the pairs then adds the tie-breaks.
-  const size_t count = Players.size();
+  // One pass over the games lists what each player scored against each
+  // opponent; sorted by the pair, each pair then adds its tie-breaks once.
+  // The list grows with the games, not with the square of the players (a
+  // table of every pair of 10000 players would take 500 MB).
+  struct Meeting {
+    int32_t player;
+    int32_t opponent;
+    int32_t scored;
+  };
   const std::vector<int32_t> positions = PositionsByNumber(Players);
-  std::vector<int32_t> scored(count * count, 0);
-  std::vector<char> counted(count * count, 0);
+  std::vector<Meeting> meetings;
   for (const auto& game : Games) {
     if (game->Status != GameStatus::READY || !IsDecisiveOrDraw(game->Result)) continue;
     const int32_t white = PositionOf(positions, game->WhiteNumber);
     const int32_t black = PositionOf(positions, game->BlackNumber);
     if (white < 0 || black < 0 || white == black) continue;
-    const size_t whiteRow = static_cast<size_t>(white) * count + static_cast<size_t>(black);
-    const size_t blackRow = static_cast<size_t>(black) * count + static_cast<size_t>(white);
-    scored[whiteRow] += WhitePointsOf(game->Result);
-    scored[blackRow] += BlackPointsOf(game->Result);
-    counted[whiteRow] = 1;
-    counted[blackRow] = 1;
+    meetings.push_back({white, black, WhitePointsOf(game->Result)});
+    meetings.push_back({black, white, BlackPointsOf(game->Result)});
   }
-  for (size_t p = 0; p < count; ++p) {
-    Player& player = *Players[p];
-    for (size_t q = 0; q < count; ++q) {
-      if (!counted[p * count + q]) continue;
-      const int32_t opponentPoints = Players[q]->Points;
-      player.Buchholz += opponentPoints;
-      player.SonnebornBerger += scored[p * count + q] * opponentPoints / 4;
-    }
+  std::sort(meetings.begin(), meetings.end(), [](const Meeting& a, const Meeting& b) {
+    return a.player != b.player ? a.player < b.player : a.opponent < b.opponent;
+  });
+  for (size_t i = 0; i < meetings.size();) {
+    const Meeting& first = meetings[i];
+    int32_t scored = 0;
+    for (; i < meetings.size() && meetings[i].player == first.player && meetings[i].opponent == first.opponent; ++i)
+      scored += meetings[i].scored;
+    Player& player = *Players[static_cast<size_t>(first.player)];
+    const int32_t opponentPoints = Players[static_cast<size_t>(first.opponent)]->Points;
+    player.Buchholz += opponentPoints;
+    player.SonnebornBerger += scored * opponentPoints / 4;
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/Files.h"
 #include "platform/Output.h"
+#include "text/ControlCharacters.h"
 #include "tourney/FileRecord.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -39,13 +41,23 @@ std::string Columns(const std::string& line, size_t from, size_t width) {
   return from < line.size() ? line.substr(from, width) : std::string();
 }
 
-// A whole number in the columns; nullopt when they hold anything else. Blank
-// columns are 0.
-std::optional<int32_t> NumberIn(const std::string& line, size_t from, size_t width) {
+// The most rounds a tourney takes, as Set takes them.
+constexpr int32_t kMostRounds = 999999999;
+
+enum class Reading { Number, NotANumber, TooLong };
+
+// A whole number in the columns; blank columns are 0. A digit right after
+// the columns makes the number longer than they hold, and a number beyond
+// int32_t is too long as well: neither is cut to something else.
+Reading NumberIn(const std::string& line, size_t from, size_t width, int32_t& value) {
   const std::string text = Trim(Columns(line, from, width));
-  if (text.empty()) return 0;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  return static_cast<int32_t>(std::stol(text));
+  value = 0;
+  if (text.empty()) return Reading::Number;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return Reading::NotANumber;
+  if (from + width < line.size() && line[from + width] >= '0' && line[from + width] <= '9') return Reading::TooLong;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return Reading::TooLong;
+  return Reading::Number;
 }
 
 // ------------------------------------------------------------------ writing --
@@ -153,22 +165,40 @@ bool ReadPlayerLine(const std::string& line, int lineNumber, TrfPlayer& player, 
     error = "line " + std::to_string(lineNumber) + ": " + what;
     return false;
   };
-  const auto number = NumberIn(line, kNumberColumn, 4);
-  if (!number || *number < 1) return fail("no pairing number in columns 5-8");
-  player.number = *number;
+  const auto tooLong = [&](const std::string& what) { return fail(what + " has more digits than its columns hold"); };
+  switch (NumberIn(line, kNumberColumn, 4, player.number)) {
+    case Reading::TooLong:
+      return tooLong("the pairing number in columns 5-8");
+    case Reading::NotANumber:
+      return fail("no pairing number in columns 5-8");
+    case Reading::Number:
+      if (player.number < 1) return fail("no pairing number in columns 5-8");
+      break;
+  }
   player.name = Trim(Columns(line, kNameColumn, kNameWidth));
   if (player.name.empty()) return fail("no name in columns 15-47");
-  const auto rating = NumberIn(line, kRatingColumn, 4);
-  if (!rating) return fail("no rating in columns 49-52");
-  player.rating = *rating;
+  switch (NumberIn(line, kRatingColumn, 4, player.rating)) {
+    case Reading::TooLong:
+      return tooLong("the rating in columns 49-52");
+    case Reading::NotANumber:
+      return fail("no rating in columns 49-52");
+    case Reading::Number:
+      break;
+  }
   player.points = Trim(Columns(line, kPointsColumn, 4));
   for (int32_t round = 1;; ++round) {
     const size_t start = kFirstRoundColumn + (static_cast<size_t>(round) - 1) * kRoundWidth;
     if (start >= line.size()) break;
     const std::string text = Columns(line, start, 8) + "        ";
-    const auto opponent = NumberIn(text, 0, 4);
-    if (!opponent) return fail("round " + std::to_string(round) + " has no opponent number");
-    Block block{*opponent, static_cast<char>(text[5]), static_cast<char>(text[7])};
+    Block block{0, static_cast<char>(text[5]), static_cast<char>(text[7])};
+    switch (NumberIn(text, 0, 4, block.opponent)) {
+      case Reading::TooLong:
+        return tooLong("round " + std::to_string(round) + ": the opponent's number");
+      case Reading::NotANumber:
+        return fail("round " + std::to_string(round) + " has no opponent number");
+      case Reading::Number:
+        break;
+    }
     if (Trim(text).empty()) continue;  // not paired in that round
     if (std::string("wb- ").find(block.colour) == std::string::npos)
       return fail("round " + std::to_string(round) + " has the colour '" + block.colour + "'");
@@ -190,12 +220,15 @@ bool Parse(const std::string& text, TrfContent& content, std::string& error) {
     if (code == "012") {
       content.name = Trim(line.substr(3));
     } else if (code == "XXR") {
-      const auto rounds = NumberIn(line, 3, line.size());
-      if (!rounds) {
+      const Reading rounds = NumberIn(line, 3, line.size(), content.rounds);
+      if (rounds == Reading::NotANumber) {
         error = "line " + std::to_string(lineNumber) + ": XXR needs a number of rounds";
         return false;
       }
-      content.rounds = *rounds;
+      if (rounds == Reading::TooLong || content.rounds > kMostRounds) {
+        error = "line " + std::to_string(lineNumber) + ": XXR takes at most " + std::to_string(kMostRounds) + " rounds";
+        return false;
+      }
     } else if (code == "001") {
       TrfPlayer player;
       if (!ReadPlayerLine(line, lineNumber, player, error)) return false;
@@ -302,11 +335,15 @@ bool PlanGames(const TrfContent& content, std::vector<PlannedGame>& games, std::
 }
 
 // The round to pair or to play next: the first with a game missing or
-// without result; the last when every round is played.
-int32_t FirstUnfinishedRound(const Tourney& tourney) {
+// without result; the last when every round is played. Each player has one
+// game a round at most, so a round is finished when its finished games hold
+// every player.
+int32_t FirstUnfinishedRound(const Tourney& tourney, const std::vector<PlannedGame>& games, int32_t played) {
+  std::vector<size_t> finished(static_cast<size_t>(played) + 1, 0);  // players with a result, by round
+  for (const PlannedGame& game : games)
+    if (game.result != GameResult::UNKNOWN) finished[static_cast<size_t>(game.round)] += game.black == 0 ? 1 : 2;
   for (int32_t round = 1; round < tourney.Rounds; ++round)
-    for (const auto& player : tourney.Players)
-      if (!player->HasFinishedRound(round, true)) return round;
+    if (round > played || finished[static_cast<size_t>(round)] < tourney.Players.size()) return round;
   return std::max(tourney.Rounds, 1);
 }
 
@@ -320,7 +357,7 @@ void WarnOfOtherPoints(const TrfContent& content, const Tourney& tourney) {
     char* end = nullptr;
     const double points = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size() || points * 4 != tourney.Players[i]->Points)
-      differ += (differ.empty() ? "" : ", ") + tourney.Players[i]->Name;
+      differ += (differ.empty() ? "" : ", ") + text::ShowControls(tourney.Players[i]->Name);
   }
   if (!differ.empty())
     tourney.Out().Print(
@@ -376,7 +413,10 @@ bool TrfFile::Read(const std::string& text, Tourney& tourney, PlayerList* engine
   tourney.GamesReplaced();
   tourney.Players.clear();
   tourney.LastGameNumber = 0;
-  tourney.Type = TourneyType::SWISS;
+  // The games are recorded first and the tourney becomes a swiss one after:
+  // a swiss player weighs his colours anew at each game recorded, which over
+  // a file of many rounds takes time in the square of them.
+  tourney.Type = TourneyType::ROUND_ROBIN;
   tourney.SubRounds = 1;
   tourney.Rounds = std::max(content.rounds, played);
   if (!content.name.empty()) tourney.Name = content.name;
@@ -396,8 +436,10 @@ bool TrfFile::Read(const std::string& text, Tourney& tourney, PlayerList* engine
     if (planned.result == GameResult::UNKNOWN) continue;  // paired, not played yet
     game.Finish(planned.result);
   }
+  tourney.Type = TourneyType::SWISS;
+  for (const auto& player : tourney.Players) player->RecomputeColourPreference();
   tourney.RecalculateScores();
-  tourney.CurrentRound = FirstUnfinishedRound(tourney);
+  tourney.CurrentRound = FirstUnfinishedRound(tourney, games, played);
   WarnOfOtherPoints(content, tourney);
   return true;
 }

@@ -47,6 +47,9 @@ TEST(StuckEngine, DrawFloodsAndDeafEnginesNeverBlockTheBoard) {
     EXPECT_NE(run.pgn.find(std::string("[Result \"") + c.result + "\"]"), std::string::npos) << what << run.pgn;
     EXPECT_NE(run.pgn.find(std::string("{") + c.reason + "}"), std::string::npos) << what << run.pgn;
     EXPECT_LE(Count(run.debug, ": draw\n"), 4u) << what;
+    // The debug file keeps a few of the 20000 offers a move and counts the rest.
+    EXPECT_LT(run.debug.size(), 64u * 1024) << what;
+    EXPECT_NE(run.debug.find("offer draw\n-referee: the line above came "), std::string::npos) << what << run.debug;
   }
 }
 

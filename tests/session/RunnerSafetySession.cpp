@@ -124,6 +124,26 @@ TEST_F(RunnerSafetySession, QuitStopEndsTheBoardAndTheGameStaysSpooled) {
   EXPECT_FALSE(session_.Exists("default.pgn"));
 }
 
+// Ctrl-C quits as Quit does: it says that a game is being played, ends its
+// board and leaves the game spooled, instead of leaving the board unsaid.
+TEST_F(RunnerSafetySession, CtrlCSaysTheGameInPlayAndEndsItsBoardAsQuitDoes) {
+  StartProgram({{"Alpha", "latedebug"}, {"Beta", "latedebug"}}, "30");
+  session_.Type("run");
+  ASSERT_TRUE(session_.WaitFor("Starting game no. 1\n")) << session_.Plain();
+  const long boardPid = BoardPid(session_.Path("QuorvixBoard.pid"), 10);
+  ASSERT_GT(boardPid, 0);
+  session_.Keys("\x03");
+  ASSERT_TRUE(
+      session_.WaitFor("1 game is being played; their boards are ended and the games stay spooled (Quit wait\n"
+                       "waits for them).\n"))
+      << session_.Plain();
+  ASSERT_TRUE(session_.WaitForExit(10)) << session_.Plain();
+  EXPECT_TRUE(OutputContains(session_.Plain(), "Game 1: its board is ended; the game stays spooled.\n"))
+      << session_.Plain();
+  EXPECT_TRUE(ProcessGone(boardPid, 10));
+  EXPECT_FALSE(session_.Exists("default.pgn"));
+}
+
 TEST_F(RunnerSafetySession, QuitWaitCollectsTheGameInPlayAndStartsNoOther) {
   StartProgram({{"Alpha", "latedebug"}, {"Beta", "latedebug"}}, "1");
   session_.Type("run");

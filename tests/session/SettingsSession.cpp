@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "h Spoolall",
                      {"Spool [<item> [<number>]]\n-------------------------\n"},
                      {"Available help topics"}},
+        // "5e-1" is one number, not 5e minus 1 (which set 4).
+        SettingsCase{"SignedExponentsAreOneNumber",
+                     "set time 2e+1\nprintl %time\nset time 5e-1\nget to\nset time 5e\nset MoveTime 5e-1\nget games",
+                     {"\n20\n", "    Time                0.5\n",
+                      "Parameter Time not set: a number of 0 or more is expected, not '5e'.\n",
+                      "    MoveTime                 0.5\n"},
+                     {"\n3\n", "    Time                4\n"}},
         SettingsCase{
             "BuiltinSettings", "printl %RunnerInterval\nprintl '100%% %%Rounds'", {"2000\n", "100%% %%Rounds\n"}, {}}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
@@ -115,6 +122,38 @@ TEST(SettingsSession, OutsideControlCharactersAreShownEscaped) {
   EXPECT_NE(out.find("Opening file 'openings.epd', line 1: "), std::string::npos) << out;
   EXPECT_NE(out.find("\\x1B]0;HACKED\\x07\\x1B[2J"), std::string::npos) << out;
   EXPECT_NE(out.find("    Name                Cup\\x1B[2J\n"), std::string::npos) << out;
+}
+
+// Player names with control characters reach the console and the tables
+// escaped wherever they are shown: created, added to games, listed, in the
+// standings and in the start banner of a game.
+TEST(SettingsSession, NamesWithControlCharactersAreShownEscapedEverywhere) {
+  Session session;
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.01");
+  session.WriteFile("players.ini",
+                    "PLAYER_FILE\nPLAYER\nName:\n\x1B]0;T\x07"
+                    "Alpha\nProgramExe:\nwin\nEND_PLAYER\n\n"
+                    "PLAYER\nName:\nBeta\x1B[2J\nProgramExe:\ndraw\nEND_PLAYER\n\n");
+  const std::string board = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
+  const std::string out = session.Run(
+      "set ec off\nset WinboardPath \"" + board +
+      "\"\nset RunnerInterval 100\nset GameStartWait 0\nset GameEndWait 0\n"
+      "readplayers players.ini\nset Type r\naddallplayers\ncreaterrgames\nspool -a\n"
+      "showplayers\nshowgames\ntexttable\nrun\n"
+      "$next = NextGame('-sta', 'spo') ;\nwhile $next > 0\nsleep 100\n$next = NextGame('-sta', 'spo') ;\nendwhile\n"
+      "table\nquit\n");
+  ASSERT_FALSE(session.TimedOut()) << out;
+  EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+  for (const char* shown : {"Player \\x1B]0;T\\x07Alpha created.\n", "Player Beta\\x1B[2J created.\n",
+                            "Adding game    1 \\x1B]0;T\\x07Alpha -  2 Beta\\x1B[2J",
+                            "    Name         : \\x1B]0;T\\x07Alpha\n", "1.\\x1B]0;T\\x07Alpha -   2.Beta\\x1B[2J",
+                            "|\\x1B]0;T\\x07Alpha|", "Starting game no. 1\nWhite: \\x1B]0;T\\x07Alpha"})
+    EXPECT_NE(out.find(shown), std::string::npos) << shown << "\n" << out;
+  const std::string table = session.ReadFile("table.htm");
+  EXPECT_EQ(table.find('\x1B'), std::string::npos) << table;
+  EXPECT_EQ(table.find('\x07'), std::string::npos) << table;
+  EXPECT_NE(table.find("\\x1B]0;T\\x07Alpha"), std::string::npos) << table;
 }
 
 TEST(SettingsSession, FileIsWrittenAtFirstStartAndKeepsChanges) {

@@ -162,6 +162,20 @@ TEST(TerminalSession, HistoryIsBoundedInBytesAndNeverWrittenThroughALink) {
   }
 }
 
+// A FIFO of the history file's name holds no history and must not hold the
+// start waiting for a writer; the history written at Quit replaces it.
+TEST(TerminalSession, AHistoryFifoDoesNotHoldTheStart) {
+  PtySession session;
+  ASSERT_EQ(mkfifo((session.Dir() + "/Quorvix.history").c_str(), 0600), 0);
+  StartAtPrompt(session);
+  session.Type("printl 'started'");
+  ASSERT_TRUE(session.WaitFor("\nstarted\n")) << session.Plain();
+  Quit(session);
+  struct stat info {};
+  ASSERT_EQ(lstat((session.Dir() + "/Quorvix.history").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+}
+
 // Tab completes command names, setting names after Set and file names.
 TEST(TerminalSession, TabCompletesCommandsSettingsAndFiles) {
   PtySession session;

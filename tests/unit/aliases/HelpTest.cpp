@@ -43,7 +43,7 @@ TEST(Help, TopicSelection) {
       {"createg", "CreateGauntletGames (createg)"},
       {"CreateRRGames", "CreateRRGames (createrr)"},
       {"q", nullptr},
-      {"QUIT", "Quit (q) [wait | stop]"},
+      {"QUIT", "Quit (q)"},
       {"unalias", "Unalias <alias_name>"},
       {"ali", "Alias <alias_name> <alias_value>"},
       {"sprt", "Sprt: Set SprtTest on, SprtElo0, SprtElo1, SprtAlpha, SprtBeta"},
@@ -75,7 +75,9 @@ TEST(Help, PagesAreUnderlinedAndComplete) {
   EXPECT_EQ(HelpFor("pair").substr(0, 92),
             "Pair [<bracket>] [<player1> <player2>] [-size <size>] [-time <seconds>]\n"
             "     [-down/-up]\n---");
-  EXPECT_EQ(HelpFor("qui").substr(0, 50), "Quit (q) [wait | stop]\n----------------------\nEnds");
+  // Quit's page begins with its old three lines; wait and stop come after.
+  EXPECT_EQ(HelpFor("qui").substr(0, 92),
+            "Quit (q)\n--------\nDo you really need help for this?\nQuit (q) [wait | stop]\nEnds the program.");
 }
 
 // The lines of the manual that are quoted word for word.

@@ -39,6 +39,13 @@ TEST(Statement, Lexer) {
       {"\"a \\\" b\" c", false, {"\"a \\\" b\"", "c"}},
       {"\"open to end", false, {"\"open to end"}},
       {"a\r\tb  ", false, {"a", "b"}},
+      // A signed exponent is part of its number; elsewhere a sign stands alone.
+      {"5e-1", false, {"5e-1"}},
+      {"2E+1*3", false, {"2E+1", "*", "3"}},
+      {".5e-2-1.5e+1", false, {".5e-2", "-", "1.5e+1"}},
+      {"x5e-1", false, {"x5e", "-", "1"}},
+      {"5e-x", false, {"5e", "-", "x"}},
+      {"1.2.3e-1", false, {"1.2.3e", "-", "1"}},
   };
   for (const LexCase& c : cases) {
     Statement statement(c.line, c.stripQuotes);

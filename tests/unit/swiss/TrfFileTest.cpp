@@ -174,6 +174,15 @@ TEST(TrfFile, FilesThatDoNotFitChangeNothing) {
        "round 1 of player 2: a bye needs the points it gave (U, F, H or Z)"},
       {"001         A\n", "line 1: no pairing number in columns 5-8"},
       {a + b + "XXR many\n", "line 3: XXR needs a number of rounds"},
+      // Numbers beyond their columns or their range are refused, never cut.
+      {a + b + "XXR 99999999999999999999\n", "line 3: XXR takes at most 999999999 rounds"},
+      {a + b + "XXR 2147483648\n", "line 3: XXR takes at most 999999999 rounds"},
+      {a + b + "XXR 1000000000\n", "line 3: XXR takes at most 999999999 rounds"},
+      {a + Line(2, "B", "99999999999999999999", " 0.0", 2, "     1 b 0") + "\n",
+       "line 2: the rating in columns 49-52 has more digits than its columns hold"},
+      {Line(12345, "A", "", " 1.0", 1, "") + "\n",
+       "line 1: the pairing number in columns 5-8 has more digits than its columns hold"},
+      {a + line(2, "B", "  12345 b 0"), "line 2: round 1: the opponent's number has more digits than its columns hold"},
   };
   for (const auto& [text, message] : cases) {
     Tourney t("Kept", Output::Instance(), Settings::Instance());

@@ -84,6 +84,29 @@ TEST_F(TourneyFileTest, PlayersEngineSettingsSurviveSaveAndLoad) {
   EXPECT_EQ(tourney.Games.size(), 3u);
 }
 
+// A value the player file would refuse (a control character in the engine
+// options becomes an engine command of its own) is refused at Load too,
+// with the player and the value shown escaped; the rest of the file loads.
+TEST_F(TourneyFileTest, EngineSettingsThatDoNotFitAreLeftOutAtLoad) {
+  BuildTourney();
+  tourney.Players[1]->Engine.Options = "Hash=16\x1B]0;T\x07";
+  tourney.Players[1]->Engine.Time = "soon";
+  tourney.Players[2]->Engine.Inc = "0.5";
+  ASSERT_TRUE(tourney.Save(dir.File("e.ini")));
+  tourney.Reset();
+  const std::string out = Printed([&] { ASSERT_TRUE(tourney.Load(dir.File("e.ini"))); });
+  ASSERT_EQ(tourney.Players.size(), 3u);
+  EXPECT_EQ(tourney.Players[1]->Engine.Options, "");
+  EXPECT_EQ(tourney.Players[1]->Engine.Time, "");
+  EXPECT_EQ(tourney.Players[2]->Engine.Inc, "0.5");
+  EXPECT_NE(out.find("EngineOptions 'Hash=16\\x1B]0;T\\x07' of P2 not used: engine options must be one line of "
+                     "printable text.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Time 'soon' of P2 not used: a number of seconds from 0 is needed.\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+}
+
 TEST_F(TourneyFileTest, AFileWithoutRatingsLoadsAsBefore) {
   BuildTourney();
   ASSERT_TRUE(tourney.Save(dir.File("t.ini")));

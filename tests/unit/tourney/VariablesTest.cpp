@@ -89,11 +89,19 @@ TEST_F(VariablesTest, CountsTakeWholeNumbersOnly) {
   EXPECT_TRUE(Set(tourney, "time", "0"));
   EXPECT_EQ(tourney.Time, 0.0);
   EXPECT_EQ(Settings::TakeRefusal(), "");
-  for (const char* value : {"7s", "-5", "", "1e3"}) {
+  for (const char* value : {"7s", "-5", "", "-5e-1", "1e", "e3", "1e3x", "1e999", "0x10", "inf"}) {
     tourney.Time = 4;
     EXPECT_TRUE(Set(tourney, "time", value)) << value;
     EXPECT_EQ(tourney.Time, 4.0) << value;
     EXPECT_NE(Settings::TakeRefusal().find("a number of 0 or more is expected"), std::string::npos) << value;
+  }
+  // An exponent, signed or not, is the number it writes.
+  for (const auto& [value, seconds] : std::vector<std::pair<const char*, double>>{
+           {"5e-1", 0.5}, {"2e+1", 20}, {"1e3", 1000}, {"2.5E-2", 0.025}, {"+3", 3}}) {
+    tourney.Time = 4;
+    EXPECT_TRUE(Set(tourney, "time", value)) << value;
+    EXPECT_EQ(tourney.Time, seconds) << value;
+    EXPECT_EQ(Settings::TakeRefusal(), "") << value;
   }
 }
 
