@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Files.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
 #include "running/OpeningPlan.h"
+#include "running/ResultCollector.h"
 #include "running/RunningContext.h"
 #include "script/Events.h"
 #include "settings/Settings.h"
@@ -38,6 +41,13 @@ Game* FirstWaitingGameOfLowestRound(Tourney& tourney) {
     if (best == nullptr || game->Round < best->Round) best = game.get();
   }
   return best;
+}
+
+bool HoldsWholeGame(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return ResultCollector::EndsWithResult(text);
 }
 
 Game* FirstUnfinishedGameWithNumber(Tourney& tourney, int32_t number) {
@@ -142,6 +152,12 @@ bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context) 
   }
 
   const std::string pgnFile = PgnPathFor(tourney, number);
+  // A spooled game whose board wrote the whole game (it played on after the
+  // program was ended) is collected, not played again.
+  if (game->Status == GameStatus::SPOOLED && game->PgnFile == pgnFile && HoldsWholeGame(OpenablePath(pgnFile))) {
+    ResultCollector::CollectResult(tourney, number, context);
+    return false;
+  }
   // An old file of the same name would be taken for this game's result.
   if (Files::IsReadable(OpenablePath(pgnFile))) Files::Remove(OpenablePath(pgnFile));
 

@@ -209,6 +209,26 @@ TEST_F(SpoolerTest, SpoolingAgainMovesTheGameToTheEndOfTheQueueButReadyGamesStay
   EXPECT_EQ(GameNumber(3).Status, GameStatus::READY);
 }
 
+// Spool -a after a restart: a spooled game whose board played on and wrote
+// the whole game is collected, not spooled again (which deleted its file and
+// played the game a second time).
+TEST_F(SpoolerTest, ASpooledGameWhoseFileHoldsTheWholeGameIsCollectedNotSpooledAgain) {
+  // A round robin spools every game not READY again.
+  tourney_->Type = TourneyType::ROUND_ROBIN;
+  tourney_->Rounds = 3;
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
+  ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 4, context_));
+  WriteFile(Path("g1.PGN"), "[Event \"x\"]\n[White \"a\"]\n[Black \"b\"]\n[Result \"0-1\"]\n\n1. e4 0-1\n");
+  // Cut short: the board was ended in the middle of writing it.
+  WriteFile(Path("g4.PGN"), "[Event \"x\"]\n[Result \"1-0\"]\n\n1. e4 e5 2.");
+  Spooler::SpoolAll(*tourney_, context_);
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::READY);
+  EXPECT_EQ(GameNumber(1).Result, GameResult::BLACK_WIN);
+  EXPECT_NE(ReadFile(Path("tourney.pgn")).find("[Number \"1\"]"), std::string::npos);
+  EXPECT_EQ(GameNumber(4).Status, GameStatus::SPOOLED);
+  EXPECT_FALSE(FileExists(Path("g4.PGN")));
+}
+
 TEST_F(SpoolerTest, RoundsPlayersAndAll) {
   EXPECT_TRUE(Spooler::SpoolRound(*tourney_, 0, context_));
   EXPECT_EQ(GameNumber(2).Status, GameStatus::SPOOLED);
