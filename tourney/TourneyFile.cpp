@@ -1,7 +1,5 @@
 // The tourney file: Save and Load.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Files.h"
 #include "platform/Output.h"
@@ -365,11 +363,6 @@ bool ApplyEntry(const std::string& entry, TourneyFileContent& content) {
   return file.FirstLineWithoutNumber() == 0;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 bool Tourney::Save(const std::string& name, SaveKind kind) {
@@ -400,12 +393,12 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   for (const auto& game : Games) game->WriteRecord(file);
   WriteRatings(file, Players);
   WriteEngineSettings(file, Players);
-  const std::string text = file.Written();
+  const std::string stamp = TourneyJournal::StampOf(file.Written());
   if (!file.Close()) {
     output_.Print("Can't save the tourney to '%s': %s.\n", path.c_str(), file.Error().c_str());
     return false;
   }
-  journal_.FollowSave(path, text, JournalFrame(), listVersion_);
+  journal_.FollowSave(path, stamp, JournalFrame(), listVersion_);
   changedGames_.clear();
   if (running_.afterSave) running_.afterSave();
   unnamed_ = false;
@@ -488,9 +481,9 @@ bool Tourney::Load(const std::string& name) {
   }
   for (const std::string& refusal : content.refused) output_.Print("%s\n", refusal.c_str());
   // What automatic saves wrote after the file, up to a kill or a crash.
-  const std::string text = ReadWhole(OpenablePath(path));
+  const std::string stamp = TourneyJournal::StampOfFile(OpenablePath(path));
   size_t applied = 0;
-  for (const std::string& entry : TourneyJournal::Entries(path, text)) {
+  for (const std::string& entry : TourneyJournal::Entries(path, stamp)) {
     if (!ApplyEntry(entry, content)) break;
     ++applied;
   }
@@ -511,7 +504,7 @@ bool Tourney::Load(const std::string& name) {
     player->RebuildOpponentIndex();
   }
   ChooseTourneyFile(name, FilesPath, settings_);
-  journal_.FollowLoad(path, text, JournalFrame(), listVersion_);
+  journal_.FollowLoad(path, stamp, JournalFrame(), listVersion_);
   changedGames_.clear();
   unnamed_ = false;
   return true;

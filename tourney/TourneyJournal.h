@@ -19,14 +19,19 @@ class TourneyJournal {
  public:
   static std::string PathOf(const std::string& tourneyFile);
 
-  // The tourney file was written whole with this text; the journal beside
-  // it is removed. `frame` is what entries cannot hold (the players, the
-  // list of games), `listVersion` the tourney's list version at the time.
-  void FollowSave(const std::string& tourneyFile, const std::string& text, const std::string& frame,
+  // What names the text of a tourney file in the journal's first line: a
+  // digest and the length (of a text, or of a file read in pieces).
+  static std::string StampOf(const std::string& text);
+  static std::string StampOfFile(const std::string& path);
+
+  // The tourney file was written whole, its text stamped `stamp`; the
+  // journal beside it is removed. `frame` is what entries cannot hold (the
+  // players, the list of games), `listVersion` the tourney's list version.
+  void FollowSave(const std::string& tourneyFile, const std::string& stamp, const std::string& frame,
                   uint64_t listVersion);
-  // The tourney file was read with this text (and the entries of its
-  // journal); later entries are appended to the journal.
-  void FollowLoad(const std::string& tourneyFile, const std::string& text, const std::string& frame,
+  // The tourney file was read (and the entries of its journal); later
+  // entries are appended to the journal.
+  void FollowLoad(const std::string& tourneyFile, const std::string& stamp, const std::string& frame,
                   uint64_t listVersion);
   // An entry can stand for a whole save of the tourney as it is now.
   bool Covers(const std::string& tourneyFile, const std::string& frame, uint64_t listVersion) const;
@@ -38,20 +43,21 @@ class TourneyJournal {
   bool Append(const std::string& entry, std::string& reason,
               platform::Files::Durability durability = platform::Files::Durability::OnDisk);
 
-  // The whole entries of the journal beside the file, if it follows this
-  // text; a last entry cut short by a kill or a full disk is left out.
+  // The whole entries of the journal beside the file, if it follows the
+  // text of that stamp; a last entry cut short by a kill or a full disk is
+  // left out.
   // `wholeBytes` gets the length of the journal up to the end of them (0
   // when it follows another text).
-  static std::vector<std::string> Entries(const std::string& tourneyFile, const std::string& text,
+  static std::vector<std::string> Entries(const std::string& tourneyFile, const std::string& stamp,
                                           size_t* wholeBytes = nullptr);
 
  private:
-  static std::string FirstLine(const std::string& text);
+  void Follow(const std::string& tourneyFile, const std::string& stamp, const std::string& frame, uint64_t listVersion);
   // Where the journal of a tourney file named as stored is opened.
   static std::string Where(const std::string& tourneyFile);
 
   std::string tourneyFile_;
-  std::string firstLine_;
+  std::string stamp_;
   std::string frame_;
   uint64_t listVersion_ = 0;
   int64_t baseBytes_ = 0;
