@@ -261,36 +261,51 @@ bool AppendWhole(const std::string& path, const std::string& text, std::string& 
   return written || Fail(reason, error);
 }
 
-bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason,
-                  Durability durability) {
-  if (path.empty()) return Fail(reason, ENOENT);
+Replacement::Replacement(const std::string& path) : path_(path) {
+  if (path.empty()) {
+    error_ = ENOENT;
+    return;
+  }
   const std::string temporary = path + ".saving";
   // A fresh temporary file: a link planted under its name is removed, not
   // written through.
   unlink(temporary.c_str());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(reason, errno);
-  bool written = WriteAll(fd, text);
-  int error = written ? 0 : errno;
+  fd_ = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) error_ = errno;
+}
+
+Replacement::~Replacement() {
+  if (fd_ < 0) return;
+  close(fd_);
+  unlink((path_ + ".saving").c_str());
+}
+
+void Replacement::Write(const std::string& text) {
+  if (error_ == 0 && !WriteAll(fd_, text)) error_ = errno;
+}
+
+bool Replacement::Commit(bool keepBackup, std::string& reason, Durability durability) {
+  if (fd_ < 0) return Fail(reason, error_);
+  const std::string temporary = path_ + ".saving";
+  int error = error_;
   // On the disk before the rename, so a crash leaves the old or the new file.
-  if (written && durability == Durability::OnDisk && fsync(fd) != 0 && errno != EINVAL) {
-    written = false;
-    error = errno;
-  }
-  if (close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && keepBackup && !KeepBackup(path, reason)) {
+  if (error == 0 && durability == Durability::OnDisk && fsync(fd_) != 0 && errno != EINVAL) error = errno;
+  if (close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error == 0 && keepBackup && !KeepBackup(path_, reason)) {
     unlink(temporary.c_str());
     return false;
   }
-  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) unlink(temporary.c_str());
-  return written || Fail(reason, error);
+  if (error == 0 && rename(temporary.c_str(), path_.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temporary.c_str());
+  return error == 0 || Fail(reason, error);
+}
+
+bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason,
+                  Durability durability) {
+  Replacement replacement(path);
+  replacement.Write(text);
+  return replacement.Commit(keepBackup, reason, durability);
 }
 
 }  // namespace Files

@@ -77,6 +77,26 @@ enum class Durability { OnDisk, UntilShutdown };
 bool ReplaceWhole(const std::string& path, const std::string& text, bool keepBackup, std::string& reason,
                   Durability durability = Durability::OnDisk);
 
+// ReplaceWhole for a text written piece by piece, so that a large file is
+// never held in memory whole: the pieces go to path + ".saving", and Commit
+// puts the file in place as ReplaceWhole does. Without a Commit the
+// temporary file is removed.
+class Replacement {
+ public:
+  explicit Replacement(const std::string& path);
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  void Write(const std::string& text);
+  bool Commit(bool keepBackup, std::string& reason, Durability durability = Durability::OnDisk);
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
 // Appends the text to the file (created when missing) all or nothing: when
 // any part of it cannot be written, the file is cut back to its length before
 // the append. On failure reason holds the system's text. UntilShutdown

@@ -25,6 +25,7 @@ bool FileRecord::OpenWrite(const std::string& path, bool keepBackup) {
   path_ = Files::FromStartDirectory(path);
   written_.clear();
   error_.clear();
+  replacement_ = std::make_unique<Files::Replacement>(path_);
   return true;
 }
 
@@ -81,7 +82,9 @@ bool FileRecord::Close() {
   }
   if (writing_) {
     writing_ = false;
-    const bool ok = Files::ReplaceWhole(path_, written_, keepBackup_, error_);
+    replacement_->Write(written_);
+    const bool ok = replacement_->Commit(keepBackup_, error_);
+    replacement_.reset();
     written_.clear();
     written_.shrink_to_fit();
     return ok;
@@ -98,6 +101,12 @@ void FileRecord::WriteLine(const std::string& text) {
   if (!writing_) return;
   written_ += text;
   written_ += '\n';
+  // A large file goes out in pieces rather than being held whole.
+  constexpr size_t kPiece = 1 << 20;
+  if (replacement_ && written_.size() >= kPiece) {
+    replacement_->Write(written_);
+    written_.clear();
+  }
 }
 
 void FileRecord::WriteInt(long long value) { WriteLine(std::to_string(value)); }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "platform/Files.h"
 
 namespace tourney {
 
@@ -28,8 +31,6 @@ class FileRecord {
   // Writes into memory; TakeText hands over what was written.
   void OpenMemory();
   std::string TakeText();
-  // What has been written so far (before Close puts it in place).
-  const std::string& Written() const { return written_; }
   bool IsOpen() const { return file_ != nullptr || writing_ || reading_; }
   // Closes the file; false when it could not be read or written whole
   // (Error() then says why).
@@ -73,6 +74,8 @@ class FileRecord {
   bool keepBackup_ = false;
   std::string path_;
   std::string written_;
+  // Where a file being written goes, a piece at a time.
+  std::unique_ptr<platform::Files::Replacement> replacement_;
   std::string error_;
   int lineNumber_ = 0;
   int lineWithoutNumber_ = 0;

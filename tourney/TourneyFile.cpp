@@ -393,12 +393,11 @@ bool Tourney::Save(const std::string& name, SaveKind kind) {
   for (const auto& game : Games) game->WriteRecord(file);
   WriteRatings(file, Players);
   WriteEngineSettings(file, Players);
-  const std::string stamp = TourneyJournal::StampOf(file.Written());
   if (!file.Close()) {
     output_.Print("Can't save the tourney to '%s': %s.\n", path.c_str(), file.Error().c_str());
     return false;
   }
-  journal_.FollowSave(path, stamp, JournalFrame(), listVersion_);
+  journal_.FollowSave(path, TourneyJournal::StampOfFile(OpenablePath(path)), JournalFrame(), listVersion_);
   changedGames_.clear();
   if (running_.afterSave) running_.afterSave();
   unnamed_ = false;

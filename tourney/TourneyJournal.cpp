@@ -55,10 +55,6 @@ std::string TourneyJournal::PathOf(const std::string& tourneyFile) { return tour
 
 std::string TourneyJournal::Where(const std::string& tourneyFile) { return OpenablePath(PathOf(tourneyFile)); }
 
-std::string TourneyJournal::StampOf(const std::string& text) {
-  return StampLine(AddToDigest(kDigestStart, text.data(), text.size()), text.size());
-}
-
 std::string TourneyJournal::StampOfFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::string();

@@ -20,8 +20,7 @@ class TourneyJournal {
   static std::string PathOf(const std::string& tourneyFile);
 
   // What names the text of a tourney file in the journal's first line: a
-  // digest and the length (of a text, or of a file read in pieces).
-  static std::string StampOf(const std::string& text);
+  // digest and the length of the file, read in pieces.
   static std::string StampOfFile(const std::string& path);
 
   // The tourney file was written whole, its text stamped `stamp`; the
