@@ -217,6 +217,9 @@ bool CallPlayerGet(Variable& result, const std::string& word, const std::string&
       Text(result, kEmptyString);
     return true;
   }
+  // The Runner rewrites the standings at its own pace: a handler of the end
+  // of a game reads them as they stand after that game.
+  if (form == Form::Number) t.UpdateScores();
   auto whole = [](int32_t quarters) { return std::floor(quarters / 4.0); };
   if (Is(word, "PlayerGetName"))
     Text(result, player->Name);

@@ -34,14 +34,7 @@ bool HasBlank(const std::string& text) { return text.find(' ') != std::string::n
 
 // Lowest round among the NOTHING_DONE games; the first such game in list
 // order wins a tie. nullptr when there is none.
-Game* FirstWaitingGameOfLowestRound(Tourney& tourney) {
-  Game* best = nullptr;
-  for (auto& game : tourney.Games) {
-    if (game->Status != GameStatus::NOTHING_DONE) continue;
-    if (best == nullptr || game->Round < best->Round) best = game.get();
-  }
-  return best;
-}
+Game* FirstWaitingGameOfLowestRound(Tourney& tourney) { return tourney.FirstWaitingGame(); }
 
 bool HoldsWholeGame(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

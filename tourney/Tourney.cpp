@@ -272,6 +272,7 @@ bool Tourney::AddGame(int32_t white, int32_t black, int32_t round, int32_t subro
                 ShowControls(game->BlackName).c_str());
   Games.push_back(std::move(game));
   gameIndex_.Added(Games);
+  waitingQueue_.Add(*Games.back());
   const int32_t position = static_cast<int32_t>(Games.size()) - 1;
   if (Player* player = FindByNumber(white)) player->RecordGame(position);
   if (Player* player = FindByNumber(black)) player->RecordGame(position);
@@ -287,22 +288,30 @@ int32_t Tourney::GameIndexOf(int32_t number) const { return gameIndex_.PositionO
 
 void Tourney::GamesReplaced() {
   ++listVersion_;
+  ++changes_;
   gameIndex_.Invalidate();
   spoolQueue_.Invalidate();
+  waitingQueue_.Invalidate();
   readyCounted_ = false;
 }
 
 void Tourney::GameChanged(const Game& game, GameStatus before) {
+  ++changes_;
   if (readyCounted_) {
     if (before == GameStatus::READY) --readyCount_;
     if (game.Status == GameStatus::READY) ++readyCount_;
   }
-  if (game.Status == GameStatus::SPOOLED) spoolQueue_.Add(game);
+  spoolQueue_.Add(game);
+  waitingQueue_.Add(game);
   changedGames_.insert(game.Number);
 }
 
 Game* Tourney::FirstSpooledGame() {
   return spoolQueue_.First(*this, [this](const Game& game) { return IsInPlay(game.Number); });
+}
+
+Game* Tourney::FirstWaitingGame() {
+  return waitingQueue_.First(*this, [](const Game&) { return false; });
 }
 
 size_t Tourney::ReadyCount() {

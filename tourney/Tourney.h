@@ -3,8 +3,8 @@
 #include "platform/Files.h"
 #include "tourney/Game.h"
 #include "tourney/GameIndex.h"
+#include "tourney/GameQueue.h"
 #include "tourney/Player.h"
-#include "tourney/SpoolQueue.h"
 #include "tourney/TourneyJournal.h"
 
 #include <cstdint>
@@ -163,6 +163,9 @@ class Tourney {
   // The spooled game to be played next (least spool order, then number)
   // among those not being played; null when none.
   Game* FirstSpooledGame();
+  // The game waiting to be spooled first: the lowest round, then the least
+  // number; null when none.
+  Game* FirstWaitingGame();
   // How many games are READY.
   size_t ReadyCount();
   // Changes whenever the games were replaced or removed (Load, Reset, an
@@ -199,6 +202,9 @@ class Tourney {
 
   // ---- scoring ----
   bool RecalculateScores();
+  // RecalculateScores when a game changed through its own steps (or the
+  // list changed) since the scores were last calculated.
+  void UpdateScores();
   void UpdateState();
   int32_t PlayerAtPlace(int32_t place) const;
 
@@ -260,10 +266,14 @@ class Tourney {
   // Kept as the games change, so that the Runner's step per game never
   // searches the list.
   mutable GameIndex gameIndex_;
-  SpoolQueue spoolQueue_;
+  GameQueue spoolQueue_{GameStatus::SPOOLED, [](const Game& game) { return int64_t{game.SpoolOrder}; }};
+  GameQueue waitingQueue_{GameStatus::NOTHING_DONE, [](const Game& game) { return int64_t{game.Round}; }};
   size_t readyCount_ = 0;
   bool readyCounted_ = false;
   uint64_t listVersion_ = 0;
+  // Counts the changes of games; the scores were calculated at scoredAt_.
+  uint64_t changes_ = 0;
+  uint64_t scoredAt_ = UINT64_MAX;
   // The journal of automatic saves and the games changed since its last entry.
   TourneyJournal journal_;
   std::set<int32_t> changedGames_;

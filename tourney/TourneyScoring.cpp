@@ -31,7 +31,12 @@ bool IsDecisiveOrDraw(GameResult result) {
 
 }  // namespace
 
+void Tourney::UpdateScores() {
+  if (scoredAt_ != changes_) RecalculateScores();
+}
+
 bool Tourney::RecalculateScores() {
+  scoredAt_ = changes_;
   for (auto& player : Players) player->ResetScores();
   const std::vector<int32_t> positions = PositionsByNumber(Players);
   for (const auto& game : Games) {

@@ -68,3 +68,17 @@ TEST_F(GameLookupTest, ReadyGamesAreCountedAsGamesChangeAndAfterALoad) {
   EXPECT_EQ(tourney.ReadyCount(), 1u);
   EXPECT_EQ(tourney.FirstSpooledGame()->Number, 3);
 }
+
+TEST_F(GameLookupTest, TheNextGameToSpoolIsTheFirstWaitingGameOfTheLowestRound) {
+  tourney.AddGame(1, 2, 0, 1);  // game 7, an earlier round than the others
+  EXPECT_EQ(tourney.FirstWaitingGame()->Number, 7);
+  Number(7).Spool("g7.PGN", "board", 1);
+  EXPECT_EQ(tourney.FirstWaitingGame()->Number, 1);
+  Number(1).Finish(GameResult::DRAW);
+  Number(2).Spool("g2.PGN", "board", 2);
+  EXPECT_EQ(tourney.FirstWaitingGame()->Number, 3);
+  Number(7).Unspool();
+  EXPECT_EQ(tourney.FirstWaitingGame()->Number, 7);
+  Printed([&] { tourney.RemoveAllGames(); });
+  EXPECT_EQ(tourney.FirstWaitingGame(), nullptr);
+}
