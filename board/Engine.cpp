@@ -47,8 +47,9 @@ bool Engine::Launch(int64_t nowMicros) {
   }
   if (!setup_.cpus.empty()) {
     // Says what the system made of the pin: it keeps only CPUs we may use.
+    const std::string got = process_.AllowedCpus();  // empty once it has gone
     if (process_.PinFailure().empty())
-      Note("pinned to CPUs " + process_.AllowedCpus());
+      Note("pinned to CPUs " + (got.empty() ? CpuText(setup_.cpus) : got));
     else
       Note("could not be pinned to CPUs " + CpuText(setup_.cpus) + " (" + process_.PinFailure() + ")");
   }
