@@ -7,6 +7,9 @@
 
 namespace board {
 
+// CPU numbers go up to this (excluded), as many as the system's CPU sets hold.
+constexpr int kMaxCpu = 1024;
+
 // How to start one engine.
 struct EngineSetup {
   std::string command;    // program and its arguments, as one text
@@ -25,6 +28,8 @@ struct EngineSetup {
   // /reuse, /reuse2: the engine may stay for the board's next game, which
   // the board then reads from its standard input.
   bool reuse = false;
+  // /affinity: the CPUs the engine is pinned to; empty: not pinned.
+  std::vector<int> cpus;
 
   bool HasOwnTimeControl() const {
     return !timeControl.empty() || !increment.empty() || !movesPerSession.empty() || !moveTime.empty();
@@ -64,6 +69,8 @@ struct BoardOptions {
   bool ponder = false;
   bool showThinking = false;
   bool autoflag = false;
+  // /timeMargin: how far past zero (ms) a move still counts with /autoflag.
+  int timeMarginMs = 50;
   EngineSetup first;   // plays white
   EngineSetup second;  // plays black
   // Options the board does not act on, for the debug file.

@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
+#include "board/BoardOptions.h"
 #include "board/SignalSetup.h"
 #include "board/SystemTime.h"
 
@@ -26,6 +29,37 @@ int OpenExitDescriptor(pid_t pid) {
   return -1;
 }
 
+static_assert(kMaxCpu <= CPU_SETSIZE);
+
+// Runs the board (one thread) on other CPUs for as long as it lives, so
+// that a child spawned meanwhile inherits them.
+class OwnAffinity {
+ public:
+  explicit OwnAffinity(const std::vector<int>& cpus) {
+    if (cpus.empty()) return;
+    cpu_set_t wanted;
+    CPU_ZERO(&wanted);
+    for (int cpu : cpus)
+      if (cpu >= 0 && cpu < kMaxCpu) CPU_SET(cpu, &wanted);
+    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0 || sched_setaffinity(0, sizeof wanted, &wanted) != 0) {
+      failure_ = std::strerror(errno);
+      return;
+    }
+    changed_ = true;
+  }
+  ~OwnAffinity() {
+    if (changed_) sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  OwnAffinity(const OwnAffinity&) = delete;
+  OwnAffinity& operator=(const OwnAffinity&) = delete;
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  cpu_set_t saved_;
+  bool changed_ = false;
+  std::string failure_;
+};
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -36,7 +70,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& workingDirectory) {
+                         const std::string& workingDirectory, const std::vector<int>& cpus) {
   int input[2], output[2];
   if (pipe2(input, O_CLOEXEC) != 0) return false;
   if (pipe2(output, O_CLOEXEC) != 0) {
@@ -68,7 +102,13 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  int failed = 0;
+  {
+    // Pinned before it runs: threads an engine makes at once keep the pin.
+    const OwnAffinity pinned(cpus);
+    pinFailure_ = pinned.Failure();
+    failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(input[0]);
@@ -85,6 +125,15 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   fromChild_ = output[0];
   for (int fd : {toChild_, fromChild_}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   return true;
+}
+
+std::string ChildProcess::AllowedCpus() const {
+  cpu_set_t set;
+  if (pid_ <= 0 || sched_getaffinity(pid_, sizeof set, &set) != 0) return "";
+  std::string list;
+  for (int cpu = 0; cpu < kMaxCpu; ++cpu)
+    if (CPU_ISSET(cpu, &set)) list += (list.empty() ? "" : ",") + std::to_string(cpu);
+  return list;
 }
 
 bool ChildProcess::Write(const std::string& data) {

@@ -19,7 +19,15 @@ class ChildProcess {
   // Starts `program` (a path) with `args` (argv[1..]) in `workingDirectory`
   // (empty: ours). False when the pipes or the process could not be made,
   // the directory could not be entered or the program not be executed.
-  bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDirectory);
+  // With `cpus` the child runs only on those CPUs from its first
+  // instruction, and so does every thread it makes; when the system refuses
+  // them it starts unpinned and PinFailure() says why.
+  bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDirectory,
+             const std::vector<int>& cpus = {});
+  // The CPUs the running child may use, as "0,2"; empty when unknown.
+  std::string AllowedCpus() const;
+  // Why the CPUs asked for at the start were refused; empty when they were not.
+  const std::string& PinFailure() const { return pinFailure_; }
   bool Running() const { return pid_ > 0; }
   // Whether the child has exited (it is reaped then).
   bool HasExited() { return pid_ <= 0 || Reap(false); }
@@ -50,6 +58,7 @@ class ChildProcess {
   int exitFd_ = -1;
   std::string queued_;
   size_t queuedFrom_ = 0;
+  std::string pinFailure_;
 };
 
 }  // namespace board

@@ -52,6 +52,8 @@ const std::set<std::string> kValueOptions = {"tc",
                                              "searchtime",
                                              "fen",
                                              "moves",
+                                             "timemargin",
+                                             "affinity",
                                              "fnodes",
                                              "snodes",
                                              "fdepth",
@@ -111,6 +113,21 @@ bool SetAdjudication(AdjudicationRules& rules, const std::string& name, const st
   if (name == "adjwinscore") return SetCount(rules.winScore, value);
   if (name == "adjmaxmoves") return SetCount(rules.maxMoves, value);
   return false;
+}
+
+// "0,2,5": the CPUs an engine may run on; nothing for an empty list, a
+// number the system cannot have, or any other text.
+std::optional<std::vector<int>> CpuList(const std::string& text) {
+  std::vector<int> cpus;
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t comma = std::min(text.find(',', from), text.size());
+    int cpu = 0;
+    if (!SetCount(cpu, text.substr(from, comma - from)) || cpu >= kMaxCpu) return std::nullopt;
+    cpus.push_back(cpu);
+    from = comma + 1;
+  }
+  return cpus;
 }
 
 }  // namespace
@@ -175,7 +192,9 @@ std::string CommandLine::Usage() {
          "  /reuse /reuse2  keep the first (second) engine for a next game, read as one\n"
          "                 line of options from standard input; the board ends at its end\n"
          "  /ncp FILE...   show games instead of playing one\n"
-         "  --help         this text\n";
+         "  --help         this text\n"
+         "  /timeMargin MS  how far past zero a move still counts with /autoflag (default 50)\n"
+         "  /affinity=0,2  run both engines on these CPUs only\n";
 }
 
 bool CommandLine::LooksLikeOption(const std::string& arg) {
@@ -235,7 +254,13 @@ bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const
     options.startFen = value;
   else if (name == "moves")
     options.startMoves = value;
-  else if (name == "fnodes" || name == "snodes") {
+  else if (name == "timemargin")
+    return SetCount(options.timeMarginMs, value);
+  else if (name == "affinity") {
+    const std::optional<std::vector<int>> cpus = CpuList(value);
+    if (!cpus) return false;
+    options.first.cpus = options.second.cpus = *cpus;
+  } else if (name == "fnodes" || name == "snodes") {
     const std::optional<int64_t> nodes = Count(value);
     if (!nodes) return false;
     (name[0] == 'f' ? options.first : options.second).nodes = *nodes;

@@ -9,6 +9,16 @@
 
 namespace board {
 
+namespace {
+
+std::string CpuText(const std::vector<int>& cpus) {
+  std::string text;
+  for (int cpu : cpus) text += (text.empty() ? "" : ",") + std::to_string(cpu);
+  return text;
+}
+
+}  // namespace
+
 Engine::Engine(std::string label, EngineSetup setup, GameSettings settings, DebugLog& log)
     : settings_(std::move(settings)), label_(std::move(label)), setup_(std::move(setup)), log_(&log) {}
 
@@ -30,10 +40,18 @@ bool Engine::Launch(int64_t nowMicros) {
   words.erase(words.begin());
   Note("starting " + ShellWords::Join({program}) + (words.empty() ? "" : " " + ShellWords::Join(words)) +
        (directory.empty() ? "" : " in " + directory));
-  if (!process_.Start(program, words, directory)) {
+  if (!process_.Start(program, words, directory, setup_.cpus)) {
     Note("could not be started");
     SetPhase(Phase::Failed);
     return false;
+  }
+  if (!setup_.cpus.empty()) {
+    // Says what the system made of the pin: it keeps only CPUs we may use.
+    const std::string got = process_.AllowedCpus();  // empty once it has gone
+    if (process_.PinFailure().empty())
+      Note("pinned to CPUs " + (got.empty() ? CpuText(setup_.cpus) : got));
+    else
+      Note("could not be pinned to CPUs " + CpuText(setup_.cpus) + " (" + process_.PinFailure() + ")");
   }
   Greet(nowMicros);
   return true;

@@ -23,6 +23,7 @@ bool IsOwnLoss(Color side, GameOutcome::Result result) {
 Referee::Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log,
                  KeptEngines* kept)
     : autoflag_(options.autoflag),
+      flagMarginMicros_(int64_t{options.timeMarginMs} * 1000),
       log_(log),
       clock_(white.timeControl, black.timeControl),
       settings_{white, black},
@@ -120,7 +121,7 @@ std::optional<GameOutcome> Referee::PlayTurn() {
 
   const int64_t start = SystemTime::NowMicros();
   const int64_t allowed = std::max<int64_t>(clock_.RemainingMicros(side), 0);
-  const int64_t deadline = start + allowed + (autoflag_ ? kFlagMarginMicros : kHangGraceMicros);
+  const int64_t deadline = start + allowed + (autoflag_ ? flagMarginMicros_ : kHangGraceMicros);
   // A result claimed by the side to move may be about the position its
   // coming move makes, so it is judged after that move.
   std::optional<GameOutcome::Result> claimBeforeMove;
@@ -138,7 +139,7 @@ std::optional<GameOutcome> Referee::PlayTurn() {
       if (h.from == side && h.message.kind == EngineMessage::Kind::Move) {
         pending_.assign(heard.begin() + static_cast<long>(k) + 1, heard.end());
         const int64_t used = heardAt - start;
-        if (autoflag_ && used > clock_.RemainingMicros(side) + kFlagMarginMicros) return TimeForfeit(side, used);
+        if (autoflag_ && used > clock_.RemainingMicros(side) + flagMarginMicros_) return TimeForfeit(side, used);
         clock_.Charge(side, used);
         const int pliesBefore = game_.Plies();
         const std::optional<GameOutcome> outcome = ApplyMove(side, h.message.text);
@@ -245,7 +246,7 @@ GameOutcome Referee::TimeForfeit(Color side, int64_t usedMicros) const {
   // How far past its time it was, for whoever looks into a loss on time.
   log_.Line("-referee: " + ColorName(side) + " used " + std::to_string(usedMicros / 1000) + " ms with " +
             std::to_string(clock_.RemainingMicros(side) / 1000) + " ms left (and " +
-            std::to_string(kFlagMarginMicros / 1000) + " ms of grace)");
+            std::to_string(flagMarginMicros_ / 1000) + " ms of grace)");
   const Color opponent = Opposite(side);
   if (!RuleJudge::CanMate(game_.Current(), opponent))
     return GameOutcome::Drawn(ColorName(side) + " ran out of time and " + ColorName(opponent) + " cannot mate",

@@ -33,9 +33,6 @@ struct RefereeStats {
 // decides the result. The first engine plays white.
 class Referee {
  public:
-  // A side whose clock is this far past zero when it moves loses on time;
-  // the margin absorbs pipe and scheduling latency.
-  static constexpr int64_t kFlagMarginMicros = 50 * 1000;
   // Without flagging, an engine silent this long past its time is given up.
   static constexpr int64_t kHangGraceMicros = 30 * 1000 * 1000;
 
@@ -105,6 +102,9 @@ class Referee {
   bool Listen(int64_t deadline, std::vector<Heard>& heard, int64_t& heardAt);
 
   const bool autoflag_;
+  // A side whose clock is more than this past zero when it moves loses on
+  // time; the margin absorbs pipe and scheduling latency.
+  const int64_t flagMarginMicros_;
   DebugLog& log_;
   GameRecord game_;
   std::vector<std::string> comments_;

@@ -396,6 +396,23 @@ const std::vector<HelpTopic>& HelpTopics() {
        "the games played so far. The runner plays up to Concurrency games at\n"
        "once (set Concurrency 2); GameStartWait and GameEndWait are its pauses\n"
        "in milliseconds after a game starts and after it ends.\n"},
+
+      {"timem", 5, "TimeMargin", "Set TimeMargin <ms>",
+       "How far past zero on its clock (in milliseconds, 0 to 60000; 50 at first)\n"
+       "an engine's move still counts; a move later than that loses on time. The\n"
+       "margin covers the pipes and the scheduler: a move made within it leaves\n"
+       "the clock at zero. Games take the margin when they are spooled (the\n"
+       "board option /timeMargin).\n"
+       "Example: Set TimeMargin 200\n"},
+
+      {"affin", 5, "Affinity", "Set Affinity on|off",
+       "With Affinity on, each place of the runner (each of the Concurrency games\n"
+       "at once) has CPUs of its own: the CPUs the program may use are dealt out\n"
+       "round robin to the places, and the board pins both engines of its game to\n"
+       "its place's CPUs, so two games in parallel never share one while there are\n"
+       "enough. The board's debug file says to which CPUs each engine was pinned.\n"
+       "Boards started by Slurm are left to Slurm's own binding.\n"
+       "Example: Set Concurrency 2   Set Affinity on\n"},
   };
   return topics;
 }

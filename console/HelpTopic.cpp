@@ -33,6 +33,7 @@ std::string HelpTopicList() {
       {"Alias", "Unalias", "Sprt", "Openings"},
       {"Adjudication", "TimeControl", "SwissSystem", "Progress"},
       {"ExportTrf", "ImportTrf"},
+      {"TimeMargin", "Affinity"},
   };
   static const int widths[] = {18, 15, 18};
   std::string list = "Available help topics:\n\n";

@@ -11,6 +11,7 @@
 #include "platform/Output.h"
 #include "platform/Process.h"
 #include "running/BoardRecord.h"
+#include "running/CpuPlaces.h"
 #include "running/EngineFailure.h"
 #include "running/GameLauncher.h"
 #include "running/GamePicker.h"
@@ -559,6 +560,9 @@ void Runner::PrintStartBanner(const RunningGame& game) const {
 
 std::string Runner::BoardLine(const RunningGame& game) const {
   std::string line = ShellLineOf(game.runPrefix + " " + game.cmdLine);
+  // With Affinity on, the board pins the engines of this place to its CPUs.
+  if (game.launcher == GameLauncher::Kind::Local && ReadSetting(context_.settings, &Settings::Affinity))
+    line += CpuPlaces::BoardOption(game.slot, ReadSetting(context_.settings, &Settings::Concurrency));
   if (game.pgnFile.empty() || game.pgnFile[0] == '/') return line;
   // A game file named relative to where the program started (a game spooled
   // before its name was made absolute) is given to the board by its full

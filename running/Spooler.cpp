@@ -93,6 +93,7 @@ std::string SettingsOptions(const Settings& s) {
   if (s.AdjudicateWinCount > 0)
     options += Format("/adjWinCount %d /adjWinScore %d ", s.AdjudicateWinCount, s.AdjudicateWinScore);
   if (s.AdjudicateMaxMoves > 0) options += Format("/adjMaxMoves %d ", s.AdjudicateMaxMoves);
+  if (s.TimeMargin != Settings::kBoardTimeMargin) options += Format("/timeMargin %d ", s.TimeMargin);
   return options;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/Output.h"
 #include "script/ScriptHooks.h"
 #include "text/TextUtils.h"
 
@@ -37,6 +38,18 @@ std::string WithLowerCaseExtension(const std::string& path, const std::string& e
   for (std::size_t i = path.size() - extension.size(); i < lower.size(); ++i)
     lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
   return lower;
+}
+
+// How many lines ReadLinePieces would make of the whole file.
+std::size_t CountLinePieces(const std::string& path, std::size_t maxLength) {
+  std::ifstream file(path, std::ios::binary);
+  std::size_t count = 0;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    count += line.empty() ? 1 : (line.size() + maxLength - 1) / maxLength;
+  }
+  return count;
 }
 
 }  // namespace
@@ -108,6 +121,13 @@ bool ExpandScriptLine(const std::string& line, std::vector<std::string>& lines, 
   std::error_code error;
   const std::filesystem::path full = std::filesystem::weakly_canonical(name, error);
   file = error ? name : full.string();
+  // The lines past the limit are not run; the operator hears of it.
+  if (maxLines > 0 && lines.size() == static_cast<std::size_t>(maxLines)) {
+    const std::size_t length = CountLinePieces(name, kMaxScriptLine);
+    if (length > lines.size())
+      ScriptHooks::ScriptOutput().Print("Script %s has %zu lines; only its first %d are run (MaxBatchFileLines %d).\n",
+                                        file.c_str(), length, maxLines, maxLines);
+  }
   return true;
 }
 

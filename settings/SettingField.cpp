@@ -55,6 +55,11 @@ SettingField RangedDecimal(const char* key, const char* shortKey, double Setting
   return field;
 }
 
+SettingField WithRangeReason(SettingField field, const char* reason) {
+  field.rangeReason = reason;
+  return field;
+}
+
 constexpr double kLargestInt = 2147483647;
 // Pauses of the Runner in milliseconds: up to ten minutes.
 constexpr SettingRange kPause{0, 600000};
@@ -166,8 +171,10 @@ bool SettingField::AssignInRange(Settings& settings, const std::string& value) c
   const bool whole = kind == SettingKind::Number;
   const std::optional<double> parsed = StrictNumber(value, whole);
   if (!parsed || !range->Contains(*parsed)) {
-    Settings::RefuseValue(
-        Format("Parameter %s not set: %s is expected, not '%s'.", key, range->Describe(whole).c_str(), value.c_str()));
+    std::string refusal =
+        Format("Parameter %s not set: %s is expected, not '%s'.", key, range->Describe(whole).c_str(), value.c_str());
+    if (rangeReason != nullptr) refusal += std::string("\n") + rangeReason;
+    Settings::RefuseValue(refusal);
     return false;
   }
   if (whole)
@@ -261,11 +268,13 @@ const std::vector<SettingField>& GeneralFields() {
          nullptr,
          nullptr,
          {"#    Debug files are saved 0: always, 1: automatically or 2: never"}},
-        NumberField("MaxBatchFileLines", "mbf", &Settings::MaxBatchFileLines,
-                    {"#    Maximum file size for batch files. Since batch files must be "
-                     "preprosessed",
-                     "#    it is wise to limit their size to some reasonable number to avoid "
-                     "program crashing."}),
+        WithRangeReason(RangedNumber("MaxBatchFileLines", "mbf", &Settings::MaxBatchFileLines, {1, kLargestInt},
+                                     {"#    Maximum file size for batch files. Since batch files must be "
+                                      "preprosessed",
+                                      "#    it is wise to limit their size to some reasonable number to avoid "
+                                      "program crashing."}),
+                        "A script runs at most MaxBatchFileLines lines: below 1 every script, even the one named "
+                        "on the command line, would do nothing."),
         SwitchField("EchoCommands", "ec", &Settings::EchoCommands,
                     {"#    Echo commands. If you use aliases or variables and want to see how "
                      "your",
@@ -355,6 +364,9 @@ const std::vector<SettingField>& GameFields() {
       RangedNumber("SearchNodes", "snodes", &Settings::SearchNodes, {0, kLargestInt},
                    {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
       RangedNumber("SearchDepth", "sdepth", &Settings::SearchDepth, {0, 1000}),
+      RangedNumber(
+          "TimeMargin", "tmargin", &Settings::TimeMargin, {0, 60000},
+          {"#    Milliseconds past zero on the clock in which a move still counts; later it", "#    loses on time."}),
   };
   return fields;
 }
@@ -380,6 +392,8 @@ const std::vector<SettingField>& RunningFields() {
                     "#    before it starts the next one."}),
       RangedNumber("Concurrency", "cc", &Settings::Concurrency, {1, Settings::kMaxConcurrency},
                    {"#    Concurrency. How many games the Runner plays at the same time."}),
+      SwitchField("Affinity", "aff", &Settings::Affinity,
+                  {"#    Affinity. Each place's engines run on CPUs of their own (local boards)."}),
   };
   return fields;
 }

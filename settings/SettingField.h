@@ -42,6 +42,9 @@ struct SettingField {
   // Numbers outside it are refused with the reason; unset: any value (read
   // as a C library conversion would).
   std::optional<SettingRange> range = std::nullopt;
+  // Why a number outside the range is refused, when the range alone does
+  // not say it; added to the refusal.
+  const char* rangeReason = nullptr;
 
   // Whether a key typed by the user names this setting.
   bool Matches(const std::string& typed) const;

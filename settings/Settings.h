@@ -77,6 +77,7 @@ class Settings {
   int GameEndWait = 5000;
   int Concurrency = 1;
   static constexpr int kMaxConcurrency = 64;  // games the Runner keeps going at most
+  bool Affinity = false;                      // each place's engines on CPUs of their own
 
   // --- Defaults for new tourneys ---
   std::string TourneyDefaultHashtables = "Hashtables";
@@ -133,6 +134,9 @@ class Settings {
   double MoveTime = 0;            // seconds per move; 0: the tourney's clock
   int SearchNodes = 0;            // nodes per search of every engine; 0: none
   int SearchDepth = 0;            // plies per search of every engine; 0: none
+  // Milliseconds past zero a move still counts; the board's own default.
+  static constexpr int kBoardTimeMargin = 50;
+  int TimeMargin = kBoardTimeMargin;
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

@@ -14,7 +14,9 @@
 //          every descriptor it was started with beyond the standard three),
 //          moveresign (resigns right after its third move), ponder (UCI:
 //          names the reply it expects and thinks about it when asked),
-//          onegame (CECP; exits once told the result of its first game)
+//          onegame (CECP; exits once told the result of its first game),
+//          late (CECP; takes 1.5 s over its third move), cpus (CECP; names
+//          the CPUs it may run on, from /proc/self/status)
 // At each new game ("new", "ucinewgame") it says which game of its life it
 // is ("telluser game N", "info string game N").
 //   SEED   seed of the random choices (default 1)
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -50,6 +53,7 @@ class TestEngine {
 
   int Run() {
     if (mode_ == "fds") Say("telluser inherited descriptors:" + InheritedDescriptors());
+    if (mode_ == "cpus") Say("telluser cpus " + AllowedCpus());
     for (std::string line; std::getline(std::cin, line);) {
       if (hanging_) continue;  // a hung engine hears nothing, not even quit
       if (line == "quit") return 0;
@@ -217,6 +221,9 @@ class TestEngine {
     } else if (mode_ == "flood") {
       const std::string chunk(1 << 16, 'x');
       for (;;) std::cout.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    } else if (mode_ == "late") {
+      usleep(1'500'000);
+      return false;  // and moves, late
     } else if (mode_ == "resign") {
       Say("resign");
     } else if (mode_ == "falseclaim") {
@@ -240,6 +247,14 @@ class TestEngine {
     }
     closedir(dir);
     return found;
+  }
+
+  // The Cpus_allowed_list of this process, as the system shows it ("0-1").
+  static std::string AllowedCpus() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("Cpus_allowed_list:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 18));
+    return "unknown";
   }
 
   // Lines that a reader cutting lines short or at a carriage return would

@@ -75,8 +75,28 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"MaxBatchFileLinesCutsTheScript",
                    {{"long.TCF", "printl l1\nprintl l2\nprintl l3\nprintl l4\n"}},
                    "set mbf 2\nlong",
-                   {"\nl1\n", "\nl2\n"},
+                   {"\nl1\n", "\nl2\n", "/long.TCF has 4 lines; only its first 2 are run (MaxBatchFileLines 2).\n"},
                    {"l3", "l4"}},
+        ScriptCase{"ScriptOfExactlyMaxBatchFileLinesRunsWhole",
+                   {{"two.TCF", "printl l1\nprintl l2\n"}},
+                   "set mbf 2\ntwo",
+                   {"\nl1\n", "\nl2\n"},
+                   {"only its first"}},
+        // Below 1 no script would run a line: refused, and scripts still run.
+        ScriptCase{"MaxBatchFileLinesZeroIsRefused",
+                   {{"hello.TCF", "printl from_script\n"}},
+                   "set mbf 0\nhello\nget ge",
+                   {"Parameter MaxBatchFileLines not set: a whole number from 1 to 2147483647 is expected, not "
+                    "'0'.\nA script runs at most MaxBatchFileLines lines: below 1 every script, even the one named "
+                    "on the command line, would do nothing.\n",
+                    "\nfrom_script\n", "MaxBatchFileLines     2048\n"},
+                   {}},
+        ScriptCase{"MaxBatchFileLinesZeroInTheSettingsFileIsPassedOver",
+                   {{"Quorvix.ini", "MaxBatchFileLines 0\n"}, {"start.TCF", "printl started_first\n"}},
+                   "printl typed",
+                   {"started_first\n"},
+                   {},
+                   {"/x", "start"}},
         // A script that runs itself, directly or through another, would never
         // end: the line is skipped with a message naming the file and the line.
         ScriptCase{"ScriptIncludingItselfThroughAnotherIsRefused",

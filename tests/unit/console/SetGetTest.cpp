@@ -165,6 +165,7 @@ TEST_F(SetGetTest, Listings) {
                                                                  "    GameStartWait         10000\n"
                                                                  "    GameEndWait           5000\n"
                                                                  "    Concurrency           1\n"
+                                                                 "    Affinity              FALSE\n"
                                                                  "    SprtTest              FALSE\n"
                                                                  "    SprtElo0              0\n"
                                                                  "    SprtElo1              5\n"

@@ -165,6 +165,10 @@ TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
   EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()),
             "/st 0.5 /fnodes 20000 /snodes 20000 /fdepth 9 /sdepth 9 /adjDrawMove 40 /adjDrawCount 8 "
             "/adjDrawScore 10 /adjWinCount 4 /adjWinScore 1000 /adjMaxMoves 150 ");
+  // The time margin goes to the board only when it is not the board's own.
+  s.TimeMargin = 200;
+  EXPECT_NE(Spooler::SettingsOptions(s).find("/adjMaxMoves 150 /timeMargin 200 "), std::string::npos);
+  s.TimeMargin = Settings::kBoardTimeMargin;
   AddPlayer("A", "win");
   AddPlayer("B", "win");
   tourney_->AddGame(1, 2, 1, 1);

@@ -9,6 +9,7 @@
 
 #include "RunningFixture.h"
 #include "platform/Files.h"
+#include "running/CpuPlaces.h"
 #include "running/EngineFailure.h"
 #include "running/Runner.h"
 #include "running/RunnerTiming.h"
@@ -294,6 +295,56 @@ TEST_F(RunnerTest, ConcurrentGamesOverlapAndEachIsCollectedOnce) {
   EXPECT_TRUE(FileExists(Path("slot3/")));
   EXPECT_FALSE(FileExists(Path("slot1/QuorvixRunFile.bat")));
   EXPECT_NE(messages.find("This is game 6 of 6.\n"), std::string::npos);
+}
+
+// With Affinity on, each place's board hears of its own CPUs; both games
+// start in one pass, in places 1 and 2.
+TEST_F(RunnerTest, WithAffinityEachPlaceTellsItsBoardItsCpus) {
+  SetWaits(0, 0, 2);
+  {
+    const auto settingsLock = Settings::Instance().Lock();
+    Settings::Instance().Affinity = true;
+  }
+  AddPlayer("Alpha", "latedebug");
+  AddPlayer("Beta", "latedebug");
+  SpoolNew(1, 2);
+  SpoolNew(2, 1);
+  runner_->SwitchOn();
+  const bool done = WaitUntil([&] { return IsIdleAfterAllGames(); });
+  runner_->SwitchOff();
+  {
+    const auto settingsLock = Settings::Instance().Lock();
+    Settings::Instance().Affinity = false;
+  }
+  ASSERT_TRUE(done) << Messages();
+
+  const std::string first = CpuPlaces::BoardOption(0, 2);
+  const std::string second = CpuPlaces::BoardOption(1, 2);
+  ASSERT_FALSE(first.empty());
+  const std::string calls = ReadFile(Path("board-calls.txt"));
+  EXPECT_EQ(CountOf(calls, first + "\n") + CountOf(calls, second + "\n"), first == second ? 4u : 2u) << calls;
+  EXPECT_EQ(CountOf(calls, "/affinity="), 2u) << calls;
+}
+
+TEST(CpuPlaces, DealsTheUsableCpusRoundRobin) {
+  struct Case {
+    std::vector<int> usable;
+    int slot;
+    int places;
+    std::vector<int> cpus;
+  };
+  const Case cases[] = {
+      {{0, 1}, 0, 2, {0}},  // two cores, two games: one each
+      {{0, 1}, 1, 2, {1}},
+      {{0, 1, 2, 3}, 1, 2, {1, 3}},  // more cores than places
+      {{2, 5, 7}, 0, 1, {2, 5, 7}},  // one place has them all
+      {{0, 1}, 2, 3, {0}},           // more places than cores: shared
+      {{4}, 1, 2, {4}},
+      {{}, 0, 2, {}},       // the system named none
+      {{0, 1}, -1, 2, {}},  // a place not known
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CpuPlaces::ForPlace(c.usable, c.slot, c.places), c.cpus) << c.slot << " of " << c.places;
 }
 
 // A board that ends just after the Runner looked at it, and before the

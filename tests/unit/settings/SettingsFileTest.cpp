@@ -176,6 +176,8 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     GameEndWait            5000\n"
       "#    Concurrency. How many games the Runner plays at the same time.\n"
       "     Concurrency            1\n"
+      "#    Affinity. Each place's engines run on CPUs of their own (local boards).\n"
+      "     Affinity               0\n"
       "\n"
       "#    SPRT. In a tourney of two players, after every game (or pair of games)\n"
       "#    the log-likelihood ratio of H0 (player 1 is SprtElo0 Elo stronger) against\n"
@@ -218,6 +220,9 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    Nodes (UCI engines) and depth in plies of every search, 0: no limit.\n"
       "     SearchNodes            0\n"
       "     SearchDepth            0\n"
+      "#    Milliseconds past zero on the clock in which a move still counts; later it\n"
+      "#    loses on time.\n"
+      "     TimeMargin             50\n"
       "\n";
   // The swiss pairing system follows them.
   const std::string swiss =
