@@ -355,6 +355,10 @@ const std::vector<SettingField>& GameFields() {
       RangedNumber("SearchNodes", "snodes", &Settings::SearchNodes, {0, kLargestInt},
                    {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
       RangedNumber("SearchDepth", "sdepth", &Settings::SearchDepth, {0, 1000}),
+      TextField("SyzygyPath", "syzygy", &Settings::SyzygyPath,
+                {"#    Syzygy endgame tables (directories separated by ':'): a game reaching a position",
+                 "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result."}),
+      RangedNumber("SyzygyPieces", "syzp", &Settings::SyzygyPieces, {0, 7}),
   };
   return fields;
 }

@@ -133,6 +133,8 @@ class Settings {
   double MoveTime = 0;            // seconds per move; 0: the tourney's clock
   int SearchNodes = 0;            // nodes per search of every engine; 0: none
   int SearchDepth = 0;            // plies per search of every engine; 0: none
+  std::string SyzygyPath;         // directories of Syzygy endgame tables
+  int SyzygyPieces = 0;           // positions of at most this many pieces are probed; 0: off
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

@@ -218,6 +218,10 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    Nodes (UCI engines) and depth in plies of every search, 0: no limit.\n"
       "     SearchNodes            0\n"
       "     SearchDepth            0\n"
+      "#    Syzygy endgame tables (directories separated by ':'): a game reaching a position\n"
+      "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result.\n"
+      "     SyzygyPath             \n"
+      "     SyzygyPieces           0\n"
       "\n";
   // The swiss pairing system follows them.
   const std::string swiss =
