@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/Tablebase.h"
+
 namespace board {
 
 template <typename Test>
@@ -15,6 +17,8 @@ bool Adjudicator::LastMovesAll(int count, Test test) const {
 }
 
 std::optional<GameOutcome> Adjudicator::AfterMove(const GameRecord& game, Color mover, std::optional<int> score) {
+  // The tables know the truth; the engines' scores only guess at it.
+  if (auto known = ByTablebase(game)) return known;
   if (!rules_.Any()) return std::nullopt;
   if (score && mover == Color::Black) score = -*score;
   whiteScores_.push_back(score);
@@ -41,6 +45,41 @@ std::optional<GameOutcome> Adjudicator::AfterMove(const GameRecord& game, Color 
   if (rules_.maxMoves > 0 && movesPlayed >= rules_.maxMoves)
     return GameOutcome::Drawn("Draw by adjudication: " + std::to_string(rules_.maxMoves) + " moves played",
                               GameOutcome::Termination::Adjudication);
+  return std::nullopt;
+}
+
+std::optional<GameOutcome> Adjudicator::AtStart(const GameRecord& game) { return ByTablebase(game); }
+
+std::optional<GameOutcome> Adjudicator::ByTablebase(const GameRecord& game) {
+  const Position& position = game.Current();
+  if (!tablebases_.On() || position.Castling() != 0 || game.LegalMoves().size() == 0 ||
+      Tablebase::PieceCount(position) > tablebases_.pieces)
+    return std::nullopt;
+  const std::string material = Tablebase::Material(position);
+  const std::optional<Tablebase::Value> value = Tablebase::Probe(position);
+  if (!value) {
+    if (missingTables_.insert(material).second)
+      notes_.push_back("no tablebase answers for " + material + (position.HalfmoveClock() > 0 ? " (DTZ)" : "") +
+                       " in " + tablebases_.path + "; the game goes on");
+    return std::nullopt;
+  }
+  const Color toMove = position.SideToMove();
+  const std::string verdict = std::string("tablebase ") + Tablebase::Name(*value) +
+                              (*value == Tablebase::Value::Draw ? "" : " for " + ColorName(toMove)) + " (" + material +
+                              ")";
+  constexpr auto kAdjudication = GameOutcome::Termination::Adjudication;
+  switch (*value) {
+    case Tablebase::Value::Win:
+      return GameOutcome::Win(toMove, ColorName(toMove) + " wins by adjudication: " + verdict, kAdjudication);
+    case Tablebase::Value::Loss:
+      return GameOutcome::Win(Opposite(toMove), ColorName(Opposite(toMove)) + " wins by adjudication: " + verdict,
+                              kAdjudication);
+    case Tablebase::Value::CursedWin:
+    case Tablebase::Value::BlessedLoss:
+      return GameOutcome::Drawn("Draw by adjudication: " + verdict + ", drawn by the fifty-move rule", kAdjudication);
+    case Tablebase::Value::Draw:
+      return GameOutcome::Drawn("Draw by adjudication: " + verdict, kAdjudication);
+  }
   return std::nullopt;
 }
 

@@ -54,6 +54,14 @@ struct AdjudicationRules {
   bool Any() const { return drawMoveCount > 0 || winMoveCount > 0 || maxMoves > 0; }
 };
 
+// When the board ends a game by the endgame tables; off unless asked for.
+struct TablebaseRules {
+  std::string path;  // /syzygyPath: the tables' directories, separated by ':'
+  int pieces = 0;    // /syzygyPieces: positions of at most this many pieces are probed
+
+  bool On() const { return pieces > 0 && !path.empty(); }
+};
+
 // Everything the command line asks of the board.
 struct BoardOptions {
   bool viewOnly = false;              // /ncp: show games from files, play none
@@ -66,6 +74,7 @@ struct BoardOptions {
   std::string startFen;               // /fen: where the game starts
   std::string startMoves;             // /moves: played from there first
   AdjudicationRules adjudication;
+  TablebaseRules tablebases;
   bool ponder = false;
   bool showThinking = false;
   bool autoflag = false;

@@ -8,6 +8,7 @@
 #include "board/ProgramLocator.h"
 #include "board/ShellWords.h"
 #include "board/SystemTime.h"
+#include "board/Tablebase.h"
 
 namespace board {
 
@@ -26,6 +27,7 @@ BoardRun::BoardRun(BoardOptions options, std::vector<std::string> args, const st
 int BoardRun::Execute(KeptEngines* kept) {
   settings_ = SettingsFromOptions();
   engineSettings_ = {SettingsForEngine(options_.first, "first"), SettingsForEngine(options_.second, "second")};
+  OpenTablebases();
   WriteHeader();
   Referee referee(options_, engineSettings_[0], engineSettings_[1], log_, kept);
   std::string openingError;
@@ -83,6 +85,21 @@ GameSettings BoardRun::SettingsFromOptions() {
   return settings;
 }
 
+void BoardRun::OpenTablebases() {
+  TablebaseRules& rules = options_.tablebases;
+  if (!rules.On()) return;
+  std::string problem;
+  const std::optional<int> largest = Tablebase::Open(rules.path, problem);
+  if (!largest) {
+    options_.ignored.push_back("/syzygyPath=" + rules.path + ": " + problem + "; no game is adjudicated by tablebases");
+    rules.pieces = 0;
+  } else if (*largest < rules.pieces) {
+    options_.ignored.push_back("/syzygyPieces " + std::to_string(rules.pieces) + ": the largest tables in " +
+                               rules.path + " have " + std::to_string(*largest) + " pieces");
+    rules.pieces = *largest;
+  }
+}
+
 GameSettings BoardRun::SettingsForEngine(const EngineSetup& engine, const std::string& label) {
   if (!engine.HasOwnTimeControl()) return settings_;
   GameSettings settings = settings_;
@@ -137,6 +154,9 @@ void BoardRun::WriteHeader() {
               std::to_string(a.drawScore) + " cp for " + std::to_string(a.drawMoveCount) + " moves, win at " +
               std::to_string(a.winScore) + " cp for " + std::to_string(a.winMoveCount) + " moves, draw after " +
               std::to_string(a.maxMoves) + " moves (0: off)");
+  if (options_.tablebases.On())
+    log_.Line("Tablebases: positions of up to " + std::to_string(options_.tablebases.pieces) + " pieces, from " +
+              options_.tablebases.path);
   log_.Line("PGN file: " + (options_.pgnPath.empty() ? std::string("(none)") : options_.pgnPath));
   for (const std::string& option : options_.ignored) log_.Line("Not acted on: " + option);
   for (const std::string& file : options_.files) log_.Line("Not acted on (no game is loaded in play mode): " + file);

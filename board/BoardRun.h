@@ -41,6 +41,9 @@ class BoardRun {
   // False when the game file could not be written.
   bool WritePgn(const Referee& referee);
   GameSettings SettingsFromOptions();
+  // Opens the endgame tables asked for; without any, the games go on
+  // without them and the header says why.
+  void OpenTablebases();
   // The game's settings with the engine's own time control, if it has one.
   GameSettings SettingsForEngine(const EngineSetup& engine, const std::string& label);
   // The game's start from /fen and /moves; nothing, with `error` set, when

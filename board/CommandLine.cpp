@@ -64,6 +64,8 @@ const std::set<std::string> kValueOptions = {"tc",
                                              "adjwincount",
                                              "adjwinscore",
                                              "adjmaxmoves",
+                                             "syzygypath",
+                                             "syzygypieces",
                                              "foptions",
                                              "soptions",
                                              "firstoptions",
@@ -189,6 +191,7 @@ std::string CommandLine::Usage() {
          "  /fOptions='Hash=16,Threads=1'  the first engine's own options (/sOptions: the second's)\n"
          "  /ftc /finc /fmps /fst  the first engine's own time control (/stc ...: the second's)\n"
          "  /sgf=FILE      where to write the game's PGN\n"
+         "  /syzygyPath=DIR /syzygyPieces N  end a game of at most N pieces by the endgame tables\n"
          "  /reuse /reuse2  keep the first (second) engine for a next game, read as one\n"
          "                 line of options from standard input; the board ends at its end\n"
          "  /ncp FILE...   show games instead of playing one\n"
@@ -268,6 +271,10 @@ bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const
     return SetCount((name[0] == 'f' ? options.first : options.second).depth, value);
   else if (name.rfind("adj", 0) == 0)
     return SetAdjudication(options.adjudication, name, value);
+  else if (name == "syzygypath")
+    options.tablebases.path = value;
+  else if (name == "syzygypieces")
+    return SetCount(options.tablebases.pieces, value);
   else if (name == "firstoptions" || name == "secondoptions")
     return SetEngineValue(name[0] == 'f' ? options.first : options.second, "options", value, options.ignored);
   else

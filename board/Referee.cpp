@@ -29,7 +29,7 @@ Referee::Referee(const BoardOptions& options, const GameSettings& white, const G
       settings_{white, black},
       engineLog_(&log),
       kept_(kept),
-      adjudicator_(options.adjudication) {
+      adjudicator_(options.adjudication, options.tablebases) {
   const EngineSetup* setups[] = {&options.first, &options.second};
   for (int i = 0; i < 2; ++i) {
     if (kept_ != nullptr && setups[i]->reuse) engines_[i] = kept_->Take(*setups[i], settings_[i].ponder);
@@ -46,8 +46,9 @@ GameOutcome Referee::Play() {
   stats_ = {};
   stats_.launchedAt = launchedAt_;
   stats_.readyAt = start;
-  std::optional<GameOutcome> outcome;
-  while (!(outcome = PlayTurn())) {
+  std::optional<GameOutcome> outcome = adjudicator_.AtStart(game_);
+  for (const std::string& note : adjudicator_.TakeNotes()) log_.Line("-referee: " + note);
+  while (!outcome && !(outcome = PlayTurn())) {
   }
   stats_.decidedAt = SystemTime::NowMicros();
   stats_.gameMicros = stats_.decidedAt - start;
@@ -174,6 +175,7 @@ std::optional<GameOutcome> Referee::ApplyMove(Color side, const std::string& tex
 std::optional<GameOutcome> Referee::AfterMove(Color side) {
   Engine& engine = *engines_[Index(side)];
   std::optional<GameOutcome> adjudicated = adjudicator_.AfterMove(game_, side, engine.TakeScore());
+  for (const std::string& note : adjudicator_.TakeNotes()) log_.Line("-referee: " + note);
   if (!adjudicated) engine.StartPondering(game_, clock_, side);
   return adjudicated;
 }

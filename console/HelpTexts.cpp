@@ -335,7 +335,8 @@ const std::vector<HelpTopic>& HelpTopics() {
       {"adju", 4, "Adjudication",
        "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>\n"
        "Set AdjudicateDrawScore <cp>  Set AdjudicateWinCount <n>\n"
-       "Set AdjudicateWinScore <cp>   Set AdjudicateMaxMoves <n>",
+       "Set AdjudicateWinScore <cp>   Set AdjudicateMaxMoves <n>\n"
+       "Set SyzygyPath <dirs>         Set SyzygyPieces <n>",
        "The board ends games early on the engines' own scores. A draw: after\n"
        "move AdjudicateDrawMove both engines' scores stay within\n"
        "AdjudicateDrawScore centipawns for AdjudicateDrawCount moves each. A win:\n"
@@ -344,7 +345,14 @@ const std::vector<HelpTopic>& HelpTopics() {
        "AdjudicateMaxMoves moves. A count of 0 switches its rule off; all are off\n"
        "at first. The game file's Termination tag says \"adjudication\", its last\n"
        "comment why. Get games shows these settings.\n"
-       "Example: Set AdjudicateWinCount 4    Set AdjudicateWinScore 600\n"},
+       "Example: Set AdjudicateWinCount 4    Set AdjudicateWinScore 600\n"
+       "With Syzygy endgame tables in SyzygyPath (directories separated by ':')\n"
+       "a game ends as soon as a position of at most SyzygyPieces pieces (0: off)\n"
+       "without castling rights is on the board: with the tables' result, the\n"
+       "fifty-move rule counted in (a cursed win or a blessed loss is a draw).\n"
+       "Tables that cannot be found are named in the game's debug file and the\n"
+       "game goes on.\n"
+       "Example: Set SyzygyPath \"/data/syzygy\"    Set SyzygyPieces 5\n"},
 
       {"timec", 5, "TimeControl",
        "Set time <seconds>   Set inc <seconds>   Set mps <moves>\n"

@@ -94,6 +94,8 @@ std::string SettingsOptions(const Settings& s) {
     options += Format("/adjWinCount %d /adjWinScore %d ", s.AdjudicateWinCount, s.AdjudicateWinScore);
   if (s.AdjudicateMaxMoves > 0) options += Format("/adjMaxMoves %d ", s.AdjudicateMaxMoves);
   if (s.TimeMargin != Settings::kBoardTimeMargin) options += Format("/timeMargin %d ", s.TimeMargin);
+  if (s.SyzygyPieces > 0 && !s.SyzygyPath.empty())
+    options += "/syzygyPath=" + Process::ShellWord(s.SyzygyPath) + Format(" /syzygyPieces %d ", s.SyzygyPieces);
   return options;
 }
 

@@ -367,6 +367,10 @@ const std::vector<SettingField>& GameFields() {
       RangedNumber(
           "TimeMargin", "tmargin", &Settings::TimeMargin, {0, 60000},
           {"#    Milliseconds past zero on the clock in which a move still counts; later it", "#    loses on time."}),
+      TextField("SyzygyPath", "syzygy", &Settings::SyzygyPath,
+                {"#    Syzygy endgame tables (directories separated by ':'): a game reaching a position",
+                 "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result."}),
+      RangedNumber("SyzygyPieces", "syzp", &Settings::SyzygyPieces, {0, 7}),
   };
   return fields;
 }

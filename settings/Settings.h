@@ -137,6 +137,8 @@ class Settings {
   // Milliseconds past zero a move still counts; the board's own default.
   static constexpr int kBoardTimeMargin = 50;
   int TimeMargin = kBoardTimeMargin;
+  std::string SyzygyPath;  // directories of Syzygy endgame tables
+  int SyzygyPieces = 0;    // positions of at most this many pieces are probed; 0: off
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

@@ -271,9 +271,10 @@ class Tourney {
   size_t readyCount_ = 0;
   bool readyCounted_ = false;
   uint64_t listVersion_ = 0;
-  // Counts the changes of games; the scores were calculated at scoredAt_.
+  // Counts the changes of games; the scores were calculated at scoredAt_
+  // (the standings a tourney file holds count as calculated).
   uint64_t changes_ = 0;
-  uint64_t scoredAt_ = UINT64_MAX;
+  uint64_t scoredAt_ = 0;
   // The journal of automatic saves and the games changed since its last entry.
   TourneyJournal journal_;
   std::set<int32_t> changedGames_;

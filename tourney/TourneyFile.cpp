@@ -504,6 +504,7 @@ bool Tourney::Load(const std::string& name) {
   }
   ChooseTourneyFile(name, FilesPath, settings_);
   journal_.FollowLoad(path, stamp, JournalFrame(), listVersion_);
+  scoredAt_ = changes_;
   changedGames_.clear();
   unnamed_ = false;
   return true;

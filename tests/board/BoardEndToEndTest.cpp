@@ -2,6 +2,7 @@
 // (and real ones when installed) in a fresh directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -419,6 +420,50 @@ TEST(EngineSetup, EveryEngineMoveCarriesItsScoreDepthAndTime) {
   // The reason stays the last comment, right before the result.
   EXPECT_TRUE(std::regex_search(moves, std::regex(R"(s\} \{Draw by adjudication: 4 moves played\} 1/2-1/2)"))) << moves;
   ExpectPgnExtractAccepts(board);
+}
+
+TEST(Tablebases, EndTheGameWithTheTablesResult) {
+  const std::string tables = QUORVIX_SYZYGY_DIR;
+  if (!std::filesystem::is_directory(tables)) GTEST_SKIP() << "no Syzygy tables for tests in " << tables;
+  struct Case {
+    const char* name;
+    std::string fen, white, pieces, result, moves;
+  };
+  // White's first move takes the rook: three pieces, Black to move and lost.
+  // A start the tables know ends before any move.
+  const Case cases[] = {
+      {"AfterACapture", "8/8/8/4k3/8/8/1r6/KQ6 w - - 0 1", kEngine + " cecp 1 b1b2", "3", "1-0",
+       "1. Qxb2+ {0.00s} {White wins by adjudication: tablebase loss for Black (KQvK)} 1-0"},
+      {"AtTheStart", "8/8/3b4/4k3/8/8/8/K6R w - - 0 1", kEngine + " cecp 1", "4", "1/2-1/2",
+       "{Draw by adjudication: tablebase draw (KRvKB)} 1/2-1/2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardRunner board;
+    const auto run = board.Play("/tc 0:03 /fcp='" + c.white + "' /scp='" + kEngine + " cecp 2' /fen='" + c.fen +
+                                "' /syzygyPath='" + tables + "' /syzygyPieces " + c.pieces + " /autoflag");
+    EXPECT_EQ(CheckFiles(run), c.result) << run.debug;
+    EXPECT_TRUE(Has(run.pgn, "[Termination \"adjudication\"]")) << run.pgn;
+    EXPECT_TRUE(Has(std::regex_replace(BoardRunner::OneLine(run.pgn), std::regex(R"(\d+\.\d\ds)"), "0.00s"), c.moves))
+        << run.pgn;
+    EXPECT_TRUE(Has(run.debug, "Tablebases: positions of up to " + c.pieces + " pieces, from " + tables + "\n"))
+        << run.debug;
+    ExpectPgnExtractAccepts(board);
+  }
+}
+
+TEST(Tablebases, WithoutTablesTheGameGoesOnAndTheDebugFileSaysWhy) {
+  BoardRunner board;
+  const auto run = board.Play("/tc 0:03 /fcp='" + kEngine + " cecp 1' /scp='" + kEngine +
+                              " cecp 2' /fen='8/8/8/4k3/8/3n4/8/K7 w - - 0 1' /syzygyPath=/no/such/tables "
+                              "/syzygyPieces 5 /autoflag");
+  EXPECT_EQ(CheckFiles(run), "1/2-1/2") << run.debug;
+  EXPECT_FALSE(Has(run.pgn, "adjudication")) << "insufficient material ends it by the rules" << run.pgn;
+  const std::string note =
+      "Not acted on: /syzygyPath=/no/such/tables: no Syzygy tables in '/no/such/tables' (not a directory: "
+      "/no/such/tables); no game is adjudicated by tablebases\n";
+  EXPECT_TRUE(Has(run.debug, note)) << run.debug;
+  EXPECT_EQ(run.debug.find(note), run.debug.rfind(note)) << "said once";
 }
 
 }  // namespace

@@ -177,4 +177,12 @@ TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
       << tourney_->Games[0]->CmdLine;
 }
 
+TEST_F(OpeningPlanTest, SettingsOptionsCarryTablebases) {
+  Settings& s = settings();
+  s.SyzygyPath = "/data/syzygy 6:/more";
+  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()), "") << "SyzygyPieces 0 is off";
+  s.SyzygyPieces = 5;
+  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()), "/syzygyPath=\"/data/syzygy 6:/more\" /syzygyPieces 5 ");
+}
+
 }  // namespace

@@ -223,6 +223,10 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    Milliseconds past zero on the clock in which a move still counts; later it\n"
       "#    loses on time.\n"
       "     TimeMargin             50\n"
+      "#    Syzygy endgame tables (directories separated by ':'): a game reaching a position\n"
+      "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result.\n"
+      "     SyzygyPath             \n"
+      "     SyzygyPieces           0\n"
       "\n";
   // The swiss pairing system follows them.
   const std::string swiss =
