@@ -48,7 +48,7 @@ set GameStartWait 0
 set GameEndWait 0
 set AutoSave $autosave
 set SprtTest on
-set SprtElo0 -5
+set SprtElo0 "-5"
 set SprtElo1 5
 set SprtAlpha 0.0001
 set SprtBeta 0.0001

@@ -14,6 +14,10 @@ namespace running {
 namespace Housekeeper {
 
 void Housekeep(Tourney& tourney, const RunningContext& context, Files::Durability durability) {
+  // A swiss tourney is saved and its round closed on the standings after
+  // the last result (the Runner writes the tables at its own pace); a swiss
+  // tourney is small.
+  if (tourney.Type == TourneyType::SWISS) tourney.UpdateScores();
   context.output.CheckLogSize(Output::kHousekeepingSizeLimit);
   bool autoSave = false;
   {

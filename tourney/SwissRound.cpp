@@ -117,6 +117,9 @@ bool SwissRound::PairRound(int32_t time, bool automatic, bool down, bool up, int
     out_.Print("Try CreateRRGames or CreateGauntletGames instead.\n");
     return false;
   }
+  // Paired on the standings after the last result, whenever the tables
+  // were last written.
+  tourney_.UpdateScores();
   out_.Print("Pairing swiss round %d... ", tourney_.CurrentRound);
   if (weak > strong) weak = strong;
   SwissPairer* pairer = pairer_;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kEngine = QUORVIX_TEST_ENGINE;
+const std::string kMarginEngine = QUORVIX_TEST_ENGINE;
 
 TEST(BoardCommandLine, ReadsTimeMarginAndAffinity) {
   const board::BoardOptions o = board::CommandLine::Parse({"/timeMargin", "250", "/affinity=3,1"});
@@ -44,8 +44,8 @@ class TimeMargin : public ::testing::TestWithParam<MarginCase> {};
 TEST_P(TimeMargin, LateMoveCountsOnlyWithinTheMargin) {
   const MarginCase& c = GetParam();
   BoardRunner board;
-  const auto run = board.Play("/st 0.2 /fcp='" + kEngine + " late' /scp='" + kEngine + " cecp 2' " + c.margin +
-                              " /adjMaxMoves 4 /autoflag");
+  const auto run = board.Play("/st 0.2 /fcp='" + kMarginEngine + " late' /scp='" + kMarginEngine + " cecp 2' " +
+                              c.margin + " /adjMaxMoves 4 /autoflag");
   EXPECT_EQ(run.exitStatus, 0);
   const std::string pgn = BoardRunner::OneLine(run.pgn);
   EXPECT_NE(pgn.find("[Result \"" + std::string(c.result) + "\"]"), std::string::npos) << pgn << run.debug;
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimeMargin, LossOnTimeNamesTheMarginInTheDebugFile) {
   BoardRunner board;
-  const auto run = board.Play("/st 0.2 /fcp='" + kEngine + " late' /scp='" + kEngine + " cecp 2' /timeMargin 300 " +
-                              "/adjMaxMoves 4 /autoflag");
+  const auto run = board.Play("/st 0.2 /fcp='" + kMarginEngine + " late' /scp='" + kMarginEngine +
+                              " cecp 2' /timeMargin 300 " + "/adjMaxMoves 4 /autoflag");
   EXPECT_NE(run.debug.find("ms left (and 300 ms of grace)"), std::string::npos) << run.debug;
 }
 
@@ -83,8 +83,8 @@ TEST(Affinity, BoardPinsItsEngines) {
   ASSERT_FALSE(usable.empty());
   const std::string cpu = std::to_string(usable.back());
   BoardRunner board;
-  const auto run = board.Play("/tc 0:05 /fcp='" + kEngine + " cpus' /scp='" + kEngine + " cpus 2' /affinity=" + cpu +
-                              " /adjMaxMoves 2 /autoflag");
+  const auto run = board.Play("/tc 0:05 /fcp='" + kMarginEngine + " cpus' /scp='" + kMarginEngine +
+                              " cpus 2' /affinity=" + cpu + " /adjMaxMoves 2 /autoflag");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.debug.find("-first : pinned to CPUs " + cpu + "\n"), std::string::npos) << run.debug;
   EXPECT_NE(run.debug.find("-second: pinned to CPUs " + cpu + "\n"), std::string::npos) << run.debug;
@@ -99,7 +99,7 @@ TEST(Affinity, RefusedCpusLeaveTheEnginesUnpinned) {
   ASSERT_FALSE(usable.empty());
   if (usable.back() >= 1023) GTEST_SKIP() << "CPU 1023 is one of ours";
   BoardRunner board;
-  const auto run = board.Play("/tc 0:05 /fcp='" + kEngine + " cpus' /scp='" + kEngine +
+  const auto run = board.Play("/tc 0:05 /fcp='" + kMarginEngine + " cpus' /scp='" + kMarginEngine +
                               " cecp 2' /affinity=1023 /adjMaxMoves 2 /autoflag");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.debug.find("-first : could not be pinned to CPUs 1023 ("), std::string::npos) << run.debug;
