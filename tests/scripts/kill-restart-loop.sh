@@ -87,6 +87,10 @@ i=0
 while [ "$i" -lt "$kills" ]; do
   ./quorvix "$script" < /dev/null >> run.log 2>&1 &
   pid=$!
+  # The first run is killed only once it has saved the tourney (a slow start
+  # on a loaded machine, under a sanitizer, must not leave nothing to load).
+  waited=0
+  while [ "$i" -eq 0 ] && [ ! -f kill.ini ] && [ "$waited" -lt 600 ]; do sleep 0.1; waited=$((waited + 1)); done
   # Between 0.3 and 1.5 seconds: before, during and after games.
   pause=$(awk -v seed="$$$i" 'BEGIN { srand(seed); printf "%.2f", 0.3 + rand() * 1.2 }')
   sleep "$pause"
