@@ -159,7 +159,7 @@ bool CallGameGet(Variable& result, const std::string& word, const std::string& a
   else if (Is(word, "GameGetPgnFile"))
     Text(result, game->PgnFile);
   else if (Is(word, "GameGetCmdLine"))
-    Text(result, game->CmdLine);
+    Text(result, game->CmdLine());
   else {
     const char* name = Is(word, "GameGetStatus") ? StatusName(game->Status) : ResultName(game->Result);
     if (name == nullptr) return false;

@@ -136,7 +136,16 @@ void ConsoleInput::TakeTypedLine(std::string line, bool atEnd, bool edited) {
 void ConsoleInput::Enqueue(const std::string& line) {
   if (line.empty()) return;
   std::lock_guard lock(mutex_);
+  if (!queue_.empty() && queue_.back().queued && queue_.back().text == line) {
+    ++queue_.back().repeat;
+    return;
+  }
   queue_.push_back({line, false, true, {}});
+}
+
+size_t ConsoleInput::QueuedEntries() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
 }
 
 void ConsoleInput::Wake() {
@@ -159,8 +168,14 @@ bool ConsoleInput::PopFront() {
   {
     std::lock_guard lock(mutex_);
     if (queue_.empty()) return false;
-    line = std::move(queue_.front());
-    queue_.pop_front();
+    if (queue_.front().repeat > 1) {
+      --queue_.front().repeat;
+      line = queue_.front();
+      line.repeat = 1;
+    } else {
+      line = std::move(queue_.front());
+      queue_.pop_front();
+    }
   }
   PrepareCurrent(std::move(line));
   return true;

@@ -41,8 +41,11 @@ class ConsoleInput {
   // turns a Ctrl-C into a Quit.
   void StartConsoleThread();
 
-  // Callable from any thread.
+  // Callable from any thread. The same line queued again right after itself
+  // is kept once with a count: spooling a long match raises an event a game.
   void Enqueue(const std::string& line);
+  // Entries waiting in the queue, a repeated line counting once.
+  size_t QueuedEntries();
   // Wakes a line loop that waits for input.
   void Wake();
   void PushFront(const std::vector<std::string>& lines);
@@ -87,6 +90,7 @@ class ConsoleInput {
     bool typed = false;   // at the terminal's line editor
     bool queued = false;  // by the program itself (Enqueue)
     LineOrigin origin;
+    size_t repeat = 1;  // comes out this many times
   };
 
   void ReadConsole();

@@ -426,7 +426,7 @@ void GameCommand(CommandCall& call) {
       Out().Print("You didn't specify command line.\n");
     } else {
       game->SetCommandLine(args[2]);
-      Out().Print("Game %d command line set to (without quotes) \"%s\".\n", game->Number, game->CmdLine.c_str());
+      Out().Print("Game %d command line set to (without quotes) \"%s\".\n", game->Number, game->CmdLine().c_str());
     }
   }
 }

@@ -419,7 +419,7 @@ void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency,
     {
       Lock lock(tourney_.Mutex());
       if (const Game* named = tourney_.FindGame(record.gameNumber))
-        if (const auto words = Process::PlainWords(ShellLineOf(named->CmdLine))) programs.push_back(words->front());
+        if (const auto words = Process::PlainWords(ShellLineOf(named->CmdLine()))) programs.push_back(words->front());
     }
     if (!record.NamesBoardIn(dir, programs) || !game->board->Adopt(static_cast<pid_t>(record.pid), record.stamp)) {
       if (record.NamesLiveProcess())
@@ -457,7 +457,7 @@ void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency,
     game->blackNumber = played->BlackNumber;
     game->whiteName = played->WhiteName;
     game->blackName = played->BlackName;
-    game->cmdLine = played->CmdLine;
+    game->cmdLine = played->CmdLine();
     game->runPrefix = played->RunPrefix;
     game->pgnFile = played->PgnFile;
     const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
@@ -501,7 +501,7 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   game->blackNumber = picked->BlackNumber;
   game->whiteName = picked->WhiteName;
   game->blackName = picked->BlackName;
-  game->cmdLine = picked->CmdLine;
+  game->cmdLine = picked->CmdLine();
   game->runPrefix = picked->RunPrefix;
   game->pgnFile = picked->PgnFile;
   game->slot = slot;

@@ -125,45 +125,45 @@ std::string EscapeCopy(const std::string& text) {
 
 void Escape(std::string& text) { text = EscapeCopy(text); }
 
-std::string UnescapeCopy(const std::string& text) {
+namespace {
+
+// What a backslash and `next` stand for; 0 when they are no escape.
+char EscapedCharacter(char next) {
+  switch (next) {
+    case '"':
+      return '"';
+    case '\'':
+      return '\'';
+    case '\\':
+      return '\\';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return '\0';
+  }
+}
+
+}  // namespace
+
+std::string UnescapeCopy(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\\' && i + 1 < text.size()) {
-      char next = text[i + 1];
-      char replacement = '\0';
-      switch (next) {
-        case '"':
-          replacement = '"';
-          break;
-        case '\'':
-          replacement = '\'';
-          break;
-        case '\\':
-          replacement = '\\';
-          break;
-        case 'n':
-          replacement = '\n';
-          break;
-        case 'r':
-          replacement = '\r';
-          break;
-        case 't':
-          replacement = '\t';
-          break;
-        default:
-          break;
-      }
-      if (replacement != '\0') {
-        out += replacement;
-        ++i;
-        continue;
-      }
+  size_t from = 0;
+  for (;;) {
+    const size_t at = text.find('\\', from);
+    if (at == std::string_view::npos || at + 1 >= text.size()) {
+      out.append(text.substr(from));
+      return out;
     }
-    out += c;
+    out.append(text.substr(from, at - from));
+    const char replacement = EscapedCharacter(text[at + 1]);
+    out += replacement != '\0' ? replacement : '\\';
+    from = replacement != '\0' ? at + 2 : at + 1;
   }
-  return out;
 }
 
 void Unescape(std::string& text) { text = UnescapeCopy(text); }
@@ -176,9 +176,8 @@ bool IsQuoted(const std::string& text) {
 
 std::string Dequote(const std::string& text, bool unescape) {
   if (!IsQuoted(text)) return text;
-  std::string inside = text.substr(1, text.size() - 2);
-  if (unescape) Unescape(inside);
-  return inside;
+  const std::string_view inside = std::string_view(text).substr(1, text.size() - 2);
+  return unescape ? UnescapeCopy(inside) : std::string(inside);
 }
 
 double TextToDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace text {
 
@@ -36,7 +37,7 @@ void Escape(std::string& text);
 std::string EscapeCopy(const std::string& text);
 // Inverse of Escape for the six sequences; other backslashes are kept.
 void Unescape(std::string& text);
-std::string UnescapeCopy(const std::string& text);
+std::string UnescapeCopy(std::string_view text);
 
 // The text in double quotes, escaped first when asked.
 std::string Quote(const std::string& text, bool escape);

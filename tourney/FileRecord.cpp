@@ -13,7 +13,10 @@ using namespace text;
 
 namespace tourney {
 
-FileRecord::~FileRecord() { Close(); }
+FileRecord::~FileRecord() {
+  Close();
+  std::free(lineBuffer_);
+}
 
 bool FileRecord::OpenWrite(const std::string& path, bool keepBackup) {
   Close();
@@ -128,12 +131,11 @@ bool FileRecord::ReadLine(std::string& line) {
     return true;
   }
   if (file_ == nullptr) return false;
-  int c = getc(file_);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    line.push_back(static_cast<char>(c));
-    c = getc(file_);
-  }
+  // A line at a time, not a character: a long match's file is tens of MB.
+  const ssize_t length = getline(&lineBuffer_, &lineCapacity_, file_);
+  if (length <= 0) return false;
+  line.assign(lineBuffer_, static_cast<size_t>(length));
+  if (line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++lineNumber_;
   return true;
@@ -203,7 +205,11 @@ bool FileRecord::ReadText(std::string& text) {
     text.clear();
     return false;
   }
-  text = Dequote(line, true);
+  if (IsQuoted(line)) {
+    text = UnescapeCopy(std::string_view(line).substr(1, line.size() - 2));
+  } else {
+    text = std::move(line);
+  }
   return true;
 }
 

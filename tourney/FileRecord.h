@@ -65,6 +65,9 @@ class FileRecord {
   bool ReadNumberLine(long long& value, bool& found);
 
   std::FILE* file_ = nullptr;
+  // The line getline reads a file into, kept from line to line.
+  char* lineBuffer_ = nullptr;
+  size_t lineCapacity_ = 0;
   bool writing_ = false;
   bool inMemory_ = false;
   // Reading a text: the text and how far it was read.

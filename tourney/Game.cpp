@@ -77,7 +77,7 @@ const char* ListResultPart(GameResult result) {
 void Game::Spool(const std::string& pgnFile, const std::string& cmdLine, uint32_t spoolOrder) {
   const GameStatus before = Status;
   PgnFile = pgnFile;
-  CmdLine = cmdLine;
+  command_ = KeptCommand(cmdLine);
   RunPrefix.clear();
   Status = GameStatus::SPOOLED;
   SpoolOrder = spoolOrder;
@@ -116,8 +116,12 @@ void Game::ForgetPgnFile() {
 }
 
 void Game::SetCommandLine(const std::string& cmdLine) {
-  CmdLine = cmdLine;
+  command_ = KeptCommand(cmdLine);
   Changed(Status);
+}
+
+GameCommand Game::KeptCommand(const std::string& cmdLine) const {
+  return Owner != nullptr ? Owner->Commands().Keep(cmdLine, PgnFile) : GameCommand::Of(cmdLine, PgnFile);
 }
 
 void Game::Changed(GameStatus before) const {
@@ -171,7 +175,7 @@ void Game::Display(Output& out) const {
       break;
     case GameStatus::SPOOLED:
       out.Print("    Status:  SPOOLED\n    PgnFile: '%s'\n", PgnFile.c_str());
-      out.Print("    CmdLine: %s\n", CmdLine.c_str());
+      out.Print("    CmdLine: %s\n", CmdLine().c_str());
       break;
     case GameStatus::READY:
       out.Print("    Status:  READY\n");
@@ -207,20 +211,22 @@ void Game::WriteRecord(FileRecord& file) const {
   file.WriteInt(static_cast<int32_t>(Status));
   file.WriteInt(SubRound);
   file.WriteInt(WhiteNumber);
-  file.WriteText(CmdLine);
+  file.WriteText(CmdLine());
   file.WriteText(RunPrefix);
   file.WriteText(BlackName);
   file.WriteText(PgnFile);
   file.WriteText(WhiteName);
 }
 
-bool Game::ReadRecord(FileRecord& file) {
+bool Game::ReadRecord(FileRecord& file, GameCommandPool* pool) {
   int result = static_cast<int>(Result);
   int status = static_cast<int>(Status);
+  std::string cmdLine = CmdLine();
   bool ok = file.ReadInt(BlackNumber) && file.ReadInt(Number) && file.ReadInt(result) && file.ReadInt(Round) &&
             file.ReadInt(SpoolOrder) && file.ReadInt(status) && file.ReadInt(SubRound) && file.ReadInt(WhiteNumber) &&
-            file.ReadText(CmdLine) && file.ReadText(RunPrefix) && file.ReadText(BlackName) && file.ReadText(PgnFile) &&
+            file.ReadText(cmdLine) && file.ReadText(RunPrefix) && file.ReadText(BlackName) && file.ReadText(PgnFile) &&
             file.ReadText(WhiteName);
+  command_ = pool != nullptr ? pool->Keep(cmdLine, PgnFile) : GameCommand::Of(cmdLine, PgnFile);
   Result = static_cast<GameResult>(result);
   Status = static_cast<GameStatus>(status);
   return ok;

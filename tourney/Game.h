@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tourney/GameCommand.h"
+
 namespace platform {
 class Output;
 }  // namespace platform
@@ -42,7 +44,6 @@ class Game {
   Game& operator=(const Game&) = default;
   ~Game();
 
-  std::string CmdLine;
   std::string RunPrefix;
   Tourney* Owner = nullptr;
   uint32_t SpoolOrder = 0;
@@ -78,6 +79,9 @@ class Game {
 
   bool Involves(int32_t playerNumber) const { return WhiteNumber == playerNumber || BlackNumber == playerNumber; }
 
+  // The board command line it was spooled with (or the operator's own).
+  std::string CmdLine() const { return command_.Text(); }
+
   // The one-line form of the game list.
   void ListLine(platform::Output& out) const;
   // The full display of the Game command.
@@ -85,12 +89,17 @@ class Game {
 
   // The game record of the tourney file.
   void WriteRecord(FileRecord& file) const;
-  bool ReadRecord(FileRecord& file);
+  // Games read with a `pool` share the parts their command lines have in common.
+  bool ReadRecord(FileRecord& file, GameCommandPool* pool = nullptr);
 
  private:
+  GameCommand command_;
+
   // Tells the tourney that owns it (its indexes, counts and the record of
   // what changed since the last save).
   void Changed(GameStatus before) const;
+  // The command line kept in the owner's pool, when there is an owner.
+  GameCommand KeptCommand(const std::string& cmdLine) const;
 };
 
 // The directory a FilesPath names, ending with a separator ("games" is

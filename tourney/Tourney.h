@@ -179,6 +179,9 @@ class Tourney {
   void SetInPlay(int32_t number, bool inPlay);
   size_t InPlayCount() const { return inPlay_.size(); }
 
+  // Where the games keep the parts their command lines share.
+  GameCommandPool& Commands() { return commands_; }
+
   // ---- tourney record operations ----
   bool Reset();
   // words[0] names the variable, words[1] (quotes removed) is the value.
@@ -266,6 +269,7 @@ class Tourney {
   // Kept as the games change, so that the Runner's step per game never
   // searches the list.
   mutable GameIndex gameIndex_;
+  GameCommandPool commands_;
   GameQueue spoolQueue_{GameStatus::SPOOLED, [](const Game& game) { return int64_t{game.SpoolOrder}; }};
   GameQueue waitingQueue_{GameStatus::NOTHING_DONE, [](const Game& game) { return int64_t{game.Round}; }};
   size_t readyCount_ = 0;

@@ -220,7 +220,7 @@ bool ReadGames(FileRecord& file, TourneyFileContent& content) {
   if (!file.ReadInt(count) || count < 0) return false;
   for (int i = 0; i < count; ++i) {
     auto game = std::make_unique<Game>();
-    if (!game->ReadRecord(file)) return false;
+    if (!game->ReadRecord(file, &content.tourney.Commands())) return false;
     content.tourney.Games.push_back(std::move(game));
   }
   return true;
@@ -355,7 +355,7 @@ bool ApplyEntry(const std::string& entry, TourneyFileContent& content) {
   if (!file.ReadInt(games) || games < 0) return false;
   for (int i = 0; i < games; ++i) {
     Game game;
-    if (!game.ReadRecord(file)) return false;
+    if (!game.ReadRecord(file, &content.tourney.Commands())) return false;
     Game* target = content.tourney.FindGame(game.Number);
     if (target == nullptr) return false;
     *target = game;
@@ -496,6 +496,7 @@ bool Tourney::Load(const std::string& name) {
   CurrentGame = nullptr;
   Players = std::move(content.tourney.Players);
   Games = std::move(content.tourney.Games);
+  std::swap(commands_, content.tourney.commands_);
   GamesReplaced();
   for (auto& game : Games) game->Owner = this;
   for (auto& player : Players) {

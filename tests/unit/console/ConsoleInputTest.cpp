@@ -43,6 +43,22 @@ TEST(ConsoleInputTest, QueuedLinesComeOutInOrderAndSplitLinesInPlace) {
   EXPECT_EQ(input.GetLine(), "three");
 }
 
+// An event raised for each of many games is kept once with a count, and
+// still comes out once for each time it was raised, in its place.
+TEST(ConsoleInputTest, ARepeatedLineIsKeptOnceAndComesOutEachTime) {
+  ConsoleInput input;
+  input.Enqueue("first");
+  for (int i = 0; i < 1000; ++i) input.Enqueue("EventSpoolGame");
+  input.Enqueue("between");
+  input.Enqueue("EventSpoolGame");
+  EXPECT_EQ(input.QueuedEntries(), 4u);
+  EXPECT_EQ(input.GetLine(), "first");
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(input.GetLine(), "EventSpoolGame") << i;
+  EXPECT_EQ(input.GetLine(), "between");
+  EXPECT_EQ(input.GetLine(), "EventSpoolGame");
+  EXPECT_EQ(input.QueuedEntries(), 0u);
+}
+
 TEST(ConsoleInputTest, LiteralLinesAreNeitherSplitNorExpanded) {
   ConsoleInput input;
   input.SetAliasExpander([](std::string& line) {

@@ -46,9 +46,9 @@ class OpeningPlanTest : public RunningFixture {
 
   // The /fen value of a spooled game's command line.
   static std::string FenOf(const Game& game) {
-    const size_t start = game.CmdLine.find("/fen='");
+    const size_t start = game.CmdLine().find("/fen='");
     if (start == std::string::npos) return "";
-    return game.CmdLine.substr(start + 6, game.CmdLine.find('\'', start + 6) - start - 6);
+    return game.CmdLine().substr(start + 6, game.CmdLine().find('\'', start + 6) - start - 6);
   }
 
   // Spools everything and maps each opening to the (white, black) pairs
@@ -110,7 +110,7 @@ TEST_F(OpeningPlanTest, GauntletPairsAndShuffledOrderAreFixedBySeed) {
     EXPECT_EQ(pairs[0].first, pairs[1].second);
   }
   // In file order the first pair plays the first position.
-  EXPECT_NE(tourney_->Games[0]->CmdLine.find("/fen='rnbqkbnr/pppppppp/8/8/4P3/"), std::string::npos);
+  EXPECT_NE(tourney_->Games[0]->CmdLine().find("/fen='rnbqkbnr/pppppppp/8/8/4P3/"), std::string::npos);
 
   EXPECT_EQ(OpeningPlan::Order(5, false, 9), (std::vector<size_t>{0, 1, 2, 3, 4}));
   const std::vector<size_t> shuffled = OpeningPlan::Order(50, true, 9);
@@ -140,9 +140,9 @@ TEST_F(OpeningPlanTest, PgnOpeningsGiveMovesAndAMissingFileSpoolsNothing) {
   tourney_->AddGame(1, 2, 1, 1);
   tourney_->AddGame(2, 1, 1, 2);
   ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
-  EXPECT_NE(tourney_->Games[0]->CmdLine.find(" /moves='e2e4 c7c5 g1f3' "), std::string::npos)
-      << tourney_->Games[0]->CmdLine;
-  EXPECT_EQ(tourney_->Games[0]->CmdLine.find("/fen="), std::string::npos);
+  EXPECT_NE(tourney_->Games[0]->CmdLine().find(" /moves='e2e4 c7c5 g1f3' "), std::string::npos)
+      << tourney_->Games[0]->CmdLine();
+  EXPECT_EQ(tourney_->Games[0]->CmdLine().find("/fen="), std::string::npos);
 
   settings().OpeningFile = Path("missing.epd");
   EXPECT_FALSE(Spooler::SpoolGame(*tourney_, 2, context_));
@@ -173,8 +173,8 @@ TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
   AddPlayer("B", "win");
   tourney_->AddGame(1, 2, 1, 1);
   ASSERT_TRUE(Spooler::SpoolGame(*tourney_, 1, context_));
-  EXPECT_NE(tourney_->Games[0]->CmdLine.find("/xlegal /st 0.5 /fnodes 20000 "), std::string::npos)
-      << tourney_->Games[0]->CmdLine;
+  EXPECT_NE(tourney_->Games[0]->CmdLine().find("/xlegal /st 0.5 /fnodes 20000 "), std::string::npos)
+      << tourney_->Games[0]->CmdLine();
 }
 
 TEST_F(OpeningPlanTest, SettingsOptionsCarryTablebases) {

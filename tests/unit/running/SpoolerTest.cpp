@@ -184,7 +184,7 @@ TEST_F(SpoolerTest, NextGameIsTheFirstOfTheLowestRoundAndGetsItsFileAndQueuePlac
   EXPECT_EQ(game.PgnFile, Path("g2.PGN"));
   EXPECT_EQ(game.SpoolOrder, 7u);
   EXPECT_EQ(tourney_->SpoolCounter, 8u);
-  EXPECT_NE(game.CmdLine.find("/sgf=" + Path("g2.PGN") + " "), std::string::npos);
+  EXPECT_NE(game.CmdLine().find("/sgf=" + Path("g2.PGN") + " "), std::string::npos);
   EXPECT_FALSE(FileExists(Path("g2.PGN"))) << "an old game file must not pass for the result";
   EXPECT_NE(Messages().find("Game 2 spooled.\n"), std::string::npos);
   double number = 0;

@@ -47,7 +47,7 @@ TEST_F(GamesTest, LifeStepsKeepStatusResultAndFilesTogether) {
   game.Spool("g1.PGN", "board g1", 7);
   EXPECT_EQ(game.Status, GameStatus::SPOOLED);
   EXPECT_EQ(game.PgnFile, "g1.PGN");
-  EXPECT_EQ(game.CmdLine, "board g1");
+  EXPECT_EQ(game.CmdLine(), "board g1");
   EXPECT_EQ(game.SpoolOrder, 7u);
   EXPECT_EQ(game.RunPrefix, "");
 
@@ -88,7 +88,7 @@ TEST_F(GamesTest, DisplayShowsStatusAndResult) {
   Game& game = *tourney.Games[0];
   game.Status = GameStatus::SPOOLED;
   game.PgnFile = "g1.PGN";
-  game.CmdLine = "board x";
+  game.SetCommandLine("board x");
   EXPECT_EQ(Printed([&] { game.Display(output); }),
             "Game number 1:\n    Round :  4 - 1\n    White :  1 P1\n    Black :  2 P2\n"
             "    Status:  SPOOLED\n    PgnFile: 'g1.PGN'\n    CmdLine: board x\n");

@@ -18,7 +18,7 @@ class TourneyFileTest : public TourneyFixture {
     tourney.Games[0]->Status = GameStatus::READY;
     tourney.Games[0]->Result = GameResult::WHITE_WIN;
     tourney.Games[1]->Status = GameStatus::SPOOLED;
-    tourney.Games[1]->CmdLine = "@board /sgf=g2.PGN";
+    tourney.Games[1]->SetCommandLine("@board /sgf=g2.PGN");
     tourney.Games[1]->PgnFile = "g2.PGN";
     tourney.Games[1]->SpoolOrder = 7;
     tourney.Name = "Cup \"2026\"";
@@ -59,7 +59,7 @@ TEST_F(TourneyFileTest, SaveResetLoadGivesTheTourneyBack) {
   EXPECT_EQ(tourney.Games[1]->Owner, &tourney);
   EXPECT_EQ(tourney.Games[0]->Result, GameResult::WHITE_WIN);
   EXPECT_EQ(tourney.Games[1]->Status, GameStatus::SPOOLED);
-  EXPECT_EQ(tourney.Games[1]->CmdLine, "@board /sgf=g2.PGN");
+  EXPECT_EQ(tourney.Games[1]->CmdLine(), "@board /sgf=g2.PGN");
   EXPECT_EQ(tourney.Games[1]->SpoolOrder, 7u);
   // The opponent index is rebuilt: the finished game counts as met.
   const Game& finished = *tourney.Games[0];
