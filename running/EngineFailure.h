@@ -13,19 +13,11 @@ namespace running {
 namespace EngineFailure {
 
 // One line for the result banner, such as
-// "Engine failure: Beta (black): Black's engine crashed", or an empty text
-// when the game file records no engine failure and no loss on time.
-std::string NoteFromGameFile(const std::string& pgnPath, const std::string& whiteName, const std::string& blackName);
-
-// The same from the texts themselves (the tag's value and the comment).
+// "Engine failure: Beta (black): Black's engine crashed", from the
+// Termination tag's value and the reason (the last comment of the moves); an
+// empty text when they record no engine failure and no loss on time.
 std::string Note(const std::string& termination, const std::string& reason, const std::string& whiteName,
                  const std::string& blackName);
-
-// The board's lines about engine options it could not set ("Engine option of
-// White (X): unknown option Foo=1: ..."), each with its line break; empty
-// when there are none. Only the end of the debug file is read, where the
-// board writes them.
-std::string OptionNotesFromDebugFile(const std::string& debugPath);
 
 }  // namespace EngineFailure
 

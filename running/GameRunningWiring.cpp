@@ -15,7 +15,7 @@ void WireGameRunning(Tourney& tourney, Runner* runner, const RunningContext& con
   GameRunningHooks& hooks = tourney.Running();
   hooks.spoolGame = [&context](Tourney& t, int32_t number) { return Spooler::SpoolGame(t, number, context); };
   hooks.reSpool = [&context](Tourney& t) { SpoolMaintenance::ReSpool(t, context); };
-  hooks.afterSave = [&tourney] { ResultCollector::DropCollectedFiles(tourney); };
+  hooks.afterSave = [&tourney, &context] { ResultCollector::DropCollectedFiles(tourney, context); };
   if (runner == nullptr) return;
   hooks.readRunState = [runner] {
     return RunState{static_cast<long long>(runner->GetSchedule().StartTime()),

@@ -1,18 +1,14 @@
 #include "running/ResultCollector.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <mutex>
+#include <optional>
 #include <sstream>
-#include <vector>
 
 #include "platform/Files.h"
-#include "platform/LineReader.h"
 #include "platform/Output.h"
-#include "running/EngineFailure.h"
+#include "running/CollectedFiles.h"
+#include "running/FinishedGame.h"
 #include "running/RunningContext.h"
 #include "running/TourneyPgnIndex.h"
 #include "settings/Settings.h"
@@ -31,32 +27,8 @@ namespace ResultCollector {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-FilePtr OpenFile(const std::string& path, const char* mode) {
-  if (path.empty()) return nullptr;
-  return FilePtr(std::fopen(path.c_str(), mode));
-}
-
-bool StartsWith(const std::string& text, size_t at, const char* literal) {
-  size_t length = std::strlen(literal);
-  return text.size() >= at + length && text.compare(at, length, literal) == 0;
-}
-
 // The tourney PGN file where it is opened, whatever the current directory.
 std::string TourneyPgnOf(const Tourney& tourney) { return TourneyPgnPath(tourney.PgnFile, tourney.FilesPath); }
-
-bool IsResultTag(const std::string& line) { return line.size() >= 7 && EqualNoCaseN(line.substr(1, 6), "result", 6); }
-
-GameResult ResultOfTag(const std::string& line) {
-  if (StartsWith(line, 9, "1-0")) return GameResult::WHITE_WIN;
-  if (StartsWith(line, 9, "0-1")) return GameResult::BLACK_WIN;
-  if (StartsWith(line, 9, "1/2-1/2")) return GameResult::DRAW;
-  return GameResult::UNFINISHED;
-}
 
 std::string RewrittenTag(const Tourney& tourney, const Game& game, const std::string& line) {
   if (StartsWithNoCase(line, "[event")) return PgnTag("Event", tourney.Name);
@@ -71,15 +43,15 @@ std::string RewrittenTag(const Tourney& tourney, const Game& game, const std::st
   return line;
 }
 
-// The game file with the tourney's tags; only parts that start a line are
+// The game's text with the tourney's tags; only parts that start a line are
 // taken for tags, the rest of a long line is copied as it is.
-bool RewrittenGame(const Tourney& tourney, const Game& game, std::string& text) {
-  FilePtr source = OpenFile(OpenablePath(game.PgnFile), "rb");
-  if (!source) return false;
-  LineReader reader(source.get());
-  LineReader::Part part;
-  while (reader.Next(part)) text += part.startsLine ? RewrittenTag(tourney, game, part.text) : part.text;
-  return !std::ferror(source.get());
+std::string RewrittenGame(const Tourney& tourney, const Game& game, const std::string& gameText) {
+  std::string text;
+  text.reserve(gameText.size() + 256);
+  ForEachLinePart(gameText, [&](const std::string& part, bool startsLine) {
+    text += startsLine ? RewrittenTag(tourney, game, part) : part;
+  });
+  return text;
 }
 
 }  // namespace
@@ -93,16 +65,6 @@ std::string PgnTag(const std::string& name, const std::string& value) {
   return "[" + name + " \"" + escaped + "\"]\n";
 }
 
-GameResult ScanResult(const std::string& pgnPath) {
-  FilePtr file = OpenFile(pgnPath, "rb");
-  if (!file) return GameResult::UNKNOWN;
-  LineReader reader(file.get());
-  LineReader::Part part;
-  while (reader.Next(part))
-    if (part.startsLine && IsResultTag(part.text)) return ResultOfTag(part.text);
-  return GameResult::UNKNOWN;
-}
-
 bool EndsWithResult(const std::string& gameText) {
   const size_t last = gameText.find_last_not_of(" \t\r\n");
   if (last == std::string::npos) return false;
@@ -112,14 +74,14 @@ bool EndsWithResult(const std::string& gameText) {
   return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
 
-bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& reason, bool& alreadyThere,
-                        bool synced) {
+bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, const FinishedGame& finished, std::string& reason,
+                        bool& alreadyThere, bool synced) {
   alreadyThere = false;
-  std::string text;
-  if (!RewrittenGame(tourney, game, text)) {
-    reason = "can't read the game's file '" + game.PgnFile + "': " + Files::WhyNotReadable(OpenablePath(game.PgnFile));
+  if (!finished.readError.empty()) {
+    reason = "can't read the game's file '" + game.PgnFile + "': " + finished.readError;
     return false;
   }
+  const std::string text = RewrittenGame(tourney, game, finished.text);
   // A file cut short (the board could not finish it) would have the next
   // game glued onto its last line.
   if (!EndsWithResult(text)) {
@@ -142,16 +104,13 @@ bool AppendToTourneyPgn(const Tourney& tourney, const Game& game, std::string& r
 }
 
 int64_t LeastFreeBytes() {
-  static const int64_t least = [] {
-    const char* text = std::getenv("QUORVIX_LEAST_FREE_BYTES");
-    if (text != nullptr && *text != '\0') {
-      char* end = nullptr;
-      const long long value = std::strtoll(text, &end, 10);
-      if (end != text && value >= 0) return static_cast<int64_t>(value);
-    }
-    return static_cast<int64_t>(64 * 1024);
-  }();
-  return least;
+  const char* text = std::getenv("QUORVIX_LEAST_FREE_BYTES");
+  if (text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end != text && value >= 0) return static_cast<int64_t>(value);
+  }
+  return static_cast<int64_t>(64 * 1024);
 }
 
 std::string WhyNoRoomFor(const std::string& path, std::string& dir) {
@@ -178,30 +137,22 @@ const char* BannerResultText(GameResult result) {
 
 namespace {
 
-struct PendingFile {
-  int32_t number = 0;
-  std::string pgnFile;
-};
-std::mutex pendingMutex;
-std::vector<PendingFile> pendingFiles;
-
 bool IsNoRoom(const std::string& reason) {
   return reason.find(Files::ErrorText(ENOSPC)) != std::string::npos ||
          reason.find(Files::ErrorText(EDQUOT)) != std::string::npos;
 }
 
-void DropGameFile(Tourney& tourney, const Game& game, const Settings& settings) {
+void DropGameFile(Tourney& tourney, const Game& game, const RunningContext& context) {
   bool autoSave = false;
   {
-    const auto lock = settings.Lock();
-    autoSave = settings.AutoSave;
+    const auto lock = context.settings.Lock();
+    autoSave = context.settings.AutoSave;
   }
   if (!autoSave) {
     tourney.DeleteGamePgn(game.Number);
     return;
   }
-  std::lock_guard<std::mutex> lock(pendingMutex);
-  pendingFiles.push_back({game.Number, game.PgnFile});
+  context.collectedFiles->Add(game.Number, game.PgnFile);
 }
 
 // The game forgets its own file, which the caller removes once the copy is
@@ -215,28 +166,27 @@ std::string TakeOwnFile(Tourney& tourney, Game& game) {
 
 }  // namespace
 
-void DropCollectedFiles(Tourney& tourney) {
-  std::vector<PendingFile> files;
-  {
-    std::lock_guard<std::mutex> lock(pendingMutex);
-    files.swap(pendingFiles);
-  }
-  for (const PendingFile& file : files) {
-    Game* game = tourney.FindGame(file.number);
-    if (game != nullptr && game->Status == GameStatus::READY && game->PgnFile == file.pgnFile)
-      tourney.DeleteGamePgn(file.number);
-  }
-}
+void DropCollectedFiles(Tourney& tourney, const RunningContext& context) { context.collectedFiles->DropSaved(tourney); }
 
 Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& context, const Options& options) {
+  const Game* game = tourney.FindGame(gameNumber);
+  if (game == nullptr || !Files::IsReadable(OpenablePath(game->PgnFile))) return Collection();
+  // The game's file is read here once; everything below works on the text.
+  const std::optional<FinishedGame> finished = FinishedGame::Read(OpenablePath(game->PgnFile));
+  if (!finished) return Collection();
+  return Collect(tourney, gameNumber, *finished, context, options);
+}
+
+Collection Collect(Tourney& tourney, int32_t gameNumber, const FinishedGame& finished, const RunningContext& context,
+                   const Options& options) {
   Collection collection;
   Game* game = tourney.FindGame(gameNumber);
-  if (game == nullptr || !Files::IsReadable(OpenablePath(game->PgnFile))) return collection;
+  if (game == nullptr) return collection;
 
-  const GameResult result = ScanResult(OpenablePath(game->PgnFile));
+  const GameResult result = finished.result;
   std::string reason;
   bool alreadyThere = false;
-  const bool appended = AppendToTourneyPgn(tourney, *game, reason, alreadyThere, !options.diskLater);
+  const bool appended = AppendToTourneyPgn(tourney, *game, finished, reason, alreadyThere, !options.diskLater);
   if (!appended) {
     std::string dir;
     const std::string noRoom = WhyNoRoomFor(TourneyPgnOf(tourney), dir);
@@ -248,12 +198,13 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
       return collection;
     }
   }
-  // Read before the game file is copied away.
-  std::string failure = EngineFailure::NoteFromGameFile(OpenablePath(game->PgnFile), game->WhiteName, game->BlackName);
+  std::string failure = finished.EngineNote(game->WhiteName, game->BlackName);
   if (!failure.empty()) failure = ShowControls(failure) + '\n';
   // The board's notes come a line each; the line breaks stay.
   std::istringstream notes(options.boardNotes);
   for (std::string note; std::getline(notes, note);) failure += ShowControls(note) + '\n';
+  const std::string disagreement = finished.CheckAgainstEndLine(options.endLine);
+  if (!disagreement.empty()) failure += ShowControls(disagreement) + '\n';
   if (appended) {
     if (alreadyThere)
       context.output.Print("Game %d is in '%s' already; it is not appended again.\n", gameNumber,
@@ -261,7 +212,7 @@ Collection Collect(Tourney& tourney, int32_t gameNumber, const RunningContext& c
     if (options.diskLater)
       collection.ownFile = TakeOwnFile(tourney, *game);
     else
-      DropGameFile(tourney, *game, context.settings);
+      DropGameFile(tourney, *game, context);
   } else {
     // The game's own file stays (and PgnFile keeps naming it), so its moves
     // are not lost and can be copied by hand or by a later collection.

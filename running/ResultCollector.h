@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "running/FinishedGame.h"
 #include "tourney/Game.h"
 
 namespace tourney {
@@ -13,8 +14,8 @@ namespace running {
 
 struct RunningContext;
 
-// Result collection: reads a finished game's result from its own PGN file,
-// appends the game to the tourney's PGN file with the tourney's tags, marks
+// Result collection: reads a finished game's own PGN file once (FinishedGame),
+// takes its result from it, appends the game to the tourney's PGN file with the tourney's tags, marks
 // it READY and tells the program that the standings changed. The caller
 // holds the tourney's mutex.
 namespace ResultCollector {
@@ -40,6 +41,9 @@ struct Options {
   // Lines the result banner adds (what the board's debug file says about
   // engine options that were not set).
   std::string boardNotes;
+  // The board's end-of-game line, when it was seen: a result it names other
+  // than the game file's is said in the banner.
+  std::string endLine;
   // The caller rewrites the standings.
   bool standingsLater = false;
   // The tourney PGN file is not synced here; the game's own file is handed
@@ -49,6 +53,9 @@ struct Options {
 
 Collection Collect(tourney::Tourney& tourney, int32_t gameNumber, const RunningContext& context,
                    const Options& options = Options());
+// The same with the game's file read already.
+Collection Collect(tourney::Tourney& tourney, int32_t gameNumber, const FinishedGame& finished,
+                   const RunningContext& context, const Options& options = Options());
 
 // Collect, saying so when the game stays spooled for lack of room. False
 // when nothing changed.
@@ -57,8 +64,9 @@ bool CollectResult(tourney::Tourney& tourney, int32_t gameNumber, const RunningC
 
 // With AutoSave on, a collected game's own file is deleted only once the
 // tourney file that has it READY is written, so a kill in between never
-// makes the game look unplayed. Called after every successful save.
-void DropCollectedFiles(tourney::Tourney& tourney);
+// makes the game look unplayed. Called after every successful save; the
+// files wait in the context's CollectedFiles.
+void DropCollectedFiles(tourney::Tourney& tourney, const RunningContext& context);
 
 // Whether the game text ends with a result (1-0, 0-1, 1/2-1/2 or *) after
 // its moves, i.e. the file was written to its end.
@@ -72,19 +80,15 @@ int64_t LeastFreeBytes();
 // `dir` is set to, has less than LeastFreeBytes free; empty when there is room.
 std::string WhyNoRoomFor(const std::string& path, std::string& dir);
 
-// The result tag of a PGN file: UNKNOWN without one, UNFINISHED for a result
-// text other than the three decisive forms.
-tourney::GameResult ScanResult(const std::string& pgnPath);
-
-// Appends the game file to the tourney PGN file with the Event, Round,
+// Appends the game's text to the tourney PGN file with the Event, Round,
 // Number, White and Black tags rewritten, all or nothing. False (with the
-// file and the system's reason) when the game file cannot be read or the
-// copy could not be written completely; the tourney PGN file is then as it
-// was.
+// file and the system's reason) when the game file could not be read whole or
+// the copy could not be written completely; the tourney PGN file is then as
+// it was.
 // Sets alreadyThere (and appends nothing) when the tourney PGN file holds
 // this very game already.
-bool AppendToTourneyPgn(const tourney::Tourney& tourney, const tourney::Game& game, std::string& reason,
-                        bool& alreadyThere, bool synced = true);
+bool AppendToTourneyPgn(const tourney::Tourney& tourney, const tourney::Game& game, const FinishedGame& finished,
+                        std::string& reason, bool& alreadyThere, bool synced = true);
 
 // A PGN tag line with its value escaped ('"' and '\\' behind a backslash).
 std::string PgnTag(const std::string& name, const std::string& value);

@@ -813,7 +813,9 @@ bool Runner::CollectFinishedGame(const RunningGame& running, ResultCollector::Co
   Game* game = tourney_.FindGame(running.number);
   if (game != nullptr) {
     ResultCollector::Options options;
-    options.boardNotes = EngineFailure::OptionNotesFromDebugFile(running.InBoardDir(kDebugFile));
+    // What the watch read of the debug file: it is not opened again.
+    options.boardNotes = running.watcher.OptionNotes();
+    options.endLine = running.watcher.EndLine();
     options.standingsLater = true;
     options.diskLater = true;
     collection = ResultCollector::Collect(tourney_, running.number, context_, options);

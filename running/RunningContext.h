@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "running/CollectedFiles.h"
 
 #include "running/SprtReading.h"
 
@@ -32,6 +35,9 @@ struct RunningContext {
   std::function<void(tourney::Tourney&)> standingsChanged;
   // Where the tourney's SPRT stands. Called with the tourney's mutex held.
   std::function<SprtReading(const tourney::Tourney&)> readSprt;
+  // Game files waiting for the next save to be deleted (AutoSave); the
+  // context's own, shared by its copies.
+  std::shared_ptr<CollectedFiles> collectedFiles = std::make_shared<CollectedFiles>();
 
   void StandingsChanged(tourney::Tourney& tourney) const {
     if (standingsChanged) standingsChanged(tourney);

@@ -18,6 +18,8 @@
 #                           FAKE_BOARD_DELAY seconds, writes the game file (1-0)
 #   linger                  a won game, then stays FAKE_BOARD_DELAY seconds
 #   crash                   the board recorded that black's engine crashed (1-0)
+#   optionnote              a won game whose debug file notes an engine option
+#                           not set and ends "GameEnds(0-1, ...)", at odds with it
 #   moves                   five debug lines and three engine moves, then a won
 #                           game FAKE_BOARD_DELAY seconds later
 #   held                    five debug lines, then waits (30 s at most) until a
@@ -102,5 +104,9 @@ case "$mode" in
     sleep "$delay"; write_game "1-0"; end_line ;;
   crash) write_game "1-0" "abandoned" "Black's engine
 crashed"; debug_head; end_line ;;
+  optionnote)
+    write_game "1-0"; debug_head
+    printf 'Engine option of White (x): unknown option Foo=1: the engine does not list it\n' >> winboard.debug
+    printf 'GameEnds(0-1, Black mates)\n' >> winboard.debug ;;
 esac
 exit 0

@@ -39,6 +39,25 @@ TEST_F(DebugFileWatcherTest, ReadsOnFromTheLastPositionAndWaitsForWholeLines) {
   EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
 }
 
+// What collection needs of the file is kept as it is read, whichever look
+// read it: the file is not opened again for it.
+TEST_F(DebugFileWatcherTest, KeepsTheEndLineAndTheBoardsOptionNotes) {
+  Append("Engine option of (among the first five)\n2\n3\n4\n5\n");
+  Append("Engine option of White (A): unknown option X=1: the engine does not list it\n");
+  Append("-first : Engine option of an engine's own line\nEngine option of Black (B): opt");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::NotYet);
+  EXPECT_EQ(watcher_.EndLine(), "");
+  Append("ion Y=2 not set: out of range\r\nGameEnds(1-0, White mates)\nafter\n");
+  EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
+  EXPECT_EQ(watcher_.EndLine(), "GameEnds(1-0, White mates)");
+  EXPECT_EQ(watcher_.OptionNotes(),
+            "Engine option of White (A): unknown option X=1: the engine does not list it\n"
+            "Engine option of Black (B): option Y=2 not set: out of range\n");
+  watcher_.Reset();
+  EXPECT_EQ(watcher_.EndLine(), "");
+  EXPECT_EQ(watcher_.OptionNotes(), "");
+}
+
 TEST_F(DebugFileWatcherTest, LongLinesAreOneLineAndBinaryJunkIsHarmless) {
   // A 600-character line is one line: three more complete the five.
   Append(std::string(600, 'a') + "\n2\n3\n4\n5\n");

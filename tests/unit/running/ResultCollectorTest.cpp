@@ -1,11 +1,14 @@
-// Result collection: the result tag, the copy into the tourney PGN file with
-// the tourney's tags, and what happens when a file is missing or unwritable.
+// Result collection: the game file read once into a value (its result tag,
+// the board's ending), the copy into the tourney PGN file with the tourney's
+// tags, and what happens when a file is missing or unwritable.
 #include "RunningFixture.h"
 #include "platform/LineReader.h"
+#include "running/FinishedGame.h"
 #include "running/ResultCollector.h"
 #include "running/SpoolMaintenance.h"
 #include "running/Spooler.h"
 #include "tests/unit/support/FileSizeLimit.h"
+#include "tests/unit/support/OpenCount.h"
 #include "tests/unit/support/TextCount.h"
 
 using namespace platform;
@@ -24,8 +27,7 @@ struct ScanCase {
 class ScanTest : public RunningFixture, public ::testing::WithParamInterface<ScanCase> {};
 
 TEST_P(ScanTest, ReadsTheFirstResultTagAtItsFixedColumn) {
-  WriteFile(Path("g.PGN"), GetParam().text);
-  EXPECT_EQ(ResultCollector::ScanResult(Path("g.PGN")), GetParam().expected);
+  EXPECT_EQ(FinishedGame::FromText(GetParam().text).result, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,6 +48,38 @@ INSTANTIATE_TEST_SUITE_P(
                  GameResult::UNKNOWN},
         ScanCase{"LongLineBeforeTheTag", std::string(5000, 'x') + "\n[Result \"1-0\"]\n", GameResult::WHITE_WIN}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The board's ending comes from the first game's tags and the last comment of
+// its moves; the result is checked against the board's end-of-game line.
+TEST(FinishedGameTest, TheBoardsEndingAndItsEndLine) {
+  const FinishedGame crashed = FinishedGame::FromText(
+      "[Event \"x\"]\r\n[Result \"1-0\"]\r\n[Termination \"abandoned\"]\r\n\r\n1. e4 {book} e5 {Black's\r\nengine "
+      "crashed} 1-0\r\n\r\n[Termination \"normal\"]\n\n1. d4 {a later game} *\n");
+  EXPECT_EQ(crashed.result, GameResult::WHITE_WIN);
+  EXPECT_EQ(crashed.termination, "abandoned");
+  EXPECT_EQ(crashed.reason, "Black's engine crashed");
+  EXPECT_EQ(crashed.EngineNote("A", "B"), "Engine failure: B (black): Black's engine crashed");
+  EXPECT_EQ(FinishedGame::FromText("[Termination \"normal\"]\n\n1. e4 {x} 1-0\n").EngineNote("A", "B"), "");
+
+  const struct {
+    const char* endLine;
+    const char* said;
+  } lines[] = {
+      {"GameEnds(1-0, White mates)", ""},
+      {"GameEnds(0-1, Black mates)", "The board ended the game 0-1, its game file says 1-0; the game file counts."},
+      {"GameEnds(*, Not played: no such opening)",
+       "The board ended the game *, its game file says 1-0; the game file counts."},
+      // No whole result: a line cut short, the panic line, another board's line.
+      {"GameEnds(0-", ""},
+      {"gameends ", ""},
+      {"GameEnds 1 \"done\"", ""},
+      {"GameEnds(maybe, x)", ""},
+      {"", ""},
+  };
+  for (const auto& line : lines) EXPECT_EQ(crashed.CheckAgainstEndLine(line.endLine), line.said) << line.endLine;
+  EXPECT_EQ(FinishedGame::FromText("1. e4 *\n").CheckAgainstEndLine("GameEnds(1-0, x)"),
+            "The board ended the game 1-0, its game file says no result; the game file counts.");
+}
 
 class CollectTest : public RunningFixture {
  protected:
@@ -80,6 +114,35 @@ TEST_F(CollectTest, AppendsTheGameWithTheTourneysTagsAndDeletesItsFile) {
   EXPECT_FALSE(FileExists(Path("g1.PGN")));
   const std::string stars(54, '*');
   EXPECT_NE(Messages().find("\n" + stars + "\nGame 1: Alpha - Beta : 1 - 0\n" + stars + "\n> "), std::string::npos);
+}
+
+// Collection reads the game's file once, and works as well from a game read
+// beforehand: it needs no file at all.
+TEST_F(CollectTest, TheGameFileIsReadOnceAndTheValueIsEnough) {
+  WriteFile(GameNumber(1).PgnFile, kGame);
+  OpenCount opens(dir_);
+  ASSERT_TRUE(opens.Watching());
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));
+  EXPECT_EQ(opens.Of("g1.PGN"), 1);
+  const std::string once = ReadFile(tourney_->PgnFile);
+
+  tourney_->AddGame(1, 2, 3, 2);
+  Spooler::SpoolGame(*tourney_, 2, context_);
+  ASSERT_FALSE(FileExists(GameNumber(2).PgnFile));
+  ResultCollector::Options options;
+  options.endLine = "GameEnds(0-1, Black mates)";
+  const ResultCollector::Collection collection =
+      ResultCollector::Collect(*tourney_, 2, FinishedGame::FromText(kGame), context_, options);
+  EXPECT_TRUE(collection.collected);
+  EXPECT_EQ(GameNumber(2).Status, GameStatus::READY);
+  EXPECT_EQ(GameNumber(2).Result, GameResult::WHITE_WIN);
+  const std::string both = ReadFile(tourney_->PgnFile);
+  EXPECT_EQ(both.substr(0, once.size()), once);
+  EXPECT_EQ(CountOf(both.substr(once.size()), "[Number \"2\"]\n[White \"Alpha\"]"), 1u) << both;
+  EXPECT_NE(Messages().find("Game 2: Alpha - Beta : 1 - 0\n"
+                            "The board ended the game 0-1, its game file says 1-0; the game file counts.\n"),
+            std::string::npos)
+      << Messages();
 }
 
 TEST_F(CollectTest, RoundWithoutSubroundAndLongLinesAndNoFinalLineBreak) {
@@ -236,6 +299,22 @@ TEST_F(CollectTest, WithAutoSaveTheGamesFileGoesOnlyOnceTheTourneyIsSaved) {
   ASSERT_TRUE(tourney_->Save(Path("t.ini")));
   EXPECT_FALSE(FileExists(own));
   EXPECT_TRUE(GameNumber(1).PgnFile.empty());
+}
+
+// The files waiting for a save belong to the context that collected them,
+// not to the process.
+TEST_F(CollectTest, FilesWaitingForASaveAreTheContexts) {
+  Settings::Instance().AutoSave = true;
+  const std::string own = GameNumber(1).PgnFile;
+  WriteFile(own, kGame);
+  running::RunningContext other(Output::Instance(), Settings::Instance());
+  ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, other));
+  EXPECT_EQ(other.collectedFiles->Count(), 1u);
+  ResultCollector::DropCollectedFiles(*tourney_, context_);
+  EXPECT_TRUE(FileExists(own));
+  ResultCollector::DropCollectedFiles(*tourney_, other);
+  EXPECT_FALSE(FileExists(own));
+  EXPECT_EQ(other.collectedFiles->Count(), 0u);
 }
 
 TEST_F(CollectTest, OnlyTheFileTheProgramNamedForTheGameIsDeleted) {

@@ -247,6 +247,25 @@ TEST_F(RunnerTest, ResultBannerNamesTheEngineThatFailed) {
       << Messages();
 }
 
+// The banner says what the watch read of the debug file (it is not opened
+// again for it), and an end line at odds with the game file.
+TEST_F(RunnerTest, ResultBannerTellsTheDebugFilesNotesAndAnEndLineAtOddsWithTheGame) {
+  SetWaits(0, 0, 1);
+  AddPlayer("Alpha", "optionnote");
+  AddPlayer("Beta", "win");
+  SpoolNew(1, 2);
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return IsIdleAfterAllGames(); })) << Messages();
+  EXPECT_NE(Messages().find("Game 1: Alpha - Beta : 1 - 0\n"
+                            "Engine option of White (x): unknown option Foo=1: the engine does not list it\n"
+                            "The board ended the game 0-1, its game file says 1-0; the game file counts.\n" +
+                            std::string(54, '*')),
+            std::string::npos)
+      << Messages();
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
+}
+
 TEST(EngineFailureNote, NamesTheEngineAndTheBoardsReason) {
   const struct {
     const char* termination;
