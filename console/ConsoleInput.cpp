@@ -136,11 +136,14 @@ void ConsoleInput::TakeTypedLine(std::string line, bool atEnd, bool edited) {
 void ConsoleInput::Enqueue(const std::string& line) {
   if (line.empty()) return;
   std::lock_guard lock(mutex_);
-  if (!queue_.empty() && queue_.back().queued && queue_.back().text == line) {
-    ++queue_.back().repeat;
+  auto known = std::find(queuedTexts_.begin(), queuedTexts_.end(), line);
+  if (known == queuedTexts_.end() && queuedTexts_.size() < 256) known = queuedTexts_.insert(known, line);
+  if (known == queuedTexts_.end()) {
+    queue_.push_back({line, false, true, {}});
     return;
   }
-  queue_.push_back({line, false, true, {}});
+  if (queue_.empty() || queue_.back().run.empty()) queue_.push_back({"", false, true, {}});
+  queue_.back().run.push_back(static_cast<char>(known - queuedTexts_.begin()));
 }
 
 size_t ConsoleInput::QueuedEntries() {
@@ -168,13 +171,13 @@ bool ConsoleInput::PopFront() {
   {
     std::lock_guard lock(mutex_);
     if (queue_.empty()) return false;
-    if (queue_.front().repeat > 1) {
-      --queue_.front().repeat;
-      line = queue_.front();
-      line.repeat = 1;
-    } else {
-      line = std::move(queue_.front());
+    QueuedLine& front = queue_.front();
+    if (front.run.empty()) {
+      line = std::move(front);
       queue_.pop_front();
+    } else {
+      line = {queuedTexts_[static_cast<unsigned char>(front.run[front.runAt++])], false, true, {}};
+      if (front.runAt == front.run.size()) queue_.pop_front();
     }
   }
   PrepareCurrent(std::move(line));

@@ -41,10 +41,11 @@ class ConsoleInput {
   // turns a Ctrl-C into a Quit.
   void StartConsoleThread();
 
-  // Callable from any thread. The same line queued again right after itself
-  // is kept once with a count: spooling a long match raises an event a game.
+  // Callable from any thread. Lines the program queues one after another
+  // are kept as one entry, a byte a line: a script that waits for a long
+  // match to end leaves an event or two a game in the queue until it ends.
   void Enqueue(const std::string& line);
-  // Entries waiting in the queue, a repeated line counting once.
+  // Entries waiting in the queue; a stretch of the program's lines counts once.
   size_t QueuedEntries();
   // Wakes a line loop that waits for input.
   void Wake();
@@ -90,7 +91,10 @@ class ConsoleInput {
     bool typed = false;   // at the terminal's line editor
     bool queued = false;  // by the program itself (Enqueue)
     LineOrigin origin;
-    size_t repeat = 1;  // comes out this many times
+    // A stretch of the program's lines instead of `text`: each byte from
+    // `runAt` on is the index of a line in `queuedTexts_`.
+    std::string run = {};
+    size_t runAt = 0;
   };
 
   void ReadConsole();
@@ -120,6 +124,8 @@ class ConsoleInput {
   bool currentTyped_ = false;  // likewise
   LineOrigin currentOrigin_;   // likewise
   std::deque<QueuedLine> queue_;
+  // The distinct lines the program queued (event names), at most 256.
+  std::vector<std::string> queuedTexts_;
   AliasExpander aliasExpander_;
   ScriptExpander scriptExpander_;
   std::thread consoleThread_;
