@@ -78,9 +78,10 @@ TEST_F(ClusterLaunchTest, OnlyASlurmStepThatEndedInFailureBeforeItsBoardWroteAny
     game.launcher = c.launcher;
     game.debugFileSeen = c.debugFileSeen;
     EndedWith(game, c.program);
-    if (*c.written != '\0') std::ofstream(dir_ + c.written) << "[Event \"?\"]\n";
+    const std::string written = *c.written != '\0' ? dir_ + c.written : "";
+    if (!written.empty()) std::ofstream(written) << "[Event \"?\"]\n";
     EXPECT_EQ(ClusterLaunch::Failed(game), c.failed) << c.name;
-    std::filesystem::remove(dir_ + c.written);
+    if (!written.empty()) std::filesystem::remove(written);
   }
   // An srun still running has not failed (yet).
   RunningGame running;
