@@ -5,7 +5,6 @@
 
 #include "board/ShellWords.h"
 #include "platform/ChildProcess.h"
-#include "running/RunningGame.h"
 #include "text/TextUtils.h"
 
 using namespace platform;
@@ -69,16 +68,24 @@ std::string FirstErrorLine(const std::string& path, const std::string& fallback)
   return fallback;
 }
 
-bool Start(RunningGame& game, const std::string& startLine) {
-  if (game.launcher == Kind::Local) return game.board->Start(startLine, game.boardDir);
-  return game.board->StartProgram(game.launchWords, game.boardDir, game.InBoardDir(kErrorFile));
+std::string ShellLineOf(const std::string& runLine) {
+  size_t start = runLine.find_first_not_of(" \t");
+  if (start == std::string::npos) return std::string();
+  if (runLine[start] == '@') ++start;
+  return runLine.substr(start);
 }
 
-std::unique_ptr<ChildProcess> Cancel(RunningGame& game) {
-  if (game.launcher != Kind::Slurm || game.BoardHasEnded()) return nullptr;
+bool Start(ChildProcess& board, Kind kind, const std::string& startLine, const std::vector<std::string>& launchWords,
+           const std::string& boardDir) {
+  if (kind == Kind::Local) return board.Start(startLine, boardDir);
+  return board.StartProgram(launchWords, boardDir, boardDir + kErrorFile);
+}
+
+std::unique_ptr<ChildProcess> Cancel(ChildProcess& srun, const std::string& jobName) {
+  if (!srun.IsStarted() || srun.HasEnded()) return nullptr;
   auto scancel = std::make_unique<ChildProcess>();
-  if (!scancel->StartProgram({"scancel", "--quiet", "--name=" + game.jobName}, "", "")) scancel.reset();
-  game.board->Signal(SIGTERM);
+  if (!scancel->StartProgram({"scancel", "--quiet", "--name=" + jobName}, "", "")) scancel.reset();
+  srun.Signal(SIGTERM);
   return scancel;
 }
 

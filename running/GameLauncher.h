@@ -11,8 +11,6 @@ class ChildProcess;
 
 namespace running {
 
-struct RunningGame;
-
 // How a game's board is started: on this machine through the shell (the run
 // file's line as it is), or as a Slurm job step through srun, so that boards
 // play on the nodes of a cluster while the Runner watches the shared files
@@ -51,15 +49,22 @@ std::string ShellLine(const std::vector<std::string>& words);
 // The first line of the error file that says something, or `fallback`.
 std::string FirstErrorLine(const std::string& path, const std::string& fallback);
 
-// Starts the game's board the way its `kind` says; false when no process
-// could be made.
-bool Start(RunningGame& game, const std::string& startLine);
+// The run file's line as the shell gets it: leading blanks and one '@' (the
+// batch echo-off mark) removed.
+std::string ShellLineOf(const std::string& runLine);
 
-// Ends a step that is still playing: scancel by its job name (for a job of
-// its own) and a SIGTERM to srun (which hands it on to the step, also inside
-// an allocation). The scancel process is returned unwaited (it may be slow
-// with the controller gone); null when nothing was started.
-std::unique_ptr<platform::ChildProcess> Cancel(RunningGame& game);
+// Starts a game's board in `boardDir` the way `kind` says: `startLine`
+// through the shell, or the srun words with its messages in the error file;
+// false when no process could be made.
+bool Start(platform::ChildProcess& board, Kind kind, const std::string& startLine,
+           const std::vector<std::string>& launchWords, const std::string& boardDir);
+
+// Ends a step that is still playing (`srun` is its srun process): scancel by
+// its job name (for a job of its own) and a SIGTERM to srun (which hands it
+// on to the step, also inside an allocation). The scancel process is
+// returned unwaited (it may be slow with the controller gone); null when
+// nothing was started.
+std::unique_ptr<platform::ChildProcess> Cancel(platform::ChildProcess& srun, const std::string& jobName);
 
 }  // namespace GameLauncher
 

@@ -39,15 +39,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 std::string Stars(size_t count) { return std::string(count, '*'); }
 
-// The run file's line as the shell gets it: leading blanks and one '@' (the
-// batch echo-off mark) removed.
-std::string ShellLineOf(const std::string& runLine) {
-  size_t start = runLine.find_first_not_of(" \t");
-  if (start == std::string::npos) return std::string();
-  if (runLine[start] == '@') ++start;
-  return runLine.substr(start);
-}
-
 std::string WithSlash(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
@@ -72,8 +63,10 @@ Runner::Runner(Tourney& tourney, const RunningContext& context)
       context_(context),
       schedule_(std::make_unique<Schedule>(*this, context.output,
                                            ReadSetting(context.settings, &Settings::ScheduleInterval))),
+      leftBoards_(tourney, context),
       standings_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
-      sprt_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }) {
+      sprt_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
+      cluster_(context) {
   // Both threads live from the tourney's creation to its end.
   Start();
 }
@@ -180,7 +173,7 @@ void Runner::Loop() {
   AfterResults(true);
   // Steps on the cluster are cancelled through Slurm first, so that none
   // outlives the program; what is left of local boards is ended as told.
-  CancelClusterGames();
+  cluster_.CancelSteps(games_);
   if (endBoardsOnQuit_.load()) EndBoardsInPlay();
   // Boards waiting for a next game end with their engines.
   keptBoards_.EndAll();
@@ -222,7 +215,7 @@ int64_t Runner::Pass() {
   // A switch-on tries at once, whatever the last look found.
   if (switchedOn_.exchange(false)) {
     nextTryAt_ = 0;
-    searchedForLeftBoards_.clear();
+    leftBoards_.SearchAgain();
   }
   keptBoards_.Reap();
   if (!running_.load() || noNewGames_.load())
@@ -281,44 +274,28 @@ void Runner::PublishGamesInPlay() {
 // Starting games
 // ---------------------------------------------------------------------------
 
-int Runner::FreeSlot(int concurrency, int64_t now) const {
-  for (int slot = 0; slot < concurrency; ++slot) {
-    const bool taken = std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->slot == slot; });
-    if (taken) continue;
-    const int64_t freeAt = static_cast<size_t>(slot) < slotFreeAt_.size() ? slotFreeAt_[slot] : 0;
-    if (now >= freeAt) return slot;
-  }
-  return -1;
+bool Runner::SlotIsHeld(int slot) const {
+  return std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->slot == slot; });
 }
 
 int64_t Runner::StartGames(int64_t now) {
   const int concurrency = Concurrency();
-  if (slotFreeAt_.size() < static_cast<size_t>(concurrency)) slotFreeAt_.resize(concurrency, 0);
+  places_.Resize(concurrency);
   if (!MakeFilesDirectory()) return 0;
   const std::string filesDir = CurrentFilesDirectory();
-  if (filesDir != searchedForLeftBoards_) {
-    AdoptBoardsLeftBehind(filesDir, concurrency, now);
-    searchedForLeftBoards_ = filesDir;
-  }
+  if (leftBoards_.SearchDue(filesDir)) AdoptBoardsLeftBehind(filesDir, concurrency, now);
+  const Places::Held held = [this](int slot) { return SlotIsHeld(slot); };
   while (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     if (now < nextTryAt_) return nextTryAt_;
-    const int slot = FreeSlot(concurrency, now);
-    if (slot < 0) {
-      // The earliest end wait still running, if a place is only waiting.
-      int64_t earliest = 0;
-      for (int s = 0; s < concurrency; ++s) {
-        const bool taken = std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->slot == s; });
-        if (!taken && (earliest == 0 || slotFreeAt_[s] < earliest)) earliest = slotFreeAt_[s];
-      }
-      return earliest;
-    }
+    const int slot = places_.FreeSlot(concurrency, now, held);
+    // The earliest end wait still running, if a place is only waiting.
+    if (slot < 0) return places_.EarliestFree(concurrency, held);
     std::string filesPath;
     {
       Lock lock(tourney_.Mutex());
       filesPath = tourney_.FilesPath;
     }
-    const std::string ownDir = concurrency > 1 ? "slot" + std::to_string(slot + 1) + "/" : "";
-    if (DebugFileIsBusy(FilesDirectory(filesPath) + ownDir + kDebugFile)) {
+    if (DebugFileIsBusy(FilesDirectory(filesPath) + Places::Directory(slot, concurrency) + kDebugFile)) {
       nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kDebugFileBusy);
       return nextTryAt_;
     }
@@ -400,79 +377,10 @@ bool Runner::MakeFilesDirectory() {
 
 void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now) {
   const size_t known = games_.size();
-  for (int place = 0; place <= kMaximumConcurrency; ++place) {
-    const std::string dir = place == 0 ? filesDir : filesDir + "slot" + std::to_string(place) + "/";
-    const bool watched =
-        std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->boardDir == dir; });
-    BoardRecord record;
-    if (watched || !BoardRecord::Read(dir, record)) continue;
-    auto game = std::make_unique<RunningGame>();
-    // The program that started the board still watches it (another program
-    // in the same directory): it is not ours to take, nor to end.
-    if (!game->boardDirLock.TryLock(dir)) {
-      context_.output.Print("A board in '%s' is watched by another running program; it is left to it.\n", dir.c_str());
-      continue;
-    }
-    // A record is only a file: it must name a board of ours, not just any
-    // live process.
-    std::vector<std::string> programs{ReadSetting(context_.settings, &Settings::WinboardPath)};
-    {
-      Lock lock(tourney_.Mutex());
-      if (const Game* named = tourney_.FindGame(record.gameNumber))
-        if (const auto words = Process::PlainWords(ShellLineOf(named->CmdLine()))) programs.push_back(words->front());
-    }
-    if (!record.NamesBoardIn(dir, programs) || !game->board->Adopt(static_cast<pid_t>(record.pid), record.stamp)) {
-      if (record.NamesLiveProcess())
-        context_.output.Print("The board record in '%s' names a process that is no board of ours; it is removed.\n",
-                              dir.c_str());
-      BoardRecord::Remove(dir);
-      continue;
-    }
-    // The place whose directory it is, if the places are laid out as then.
-    if (place == 0)
-      game->slot = concurrency == 1 ? 0 : -1;
-    else
-      game->slot = concurrency > 1 && place <= concurrency ? place - 1 : -1;
-    game->filesDir = filesDir;
-    game->boardDir = dir;
-    Lock lock(tourney_.Mutex());
-    Game* played = tourney_.FindGame(record.gameNumber);
-    if (played != nullptr) game->pgnFile = played->PgnFile;
-    const bool waiting = played != nullptr && played->Status == GameStatus::SPOOLED &&
-                         !tourney_.IsInPlay(played->Number) && !played->PgnFile.empty() &&
-                         game->GameFile() == record.gameFile;
-    if (!waiting) {
-      context_.output.Print(
-          "A board left by an earlier run still plays in '%s' (no game waiting in this\n"
-          "tourney); its place is used again once it ends.\n",
-          dir.c_str());
-      game->stage = RunningGame::Stage::Closing;
-      games_.push_back(std::move(game));
-      continue;
-    }
-    game->number = played->Number;
-    game->round = played->Round;
-    game->subRound = played->SubRound;
-    game->whiteNumber = played->WhiteNumber;
-    game->blackNumber = played->BlackNumber;
-    game->whiteName = played->WhiteName;
-    game->blackName = played->BlackName;
-    game->cmdLine = played->CmdLine();
-    game->runPrefix = played->RunPrefix;
-    game->pgnFile = played->PgnFile;
-    const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
-    game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
-    game->startedAt = now;
-    game->deadline = now + game->allowedMs;
-    game->watcher.Reset();
-    game->stage = RunningGame::Stage::Watching;
-    tourney_.SetInPlay(game->number, true);
-    context_.output.Print(
-        "Game %d: its board from an earlier run still plays in '%s';\n"
-        "waiting for it to end, then its game is collected.\n",
-        game->number, dir.c_str());
-    games_.push_back(std::move(game));
-  }
+  const auto watched = [this](const std::string& dir) {
+    return std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->boardDir == dir; });
+  };
+  for (auto& game : leftBoards_.Adopt(filesDir, concurrency, now, watched)) games_.push_back(std::move(game));
   // A board found may have written its whole game already, and be slow to
   // end: no change in its directory and no end of it may come to wake us
   // for a look, so each gets its first look now.
@@ -493,28 +401,15 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   // Done under the lock, so no tourney command is half-way through a relative path.
   Files::ChangeDirectory(FilesDirectory(tourney_.FilesPath));
   if (picked == nullptr) return nullptr;
-  auto game = std::make_unique<RunningGame>();
-  game->number = picked->Number;
-  game->round = picked->Round;
-  game->subRound = picked->SubRound;
-  game->whiteNumber = picked->WhiteNumber;
-  game->blackNumber = picked->BlackNumber;
-  game->whiteName = picked->WhiteName;
-  game->blackName = picked->BlackName;
-  game->cmdLine = picked->CmdLine();
-  game->runPrefix = picked->RunPrefix;
-  game->pgnFile = picked->PgnFile;
+  std::unique_ptr<RunningGame> game = RunningGame::From(*picked);
   game->slot = slot;
   const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
   game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
   // The game's files are named from where it started, so that a later change
   // of directory does not lose them.
   game->filesDir = WithSlash(Files::CurrentDirectory());
-  game->boardDir = game->filesDir;
-  if (concurrency > 1) {
-    game->boardDir += "slot" + std::to_string(slot + 1) + "/";
-    Files::CreateDirectory(game->boardDir);
-  }
+  game->boardDir = game->filesDir + Places::Directory(slot, concurrency);
+  if (concurrency > 1) Files::CreateDirectory(game->boardDir);
   tourney_.SetInPlay(game->number, true);
   return game;
 }
@@ -559,7 +454,7 @@ void Runner::PrintStartBanner(const RunningGame& game) const {
 }
 
 std::string Runner::BoardLine(const RunningGame& game) const {
-  std::string line = ShellLineOf(game.runPrefix + " " + game.cmdLine);
+  std::string line = GameLauncher::ShellLineOf(game.runPrefix + " " + game.cmdLine);
   // With Affinity on, the board pins the engines of this place to its CPUs.
   if (game.launcher == GameLauncher::Kind::Local && ReadSetting(context_.settings, &Settings::Affinity))
     line += CpuPlaces::BoardOption(game.slot, ReadSetting(context_.settings, &Settings::Concurrency));
@@ -615,7 +510,7 @@ bool Runner::LaunchBoard(RunningGame& game) {
   game.boardPlaysOn = words && KeptBoards::KeepsEngine(*words);
   if (!game.boardPlaysOn) {
     keptBoards_.EndFor(game.slot);
-    return GameLauncher::Start(game, line);
+    return GameLauncher::Start(*game.board, game.launcher, line, game.launchWords, game.boardDir);
   }
   game.boardProgram = words->front();
   if (std::unique_ptr<ChildProcess> kept = keptBoards_.Take(game.slot, game.boardDir, game.boardProgram)) {
@@ -637,7 +532,7 @@ bool Runner::LaunchBoard(RunningGame& game) {
 
 int64_t Runner::Advance(RunningGame& game, int64_t now) {
   game.boardRanAtLook = !game.BoardHasEnded();
-  if (game.stage != RunningGame::Stage::Closing && LaunchFailed(game)) {
+  if (game.stage != RunningGame::Stage::Closing && ClusterLaunch::Failed(game)) {
     RetryAfterLaunchFailure(game, now);
     return kNever;
   }
@@ -689,7 +584,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     }
     if (TakeBackFromEndedKeptBoard(game)) return kNever;
     // A launcher may end between the first look of this pass and this one.
-    if (LaunchFailed(game)) {
+    if (ClusterLaunch::Failed(game)) {
       RetryAfterLaunchFailure(game, now);
       return kNever;
     }
@@ -704,7 +599,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     return kNever;
   }
   game.debugFileSeen = true;
-  launchFailures_ = 0;
+  cluster_.BoardAnswered();
   if (!boardEnded) return game.endedForTime ? kNever : game.deadline;
   // The board has ended without its end-of-game line: a short grace for a
   // line still on its way, then the game is finished as it stands.
@@ -724,8 +619,7 @@ bool Runner::TakeBackFromEndedKeptBoard(RunningGame& game) {
       game.number);
   {
     Lock lock(tourney_.Mutex());
-    tourney_.SetInPlay(game.number, false);
-    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
+    tourney_.ReleaseFromPlay(game.number);
   }
   Files::Remove(game.InBoardDir(kRunFile));
   game.stage = RunningGame::Stage::Closing;
@@ -757,8 +651,7 @@ void Runner::GiveUp(RunningGame& game) {
   running_.store(false);
   {
     Lock lock(tourney_.Mutex());
-    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
-    tourney_.SetInPlay(game.number, false);
+    tourney_.ReleaseFromPlay(game.number);
   }
   game.stage = RunningGame::Stage::Closing;
 }
@@ -801,8 +694,7 @@ void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir
   }
   {
     Lock lock(tourney_.Mutex());
-    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
-    tourney_.SetInPlay(game.number, false);
+    tourney_.ReleaseFromPlay(game.number);
   }
   CloseGame(game, Now());
 }
@@ -821,7 +713,7 @@ bool Runner::CollectFinishedGame(const RunningGame& running, ResultCollector::Co
     collection = ResultCollector::Collect(tourney_, running.number, context_, options);
   }
   if (!collection.noRoomDir.empty()) return true;
-  tourney_.SetInPlay(running.number, false);
+  tourney_.ReleaseFromPlay(running.number);
   {
     // Out of what Quit counts before anyone can see the result: a script
     // that waits for the last result and quits finds no game in play.
@@ -843,7 +735,6 @@ bool Runner::CollectFinishedGame(const RunningGame& running, ResultCollector::Co
     RaiseGameEndEvent(game->WhiteName, game->BlackName, game->Round, game->SubRound, game->Number, game->WhiteNumber,
                       game->BlackNumber, ResultText(game->Result), StatusText(game->Status));
   }
-  if (tourney_.CurrentGame == game) tourney_.CurrentGame = nullptr;
   return unresolved;
 }
 
@@ -889,8 +780,7 @@ void Runner::CloseGame(RunningGame& game, int64_t now) {
   game.stage = RunningGame::Stage::Closing;
   if (game.slot < 0) return;
   const int64_t endWait = std::max(ReadSetting(context_.settings, &Settings::GameEndWait), 0);
-  if (slotFreeAt_.size() <= static_cast<size_t>(game.slot)) slotFreeAt_.resize(game.slot + 1, 0);
-  slotFreeAt_[game.slot] = now + RunnerTiming::Scaled(endWait);
+  places_.WaitUntil(game.slot, now + RunnerTiming::Scaled(endWait));
 }
 
 bool Runner::KeepBoardForNextGame(RunningGame& game) {
@@ -916,11 +806,7 @@ void Runner::ReleaseClosedGames(int64_t now) {
                                 if (game->stage != RunningGame::Stage::Closing) return false;
                                 if (!game->BoardHasEnded() && !KeepBoardForNextGame(*game)) return false;
                                 BoardRecord::Remove(game->boardDir);
-                                if (game->slot < 0) return true;
-                                if (slotFreeAt_.size() <= static_cast<size_t>(game->slot))
-                                  slotFreeAt_.resize(game->slot + 1, 0);
-                                int64_t& freeAt = slotFreeAt_[game->slot];
-                                freeAt = std::max(freeAt, now);
+                                places_.FreeBy(game->slot, now);
                                 return true;
                               }),
                games_.end());
@@ -931,87 +817,27 @@ void Runner::ReleaseClosedGames(int64_t now) {
 // ---------------------------------------------------------------------------
 
 void Runner::PrepareLaunch(RunningGame& game) const {
-  std::string launcher;
-  std::string slurmArgs;
   std::string tourneyName;
   {
     Lock lock(tourney_.Mutex());
     tourneyName = tourney_.Name;
   }
-  {
-    const auto settingsLock = context_.settings.Lock();
-    launcher = context_.settings.Launcher;
-    slurmArgs = context_.settings.SlurmArgs;
-  }
-  game.launcher = GameLauncher::KindOf(launcher);
-  if (game.launcher == GameLauncher::Kind::Local) return;
-  game.jobName = GameLauncher::JobName(tourneyName, game.number);
-  game.launchWords = GameLauncher::SlurmWords(slurmArgs, game.jobName, game.boardDir, BoardLine(game));
-  // srun appends its messages; only this start's may tell why it failed.
-  Files::Remove(game.InBoardDir(GameLauncher::kErrorFile));
-}
-
-bool Runner::LaunchFailed(RunningGame& game) const {
-  if (game.launcher != GameLauncher::Kind::Slurm || game.debugFileSeen) return false;
-  if (!game.BoardHasEnded() || game.board->ExitStatus() == 0) return false;
-  // Anything the board wrote makes it a game that was played (or died).
-  return !Files::Exists(game.InBoardDir(kDebugFile)) && !Files::Exists(game.GameFile());
+  cluster_.Prepare(game, tourneyName, [this](const RunningGame& g) { return BoardLine(g); });
 }
 
 void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
-  const std::string why = GameLauncher::FirstErrorLine(
-      game.InBoardDir(GameLauncher::kErrorFile), "srun ended with status " + std::to_string(game.board->ExitStatus()));
   {
     Lock lock(tourney_.Mutex());
-    tourney_.SetInPlay(game.number, false);
-    if (tourney_.CurrentGame != nullptr && tourney_.CurrentGame->Number == game.number) tourney_.CurrentGame = nullptr;
+    tourney_.ReleaseFromPlay(game.number);
   }
   Files::Remove(game.InBoardDir(kRunFile));
   game.stage = RunningGame::Stage::Closing;
-  ++launchFailures_;
-  if (launchFailures_ >= kLaunchFailureLimit) {
-    context_.output.Print("Game %d not started (it stays spooled); %d launcher failures in a row: %s\n", game.number,
-                          launchFailures_, why.c_str());
-    launchFailures_ = 0;
+  const std::optional<int64_t> retryAt = cluster_.AfterFailure(game, now);
+  if (!retryAt) {
     SwitchOff();
     return;
   }
-  const int64_t pause = RunnerTiming::Scaled(RunnerTiming::kLaunchRetry) << (launchFailures_ - 1);
-  nextTryAt_ = std::max(nextTryAt_, now + pause);
-  context_.output.Print("Game %d not started (it stays spooled), next try in %.1f s: %s\n", game.number,
-                        static_cast<double>(pause) / 1000.0, why.c_str());
-}
-
-void Runner::CancelClusterGames() {
-  std::vector<RunningGame*> ending;
-  size_t inFlight = 0;
-  for (const auto& game : games_) {
-    if (game->launcher != GameLauncher::Kind::Slurm || game->BoardHasEnded()) continue;
-    ending.push_back(game.get());
-    if (game->stage != RunningGame::Stage::Closing) ++inFlight;
-  }
-  if (ending.empty()) return;
-  if (inFlight > 0)
-    context_.output.Print("%zu game%s still playing on the cluster; cancelling %s.\n", inFlight,
-                          inFlight == 1 ? " is" : "s are", inFlight == 1 ? "it" : "them");
-  std::vector<std::unique_ptr<ChildProcess>> scancels;
-  for (RunningGame* game : ending)
-    if (auto scancel = GameLauncher::Cancel(*game)) scancels.push_back(std::move(scancel));
-  // srun ends once its step is gone; a bounded wait, so that quitting
-  // cannot hang on a controller that does not answer.
-  const int64_t deadline = Now() + 15000;
-  const auto allEnded = [&] {
-    return std::all_of(ending.begin(), ending.end(), [](RunningGame* game) { return game->BoardHasEnded(); }) &&
-           std::all_of(scancels.begin(), scancels.end(), [](const auto& scancel) { return scancel->HasEnded(); });
-  };
-  while (!allEnded() && Now() < deadline) Clock::SleepMilliseconds(50);
-  for (RunningGame* game : ending) {
-    if (!game->BoardHasEnded())
-      context_.output.Print("Game %d: srun has not ended; its step may still be running (job %s).\n", game->number,
-                            game->jobName.c_str());
-    if (game->stage == RunningGame::Stage::Closing) continue;
-    for (const char* name : {kRunFile, kDebugFile, GameLauncher::kErrorFile}) Files::Remove(game->InBoardDir(name));
-  }
+  nextTryAt_ = std::max(nextTryAt_, *retryAt);
 }
 
 }  // namespace running

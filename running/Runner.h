@@ -10,9 +10,13 @@
 
 #include "platform/DiskSync.h"
 #include "platform/EventWaiter.h"
+#include "running/ClusterLaunch.h"
 #include "running/KeptBoards.h"
+#include "running/LeftBoards.h"
 #include "running/PacedWork.h"
+#include "running/Places.h"
 #include "running/ResultCollector.h"
+#include "running/RunnerSwitch.h"
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
 
@@ -31,7 +35,7 @@ struct RunningContext;
 // board in a directory of its own. Switched off, it finishes the games in
 // progress and idles. It takes the tourney's mutex only while it reads or
 // changes the tourney, never while it waits.
-class Runner {
+class Runner final : public RunnerSwitch {
  public:
   enum class Phase { Idle, Ready, Watching };
 
@@ -45,12 +49,12 @@ class Runner {
     int64_t startedAt = 0;
   };
 
-  static constexpr const char* kRunFile = "QuorvixRunFile.bat";
-  static constexpr const char* kDebugFile = "winboard.debug";
+  static constexpr const char* kRunFile = RunningGame::kRunFile;
+  static constexpr const char* kDebugFile = RunningGame::kDebugFile;
   static constexpr int64_t kMinimumInterval = 100;
-  static constexpr int kMaximumConcurrency = 64;
+  static constexpr int kMaximumConcurrency = Places::kMost;
   // Launcher failures in a row after which the Runner switches itself off.
-  static constexpr int kLaunchFailureLimit = 5;
+  static constexpr int kLaunchFailureLimit = ClusterLaunch::kFailureLimit;
   // Each work after results waits this many times its own duration.
   static constexpr int64_t kAfterResultsPace = 20;
 
@@ -85,9 +89,9 @@ class Runner {
   void SetQuitMode(QuitMode mode) { quitMode_.store(mode); }
   QuitMode GetQuitMode() const { return quitMode_.load(); }
 
-  void SwitchOn();
-  void SwitchOff();
-  bool IsRunning() const { return running_.load(); }
+  void SwitchOn() override;
+  void SwitchOff() override;
+  bool IsRunning() const override { return running_.load(); }
   // For the tourney file: sets the flag without a banner.
   void SetRunningFlag(bool running);
 
@@ -122,12 +126,11 @@ class Runner {
   // Starts games while places are free; returns when to try again (0: no
   // retry is due).
   int64_t StartGames(int64_t now);
-  // The first place that no game holds and whose end wait is over; -1 when none.
-  int FreeSlot(int concurrency, int64_t now) const;
+  // Whether a game holds the place.
+  bool SlotIsHeld(int slot) const;
   bool DebugFileIsBusy(const std::string& path);
-  // Takes over the boards an earlier run of the program left playing: the
-  // game of this tourney each plays is watched and collected; a board of
-  // anything else keeps its place until it ends.
+  // Watches the boards an earlier run of the program left playing, each
+  // given its first look.
   void AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now);
   // The tourney's files directory, absolute and ending with '/'.
   std::string CurrentFilesDirectory();
@@ -191,12 +194,8 @@ class Runner {
 
   // Launcher (cluster) handling.
   void PrepareLaunch(RunningGame& game) const;
-  // Whether srun ended in failure before the board wrote anything.
-  bool LaunchFailed(RunningGame& game) const;
   // Puts the game back (still SPOOLED) and pauses, or stops the Runner.
   void RetryAfterLaunchFailure(RunningGame& game, int64_t now);
-  // Cancels the job steps still playing and removes their files.
-  void CancelClusterGames();
 
   tourney::Tourney& tourney_;
   const RunningContext& context_;
@@ -219,20 +218,16 @@ class Runner {
   int retryCountdown_ = 0;
   GameList games_;
   KeptBoards keptBoards_;
-  // Per place: when the end wait after its last game is over.
-  std::vector<int64_t> slotFreeAt_;
+  Places places_;
   int64_t nextTryAt_ = 0;
-  // The files directory last searched for boards left behind. Boards are
-  // left only by an earlier run, so the search is made once a directory and
-  // again at each switch-on, not before every game.
-  std::string searchedForLeftBoards_;
+  LeftBoards leftBoards_;
   std::atomic<bool> collectDue_{true};
   std::string collectedIn_;
   uint64_t collectedListVersion_ = 0;
   platform::DiskSync diskSync_;
   PacedWork standings_;
   PacedWork sprt_;
-  int launchFailures_ = 0;
+  ClusterLaunch cluster_;
   std::atomic<int> clusterGames_{0};
 
   // What other threads see of the games in play.

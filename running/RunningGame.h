@@ -21,6 +21,14 @@ struct RunningGame {
   // Closing: the result is collected and the board is still to end.
   enum class Stage { Start, Watching, Closing };
 
+  // The files a board writes in its directory besides the game's own.
+  static constexpr const char* kRunFile = "QuorvixRunFile.bat";
+  static constexpr const char* kDebugFile = "winboard.debug";
+
+  // A game to play: what the Runner needs of the tourney's game, copied
+  // (taken under the tourney's mutex, read without it).
+  static std::unique_ptr<RunningGame> From(const tourney::Game& game);
+
   int32_t number = 0;
   int32_t round = 0;
   int32_t subRound = 0;

@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Output.h"
-#include "running/Runner.h"
+#include "running/RunnerSwitch.h"
 #include "running/RunnerTiming.h"
 #include "running/ScheduleTime.h"
 
@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace running {
 
-Schedule::Schedule(Runner& runner, Output& output, int64_t intervalMs)
+Schedule::Schedule(RunnerSwitch& runner, Output& output, int64_t intervalMs)
     : runner_(runner), output_(output), interval_(std::max(intervalMs, kMinimumInterval)) {}
 
 Schedule::~Schedule() { Stop(); }

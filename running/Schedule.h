@@ -12,7 +12,7 @@ class Output;
 
 namespace running {
 
-class Runner;
+class RunnerSwitch;
 
 // Switches the Runner on at the start time and off at the stop time (each
 // used once). Its thread looks at the clock once per interval, at least once
@@ -21,7 +21,7 @@ class Schedule {
  public:
   static constexpr int64_t kMinimumInterval = 200;
 
-  Schedule(Runner& runner, platform::Output& output, int64_t intervalMs);
+  Schedule(RunnerSwitch& runner, platform::Output& output, int64_t intervalMs);
   ~Schedule();
   Schedule(const Schedule&) = delete;
   Schedule& operator=(const Schedule&) = delete;
@@ -46,7 +46,7 @@ class Schedule {
  private:
   void Loop();
 
-  Runner& runner_;
+  RunnerSwitch& runner_;
   platform::Output& output_;
   const int64_t interval_;
   // Guards both times, so that a setter and the thread never meet halfway.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Output.h"
-#include "running/Runner.h"
+#include "running/RunnerSwitch.h"
 #include "running/RunningContext.h"
 #include "script/Events.h"
 #include "tourney/Tourney.h"
@@ -16,7 +16,7 @@ namespace running {
 
 namespace SprtStop {
 
-void AfterResult(Tourney& tourney, Runner& runner, const RunningContext& context) {
+void AfterResult(Tourney& tourney, RunnerSwitch& runner, const RunningContext& context) {
   SprtReading state;
   {
     std::lock_guard lock(tourney.Mutex());

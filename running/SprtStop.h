@@ -7,7 +7,7 @@ class Tourney;
 namespace running {
 
 struct RunningContext;
-class Runner;
+class RunnerSwitch;
 
 // The end of a two-player match by its SPRT.
 namespace SprtStop {
@@ -18,7 +18,7 @@ namespace SprtStop {
 // EventSprtEnd. Does nothing while no SPRT runs or none has crossed a bound,
 // and nothing once the Runner is switched off. Run again plays on: the next
 // result stops it again while the ratio stays beyond its bound.
-void AfterResult(tourney::Tourney& tourney, Runner& runner, const RunningContext& context);
+void AfterResult(tourney::Tourney& tourney, RunnerSwitch& runner, const RunningContext& context);
 
 }  // namespace SprtStop
 

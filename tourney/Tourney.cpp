@@ -248,6 +248,11 @@ void Tourney::SetInPlay(int32_t number, bool inPlay) {
   if (!inPlay && it != inPlay_.end()) inPlay_.erase(it);
 }
 
+void Tourney::ReleaseFromPlay(int32_t number) {
+  SetInPlay(number, false);
+  if (CurrentGame != nullptr && CurrentGame->Number == number) CurrentGame = nullptr;
+}
+
 void Tourney::ReSpoolGames() {
   // Spooled games get command lines with the new player numbers.
   if (running_.reSpool) running_.reSpool(*this);

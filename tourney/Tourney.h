@@ -177,6 +177,9 @@ class Tourney {
   // command may take such a game back, re-spool it or delete its files.
   bool IsInPlay(int32_t number) const;
   void SetInPlay(int32_t number, bool inPlay);
+  // The Runner lets go of the game (it is no longer played, nor the game
+  // picked last): commands may take it back, spool it again or settle it.
+  void ReleaseFromPlay(int32_t number);
   size_t InPlayCount() const { return inPlay_.size(); }
 
   // Where the games keep the parts their command lines share.

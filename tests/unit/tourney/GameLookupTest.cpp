@@ -52,6 +52,29 @@ TEST_F(GameLookupTest, TheNextSpooledGameComesBySpoolOrderAndPassesOverGamesInPl
   EXPECT_EQ(tourney.FirstSpooledGame()->Number, 2);
 }
 
+// Released, a game is neither in play nor the picked one: commands may take
+// it again. Another game picked meanwhile stays being played.
+TEST_F(GameLookupTest, ReleasingAGameFromPlayClearsBothMarksOfItOnly) {
+  Number(2).Spool("g2.PGN", "board", 1);
+  Number(3).Spool("g3.PGN", "board", 2);
+  tourney.SetInPlay(2, true);
+  tourney.SetInPlay(3, true);
+  tourney.CurrentGame = &Number(2);
+  tourney.ReleaseFromPlay(2);
+  EXPECT_FALSE(tourney.IsBeingPlayed(Number(2)));
+  EXPECT_EQ(tourney.CurrentGame, nullptr);
+  EXPECT_EQ(tourney.FirstSpooledGame()->Number, 2);
+
+  tourney.CurrentGame = &Number(3);
+  tourney.ReleaseFromPlay(2);  // twice, or a game never in play: nothing changes
+  EXPECT_EQ(tourney.CurrentGame, &Number(3));
+  EXPECT_EQ(tourney.InPlayCount(), 1u);
+  tourney.SetInPlay(3, false);
+  EXPECT_TRUE(tourney.IsBeingPlayed(Number(3))) << "still the game picked last";
+  tourney.ReleaseFromPlay(3);
+  EXPECT_FALSE(tourney.IsBeingPlayed(Number(3)));
+}
+
 TEST_F(GameLookupTest, ReadyGamesAreCountedAsGamesChangeAndAfterALoad) {
   EXPECT_EQ(tourney.ReadyCount(), 0u);
   Number(1).Finish(GameResult::WHITE_WIN);
