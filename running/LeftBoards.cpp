@@ -60,7 +60,7 @@ std::vector<std::unique_ptr<RunningGame>> LeftBoards::Adopt(const std::string& f
     {
       Lock lock(tourney_.Mutex());
       if (const Game* named = tourney_.FindGame(record.gameNumber))
-        if (const auto words = Process::PlainWords(GameLauncher::ShellLineOf(named->CmdLine)))
+        if (const auto words = Process::PlainWords(GameLauncher::ShellLineOf(named->CmdLine())))
           programs.push_back(words->front());
     }
     if (!record.NamesBoardIn(dir, programs) || !board->Adopt(static_cast<pid_t>(record.pid), record.stamp)) {

@@ -11,7 +11,7 @@ std::unique_ptr<RunningGame> RunningGame::From(const tourney::Game& game) {
   running->blackNumber = game.BlackNumber;
   running->whiteName = game.WhiteName;
   running->blackName = game.BlackName;
-  running->cmdLine = game.CmdLine;
+  running->cmdLine = game.CmdLine();
   running->runPrefix = game.RunPrefix;
   running->pgnFile = game.PgnFile;
   return running;

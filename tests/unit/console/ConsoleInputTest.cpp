@@ -43,20 +43,27 @@ TEST(ConsoleInputTest, QueuedLinesComeOutInOrderAndSplitLinesInPlace) {
   EXPECT_EQ(input.GetLine(), "three");
 }
 
-// An event raised for each of many games is kept once with a count, and
-// still comes out once for each time it was raised, in its place.
-TEST(ConsoleInputTest, ARepeatedLineIsKeptOnceAndComesOutEachTime) {
+// The events of many games are kept as one entry, and still come out once
+// for each time they were raised, in order, behind a line pushed ahead.
+TEST(ConsoleInputTest, TheProgramsLinesAreKeptTogetherAndComeOutEachInItsPlace) {
   ConsoleInput input;
-  input.Enqueue("first");
-  for (int i = 0; i < 1000; ++i) input.Enqueue("EventSpoolGame");
-  input.Enqueue("between");
-  input.Enqueue("EventSpoolGame");
-  EXPECT_EQ(input.QueuedEntries(), 4u);
-  EXPECT_EQ(input.GetLine(), "first");
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(input.GetLine(), "EventSpoolGame") << i;
-  EXPECT_EQ(input.GetLine(), "between");
-  EXPECT_EQ(input.GetLine(), "EventSpoolGame");
+  for (int i = 0; i < 1000; ++i) {
+    input.Enqueue("EventGameBegin");
+    input.Enqueue("EventGameEnd");
+  }
+  input.Enqueue("EventRoundEnd");
+  EXPECT_EQ(input.QueuedEntries(), 1u);
+  input.PushFront({"ahead"});
+  EXPECT_EQ(input.GetLine(), "ahead");
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(input.GetLine(), "EventGameBegin") << i;
+    ASSERT_EQ(input.GetLine(), "EventGameEnd") << i;
+  }
+  EXPECT_EQ(input.GetLine(), "EventRoundEnd");
   EXPECT_EQ(input.QueuedEntries(), 0u);
+  // Past 256 distinct lines they are queued one by one.
+  for (int i = 0; i < 300; ++i) input.Enqueue("line " + std::to_string(i));
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(input.GetLine(), "line " + std::to_string(i));
 }
 
 TEST(ConsoleInputTest, LiteralLinesAreNeitherSplitNorExpanded) {
