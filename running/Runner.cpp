@@ -70,8 +70,8 @@ T ReadSetting(const Settings& settings, T Settings::*field) {
 Runner::Runner(Tourney& tourney, const RunningContext& context)
     : tourney_(tourney),
       context_(context),
-      schedule_(std::make_unique<Schedule>(*this, context.output,
-                                           ReadSetting(context.settings, &Settings::ScheduleInterval))),
+      schedule_(std::make_unique<Schedule>(
+          *this, context.output, ReadSetting(context.settings, &Settings::ScheduleInterval), context.timeScale)),
       standings_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
       sprt_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }) {
   // Both threads live from the tourney's creation to its end.
@@ -159,7 +159,7 @@ int64_t Runner::IntervalMs() {
 }
 
 int Runner::Concurrency() {
-  return std::clamp(ReadSetting(context_.settings, &Settings::Concurrency), 1, kMaximumConcurrency);
+  return std::clamp(ReadSetting(context_.settings, &Settings::Concurrency), 1, Settings::kMaxConcurrency);
 }
 
 void Runner::Loop() {
@@ -319,7 +319,7 @@ int64_t Runner::StartGames(int64_t now) {
     }
     const std::string ownDir = concurrency > 1 ? "slot" + std::to_string(slot + 1) + "/" : "";
     if (DebugFileIsBusy(FilesDirectory(filesPath) + ownDir + kDebugFile)) {
-      nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kDebugFileBusy);
+      nextTryAt_ = now + context_.Scaled(RunnerTiming::kDebugFileBusy);
       return nextTryAt_;
     }
     std::unique_ptr<RunningGame> game = TakeNextGame(slot, concurrency);
@@ -328,7 +328,7 @@ int64_t Runner::StartGames(int64_t now) {
       const bool playing = std::any_of(games_.begin(), games_.end(),
                                        [](const auto& g) { return g->stage != RunningGame::Stage::Closing; });
       if (!playing) keptBoards_.EndFrom(0);
-      nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kNothingToPlay);
+      nextTryAt_ = now + context_.Scaled(RunnerTiming::kNothingToPlay);
       return nextTryAt_;
     }
     PrintStartBanner(*game);
@@ -400,7 +400,7 @@ bool Runner::MakeFilesDirectory() {
 
 void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency, int64_t now) {
   const size_t known = games_.size();
-  for (int place = 0; place <= kMaximumConcurrency; ++place) {
+  for (int place = 0; place <= Settings::kMaxConcurrency; ++place) {
     const std::string dir = place == 0 ? filesDir : filesDir + "slot" + std::to_string(place) + "/";
     const bool watched =
         std::any_of(games_.begin(), games_.end(), [&](const auto& game) { return game->boardDir == dir; });
@@ -461,7 +461,8 @@ void Runner::AdoptBoardsLeftBehind(const std::string& filesDir, int concurrency,
     game->runPrefix = played->RunPrefix;
     game->pgnFile = played->PgnFile;
     const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
-    game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
+    game->allowedMs =
+        RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime, context_.timeScale);
     game->startedAt = now;
     game->deadline = now + game->allowedMs;
     game->watcher.Reset();
@@ -506,7 +507,8 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   game->pgnFile = picked->PgnFile;
   game->slot = slot;
   const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
-  game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
+  game->allowedMs =
+      RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime, context_.timeScale);
   // The game's files are named from where it started, so that a later change
   // of directory does not lose them.
   game->filesDir = WithSlash(Files::CurrentDirectory());
@@ -604,7 +606,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
   const int64_t startWait = std::max(ReadSetting(context_.settings, &Settings::GameStartWait), 0);
   game.startedAt = now;
   game.deadline = now + game.allowedMs;
-  game.watchFrom = now + RunnerTiming::Scaled(startWait);
+  game.watchFrom = now + context_.Scaled(startWait);
   game.stage = RunningGame::Stage::Start;
 }
 
@@ -708,7 +710,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
   if (!boardEnded) return game.endedForTime ? kNever : game.deadline;
   // The board has ended without its end-of-game line: a short grace for a
   // line still on its way, then the game is finished as it stands.
-  if (game.graceUntil == 0) game.graceUntil = now + RunnerTiming::Scaled(RunnerTiming::kBoardEndGrace);
+  if (game.graceUntil == 0) game.graceUntil = now + context_.Scaled(RunnerTiming::kBoardEndGrace);
   if (now < game.graceUntil) return game.graceUntil;
   if (StopWhenNoRoom(game)) return kNever;
   context_.output.Print("Game %d: the board ended without an end-of-game line.\n", game.number);
@@ -888,7 +890,7 @@ void Runner::CloseGame(RunningGame& game, int64_t now) {
   if (game.slot < 0) return;
   const int64_t endWait = std::max(ReadSetting(context_.settings, &Settings::GameEndWait), 0);
   if (slotFreeAt_.size() <= static_cast<size_t>(game.slot)) slotFreeAt_.resize(game.slot + 1, 0);
-  slotFreeAt_[game.slot] = now + RunnerTiming::Scaled(endWait);
+  slotFreeAt_[game.slot] = now + context_.Scaled(endWait);
 }
 
 bool Runner::KeepBoardForNextGame(RunningGame& game) {
@@ -974,7 +976,7 @@ void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
     SwitchOff();
     return;
   }
-  const int64_t pause = RunnerTiming::Scaled(RunnerTiming::kLaunchRetry) << (launchFailures_ - 1);
+  const int64_t pause = context_.Scaled(RunnerTiming::kLaunchRetry) << (launchFailures_ - 1);
   nextTryAt_ = std::max(nextTryAt_, now + pause);
   context_.output.Print("Game %d not started (it stays spooled), next try in %.1f s: %s\n", game.number,
                         static_cast<double>(pause) / 1000.0, why.c_str());

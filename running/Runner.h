@@ -48,7 +48,6 @@ class Runner {
   static constexpr const char* kRunFile = "QuorvixRunFile.bat";
   static constexpr const char* kDebugFile = "winboard.debug";
   static constexpr int64_t kMinimumInterval = 100;
-  static constexpr int kMaximumConcurrency = 64;
   // Launcher failures in a row after which the Runner switches itself off.
   static constexpr int kLaunchFailureLimit = 5;
   // Each work after results waits this many times its own duration.
