@@ -74,7 +74,7 @@ int RunProgram(int argc, char** argv) {
   RegisterCommands(CommandTable::Instance());
   auto holder = std::make_unique<TourneyHolder>();
   TourneyHolder::Install(holder.get());
-  WireHooks();
+  WireHooks(*settings);
 
   PrintBanner();
   const std::string script = ScriptArgument(argc, argv);

@@ -57,15 +57,15 @@ std::vector<std::string> SettingNames() {
 
 }  // namespace
 
-void WireHooks() {
-  Settings::SetTourneyHooks(
-      [](const std::vector<std::string>& words) {
-        return TourneyHolder::Instance().GetTourney().SetTourneyVariable(words);
+void WireHooks(Settings& settings) {
+  settings.SetTourneyHooks(
+      [](const std::string& name, const std::string& value) {
+        return TourneyHolder::Instance().GetTourney().AssignVariable(name, value);
       },
       [] { TourneyHolder::Instance().GetTourney().ShowTourneyVariables(); });
-  Settings::SetTableHooks(
-      [](const std::vector<std::string>& words) {
-        return TourneyHolder::Instance().GetResultTable().SetVariable(words);
+  settings.SetTableHooks(
+      [](const std::string& name, const std::string& value) {
+        return TourneyHolder::Instance().GetResultTable().AssignVariable(name, value);
       },
       [] { TourneyHolder::Instance().GetResultTable().ShowVariables(); });
   SetFunctionHelpHook([](const std::string& topic) {

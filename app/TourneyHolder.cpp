@@ -36,7 +36,11 @@ std::unique_ptr<Runner> MakeRunner(Tourney& tourney, const RunningContext& conte
   }
 }
 
-RunningContext MakeRunningContext() { return RunningContext{Output::Instance(), Settings::Instance()}; }
+RunningContext MakeRunningContext() {
+  RunningContext context{Output::Instance(), Settings::Instance()};
+  context.timeScale = RunnerTiming::ScaleFromEnvironment();
+  return context;
+}
 
 // The table is connected to the games' running before the Runner starts.
 std::unique_ptr<ResultTable> MakeTable(Tourney& tourney, RunningContext& context) {

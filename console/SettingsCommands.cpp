@@ -38,9 +38,9 @@ void ShowEverything(const Settings& settings) {
   output.Print("\n");
   settings.ShowTableDefaults(output);
   output.Print("\n");
-  Settings::ShowTourneyVariables();
+  settings.ShowTourneyVariables();
   output.Print("\n");
-  Settings::ShowTableVariables();
+  settings.ShowTableVariables();
   output.Print("\n");
   settings.ShowGameSettings(output);
 }
@@ -73,16 +73,14 @@ void SetFromCall(CommandCall& call) {
 }  // namespace
 
 void SetCommand(const std::string& name, const std::string& value) {
-  Settings::TakeRefusal();
-  const bool known = Settings::Instance().SetAnywhere(name, value);
-  const std::string refusal = Settings::TakeRefusal();
-  if (!refusal.empty())
-    Output::Instance().Print("%s\n", refusal.c_str());
-  else if (known)
+  const AssignResult result = Settings::Instance().Assign(name, value);
+  if (!result.refusal.empty())
+    Output::Instance().Print("%s\n", result.refusal.c_str());
+  else if (result.known)
     Output::Instance().Print("Parameter %s set.\n", name.c_str());
   else
     Output::Instance().Print("I just don't know what you mean by '%s'.\n", name.c_str());
-  if (refusal.empty() && known) WriteSettingsWhenChanged();
+  if (result.Taken()) WriteSettingsWhenChanged();
 }
 
 namespace {
@@ -105,11 +103,11 @@ void GetCommand(const std::string& choice) {
   if (StartsWithNoCase(choice, "a"))
     ShowEverything(settings);
   else if (StartsWithNoCase(choice, "to"))
-    Settings::ShowTourneyVariables();
+    settings.ShowTourneyVariables();
   else if (StartsWithNoCase(choice, "ge"))
     settings.ShowGeneral(output);
   else if (StartsWithNoCase(choice, "re") || StartsWithNoCase(choice, "ta"))
-    Settings::ShowTableVariables();
+    settings.ShowTableVariables();
   else if (StartsWithNoCase(choice, "dt"))
     settings.ShowTourneyDefaults(output);
   else if (StartsWithNoCase(choice, "dr"))

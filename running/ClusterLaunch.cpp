@@ -54,7 +54,7 @@ std::optional<int64_t> ClusterLaunch::AfterFailure(const RunningGame& game, int6
     failures_ = 0;
     return std::nullopt;
   }
-  const int64_t pause = RunnerTiming::Scaled(RunnerTiming::kLaunchRetry) << (failures_ - 1);
+  const int64_t pause = context_.Scaled(RunnerTiming::kLaunchRetry) << (failures_ - 1);
   context_.output.Print("Game %d not started (it stays spooled), next try in %.1f s: %s\n", game.number,
                         static_cast<double>(pause) / 1000.0, why.c_str());
   return now + pause;

@@ -93,7 +93,8 @@ std::vector<std::unique_ptr<RunningGame>> LeftBoards::Adopt(const std::string& f
       continue;
     }
     const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
-    game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
+    game->allowedMs =
+        RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime, context_.timeScale);
     game->startedAt = now;
     game->deadline = now + game->allowedMs;
     game->watcher.Reset();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/Settings.h"
+
 namespace running {
 
 // The Runner's places: with Concurrency N it plays up to N games side by
@@ -14,7 +16,7 @@ namespace running {
 class Places {
  public:
   // The most places there can be.
-  static constexpr int kMost = 64;
+  static constexpr int kMost = settings::Settings::kMaxConcurrency;
   // Whether a game holds the place now (the Runner's games say).
   using Held = std::function<bool(int slot)>;
 

@@ -61,8 +61,8 @@ T ReadSetting(const Settings& settings, T Settings::*field) {
 Runner::Runner(Tourney& tourney, const RunningContext& context)
     : tourney_(tourney),
       context_(context),
-      schedule_(std::make_unique<Schedule>(*this, context.output,
-                                           ReadSetting(context.settings, &Settings::ScheduleInterval))),
+      schedule_(std::make_unique<Schedule>(
+          *this, context.output, ReadSetting(context.settings, &Settings::ScheduleInterval), context.timeScale)),
       leftBoards_(tourney, context),
       standings_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
       sprt_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
@@ -152,7 +152,7 @@ int64_t Runner::IntervalMs() {
 }
 
 int Runner::Concurrency() {
-  return std::clamp(ReadSetting(context_.settings, &Settings::Concurrency), 1, kMaximumConcurrency);
+  return std::clamp(ReadSetting(context_.settings, &Settings::Concurrency), 1, Settings::kMaxConcurrency);
 }
 
 void Runner::Loop() {
@@ -296,7 +296,7 @@ int64_t Runner::StartGames(int64_t now) {
       filesPath = tourney_.FilesPath;
     }
     if (DebugFileIsBusy(FilesDirectory(filesPath) + Places::Directory(slot, concurrency) + kDebugFile)) {
-      nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kDebugFileBusy);
+      nextTryAt_ = now + context_.Scaled(RunnerTiming::kDebugFileBusy);
       return nextTryAt_;
     }
     std::unique_ptr<RunningGame> game = TakeNextGame(slot, concurrency);
@@ -305,7 +305,7 @@ int64_t Runner::StartGames(int64_t now) {
       const bool playing = std::any_of(games_.begin(), games_.end(),
                                        [](const auto& g) { return g->stage != RunningGame::Stage::Closing; });
       if (!playing) keptBoards_.EndFrom(0);
-      nextTryAt_ = now + RunnerTiming::Scaled(RunnerTiming::kNothingToPlay);
+      nextTryAt_ = now + context_.Scaled(RunnerTiming::kNothingToPlay);
       return nextTryAt_;
     }
     PrintStartBanner(*game);
@@ -404,7 +404,8 @@ std::unique_ptr<RunningGame> Runner::TakeNextGame(int slot, int concurrency) {
   std::unique_ptr<RunningGame> game = RunningGame::From(*picked);
   game->slot = slot;
   const double moveTime = ReadSetting(context_.settings, &Settings::MoveTime);
-  game->allowedMs = RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime);
+  game->allowedMs =
+      RunnerTiming::BoardTimeLimit(tourney_.Time, tourney_.Inc, tourney_.Mps, moveTime, context_.timeScale);
   // The game's files are named from where it started, so that a later change
   // of directory does not lose them.
   game->filesDir = WithSlash(Files::CurrentDirectory());
@@ -499,7 +500,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
   const int64_t startWait = std::max(ReadSetting(context_.settings, &Settings::GameStartWait), 0);
   game.startedAt = now;
   game.deadline = now + game.allowedMs;
-  game.watchFrom = now + RunnerTiming::Scaled(startWait);
+  game.watchFrom = now + context_.Scaled(startWait);
   game.stage = RunningGame::Stage::Start;
 }
 
@@ -603,7 +604,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
   if (!boardEnded) return game.endedForTime ? kNever : game.deadline;
   // The board has ended without its end-of-game line: a short grace for a
   // line still on its way, then the game is finished as it stands.
-  if (game.graceUntil == 0) game.graceUntil = now + RunnerTiming::Scaled(RunnerTiming::kBoardEndGrace);
+  if (game.graceUntil == 0) game.graceUntil = now + context_.Scaled(RunnerTiming::kBoardEndGrace);
   if (now < game.graceUntil) return game.graceUntil;
   if (StopWhenNoRoom(game)) return kNever;
   context_.output.Print("Game %d: the board ended without an end-of-game line.\n", game.number);
@@ -780,7 +781,7 @@ void Runner::CloseGame(RunningGame& game, int64_t now) {
   game.stage = RunningGame::Stage::Closing;
   if (game.slot < 0) return;
   const int64_t endWait = std::max(ReadSetting(context_.settings, &Settings::GameEndWait), 0);
-  places_.WaitUntil(game.slot, now + RunnerTiming::Scaled(endWait));
+  places_.WaitUntil(game.slot, now + context_.Scaled(endWait));
 }
 
 bool Runner::KeepBoardForNextGame(RunningGame& game) {

@@ -52,7 +52,6 @@ class Runner final : public RunnerSwitch {
   static constexpr const char* kRunFile = RunningGame::kRunFile;
   static constexpr const char* kDebugFile = RunningGame::kDebugFile;
   static constexpr int64_t kMinimumInterval = 100;
-  static constexpr int kMaximumConcurrency = Places::kMost;
   // Launcher failures in a row after which the Runner switches itself off.
   static constexpr int kLaunchFailureLimit = ClusterLaunch::kFailureLimit;
   // Each work after results waits this many times its own duration.

@@ -1,7 +1,6 @@
 #include "running/RunnerTiming.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,9 +8,7 @@ namespace running {
 
 namespace RunnerTiming {
 
-namespace {
-
-double ReadScale() {
+double ScaleFromEnvironment() {
   const char* text = std::getenv("QUORVIX_TIME_SCALE");
   if (text == nullptr || *text == '\0') return 1.0;
   char* end = nullptr;
@@ -20,20 +17,8 @@ double ReadScale() {
   return value;
 }
 
-std::atomic<double>& Factor() {
-  static std::atomic<double> factor{ReadScale()};
-  return factor;
-}
-
-}  // namespace
-
-double Scale() { return Factor().load(); }
-
-void SetScale(double scale) {
-  if (scale > 0.0) Factor().store(scale);
-}
-
-int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession, double moveSeconds) {
+int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession, double moveSeconds,
+                       double timeScale) {
   const double moves = kLongGameMoves;
   double side = 0;
   if (moveSeconds > 0)
@@ -43,11 +28,11 @@ int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSe
   else
     side = std::max(baseSeconds, 0.0) + std::max(incSeconds, 0.0) * moves;
   const double gameMs = std::min(2 * side * 1000.0, 1e15);
-  return static_cast<int64_t>(gameMs * 1.5) + Scaled(kBoardTimeMargin);
+  return static_cast<int64_t>(gameMs * 1.5) + Scaled(kBoardTimeMargin, timeScale);
 }
 
-int64_t Scaled(int64_t milliseconds) {
-  return static_cast<int64_t>(std::llround(static_cast<double>(milliseconds) * Scale()));
+int64_t Scaled(int64_t milliseconds, double timeScale) {
+  return static_cast<int64_t>(std::llround(static_cast<double>(milliseconds) * timeScale));
 }
 
 }  // namespace RunnerTiming

@@ -4,9 +4,10 @@
 namespace running {
 
 // The Runner's and the Schedule's fixed waits (the waits after a game's start
-// and end are the settings GameStartWait and GameEndWait). The environment variable
-// QUORVIX_TIME_SCALE (a positive factor, default 1) shortens them, so tests
-// can play many games quickly; without it the waits are as given.
+// and end are the settings GameStartWait and GameEndWait). A time scale (a
+// positive factor, 1: the waits as given) shortens them, so tests can play
+// many games quickly; the program takes it from the environment variable
+// QUORVIX_TIME_SCALE into its RunningContext.
 namespace RunnerTiming {
 
 constexpr int64_t kNothingToPlay = 2000;
@@ -23,17 +24,18 @@ constexpr int kLongGameMoves = 300;
 // for a long game (the base time for every session of movesPerSession moves,
 // or the base and the increment of every move; moveSeconds per move when
 // that is set), half as much again, and the margin.
-int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession, double moveSeconds);
+// The margin is scaled by `timeScale`.
+int64_t BoardTimeLimit(double baseSeconds, double incSeconds, int32_t movesPerSession, double moveSeconds,
+                       double timeScale);
 // The first pause after a launcher (srun) failed to start a board; it doubles
 // with every further failure in a row.
 constexpr int64_t kLaunchRetry = 2000;
 
 // The wait in milliseconds after the time scale is applied.
-int64_t Scaled(int64_t milliseconds);
-// The factor itself (read once from the environment).
-double Scale();
-// Replaces the factor (unit tests of the Runner).
-void SetScale(double scale);
+int64_t Scaled(int64_t milliseconds, double timeScale);
+// The factor QUORVIX_TIME_SCALE gives; 1 without it or when it is no
+// positive number.
+double ScaleFromEnvironment();
 
 }  // namespace RunnerTiming
 

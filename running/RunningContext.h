@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "running/CollectedFiles.h"
 
+#include "running/RunnerTiming.h"
 #include "running/SprtReading.h"
 
 namespace platform {
@@ -30,6 +32,8 @@ struct RunningContext {
 
   platform::Output& output;
   settings::Settings& settings;
+  // Shortens the Runner's and the Schedule's waits (RunnerTiming); 1: as given.
+  double timeScale = 1.0;
   // A result was collected: the standings changed. Called with the tourney's
   // mutex held.
   std::function<void(tourney::Tourney&)> standingsChanged;
@@ -42,6 +46,8 @@ struct RunningContext {
   void StandingsChanged(tourney::Tourney& tourney) const {
     if (standingsChanged) standingsChanged(tourney);
   }
+  // A wait in milliseconds after the time scale.
+  int64_t Scaled(int64_t milliseconds) const { return RunnerTiming::Scaled(milliseconds, timeScale); }
   SprtReading ReadSprt(const tourney::Tourney& tourney) const { return readSprt ? readSprt(tourney) : SprtReading{}; }
 };
 

@@ -13,8 +13,8 @@ using namespace platform;
 
 namespace running {
 
-Schedule::Schedule(RunnerSwitch& runner, Output& output, int64_t intervalMs)
-    : runner_(runner), output_(output), interval_(std::max(intervalMs, kMinimumInterval)) {}
+Schedule::Schedule(RunnerSwitch& runner, Output& output, int64_t intervalMs, double timeScale)
+    : runner_(runner), output_(output), interval_(std::max(intervalMs, kMinimumInterval)), timeScale_(timeScale) {}
 
 Schedule::~Schedule() { Stop(); }
 
@@ -85,7 +85,7 @@ void Schedule::CheckTimes(std::time_t now) {
 
 void Schedule::Loop() {
   const auto wait =
-      std::chrono::milliseconds(RunnerTiming::Scaled(std::max(interval_, RunnerTiming::kScheduleMinimum)));
+      std::chrono::milliseconds(RunnerTiming::Scaled(std::max(interval_, RunnerTiming::kScheduleMinimum), timeScale_));
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stop_) {
     lock.unlock();

@@ -21,7 +21,8 @@ class Schedule {
  public:
   static constexpr int64_t kMinimumInterval = 200;
 
-  Schedule(RunnerSwitch& runner, platform::Output& output, int64_t intervalMs);
+  // `timeScale` shortens the wait between looks (RunnerTiming).
+  Schedule(RunnerSwitch& runner, platform::Output& output, int64_t intervalMs, double timeScale);
   ~Schedule();
   Schedule(const Schedule&) = delete;
   Schedule& operator=(const Schedule&) = delete;
@@ -49,6 +50,7 @@ class Schedule {
   RunnerSwitch& runner_;
   platform::Output& output_;
   const int64_t interval_;
+  const double timeScale_;
   // Guards both times, so that a setter and the thread never meet halfway.
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -62,12 +62,13 @@ SettingField WithRangeReason(SettingField field, const char* reason) {
 
 constexpr double kLargestInt = 2147483647;
 // Pauses of the Runner in milliseconds: up to ten minutes.
-constexpr SettingRange kPause{0, 600000};
-constexpr SettingRange kMoves{0, 10000};
-constexpr SettingRange kCentipawns{0, 100000};
+constexpr SettingRange kPause{0, Settings::kMaxPause};
+constexpr SettingRange kMoves{0, Settings::kMaxMoves};
+constexpr SettingRange kCentipawns{0, Settings::kMaxCentipawns};
+constexpr SettingRange kPlies{0, Settings::kMaxPlies};
 // An error rate of the SPRT; below one half the two bounds stay apart.
-constexpr SettingRange kErrorRate{0, 0.5, true, true};
-constexpr SettingRange kElo{-2000, 2000};
+constexpr SettingRange kErrorRate{0, Settings::kMaxErrorRate, true, true};
+constexpr SettingRange kElo{-Settings::kMaxElo, Settings::kMaxElo};
 
 // The whole text is a number: blanks around it, nothing else. Whole numbers
 // take no decimal point.
@@ -122,35 +123,34 @@ bool SettingField::Matches(const std::string& typed) const {
   return EqualNoCase(typed, key) || EqualNoCase(typed, shortKey);
 }
 
-bool SettingField::Assign(Settings& settings, const std::string& value) const {
+AssignResult SettingField::Assign(Settings& settings, const std::string& value) const {
   switch (kind) {
     case SettingKind::Text:
       if (!choices.empty()) {
         for (const char* choice : choices) {
           if (EqualNoCase(value, choice)) {
             settings.*text = choice;
-            return true;
+            return AssignResult::Stored();
           }
         }
-        Settings::RefuseValue(
+        return AssignResult::Refused(
             Format("Parameter %s not set: %s is expected, not '%s'.", key, ChoiceList().c_str(), value.c_str()));
-        return false;
       }
       settings.*text = value;
-      return true;
+      return AssignResult::Stored();
     case SettingKind::Number:
       if (range) return AssignInRange(settings, value);
       settings.*number = TextToInt(value);
-      return true;
+      return AssignResult::Stored();
     case SettingKind::Switch:
       settings.*flag = SwitchValue(value);
-      return true;
+      return AssignResult::Stored();
     case SettingKind::Decimal: {
       if (range) return AssignInRange(settings, value);
       const double number = TextToDouble(value);
-      if (!std::isfinite(number) || number < -1e9 || number > 1e9) return false;
+      if (!std::isfinite(number) || number < -1e9 || number > 1e9) return AssignResult::Unknown();
       settings.*decimal = number;
-      return true;
+      return AssignResult::Stored();
     }
     case SettingKind::DebugFiles:
       if (StartsWithNoCase(value, "AL")) {
@@ -160,28 +160,27 @@ bool SettingField::Assign(Settings& settings, const std::string& value) const {
       } else if (StartsWithNoCase(value, "N")) {
         settings.SaveDebugFiles = Settings::DebugFiles::NEVER;
       } else {
-        return false;
+        return AssignResult::Unknown();
       }
-      return true;
+      return AssignResult::Stored();
   }
-  return false;
+  return AssignResult::Unknown();
 }
 
-bool SettingField::AssignInRange(Settings& settings, const std::string& value) const {
+AssignResult SettingField::AssignInRange(Settings& settings, const std::string& value) const {
   const bool whole = kind == SettingKind::Number;
   const std::optional<double> parsed = StrictNumber(value, whole);
   if (!parsed || !range->Contains(*parsed)) {
     std::string refusal =
         Format("Parameter %s not set: %s is expected, not '%s'.", key, range->Describe(whole).c_str(), value.c_str());
     if (rangeReason != nullptr) refusal += std::string("\n") + rangeReason;
-    Settings::RefuseValue(refusal);
-    return false;
+    return AssignResult::Refused(refusal);
   }
   if (whole)
     settings.*number = static_cast<int>(*parsed);
   else
     settings.*decimal = *parsed;
-  return true;
+  return AssignResult::Stored();
 }
 
 std::string SettingField::ChoiceList() const {
@@ -342,7 +341,7 @@ const std::vector<SettingField>& GameFields() {
       TextField("OpeningFile", "opf", &Settings::OpeningFile,
                 {"#    Opening file: EPD/FEN lines or PGN games; every spooled game starts from the",
                  "#    next opening, both games of a pair of players from the same. Empty: none."}),
-      RangedNumber("OpeningPlies", "opp", &Settings::OpeningPlies, {0, 1000},
+      RangedNumber("OpeningPlies", "opp", &Settings::OpeningPlies, kPlies,
                    {"#    Plies taken from each game of a PGN opening file, 0: all of them."}),
       SwitchField("OpeningShuffle", "ops", &Settings::OpeningShuffle,
                   {"#    Openings in a random order fixed by OpeningSeed (1) or in file order (0)."}),
@@ -358,19 +357,19 @@ const std::vector<SettingField>& GameFields() {
       RangedNumber("AdjudicateWinScore", "aws", &Settings::AdjudicateWinScore, kCentipawns),
       RangedNumber("AdjudicateMaxMoves", "amm", &Settings::AdjudicateMaxMoves, kMoves,
                    {"#    A game is drawn after this many moves, 0: never."}),
-      RangedDecimal("MoveTime", "mt", &Settings::MoveTime, {0, 86400},
+      RangedDecimal("MoveTime", "mt", &Settings::MoveTime, {0, Settings::kMaxMoveSeconds},
                     {"#    Fixed time per move in seconds (decimals allowed) instead of the tourney's",
                      "#    time control, 0: off."}),
       RangedNumber("SearchNodes", "snodes", &Settings::SearchNodes, {0, kLargestInt},
                    {"#    Nodes (UCI engines) and depth in plies of every search, 0: no limit."}),
-      RangedNumber("SearchDepth", "sdepth", &Settings::SearchDepth, {0, 1000}),
+      RangedNumber("SearchDepth", "sdepth", &Settings::SearchDepth, kPlies),
       RangedNumber(
-          "TimeMargin", "tmargin", &Settings::TimeMargin, {0, 60000},
+          "TimeMargin", "tmargin", &Settings::TimeMargin, {0, Settings::kMaxTimeMargin},
           {"#    Milliseconds past zero on the clock in which a move still counts; later it", "#    loses on time."}),
       TextField("SyzygyPath", "syzygy", &Settings::SyzygyPath,
                 {"#    Syzygy endgame tables (directories separated by ':'): a game reaching a position",
                  "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result."}),
-      RangedNumber("SyzygyPieces", "syzp", &Settings::SyzygyPieces, {0, 7}),
+      RangedNumber("SyzygyPieces", "syzp", &Settings::SyzygyPieces, {0, Settings::kMaxSyzygyPieces}),
   };
   return fields;
 }

@@ -48,15 +48,17 @@ struct SettingField {
 
   // Whether a key typed by the user names this setting.
   bool Matches(const std::string& typed) const;
-  // Converts and stores the value; false when it does not fit.
-  bool Assign(Settings& settings, const std::string& value) const;
+  // Converts and stores the value, or says why it does not fit. A value the
+  // setting cannot read at all (SaveDebugFiles xyz) comes back as unknown:
+  // the Set command has always answered it as a name it does not know.
+  AssignResult Assign(Settings& settings, const std::string& value) const;
   // The value as written into the settings file.
   std::string FileText(const Settings& settings) const;
   // The value as shown by Get.
   std::string ShowText(const Settings& settings) const;
 
  private:
-  bool AssignInRange(Settings& settings, const std::string& value) const;
+  AssignResult AssignInRange(Settings& settings, const std::string& value) const;
   std::string ChoiceList() const;
 };
 

@@ -29,18 +29,6 @@ Settings*& InstalledSettings() {
   return installed;
 }
 
-struct Hooks {
-  Settings::VariableSetter tourneySetter;
-  Settings::VariableLister tourneyLister;
-  Settings::VariableSetter tableSetter;
-  Settings::VariableLister tableLister;
-};
-
-Hooks& CascadeHooks() {
-  static Hooks hooks;
-  return hooks;
-}
-
 // A header or footer line of the settings file in the logs, padded with
 // dashes; its own line break gives the empty line after it.
 void LogBanner(const std::string& start, Output& output) {
@@ -165,14 +153,14 @@ Settings& Settings::Instance() {
 
 void Settings::Install(Settings* settings) { InstalledSettings() = settings; }
 
-void Settings::SetTourneyHooks(VariableSetter setter, VariableLister lister) {
-  CascadeHooks().tourneySetter = std::move(setter);
-  CascadeHooks().tourneyLister = std::move(lister);
+void Settings::SetTourneyHooks(VariableAssigner assigner, VariableLister lister) {
+  tourneyAssigner_ = std::move(assigner);
+  tourneyLister_ = std::move(lister);
 }
 
-void Settings::SetTableHooks(VariableSetter setter, VariableLister lister) {
-  CascadeHooks().tableSetter = std::move(setter);
-  CascadeHooks().tableLister = std::move(lister);
+void Settings::SetTableHooks(VariableAssigner assigner, VariableLister lister) {
+  tableAssigner_ = std::move(assigner);
+  tableLister_ = std::move(lister);
 }
 
 const char* Settings::DebugFilesText(DebugFiles mode) {
@@ -190,7 +178,7 @@ bool Settings::Set(const WordSplitter& words) {
   const SettingField* field = FindSettingField(words.Word(0));
   if (field == nullptr) return false;
   std::string value = Dequote(words.Word(1) + words.Rest(1), true);
-  return field->Assign(*this, value);
+  return field->Assign(*this, value).Taken();
 }
 
 bool Settings::SetLine(const std::string& line) {
@@ -199,38 +187,25 @@ bool Settings::SetLine(const std::string& line) {
   return Set(splitter);
 }
 
-namespace {
-std::string refusal;
-}
-
-void Settings::RefuseValue(const std::string& reason) { refusal = reason; }
-
-std::string Settings::TakeRefusal() {
-  std::string reason;
-  reason.swap(refusal);
-  return reason;
-}
-
-bool Settings::SetAnywhere(const std::string& name, const std::string& value) {
-  std::string line = name + " " + Quote(value, true);
-  {
+AssignResult Settings::Assign(const std::string& name, const std::string& value) {
+  if (const SettingField* field = FindSettingField(name)) {
     auto lock = Lock();
-    if (SetLine(line)) return true;
+    AssignResult result = field->Assign(*this, value);
+    if (result.known) return result;
   }
-  if (!refusal.empty()) return false;  // a setting of that name took no such value
-  // The other owners get exactly two words: the name and the quoted value.
-  const std::vector<std::string> words{name, Quote(value, true)};
-  const Hooks& hooks = CascadeHooks();
-  if (hooks.tourneySetter && hooks.tourneySetter(words)) return true;
-  return hooks.tableSetter && hooks.tableSetter(words);
+  if (tourneyAssigner_) {
+    AssignResult result = tourneyAssigner_(name, value);
+    if (result.known) return result;
+  }
+  return tableAssigner_ ? tableAssigner_(name, value) : AssignResult::Unknown();
 }
 
-void Settings::ShowTourneyVariables() {
-  if (CascadeHooks().tourneyLister) CascadeHooks().tourneyLister();
+void Settings::ShowTourneyVariables() const {
+  if (tourneyLister_) tourneyLister_();
 }
 
-void Settings::ShowTableVariables() {
-  if (CascadeHooks().tableLister) CascadeHooks().tableLister();
+void Settings::ShowTableVariables() const {
+  if (tableLister_) tableLister_();
 }
 
 std::string Settings::FilePath() const { return ProgramDir + kFileName; }
@@ -256,8 +231,8 @@ bool Settings::Read(const std::string& path, Output& output) {
     TrimRight(line);
     WordSplitter splitter = WordSplitter::Standard();
     splitter.Split(line);
+    // A value the file holds out of range is passed over silently.
     if (!Set(splitter)) ReadNumericSetting(*this, splitter);
-    TakeRefusal();  // a value the file holds out of range is passed over silently
   }
   LogBanner(std::string("--- END OF ") + kFileName + " ", output);
   return true;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,6 +22,19 @@ struct AliasEntry {
   std::string value;
 };
 
+// What became of a value offered to Set: whether the name is one its owner
+// knows, and, when it is, why the value was refused (empty: it was taken and
+// stored; a refused value changes nothing).
+struct AssignResult {
+  bool known = false;
+  std::string refusal;
+
+  bool Taken() const { return known && refusal.empty(); }
+  static AssignResult Unknown() { return {}; }
+  static AssignResult Stored() { return {true, {}}; }
+  static AssignResult Refused(std::string reason) { return {true, std::move(reason)}; }
+};
+
 // The program-wide configuration. Fields carry the names of their keys in the
 // settings file "Quorvix.ini"; they are read directly by the other areas.
 class Settings {
@@ -28,9 +42,21 @@ class Settings {
   // How WinBoard's debug files are kept after a game.
   enum class DebugFiles { ALWAYS = 0, NEVER = 1, AUTO = 2 };
 
-  // Offers a split Set line (word 0 the name, word 1 the value, quotes kept)
-  // to another owner of variables; true when it was one of its own and set.
-  using VariableSetter = std::function<bool(const std::vector<std::string>& words)>;
+  // The limits of the settings that take a range; Set refuses a value past
+  // one, and whoever reads the setting holds to the same constant.
+  static constexpr int kMaxConcurrency = 64;     // games the Runner keeps going at most
+  static constexpr int kMaxPause = 600000;       // GameStartWait, GameEndWait: ten minutes in ms
+  static constexpr int kMaxMoves = 10000;        // the adjudication's move counts
+  static constexpr int kMaxCentipawns = 100000;  // the adjudication's scores
+  static constexpr int kMaxPlies = 1000;         // OpeningPlies, SearchDepth
+  static constexpr int kMaxMoveSeconds = 86400;  // MoveTime: a day
+  static constexpr int kMaxTimeMargin = 60000;   // TimeMargin, in milliseconds
+  static constexpr int kMaxSyzygyPieces = 7;     // the largest tables there are
+  static constexpr int kMaxElo = 2000;           // SprtElo0 and SprtElo1, either sign
+  static constexpr double kMaxErrorRate = 0.5;   // SprtAlpha and SprtBeta, below it
+
+  // Offers a name and its value to another owner of variables.
+  using VariableAssigner = std::function<AssignResult(const std::string& name, const std::string& value)>;
   // Prints another owner's variable listing.
   using VariableLister = std::function<void()>;
 
@@ -45,9 +71,10 @@ class Settings {
   // Makes `settings` the current instance (nullptr returns to the default).
   static void Install(Settings* settings);
 
-  // The tourney's and the result table's variables take part in Set and Get.
-  static void SetTourneyHooks(VariableSetter setter, VariableLister lister);
-  static void SetTableHooks(VariableSetter setter, VariableLister lister);
+  // The tourney's and the result table's variables take part in Set and Get
+  // (app/ installs them; without them Set knows the settings alone).
+  void SetTourneyHooks(VariableAssigner assigner, VariableLister lister);
+  void SetTableHooks(VariableAssigner assigner, VariableLister lister);
 
   // The interpreter thread writes settings and the Runner's threads read
   // them: a writer, and a reader on another thread, hold this lock.
@@ -76,8 +103,7 @@ class Settings {
   int GameStartWait = 10000;
   int GameEndWait = 5000;
   int Concurrency = 1;
-  static constexpr int kMaxConcurrency = 64;  // games the Runner keeps going at most
-  bool Affinity = false;                      // each place's engines on CPUs of their own
+  bool Affinity = false;  // each place's engines on CPUs of their own
 
   // --- Defaults for new tourneys ---
   std::string TourneyDefaultHashtables = "Hashtables";
@@ -180,18 +206,13 @@ class Settings {
   void ShowGameSettings(platform::Output& output) const;
 
   // The Set command's cascade: the settings (written under Lock()), then the
-  // tourney's variables, then the result table's. True when one of them took
-  // the value.
-  bool SetAnywhere(const std::string& name, const std::string& value);
-  // An owner that knows the name but refuses the value (nothing changes)
-  // says why here, and returns true; Set prints the reason in place of its
-  // "set" message. Interpreter thread only.
-  static void RefuseValue(const std::string& reason);
-  // The reason given since the last call (empty when none), cleared.
-  static std::string TakeRefusal();
+  // tourney's variables, then the result table's. The value is taken as it
+  // is, never split or dequoted again. The first owner that knows the name
+  // stores the value or says why it refused it.
+  AssignResult Assign(const std::string& name, const std::string& value);
   // The listings of the hooked owners (nothing when no hook is wired).
-  static void ShowTourneyVariables();
-  static void ShowTableVariables();
+  void ShowTourneyVariables() const;
+  void ShowTableVariables() const;
 
   // Defines or redefines an alias; refused (with a message on `output`) when
   // the value contains the name. True when defined.
@@ -206,6 +227,11 @@ class Settings {
  private:
   // The whole file as Write writes it.
   std::string FileText() const;
+
+  VariableAssigner tourneyAssigner_;
+  VariableLister tourneyLister_;
+  VariableAssigner tableAssigner_;
+  VariableLister tableLister_;
 
   mutable std::recursive_mutex mutex_;
 };

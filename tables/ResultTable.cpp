@@ -183,12 +183,11 @@ bool* ResultTable::OptionNamed(const std::string& name) {
   return nullptr;
 }
 
-bool ResultTable::SetVariable(const std::vector<std::string>& words) {
-  if (words.size() < 2) return false;
-  bool* option = OptionNamed(words[0]);
-  if (!option) return false;
-  *option = IsSwitchOn(Dequote(words[1], true));
-  return true;
+AssignResult ResultTable::AssignVariable(const std::string& name, const std::string& value) {
+  bool* option = OptionNamed(name);
+  if (!option) return AssignResult::Unknown();
+  *option = IsSwitchOn(value);
+  return AssignResult::Stored();
 }
 
 void ResultTable::ShowVariables() const {

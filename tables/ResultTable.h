@@ -9,6 +9,7 @@ class Output;
 
 namespace settings {
 class Settings;
+struct AssignResult;
 }  // namespace settings
 
 namespace tourney {
@@ -57,9 +58,9 @@ class ResultTable {
   // "-name" switches the option on, "-xname" off; unknown names are ignored.
   void ApplyOptionArgument(const std::string& argument, bool tableCommand);
 
-  // Set: words[0] the variable name, words[1] the quoted value. True when the
-  // name is one of the table's options and it was set; prints nothing.
-  bool SetVariable(const std::vector<std::string>& words);
+  // Set: stores a switch value when `name` is one of the table's options
+  // (unknown otherwise); prints nothing.
+  settings::AssignResult AssignVariable(const std::string& name, const std::string& value);
   // Get: the table's variables and their values.
   void ShowVariables() const;
 

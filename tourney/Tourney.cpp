@@ -92,12 +92,10 @@ bool Tourney::Reset() {
 // Tourney variables (Set and Get)
 // ---------------------------------------------------------------------------
 
-bool Tourney::SetTourneyVariable(const std::vector<std::string>& words) {
-  if (words.empty()) return false;
-  const TourneyField* field = FindTourneyField(words[0]);
-  if (field == nullptr) return false;
-  field->Assign(*this, words[0], words.size() > 1 ? Dequote(words[1], true) : std::string());
-  return true;
+AssignResult Tourney::AssignVariable(const std::string& name, const std::string& value) {
+  const TourneyField* field = FindTourneyField(name);
+  if (field == nullptr) return AssignResult::Unknown();
+  return field->Assign(*this, name, value);
 }
 
 std::vector<std::string> Tourney::VariableNames() {

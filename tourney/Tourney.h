@@ -21,6 +21,7 @@ class Output;
 
 namespace settings {
 class Settings;
+struct AssignResult;
 }  // namespace settings
 
 namespace tourney {
@@ -187,8 +188,9 @@ class Tourney {
 
   // ---- tourney record operations ----
   bool Reset();
-  // words[0] names the variable, words[1] (quotes removed) is the value.
-  bool SetTourneyVariable(const std::vector<std::string>& words);
+  // Sets the variable `name` names to `value`; unknown when it names none,
+  // refused (the variable keeps its value) when the value does not fit.
+  settings::AssignResult AssignVariable(const std::string& name, const std::string& value);
   // The value of a tourney variable as shown by ShowTourneyVariables; false
   // when the name is no tourney variable.
   bool GetTourneyVariable(const std::string& name, std::string& value) const;

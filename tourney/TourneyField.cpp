@@ -22,32 +22,32 @@ bool IsSwitchOn(const std::string& value) {
 
 // A count typed for Set: digits only, at least `least`; anything else is
 // refused with the reason and the variable keeps its value.
-void SetCount(int32_t& variable, const char* name, const std::string& value, int32_t least) {
+AssignResult SetCount(int32_t& variable, const char* name, const std::string& value, int32_t least) {
   const bool digits = !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
   if (digits && std::stoi(value) >= least) {
     variable = std::stoi(value);
-    return;
+    return AssignResult::Stored();
   }
-  Settings::RefuseValue(
+  return AssignResult::Refused(
       Format("Parameter %s not set: a whole number of %d or more is expected, not '%s'.", name, least, value.c_str()));
 }
 
 // Seconds take decimals (2 s + 0.05 s is a common test control), to the
 // millisecond, and an exponent (5e-1, as the settings take it); anything but
 // a number of 0 or more is refused.
-void SetSeconds(double& variable, const char* name, const std::string& value) {
+AssignResult SetSeconds(double& variable, const char* name, const std::string& value) {
   char* end = nullptr;
   const double seconds = value.empty() ? -1 : std::strtod(value.c_str(), &end);
   if (end != nullptr && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 3e10 &&
       value.find_first_not_of("0123456789.eE+-") == std::string::npos) {
     variable = SecondsValue(value);
-    return;
+    return AssignResult::Stored();
   }
-  Settings::RefuseValue(
+  return AssignResult::Refused(
       Format("Parameter %s not set: a number of 0 or more is expected, not '%s'.", name, value.c_str()));
 }
 
-void SetType(TourneyType& type, const std::string& typed, const std::string& value) {
+AssignResult SetType(TourneyType& type, const std::string& typed, const std::string& value) {
   if (StartsWithNoCase(value, "G")) {
     type = TourneyType::GAUNTLET;
   } else if (StartsWithNoCase(value, "R")) {
@@ -55,11 +55,12 @@ void SetType(TourneyType& type, const std::string& typed, const std::string& val
   } else if (StartsWithNoCase(value, "S")) {
     type = TourneyType::SWISS;
   } else {
-    Settings::RefuseValue("I just don't know what you mean by '" + typed +
-                          "'.\nType takes g (gauntlet), "
-                          "r (round robin) or s (swiss); it stays " +
-                          TypeText(type) + ".");
+    return AssignResult::Refused("I just don't know what you mean by '" + typed +
+                                 "'.\nType takes g (gauntlet), "
+                                 "r (round robin) or s (swiss); it stays " +
+                                 TypeText(type) + ".");
   }
+  return AssignResult::Stored();
 }
 
 TourneyField TextField(const char* name, const char* shortName, std::string Tourney::*text,
@@ -99,7 +100,7 @@ bool TourneyField::Matches(const std::string& typed) const {
   return EqualNoCase(typed, name) || EqualNoCase(typed, shortName);
 }
 
-void TourneyField::Assign(Tourney& tourney, const std::string& typed, const std::string& value) const {
+AssignResult TourneyField::Assign(Tourney& tourney, const std::string& typed, const std::string& value) const {
   switch (kind) {
     case Kind::Text:
       tourney.*text = value;
@@ -108,15 +109,13 @@ void TourneyField::Assign(Tourney& tourney, const std::string& typed, const std:
       tourney.*flag = IsSwitchOn(value);
       break;
     case Kind::Count:
-      SetCount(tourney.*count, name, value, 0);
-      break;
+      return SetCount(tourney.*count, name, value, 0);
     case Kind::Seconds:
-      SetSeconds(tourney.*seconds, name, value);
-      break;
+      return SetSeconds(tourney.*seconds, name, value);
     case Kind::Type:
-      SetType(tourney.Type, typed, value);
-      break;
+      return SetType(tourney.Type, typed, value);
   }
+  return AssignResult::Stored();
 }
 
 std::string TourneyField::Text(const Tourney& tourney) const {

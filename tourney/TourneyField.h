@@ -6,6 +6,7 @@
 
 namespace settings {
 class Settings;
+struct AssignResult;
 }  // namespace settings
 
 namespace tourney {
@@ -32,9 +33,9 @@ struct TourneyField {
 
   // Whether a word typed for Set or Get names this variable.
   bool Matches(const std::string& typed) const;
-  // Stores the value; one that does not fit is refused with the reason
-  // (Settings::RefuseValue) and the variable keeps its value.
-  void Assign(Tourney& tourney, const std::string& typed, const std::string& value) const;
+  // Stores the value; one that does not fit is refused with the reason and
+  // the variable keeps its value.
+  settings::AssignResult Assign(Tourney& tourney, const std::string& typed, const std::string& value) const;
   // The value as Get and the listing show it.
   std::string Text(const Tourney& tourney) const;
   // Gives the variable its default from the settings.

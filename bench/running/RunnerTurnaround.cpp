@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   settings.SaveDebugFiles = Settings::DebugFiles::ALWAYS;
 
   RunningContext context{Output::Instance(), settings};
+  context.timeScale = RunnerTiming::ScaleFromEnvironment();
   Tourney tourney("Bench", Output::Instance(), settings);
   {
     std::lock_guard<std::recursive_mutex> lock(tourney.Mutex());
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
     const auto time = std::filesystem::last_write_time(dir + "/" + name, ec);
     return ec || firstEc ? -1.0 : std::chrono::duration<double>(time - first).count();
   };
-  const double scale = RunnerTiming::Scale();
-  const double fixedWait = RunnerTiming::Scaled(settings.GameEndWait) / 1000.0;
+  const double scale = context.timeScale;
+  const double fixedWait = context.Scaled(settings.GameEndWait) / 1000.0;
   const double interval = settings.RunnerInterval / 1000.0;
   std::printf("\nTime scale %g, RunnerInterval %.3f s, after-game wait %.3f s\n", scale, interval, fixedWait);
   std::printf("%-6s %12s %12s\n", "game", "gap (s)", "beyond (s)");

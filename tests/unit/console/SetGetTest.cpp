@@ -18,23 +18,23 @@ class SetGetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings::Install(&settings_);
-    Settings::SetTourneyHooks(
-        [this](const std::vector<std::string>& words) {
-          calls_.push_back("tourney:" + words.at(0) + "=" + words.at(1));
-          return words[0] == "Rounds";
+    Hook(settings_);
+  }
+  void TearDown() override { Settings::Install(nullptr); }
+
+  void Hook(Settings& settings) {
+    settings.SetTourneyHooks(
+        [this](const std::string& name, const std::string& value) {
+          calls_.push_back("tourney:" + name + "=" + value);
+          return name == "Rounds" ? AssignResult::Stored() : AssignResult::Unknown();
         },
         [] { std::printf("<tourney variables>\n"); });
-    Settings::SetTableHooks(
-        [this](const std::vector<std::string>& words) {
-          calls_.push_back("table:" + words.at(0) + "=" + words.at(1));
-          return words[0] == "Grid";
+    settings.SetTableHooks(
+        [this](const std::string& name, const std::string& value) {
+          calls_.push_back("table:" + name + "=" + value);
+          return name == "Grid" ? AssignResult::Stored() : AssignResult::Unknown();
         },
         [] { std::printf("<table variables>\n"); });
-  }
-  void TearDown() override {
-    Settings::SetTourneyHooks(nullptr, nullptr);
-    Settings::SetTableHooks(nullptr, nullptr);
-    Settings::Install(nullptr);
   }
 
   std::string Run(const std::function<void()>& action) {
@@ -88,7 +88,7 @@ TEST_F(SetGetTest, SettingsKeysAndValueConversions) {
   for (const Case& c : cases) {
     Settings fresh;
     Settings::Install(&fresh);
-    EXPECT_EQ(fresh.SetAnywhere(c.name, c.value), c.accepted) << c.name << " " << c.value;
+    EXPECT_EQ(fresh.Assign(c.name, c.value).Taken(), c.accepted) << c.name << " " << c.value;
     EXPECT_TRUE(c.check(fresh)) << c.name << " " << c.value;
   }
   Settings::Install(&settings_);
@@ -99,11 +99,11 @@ TEST_F(SetGetTest, SetCascadesAndReports) {
   EXPECT_TRUE(calls_.empty());
 
   EXPECT_EQ(Run([] { SetCommand("Rounds", "my value"); }), "Parameter Rounds set.\n");
-  EXPECT_EQ(calls_, std::vector<std::string>{"tourney:Rounds=\"my value\""});
+  EXPECT_EQ(calls_, std::vector<std::string>{"tourney:Rounds=my value"});
 
   calls_.clear();
   EXPECT_EQ(Run([] { SetCommand("Grid", "on"); }), "Parameter Grid set.\n");
-  EXPECT_EQ(calls_, (std::vector<std::string>{"tourney:Grid=\"on\"", "table:Grid=\"on\""}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"tourney:Grid=on", "table:Grid=on"}));
 
   calls_.clear();
   EXPECT_EQ(Run([] { SetCommand("SaveDebugFiles", "1"); }), "I just don't know what you mean by 'SaveDebugFiles'.\n");
@@ -229,6 +229,7 @@ TEST_F(SetGetTest, RangedSettingsRefuseWhatIsOutside) {
   for (const Case& c : cases) {
     Settings fresh;
     Settings::Install(&fresh);
+    Hook(fresh);
     calls_.clear();
     EXPECT_EQ(Run([&] { SetCommand(c.name, c.value); }), c.said) << c.name << " " << c.value;
     EXPECT_TRUE(c.check(fresh)) << c.name << " " << c.value;

@@ -59,8 +59,8 @@ class TestProcess {
 class BoardAdoptionTest : public RunningFixture {
  protected:
   void SetUp() override {
-    RunnerTiming::SetScale(0.01);
-    Settings::Instance().RunnerInterval = 100;
+    context_.timeScale = 0.01;
+    settings_.RunnerInterval = 100;
     RunningFixture::SetUp();
     SetWaits(1);
   }
@@ -71,10 +71,10 @@ class BoardAdoptionTest : public RunningFixture {
   }
 
   void SetWaits(int concurrency) {
-    const auto settingsLock = Settings::Instance().Lock();
-    Settings::Instance().GameStartWait = 0;
-    Settings::Instance().GameEndWait = 0;
-    Settings::Instance().Concurrency = concurrency;
+    const auto settingsLock = settings_.Lock();
+    settings_.GameStartWait = 0;
+    settings_.GameEndWait = 0;
+    settings_.Concurrency = concurrency;
   }
 
   // The line the fake board of game 1 runs with, in `mode`, for `delay` seconds.
@@ -193,8 +193,8 @@ TEST_F(BoardAdoptionTest, ABoardAnotherLiveProgramWatchesIsLeftToIt) {
 // the Runner's interval has passed.
 TEST_F(BoardAdoptionTest, AnAdoptedBoardWhoseGameIsWrittenIsCollectedAtOnce) {
   {
-    const auto settingsLock = Settings::Instance().Lock();
-    Settings::Instance().RunnerInterval = 600000;
+    const auto settingsLock = settings_.Lock();
+    settings_.RunnerInterval = 600000;
   }
   AddPlayer("Alpha", "linger");
   AddPlayer("Beta", "win");

@@ -98,7 +98,7 @@ TEST_F(ClusterLaunchTest, FailuresInARowPauseLongerEachTimeUntilTheRunnerIsToSto
   game.number = 7;
   game.boardDir = dir_;
   std::ofstream(dir_ + GameLauncher::kErrorFile) << "\n  srun: error: Unable to allocate resources\nmore\n";
-  const int64_t first = RunnerTiming::Scaled(RunnerTiming::kLaunchRetry);
+  const int64_t first = context_.Scaled(RunnerTiming::kLaunchRetry);
   for (int i = 0; i < ClusterLaunch::kFailureLimit - 1; ++i)
     EXPECT_EQ(cluster.AfterFailure(game, 1000), 1000 + (first << i)) << i;
   EXPECT_EQ(cluster.AfterFailure(game, 1000), std::nullopt);

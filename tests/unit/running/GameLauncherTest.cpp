@@ -106,24 +106,24 @@ class LauncherRunnerTest : public RunningFixture {
   using Lock = std::lock_guard<std::recursive_mutex>;
 
   void SetUp() override {
-    RunnerTiming::SetScale(0.01);
-    Settings::Instance().RunnerInterval = 100;
+    context_.timeScale = 0.01;
+    settings_.RunnerInterval = 100;
     RunningFixture::SetUp();
-    const auto settingsLock = Settings::Instance().Lock();  // the Runner reads them meanwhile
-    Settings::Instance().Launcher = "slurm";
-    Settings::Instance().SlurmArgs = "--partition=engines --comment='a b'";
-    Settings::Instance().GameStartWait = 0;
-    Settings::Instance().GameEndWait = 0;
+    const auto settingsLock = settings_.Lock();  // the Runner reads them meanwhile
+    settings_.Launcher = "slurm";
+    settings_.SlurmArgs = "--partition=engines --comment='a b'";
+    settings_.GameStartWait = 0;
+    settings_.GameEndWait = 0;
   }
 
   void TearDown() override {
     runner_->Stop();
     {
       Lock lock(tourney_->Mutex());
-      Settings::Instance().Launcher = "local";
-      Settings::Instance().SlurmArgs.clear();
-      Settings::Instance().GameStartWait = 10000;
-      Settings::Instance().GameEndWait = 5000;
+      settings_.Launcher = "local";
+      settings_.SlurmArgs.clear();
+      settings_.GameStartWait = 10000;
+      settings_.GameEndWait = 5000;
     }
     RunningFixture::TearDown();
   }

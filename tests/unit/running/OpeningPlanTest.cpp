@@ -42,7 +42,7 @@ class OpeningPlanTest : public RunningFixture {
     s.AdjudicateMaxMoves = saved_.maxMoves;
     RunningFixture::TearDown();
   }
-  static Settings& settings() { return Settings::Instance(); }
+  Settings& settings() { return settings_; }
 
   // The /fen value of a spooled game's command line.
   static std::string FenOf(const Game& game) {
@@ -153,8 +153,7 @@ TEST_F(OpeningPlanTest, PgnOpeningsGiveMovesAndAMissingFileSpoolsNothing) {
 }
 
 TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
-  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()), "")
-      << "all off by default: the command line is as it always was";
+  EXPECT_EQ(Spooler::SettingsOptions(settings()), "") << "all off by default: the command line is as it always was";
   Settings& s = settings();
   s.MoveTime = 0.5;
   s.SearchNodes = 20000;
@@ -162,7 +161,7 @@ TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
   s.AdjudicateDrawCount = 8;
   s.AdjudicateWinCount = 4;
   s.AdjudicateMaxMoves = 150;
-  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()),
+  EXPECT_EQ(Spooler::SettingsOptions(settings()),
             "/st 0.5 /fnodes 20000 /snodes 20000 /fdepth 9 /sdepth 9 /adjDrawMove 40 /adjDrawCount 8 "
             "/adjDrawScore 10 /adjWinCount 4 /adjWinScore 1000 /adjMaxMoves 150 ");
   // The time margin goes to the board only when it is not the board's own.
@@ -180,9 +179,9 @@ TEST_F(OpeningPlanTest, SettingsOptionsCarryAdjudicationTimePerMoveAndLimits) {
 TEST_F(OpeningPlanTest, SettingsOptionsCarryTablebases) {
   Settings& s = settings();
   s.SyzygyPath = "/data/syzygy 6:/more";
-  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()), "") << "SyzygyPieces 0 is off";
+  EXPECT_EQ(Spooler::SettingsOptions(settings()), "") << "SyzygyPieces 0 is off";
   s.SyzygyPieces = 5;
-  EXPECT_EQ(Spooler::SettingsOptions(Settings::Instance()), "/syzygyPath=\"/data/syzygy 6:/more\" /syzygyPieces 5 ");
+  EXPECT_EQ(Spooler::SettingsOptions(settings()), "/syzygyPath=\"/data/syzygy 6:/more\" /syzygyPieces 5 ");
 }
 
 }  // namespace

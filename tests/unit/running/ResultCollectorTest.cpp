@@ -291,7 +291,7 @@ TEST_F(CollectTest, NoRoomForTheTourneyPgnFileLeavesTheGameSpooled) {
 }
 
 TEST_F(CollectTest, WithAutoSaveTheGamesFileGoesOnlyOnceTheTourneyIsSaved) {
-  Settings::Instance().AutoSave = true;
+  settings_.AutoSave = true;
   const std::string own = GameNumber(1).PgnFile;
   WriteFile(own, kGame);
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, context_));

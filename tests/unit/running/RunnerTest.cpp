@@ -32,9 +32,9 @@ class RunnerTest : public RunningFixture {
   using Lock = std::lock_guard<std::recursive_mutex>;
 
   void SetUp() override {
-    RunnerTiming::SetScale(0.01);
-    Settings::Instance().RunnerInterval = 100;
-    Settings::Instance().SaveDebugFiles = Settings::DebugFiles::AUTO;
+    context_.timeScale = 0.01;
+    settings_.RunnerInterval = 100;
+    settings_.SaveDebugFiles = Settings::DebugFiles::AUTO;
     RunningFixture::SetUp();
   }
 
@@ -77,10 +77,10 @@ class RunnerTest : public RunningFixture {
 
   void SetWaits(int startWait, int endWait, int concurrency) {
     Lock lock(tourney_->Mutex());
-    const auto settingsLock = Settings::Instance().Lock();  // the Runner reads them meanwhile
-    Settings::Instance().GameStartWait = startWait;
-    Settings::Instance().GameEndWait = endWait;
-    Settings::Instance().Concurrency = concurrency;
+    const auto settingsLock = settings_.Lock();  // the Runner reads them meanwhile
+    settings_.GameStartWait = startWait;
+    settings_.GameEndWait = endWait;
+    settings_.Concurrency = concurrency;
   }
 };
 
@@ -139,7 +139,7 @@ class BoardFailureTest : public RunnerTest, public ::testing::WithParamInterface
 
 TEST_P(BoardFailureTest, GameGetsUnknownAndTheNextGameStillRuns) {
   const FailureCase& c = GetParam();
-  Settings::Instance().SaveDebugFiles = c.saveDebugFiles;
+  settings_.SaveDebugFiles = c.saveDebugFiles;
   AddPlayer("Broken", c.mode);
   AddPlayer("Fine", "win");
   WriteFile(tourney_->PgnFile, "[Event \"kept\"]\n\n");
@@ -321,8 +321,8 @@ TEST_F(RunnerTest, ConcurrentGamesOverlapAndEachIsCollectedOnce) {
 TEST_F(RunnerTest, WithAffinityEachPlaceTellsItsBoardItsCpus) {
   SetWaits(0, 0, 2);
   {
-    const auto settingsLock = Settings::Instance().Lock();
-    Settings::Instance().Affinity = true;
+    const auto settingsLock = settings_.Lock();
+    settings_.Affinity = true;
   }
   AddPlayer("Alpha", "latedebug");
   AddPlayer("Beta", "latedebug");
@@ -332,8 +332,8 @@ TEST_F(RunnerTest, WithAffinityEachPlaceTellsItsBoardItsCpus) {
   const bool done = WaitUntil([&] { return IsIdleAfterAllGames(); });
   runner_->SwitchOff();
   {
-    const auto settingsLock = Settings::Instance().Lock();
-    Settings::Instance().Affinity = false;
+    const auto settingsLock = settings_.Lock();
+    settings_.Affinity = false;
   }
   ASSERT_TRUE(done) << Messages();
 
@@ -372,8 +372,8 @@ TEST(CpuPlaces, DealsTheUsableCpusRoundRobin) {
 TEST_F(RunnerTest, EveryBoardEndWakesTheRunnerWithoutWaitingForTheInterval) {
   SetWaits(0, 0, 1);
   {
-    const auto settingsLock = Settings::Instance().Lock();
-    Settings::Instance().RunnerInterval = 600000;
+    const auto settingsLock = settings_.Lock();
+    settings_.RunnerInterval = 600000;
   }
   AddPlayer("Alpha", "win");
   AddPlayer("Beta", "win");
@@ -451,10 +451,10 @@ TEST_F(RunnerTest, AutoRunSpoolsARoundRobinByItselfAndSwitchesOffAtTheEnd) {
     tourney_->Type = TourneyType::ROUND_ROBIN;
     tourney_->AddGame(1, 2, 1, 1);
     tourney_->AddGame(2, 1, 2, 1);
-    Settings::Instance().AutoRun = true;
+    settings_.AutoRun = true;
   }
   runner_->SwitchOn();
-  ASSERT_TRUE(WaitUntil([&] { return AllReady() && !Settings::Instance().AutoRun; })) << Messages();
+  ASSERT_TRUE(WaitUntil([&] { return AllReady() && !settings_.AutoRun; })) << Messages();
   Lock lock(tourney_->Mutex());
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
   EXPECT_EQ(GameNumber(2).Result, GameResult::BLACK_WIN);  // Beta's program loses as white
@@ -474,7 +474,6 @@ TEST_F(RunnerTest, StopDuringAGameEndsPromptlyAndLeavesTheGameSpooled) {
 }  // namespace
 
 TEST(BoardTimeLimit, CoversBothClocksForALongGameAndAMargin) {
-  RunnerTiming::SetScale(1.0);
   const int64_t margin = RunnerTiming::kBoardTimeMargin;
   const int64_t moves = RunnerTiming::kLongGameMoves;
   const struct {
@@ -492,6 +491,19 @@ TEST(BoardTimeLimit, CoversBothClocksForALongGameAndAMargin) {
       {0, 0, 0, 0, margin},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RunnerTiming::BoardTimeLimit(c.base, c.inc, c.mps, c.moveTime), c.expected)
+    EXPECT_EQ(RunnerTiming::BoardTimeLimit(c.base, c.inc, c.mps, c.moveTime, 1.0), c.expected)
         << c.base << " " << c.inc << " " << c.mps << " " << c.moveTime;
+  // Only the margin is a wait of the program's own, shortened by the scale.
+  EXPECT_EQ(RunnerTiming::BoardTimeLimit(60, 1, 0, 0, 0.01), cases[0].expected - margin + margin / 100);
+}
+
+// The time scale belongs to the context it is set in: two Runners' contexts
+// do not share one.
+TEST(RunningContextTimeScale, EachContextScalesItsOwnWaits) {
+  settings::Settings settings;
+  running::RunningContext quick{platform::Output::Instance(), settings};
+  running::RunningContext plain{platform::Output::Instance(), settings};
+  quick.timeScale = 0.01;
+  EXPECT_EQ(quick.Scaled(RunnerTiming::kNothingToPlay), RunnerTiming::kNothingToPlay / 100);
+  EXPECT_EQ(plain.Scaled(RunnerTiming::kNothingToPlay), RunnerTiming::kNothingToPlay);
 }

@@ -25,14 +25,8 @@ class RunningFixture : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/quorvix-running-XXXXXX";
     dir_ = mkdtemp(pattern);
-    settings::Settings& settings = settings::Settings::Instance();
-    savedSettings_ = {settings.WinboardPath, settings.RunnerInterval, settings.AutoRun, settings.AutoSave,
-                      settings.SaveDebugFiles};
-    settings.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
-    settings.AutoRun = false;
-    settings.AutoSave = false;
-    tourney_ =
-        std::make_unique<tourney::Tourney>("Tourney", platform::Output::Instance(), settings::Settings::Instance());
+    settings_.WinboardPath = std::string(QUORVIX_TEST_DATA) + "/running/fake-board.sh";
+    tourney_ = std::make_unique<tourney::Tourney>("Tourney", platform::Output::Instance(), settings_);
     runner_ = std::make_unique<running::Runner>(*tourney_, context_);
     running::WireGameRunning(*tourney_, runner_.get(), context_);
     tourney_->FilesPath = dir_ + "/";
@@ -50,12 +44,6 @@ class RunningFixture : public ::testing::Test {
     platform::Output::Instance().RemoveLog(logPath_);
     runner_.reset();
     tourney_.reset();
-    settings::Settings& settings = settings::Settings::Instance();
-    settings.WinboardPath = savedSettings_.winboardPath;
-    settings.RunnerInterval = savedSettings_.runnerInterval;
-    settings.AutoRun = savedSettings_.autoRun;
-    settings.AutoSave = savedSettings_.autoSave;
-    settings.SaveDebugFiles = savedSettings_.saveDebugFiles;
     std::error_code ec;
     std::filesystem::current_path("/tmp", ec);
     std::filesystem::remove_all(dir_, ec);
@@ -117,17 +105,11 @@ class RunningFixture : public ::testing::Test {
 
   std::string dir_;
   std::string logPath_;
-  running::RunningContext context_{platform::Output::Instance(), settings::Settings::Instance()};
+  // The fixture's own settings: a test sets them (before SetUp for what the
+  // Runner reads when it starts) and the next test starts afresh.
+  settings::Settings settings_;
+  running::RunningContext context_{platform::Output::Instance(), settings_};
   std::unique_ptr<tourney::Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<running::Runner> runner_;
-
- private:
-  struct SavedSettings {
-    std::string winboardPath;
-    int runnerInterval;
-    bool autoRun;
-    bool autoSave;
-    settings::Settings::DebugFiles saveDebugFiles;
-  } savedSettings_;
 };

@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpoolerTest, CommandRefusesAWrongBoardPath) {
-  Settings::Instance().WinboardPath = Path("no-such-board");
+  settings_.WinboardPath = Path("no-such-board");
   Spooler::SpoolCommand(*tourney_, {"-a"}, context_);
   EXPECT_EQ(GameNumber(2).Status, GameStatus::NOTHING_DONE);
   EXPECT_NE(Messages().find("Your Winboard path is incorrect; I can't open file\n'" + Path("no-such-board") +

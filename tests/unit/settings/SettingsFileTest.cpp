@@ -359,7 +359,6 @@ TEST(SettingsFile, HandEditedLinesAndJunk) {
   EXPECT_EQ(settings.Concurrency, 1);
   EXPECT_EQ(settings.SprtAlpha, 0.05);
   EXPECT_EQ(settings.GameStartWait, 10000);
-  EXPECT_EQ(Settings::TakeRefusal(), "");
   ASSERT_EQ(settings.Aliases.size(), 8u);
   EXPECT_EQ(settings.Aliases[6].name, "sg");
   EXPECT_EQ(settings.Aliases[6].value, "ShowGames -all");

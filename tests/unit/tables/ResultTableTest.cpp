@@ -76,20 +76,19 @@ TEST_F(ResultTableTest, OptionWordsSwitchOffAndIgnoreUnknownWords) {
 
 TEST_F(ResultTableTest, SetVariableTakesWholeNamesAndSwitchValues) {
   const std::pair<const char*, bool> values[] = {
-      {"\"1\"", true},  {"\"TRUE\"", true}, {"\"on\"", true},   {"\"2.5\"", true},
-      {"\"0\"", false}, {"\"yes\"", false}, {"\"off\"", false}, {"\"\"", false},
+      {"1", true},  {"TRUE", true}, {"on", true},   {"2.5", true},
+      {"0", false}, {"yes", false}, {"off", false}, {"", false},
   };
   for (const auto& [value, on] : values) {
     table_.GridPoints = !on;
-    EXPECT_TRUE(table_.SetVariable({"gridpoints", value})) << value;
+    EXPECT_TRUE(table_.AssignVariable("gridpoints", value).Taken()) << value;
     EXPECT_EQ(table_.GridPoints, on) << value;
   }
-  EXPECT_TRUE(table_.SetVariable({"SB", "\"0\""}));
+  EXPECT_TRUE(table_.AssignVariable("SB", "0").Taken());
   EXPECT_FALSE(table_.SB);
 
-  EXPECT_FALSE(table_.SetVariable({"Path", "\"x.htm\""}));
-  EXPECT_FALSE(table_.SetVariable({"Gri", "\"0\""}));
-  EXPECT_FALSE(table_.SetVariable({"Grid"}));
+  EXPECT_FALSE(table_.AssignVariable("Path", "x.htm").known);
+  EXPECT_FALSE(table_.AssignVariable("Gri", "0").known);
   EXPECT_EQ(table_.Path, "table.htm");
   EXPECT_TRUE(table_.Grid);
 }

@@ -13,9 +13,21 @@ using VariablesTest = TourneyFixture;
 
 namespace {
 
-// Set hands the value over quoted and escaped.
+std::string lastRefusal;
+
+// True when the name is a tourney variable; the reason of a refusal is kept
+// for TakeRefusal.
 bool Set(Tourney& tourney, const std::string& name, const std::string& value) {
-  return tourney.SetTourneyVariable({name, Quote(value, true)});
+  const AssignResult result = tourney.AssignVariable(name, value);
+  lastRefusal = result.refusal;
+  return result.known;
+}
+
+// The reason of the last refusal (empty when none), cleared.
+std::string TakeRefusal() {
+  std::string reason;
+  reason.swap(lastRefusal);
+  return reason;
 }
 
 }  // namespace
@@ -48,7 +60,7 @@ TEST_F(VariablesTest, SetByLongShortAndPrefixNames) {
   EXPECT_FALSE(Set(tourney, "nam", "x"));  // whole words only
   EXPECT_FALSE(Set(tourney, "tim", "1"));  // prefix shorter than "time"
   EXPECT_FALSE(Set(tourney, "unknown", "1"));
-  EXPECT_FALSE(tourney.SetTourneyVariable({}));
+  EXPECT_FALSE(Set(tourney, "", ""));
 }
 
 TEST_F(VariablesTest, TimeAndIncrementTakeDecimalsToTheMillisecond) {
@@ -73,27 +85,27 @@ TEST_F(VariablesTest, TimeAndIncrementTakeDecimalsToTheMillisecond) {
 // keeps its value. Rounds and SubRounds take 0 (a gauntlet then plays two
 // rounds, a pairing no games).
 TEST_F(VariablesTest, CountsTakeWholeNumbersOnly) {
-  Settings::TakeRefusal();
+  TakeRefusal();
   for (const char* value : {"9x", "abc", "-5", "1.5", "", "99999999999"}) {
     tourney.Rounds = 4;
     EXPECT_TRUE(Set(tourney, "Rounds", value)) << value;
     EXPECT_EQ(tourney.Rounds, 4) << value;
-    EXPECT_NE(Settings::TakeRefusal().find("a whole number of 0 or more is expected"), std::string::npos) << value;
+    EXPECT_NE(TakeRefusal().find("a whole number of 0 or more is expected"), std::string::npos) << value;
   }
   for (const char* name : {"Rounds", "SubRounds"}) {
     EXPECT_TRUE(Set(tourney, name, "0")) << name;
-    EXPECT_EQ(Settings::TakeRefusal(), "") << name;
+    EXPECT_EQ(TakeRefusal(), "") << name;
   }
   EXPECT_EQ(tourney.Rounds, 0);
   EXPECT_EQ(tourney.SubRounds, 0);
   EXPECT_TRUE(Set(tourney, "time", "0"));
   EXPECT_EQ(tourney.Time, 0.0);
-  EXPECT_EQ(Settings::TakeRefusal(), "");
+  EXPECT_EQ(TakeRefusal(), "");
   for (const char* value : {"7s", "-5", "", "-5e-1", "1e", "e3", "1e3x", "1e999", "0x10", "inf"}) {
     tourney.Time = 4;
     EXPECT_TRUE(Set(tourney, "time", value)) << value;
     EXPECT_EQ(tourney.Time, 4.0) << value;
-    EXPECT_NE(Settings::TakeRefusal().find("a number of 0 or more is expected"), std::string::npos) << value;
+    EXPECT_NE(TakeRefusal().find("a number of 0 or more is expected"), std::string::npos) << value;
   }
   // An exponent, signed or not, is the number it writes.
   for (const auto& [value, seconds] : std::vector<std::pair<const char*, double>>{
@@ -101,7 +113,7 @@ TEST_F(VariablesTest, CountsTakeWholeNumbersOnly) {
     tourney.Time = 4;
     EXPECT_TRUE(Set(tourney, "time", value)) << value;
     EXPECT_EQ(tourney.Time, seconds) << value;
-    EXPECT_EQ(Settings::TakeRefusal(), "") << value;
+    EXPECT_EQ(TakeRefusal(), "") << value;
   }
 }
 
@@ -115,10 +127,10 @@ TEST_F(VariablesTest, TypeAndPonderValues) {
                {"x", false, TourneyType::GAUNTLET},
                {"", false, TourneyType::GAUNTLET},
                {"Swiss", true, TourneyType::SWISS}};
-  Settings::TakeRefusal();
+  TakeRefusal();
   for (const auto& c : types) {
     EXPECT_TRUE(Set(tourney, "type", c.value)) << c.value;
-    EXPECT_EQ(Settings::TakeRefusal().empty(), c.set) << c.value;
+    EXPECT_EQ(TakeRefusal().empty(), c.set) << c.value;
     EXPECT_EQ(tourney.Type, c.type) << c.value;
   }
   const struct {
