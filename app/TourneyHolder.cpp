@@ -36,7 +36,9 @@ std::unique_ptr<Runner> MakeRunner(Tourney& tourney, const RunningContext& conte
   }
 }
 
-RunningContext MakeRunningContext() { return RunningContext{Output::Instance(), Settings::Instance()}; }
+RunningContext MakeRunningContext(OpeningPlan& openings) {
+  return RunningContext{Output::Instance(), Settings::Instance(), openings};
+}
 
 // The table is connected to the games' running before the Runner starts.
 std::unique_ptr<ResultTable> MakeTable(Tourney& tourney, RunningContext& context) {
@@ -48,7 +50,7 @@ std::unique_ptr<ResultTable> MakeTable(Tourney& tourney, RunningContext& context
 }  // namespace
 
 TourneyHolder::TourneyHolder()
-    : runningContext_(MakeRunningContext()),
+    : runningContext_(MakeRunningContext(openingPlan_)),
       tourney_(std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance())),
       table_(MakeTable(*tourney_, runningContext_)),
       runner_(MakeRunner(*tourney_, runningContext_)),

@@ -137,8 +137,13 @@ class Settings {
   // Milliseconds past zero a move still counts; the board's own default.
   static constexpr int kBoardTimeMargin = 50;
   int TimeMargin = kBoardTimeMargin;
-  std::string SyzygyPath;  // directories of Syzygy endgame tables
-  int SyzygyPieces = 0;    // positions of at most this many pieces are probed; 0: off
+  std::string SyzygyPath;               // directories of Syzygy endgame tables
+  int SyzygyPieces = 0;                 // positions of at most this many pieces are probed; 0: off
+  int OpeningStart = 1;                 // the first opening taken, counted from 1 in that order
+  int OpeningRepeat = 2;                // games of two players that play one opening
+  std::string OpeningColours = "swap";  // swap: those games alternate colours; noswap: same colours
+  std::string EpdOut;                   // every game's final position is appended here; empty: none
+  bool PgnExtras = false;               // nodes, nps and seldepth in the move comments
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

@@ -13,6 +13,7 @@
 
 #include "platform/Output.h"
 #include "running/GameRunningWiring.h"
+#include "running/OpeningPlan.h"
 #include "running/Runner.h"
 #include "running/RunningContext.h"
 #include "running/Spooler.h"
@@ -117,7 +118,8 @@ class RunningFixture : public ::testing::Test {
 
   std::string dir_;
   std::string logPath_;
-  running::RunningContext context_{platform::Output::Instance(), settings::Settings::Instance()};
+  running::OpeningPlan openingPlan_;
+  running::RunningContext context_{platform::Output::Instance(), settings::Settings::Instance(), openingPlan_};
   std::unique_ptr<tourney::Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<running::Runner> runner_;
