@@ -36,8 +36,8 @@ std::unique_ptr<Runner> MakeRunner(Tourney& tourney, const RunningContext& conte
   }
 }
 
-RunningContext MakeRunningContext() {
-  RunningContext context{Output::Instance(), Settings::Instance()};
+RunningContext MakeRunningContext(OpeningPlan& openings) {
+  RunningContext context{Output::Instance(), Settings::Instance(), openings};
   context.timeScale = RunnerTiming::ScaleFromEnvironment();
   return context;
 }
@@ -52,7 +52,7 @@ std::unique_ptr<ResultTable> MakeTable(Tourney& tourney, RunningContext& context
 }  // namespace
 
 TourneyHolder::TourneyHolder()
-    : runningContext_(MakeRunningContext()),
+    : runningContext_(MakeRunningContext(openingPlan_)),
       tourney_(std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance())),
       table_(MakeTable(*tourney_, runningContext_)),
       runner_(MakeRunner(*tourney_, runningContext_)),

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "running/OpeningPlan.h"
 #include "running/RunningContext.h"
 
 namespace tourney {
@@ -49,6 +50,8 @@ class TourneyHolder {
   void StopBackgroundActivity();
 
  private:
+  // The openings of every game this program spools.
+  running::OpeningPlan openingPlan_;
   // The Runner and the tourney's spooling hooks refer to it: made first.
   running::RunningContext runningContext_;
   std::unique_ptr<tourney::Tourney> tourney_;

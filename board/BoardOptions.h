@@ -67,6 +67,8 @@ struct BoardOptions {
   bool viewOnly = false;              // /ncp: show games from files, play none
   std::vector<std::string> files;     // PGN files to show in view mode
   std::string pgnPath;                // /sgf
+  std::string epdPath;                // /epdOut: the final position is appended to it
+  bool pgnExtras = false;             // /pgnExtras: nodes, nps, seldepth in move comments
   std::string timeControl = "5";      // /tc
   std::string increment = "0";        // /inc
   std::string movesPerSession = "0";  // /mps

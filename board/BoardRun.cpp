@@ -1,6 +1,12 @@
 #include "board/BoardRun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <utility>
 
 #include "board/Opening.h"
@@ -45,6 +51,7 @@ int BoardRun::Execute(KeptEngines* kept) {
     for (const std::string& problem : referee.OptionProblems(side))
       log_.Line("Engine option of " + ColorName(side) + " (" + referee.PlayerName(side) + "): " + problem);
   const bool pgnSaved = WritePgn(referee);
+  if (pgnSaved && outcome_.result != GameOutcome::Result::Unfinished) AppendEpd(referee);
   // Quorvix takes this line as the end of the game, so it comes last.
   log_.Line("GameEnds(" + outcome_.ResultText() + ", " + outcome_.reason + ")");
   log_.Flush();
@@ -177,6 +184,27 @@ bool BoardRun::WritePgn(const Referee& referee) {
   if (PgnWriter::Save(options_.pgnPath, text, reason)) return true;
   log_.Line("Could not write the PGN file " + options_.pgnPath + ": " + reason);
   return false;
+}
+
+void BoardRun::AppendEpd(const Referee& referee) {
+  if (options_.epdPath.empty()) return;
+  // The FEN's four position fields, its two counters as EPD operations.
+  std::istringstream fen(referee.Game().Current().Fen());
+  std::string fields[6];
+  for (std::string& field : fields) fen >> field;
+  const std::string line = fields[0] + " " + fields[1] + " " + fields[2] + " " + fields[3] + " hmvc " + fields[4] +
+                           "; fmvn " + fields[5] + ";\n";
+  // A path, opened as it is; boards of other places append to the same
+  // file, and one write of a short line in append mode is never interleaved.
+  const int fd = ::open(options_.epdPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  ssize_t written = -1;
+  if (fd >= 0) {
+    written = ::write(fd, line.data(), line.size());
+    if (::close(fd) != 0 && written >= 0) written = -1;
+  }
+  if (written != static_cast<ssize_t>(line.size()))
+    log_.Line("Could not append to the EPD file " + options_.epdPath + ": " +
+              (written < 0 ? std::strerror(errno) : "written in part"));
 }
 
 }  // namespace board

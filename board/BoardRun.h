@@ -40,6 +40,10 @@ class BoardRun {
   void WriteHeader();
   // False when the game file could not be written.
   bool WritePgn(const Referee& referee);
+  // Appends the final position to the /epdOut file: one line, written at
+  // once, after the PGN file, so that a game collected again (a kill after
+  // the append) is never there twice.
+  void AppendEpd(const Referee& referee);
   GameSettings SettingsFromOptions();
   // Opens the endgame tables asked for; without any, the games go on
   // without them and the header says why.

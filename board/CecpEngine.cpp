@@ -46,6 +46,7 @@ bool IsInteger(const std::string& word) {
 struct Thinking {
   int ply = 0;
   long score = 0;
+  int64_t nodes = -1;
 };
 
 constexpr long kCecpMate = 100000;
@@ -59,6 +60,8 @@ std::optional<Thinking> ReadThinking(const std::string& line) {
   Thinking thinking;
   thinking.ply = static_cast<int>(std::min<long>(std::strtol(ply.c_str(), nullptr, 10), 1000));
   thinking.score = std::strtol(score.c_str(), nullptr, 10);
+  const long long counted = std::strtoll(nodes.c_str(), nullptr, 10);
+  if (counted >= 0) thinking.nodes = counted;
   return thinking;
 }
 
@@ -179,9 +182,10 @@ std::optional<EngineMessage> CecpEngine::Interpret(const std::string& line, int6
     score_ = static_cast<int>(std::clamp<long>(thinking->score, -Adjudicator::kMateScore, Adjudicator::kMateScore));
     const long size = std::labs(thinking->score);
     if (size > kCecpMate && size < 2 * kCecpMate)
-      Report(static_cast<int>(thinking->score > 0 ? size - kCecpMate : kCecpMate - size), true, thinking->ply);
+      Report(static_cast<int>(thinking->score > 0 ? size - kCecpMate : kCecpMate - size), true, thinking->ply,
+             thinking->nodes);
     else
-      Report(*score_, false, thinking->ply);
+      Report(*score_, false, thinking->ply, thinking->nodes);
     return std::nullopt;
   }
   return ResultClaim(line);

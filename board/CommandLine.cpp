@@ -77,13 +77,14 @@ const std::set<std::string> kValueOptions = {"tc",
                                              "fmps",
                                              "smps",
                                              "fst",
-                                             "sst"};
+                                             "sst",
+                                             "epdout"};
 
 const std::set<std::string> kBooleanOptions = {
-    "ponder",       "cp",    "ncp",        "clock",       "thinking",       "showthinking",     "legal",
-    "testlegality", "debug", "debugmode",  "exit",        "popup",          "autoflag",         "autocallflag",
-    "fuci",         "suci",  "firstisuci", "secondisuci", "pondernextmove", "popupexitmessage", "popupmovemessages",
-    "reuse",        "reuse2"};
+    "ponder",       "cp",     "ncp",        "clock",       "thinking",       "showthinking",     "legal",
+    "testlegality", "debug",  "debugmode",  "exit",        "popup",          "autoflag",         "autocallflag",
+    "fuci",         "suci",   "firstisuci", "secondisuci", "pondernextmove", "popupexitmessage", "popupmovemessages",
+    "reuse",        "reuse2", "pgnextras"};
 
 std::optional<bool> BooleanText(const std::string& text) {
   const std::string t = Lower(text);
@@ -197,7 +198,9 @@ std::string CommandLine::Usage() {
          "  /ncp FILE...   show games instead of playing one\n"
          "  --help         this text\n"
          "  /timeMargin MS  how far past zero a move still counts with /autoflag (default 50)\n"
-         "  /affinity=0,2  run both engines on these CPUs only\n";
+         "  /affinity=0,2  run both engines on these CPUs only\n"
+         "  /epdOut=FILE   append the game's final position to FILE, one EPD line\n"
+         "  /pgnExtras     move comments also give nodes, nps and selective depth\n";
 }
 
 bool CommandLine::LooksLikeOption(const std::string& arg) {
@@ -227,6 +230,8 @@ bool CommandLine::SetBoolean(BoardOptions& options, const std::string& name, boo
     options.first.reuse = value;
   else if (name == "reuse2")
     options.second.reuse = value;
+  else if (name == "pgnextras")
+    options.pgnExtras = value;
   else
     return false;  // known, but nothing for a headless referee to do
   return true;
@@ -241,6 +246,8 @@ bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const
     options.movesPerSession = value;
   else if (name == "sgf" || name == "savegamefile")
     options.pgnPath = value;
+  else if (name == "epdout")
+    options.epdPath = value;
   else if (name == "fcp" || name == "firstchessprogram")
     options.first.command = value;
   else if (name == "scp" || name == "secondchessprogram")

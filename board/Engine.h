@@ -130,7 +130,9 @@ class Engine {
   // An option the engine does not list may still have a command of the
   // protocol's own; true when it was sent that way.
   virtual bool SendUnlisted(const OptionSetting&) { return false; }
-  void Report(int score, bool mate, int depth) { report_ = SearchReport{score, mate, depth}; }
+  void Report(int score, bool mate, int depth, int64_t nodes = -1, int64_t nps = -1, int selDepth = -1) {
+    report_ = SearchReport{score, mate, depth, nodes, nps, selDepth};
+  }
   // What a search that was thrown away reported does not count.
   void ForgetReports() {
     report_.reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "board/GameOutcome.h"
@@ -19,6 +20,10 @@ struct SearchReport {
   int score = 0;
   bool mate = false;  // score is moves to mate; negative: it is mated
   int depth = 0;
+  // What else it said of that search; -1 when it did not say.
+  int64_t nodes = -1;
+  int64_t nps = -1;
+  int selDepth = -1;
 };
 
 }  // namespace board

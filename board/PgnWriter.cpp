@@ -42,6 +42,18 @@ std::string PgnWriter::MoveComment(const std::optional<SearchReport>& report, in
   return score + "/" + std::to_string(report->depth) + " " + time;
 }
 
+std::string PgnWriter::MoveComment(const std::optional<SearchReport>& report, int64_t usedMicros, bool extras) {
+  std::string comment = MoveComment(report, usedMicros);
+  if (!extras || !report) return comment;
+  if (report->nodes >= 0) comment += ", n=" + std::to_string(report->nodes);
+  int64_t nps = report->nps;
+  if (nps < 0 && report->nodes >= 0 && usedMicros > 0)
+    nps = static_cast<int64_t>(static_cast<double>(report->nodes) * 1e6 / static_cast<double>(usedMicros));
+  if (nps >= 0) comment += ", nps=" + std::to_string(nps);
+  if (report->selDepth >= 0) comment += ", s=" + std::to_string(report->selDepth);
+  return comment;
+}
+
 std::string PgnWriter::Format(const PgnHeader& header, const GameRecord& game, const GameOutcome& outcome,
                               const std::vector<std::string>& comments) {
   std::string text;

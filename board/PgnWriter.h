@@ -44,6 +44,11 @@ class PgnWriter {
   // then the time the move took: "+0.35/12 0.52s"; the time alone when the
   // engine reported no score.
   static std::string MoveComment(const std::optional<SearchReport>& report, int64_t usedMicros);
+  // The same with what else the engine said of its search (/pgnExtras):
+  // "+0.35/12 0.52s, n=48211, nps=92713, s=17", each part only where the
+  // engine gave it (nps reckoned from the nodes and the time when it did
+  // not give its own).
+  static std::string MoveComment(const std::optional<SearchReport>& report, int64_t usedMicros, bool extras);
   // Replaces the file (making missing parent directories) with the whole
   // text; on failure the file is as it was and `reason` says why.
   static bool Save(const std::string& path, const std::string& text, std::string& reason);

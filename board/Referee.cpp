@@ -23,6 +23,7 @@ bool IsOwnLoss(Color side, GameOutcome::Result result) {
 Referee::Referee(const BoardOptions& options, const GameSettings& white, const GameSettings& black, DebugLog& log,
                  KeptEngines* kept)
     : autoflag_(options.autoflag),
+      pgnExtras_(options.pgnExtras),
       flagMarginMicros_(int64_t{options.timeMarginMs} * 1000),
       log_(log),
       clock_(white.timeControl, black.timeControl),
@@ -146,7 +147,7 @@ std::optional<GameOutcome> Referee::PlayTurn() {
         const std::optional<GameOutcome> outcome = ApplyMove(side, h.message.text);
         if (game_.Plies() > pliesBefore) {
           comments_.resize(static_cast<size_t>(pliesBefore));
-          comments_.push_back(PgnWriter::MoveComment(engines_[Index(side)]->TakeReport(), used));
+          comments_.push_back(PgnWriter::MoveComment(engines_[Index(side)]->TakeReport(), used, pgnExtras_));
         }
         if (claimBeforeMove && !outcome) return HandleClaim(side, *claimBeforeMove);
         if (outcome) return outcome;

@@ -102,6 +102,8 @@ class Referee {
   bool Listen(int64_t deadline, std::vector<Heard>& heard, int64_t& heardAt);
 
   const bool autoflag_;
+  // Move comments also give nodes, nps and selective depth.
+  const bool pgnExtras_;
   // A side whose clock is more than this past zero when it moves loses on
   // time; the margin absorbs pipe and scheduling latency.
   const int64_t flagMarginMicros_;

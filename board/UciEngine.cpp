@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "board/Adjudicator.h"
+#include "board/SystemTime.h"
 
 namespace board {
 
@@ -21,13 +22,30 @@ struct InfoScore {
   int value = 0;       // centipawns, or moves to mate
   bool mate = false;
   int depth = 0;
+  int64_t nodes = -1;
+  int64_t nps = -1;
+  int selDepth = -1;
 };
+
+// The whole number after a word of an info line; -1 when there is none.
+int64_t Counted(std::istringstream& in) {
+  long long value = -1;
+  if (!(in >> value) || value < 0) {
+    in.clear();
+    return -1;
+  }
+  return value;
+}
 
 std::optional<InfoScore> ReadInfoScore(const std::string& line) {
   std::istringstream in(line);
   std::optional<InfoScore> found;
   int depth = 0;
+  int64_t nodes = -1, nps = -1, selDepth = -1;
   for (std::string word; in >> word;) {
+    if (word == "nodes") nodes = Counted(in);
+    if (word == "nps") nps = Counted(in);
+    if (word == "seldepth") selDepth = std::min<int64_t>(Counted(in), 1000);
     if (word == "depth") {
       long d = 0;
       if (in >> d) depth = static_cast<int>(std::clamp<long>(d, 0, 1000));
@@ -51,7 +69,12 @@ std::optional<InfoScore> ReadInfoScore(const std::string& line) {
     }
     found = score;
   }
-  if (found) found->depth = depth;
+  if (found) {
+    found->depth = depth;
+    found->nodes = nodes;
+    found->nps = nps;
+    found->selDepth = static_cast<int>(selDepth);
+  }
   return found;
 }
 
@@ -76,6 +99,7 @@ void UciEngine::BeginNewGame(int64_t nowMicros) {
   movesInCommand_ = 0;
   expectedReply_.clear();
   ponderingOn_.clear();
+  deferred_.reset();
   Send("ucinewgame");
   Send("isready");
   SetPhase(Phase::Starting, nowMicros + kStartWait);
@@ -90,7 +114,7 @@ std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64
   if (line.starts_with("bestmove")) {
     if (staleMoves_ > 0) {
       // The answer to a stopped search: not a move of this turn.
-      --staleMoves_;
+      if (--staleMoves_ == 0 && deferred_) StartDeferredSearch(nowMicros);
       return std::nullopt;
     }
     searching_ = false;
@@ -98,9 +122,9 @@ std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64
     return EngineMessage{EngineMessage::Kind::Move, WordAfter(line, "bestmove")};
   }
   if (line.starts_with("info ")) {
-    // What a search stopped at the end of the game before reports is not
-    // this game's.
-    if (!line.starts_with("info string") && CurrentPhase() == Phase::Ready) ReadInfo(line);
+    // What a search stopped at the end of the game before, or after a
+    // ponder miss, reports is not this search's.
+    if (!line.starts_with("info string") && CurrentPhase() == Phase::Ready && !deferred_) ReadInfo(line);
   } else if (line.starts_with("option ") && !uciok_) {
     if (auto option = EngineOption::FromUci(line)) Declare(std::move(*option));
   } else if (line.starts_with("id name ")) {
@@ -119,6 +143,8 @@ std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64
     SetPhase(Phase::Starting, nowMicros + kStartWait);
   } else if (line == "readyok" && uciok_ && CurrentPhase() == Phase::Starting) {
     SetPhase(Phase::Ready);
+  } else if (line == "readyok" && deferred_) {
+    StartDeferredSearch(nowMicros);
   }
   return std::nullopt;
 }
@@ -127,7 +153,7 @@ void UciEngine::ReadInfo(const std::string& line) {
   const std::optional<InfoScore> info = ReadInfoScore(line);
   if (!info) return;
   score_ = info->centipawns;
-  Report(info->value, info->mate, info->depth);
+  Report(info->value, info->mate, info->depth, info->nodes, info->nps, info->selDepth);
 }
 
 void UciEngine::SendOption(const EngineOption& option, const std::string& value) {
@@ -149,15 +175,16 @@ std::string UciEngine::PositionCommand(const GameRecord& game) {
   return movesInCommand_ == 0 ? startCommand_ : positionCommand_;
 }
 
-std::string UciEngine::SearchLimits(const ChessClock& clock, Color own) const {
+std::string UciEngine::SearchLimits(const ChessClock& clock, Color own, int64_t usedMicros) const {
   const TimeControl& tc = settings_.timeControl;
   std::string limits;
   if (tc.moveTimeMs > 0) {
     limits += " movetime " + std::to_string(tc.moveTimeMs);
   } else {
     // Each side's own clock and increment: they differ under time odds.
-    limits += " wtime " + Milliseconds(clock.RemainingMicros(Color::White)) + " btime " +
-              Milliseconds(clock.RemainingMicros(Color::Black));
+    const int64_t white = clock.RemainingMicros(Color::White) - (own == Color::White ? usedMicros : 0);
+    const int64_t black = clock.RemainingMicros(Color::Black) - (own == Color::Black ? usedMicros : 0);
+    limits += " wtime " + Milliseconds(white) + " btime " + Milliseconds(black);
     const int64_t whiteInc = clock.Control(Color::White).incrementMs;
     const int64_t blackInc = clock.Control(Color::Black).incrementMs;
     if (whiteInc > 0 || blackInc > 0)
@@ -180,10 +207,26 @@ void UciEngine::StartThinking(const GameRecord& game, const ChessClock& clock, C
     }
     Send("stop");
     ++staleMoves_;
+    searching_ = false;
     ForgetReports();
+    // The new search is sent once the stopped one has answered; its clock
+    // runs from the opponent's move all the same, so the engine is told
+    // what is left then. An engine that answered before the stop still
+    // answers the isready.
+    Send("isready");
+    deferred_ = DeferredSearch{PositionCommand(game), &clock, own, SystemTime::NowMicros()};
+    return;
   }
   Send(PositionCommand(game));
   Send("go" + SearchLimits(clock, own));
+  searching_ = true;
+}
+
+void UciEngine::StartDeferredSearch(int64_t nowMicros) {
+  const DeferredSearch search = *deferred_;
+  deferred_.reset();
+  Send(search.position);
+  Send("go" + SearchLimits(*search.clock, search.own, std::max<int64_t>(0, nowMicros - search.turnStartMicros)));
   searching_ = true;
 }
 
@@ -207,6 +250,7 @@ void UciEngine::TellResult(const GameOutcome&) {
   Send("stop");
   if (searching_) ++staleMoves_;
   searching_ = false;
+  deferred_.reset();
 }
 
 }  // namespace board

@@ -7,7 +7,10 @@ namespace board {
 // judges every end itself. With pondering on, an engine that names the
 // reply it expects ("bestmove X ponder Y") thinks about Y on its
 // opponent's time ("go ponder"); the opponent's move then is a "ponderhit"
-// when it is Y, else the search is stopped and its move thrown away.
+// when it is Y, else the search is stopped and its move thrown away. The
+// fresh search then starts only once the stopped one has answered: an
+// engine that still searches reads a "go" too late, with a clock that has
+// run meanwhile.
 class UciEngine : public Engine {
  public:
   using Engine::Engine;
@@ -26,8 +29,11 @@ class UciEngine : public Engine {
  private:
   // "position ..." for the game so far.
   std::string PositionCommand(const GameRecord& game);
-  // " wtime W btime B ..." (or " movetime T") and the search limits.
-  std::string SearchLimits(const ChessClock& clock, Color own) const;
+  // " wtime W btime B ..." (or " movetime T") and the search limits;
+  // `usedMicros` of its own clock have gone by since its turn began.
+  std::string SearchLimits(const ChessClock& clock, Color own, int64_t usedMicros = 0) const;
+  // Sends the search that waited for a stopped one to answer.
+  void StartDeferredSearch(int64_t nowMicros);
   void ReadInfo(const std::string& line);
 
   bool uciok_ = false;
@@ -40,6 +46,16 @@ class UciEngine : public Engine {
   std::string ponderingOn_;    // the move it thinks about now, if any
   int staleMoves_ = 0;         // stopped searches whose bestmove is still to come
   bool searching_ = false;     // a "go" is not yet answered
+  // After a ponder miss: the search to start once the stopped one answers
+  // (its bestmove, or the readyok that follows the stop), with the clock it
+  // reads and when its turn began.
+  struct DeferredSearch {
+    std::string position;
+    const ChessClock* clock = nullptr;
+    Color own = Color::White;
+    int64_t turnStartMicros = 0;
+  };
+  std::optional<DeferredSearch> deferred_;
 };
 
 }  // namespace board

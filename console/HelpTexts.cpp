@@ -330,7 +330,17 @@ const std::vector<HelpTopic>& HelpTopics() {
        "games take new openings. OpeningShuffle on takes them in a random order\n"
        "fixed by OpeningSeed. A line that cannot be played is reported with its\n"
        "number and skipped; without a readable opening no game is spooled.\n"
-       "Example: Set OpeningFile \"books/8moves.epd\"\n"},
+       "Example: Set OpeningFile \"books/8moves.epd\"\n"
+       "Set OpeningStart <n>: the first group of games takes the n-th opening of\n"
+       "that order (1 at first, counted from 1; later groups go on from there).\n"
+       "Set OpeningRepeat <n>: n games of two players play each opening (2 at\n"
+       "first; 1 gives every game its own). Set OpeningColours swap|noswap: with\n"
+       "swap (the default) those games are the two players' games of both\n"
+       "colours, as the tourney alternates them; with noswap only games of the\n"
+       "same white and black share an opening, so nobody plays one opening with\n"
+       "both colours. Set EpdOut <file>: every finished game's final position is\n"
+       "appended to the file, one EPD line a game (a relative name is taken from\n"
+       "the directory the program started in).\n"},
 
       {"adju", 4, "Adjudication",
        "Set AdjudicateDrawMove <m>   Set AdjudicateDrawCount <n>\n"
@@ -363,7 +373,10 @@ const std::vector<HelpTopic>& HelpTopics() {
        "SearchNodes and SearchDepth limit every engine's searches (nodes reach\n"
        "UCI engines only; 0: no limit). For one engine alone give the board\n"
        "options in the player's options: /fNodes=N or /fDepth=N as white,\n"
-       "/sNodes=N or /sDepth=N as black.\n"},
+       "/sNodes=N or /sDepth=N as black.\n"
+       "Set PgnExtras on: each engine move's comment also gives the nodes, the\n"
+       "nodes per second and the selective depth its engine reported:\n"
+       "{+0.39/13 0.94s, n=123456, nps=131340, s=20}.\n"},
 
       {"swisss", 6, "SwissSystem", "set SwissSystem brackets|matching|bracketsonly",
        "Chooses how Pair (and AutoRun) pairs a swiss round.\n"

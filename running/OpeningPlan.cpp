@@ -19,27 +19,24 @@ using namespace tourney;
 
 namespace running {
 
-OpeningPlan& OpeningPlan::Instance() {
-  static OpeningPlan plan;
-  return plan;
-}
-
-std::map<int32_t, size_t> OpeningPlan::PairSequences(const Tourney& tourney) {
+std::map<int32_t, size_t> OpeningPlan::PairSequences(const Tourney& tourney, int repeat, bool swap) {
+  repeat = std::max(repeat, 1);
   std::vector<const Game*> games;
   for (const auto& g : tourney.Games) games.push_back(g.get());
   std::stable_sort(games.begin(), games.end(), [](const Game* a, const Game* b) { return a->Number < b->Number; });
-  // Two players meet in colour-reversed pairs of games; in swiss only
-  // within a round, so that every round takes new openings.
+  // Two players meet in colour-reversed games (told apart by colour without
+  // swap); in swiss only within a round, so that every round takes new
+  // openings.
   using Meeting = std::tuple<int32_t, int32_t, int32_t>;
   std::map<Meeting, int32_t> meetings;
   std::map<std::pair<Meeting, int32_t>, size_t> pairs;
   const bool swiss = tourney.Type == TourneyType::SWISS;
   std::map<int32_t, size_t> sequences;
   for (const Game* g : games) {
-    const Meeting meeting{std::min(g->WhiteNumber, g->BlackNumber), std::max(g->WhiteNumber, g->BlackNumber),
-                          swiss ? g->Round : 0};
+    const Meeting meeting{swap ? std::min(g->WhiteNumber, g->BlackNumber) : g->WhiteNumber,
+                          swap ? std::max(g->WhiteNumber, g->BlackNumber) : g->BlackNumber, swiss ? g->Round : 0};
     const int32_t occurrence = meetings[meeting]++;
-    const auto pair = std::make_pair(meeting, occurrence / 2);
+    const auto pair = std::make_pair(meeting, occurrence / repeat);
     sequences.emplace(g->Number, pairs.emplace(pair, pairs.size()).first->second);
   }
   return sequences;
@@ -94,13 +91,21 @@ bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std:
     orderKey_ = orderKey;
     order_ = Order(orderKey.count, orderKey.shuffle, orderKey.seed);
   }
-  const GamesKey gamesKey{&tourney, tourney.Games.size(), tourney.LastGameNumber, static_cast<int32_t>(tourney.Type)};
+  const bool swap = settings.OpeningColours != "noswap";
+  const GamesKey gamesKey{&tourney,
+                          tourney.Games.size(),
+                          tourney.LastGameNumber,
+                          static_cast<int32_t>(tourney.Type),
+                          settings.OpeningRepeat,
+                          swap};
   if (!(gamesKey == gamesKey_)) {
     gamesKey_ = gamesKey;
-    sequences_ = PairSequences(tourney);
+    sequences_ = PairSequences(tourney, settings.OpeningRepeat, swap);
   }
   const auto found = sequences_.find(game.Number);
-  const size_t sequence = found == sequences_.end() ? 0 : found->second;
+  // OpeningStart counts from 1 and wraps around the order like the groups.
+  const size_t start = static_cast<size_t>(std::max(settings.OpeningStart, 1) - 1);
+  const size_t sequence = (found == sequences_.end() ? 0 : found->second) + start % order_.size();
   const board::Opening& opening = openings_[order_[sequence % order_.size()]];
   // Positions and moves come from the board's own writing (letters, digits,
   // '/', '-' and blanks), so single quotes keep them whole for the shell.

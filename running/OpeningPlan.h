@@ -26,16 +26,17 @@ namespace running {
 
 // Which opening each game plays. The opening file named by the settings is
 // read when it is first needed and again when the file or the settings
-// change; its broken entries are reported then, once. Both games of a pair
-// of players (one with each colour) play the same opening, and each pair
-// takes the next opening: in round robins and gauntlets the pairs are the
-// colour-reversed games of two players, in swiss the games of a round.
-// Spooling calls it with the tourney's mutex held; it keeps its own lock
-// for what it remembers between calls.
+// change; its broken entries are reported then, once. The games of two
+// players are taken OpeningRepeat at a time (2 at first: one with each
+// colour), and each such group plays the next opening: in round robins and
+// gauntlets the groups are formed among the games of two players, in swiss
+// among the games of a round. With OpeningColours noswap a group holds the
+// games of the same white and black only. The first group takes the opening
+// at OpeningStart of the order. The program owns one plan and hands it to
+// spooling; spooling calls it with the tourney's mutex held, and it keeps
+// its own lock for what it remembers between calls.
 class OpeningPlan {
  public:
-  static OpeningPlan& Instance();
-
   // The board options that start the game from its opening ("/fen='...'
   // /moves='...' ", empty for the normal start or without an opening file).
   // False, with a message, when an opening file is set but gives no
@@ -43,9 +44,10 @@ class OpeningPlan {
   bool BoardOptionsFor(const tourney::Tourney& tourney, const tourney::Game& game, std::string& options,
                        platform::Output& output, const settings::Settings& settings);
 
-  // For every game number, the position of its pair among all pairs of the
-  // tourney, in the order of their first games' numbers; pairs as above.
-  static std::map<int32_t, size_t> PairSequences(const tourney::Tourney& tourney);
+  // For every game number, the position of its group among all groups of
+  // the tourney, in the order of their first games' numbers; groups of
+  // `repeat` games as above, with both colours in one group when `swap`.
+  static std::map<int32_t, size_t> PairSequences(const tourney::Tourney& tourney, int repeat = 2, bool swap = true);
   // The order in which openings are taken: file order, or a shuffle fixed
   // by the seed (the same on every machine).
   static std::vector<size_t> Order(size_t count, bool shuffle, uint32_t seed);
@@ -66,6 +68,8 @@ class OpeningPlan {
     size_t count = 0;
     int32_t lastNumber = 0;
     int32_t type = 0;
+    int repeat = 0;
+    bool swap = true;
     bool operator==(const GamesKey&) const = default;
   };
   struct OrderKey {

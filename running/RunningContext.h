@@ -23,15 +23,20 @@ class Tourney;
 
 namespace running {
 
+class OpeningPlan;
+
 // What the games' running needs from the program around it: where it prints,
 // the settings it reads (under their lock on the Runner's threads) and what
 // the program does when a result comes in. The program owns it and fills in
 // the hooks; an empty hook does nothing.
 struct RunningContext {
-  RunningContext(platform::Output& out, settings::Settings& set) : output(out), settings(set) {}
+  RunningContext(platform::Output& out, settings::Settings& set, OpeningPlan& plan)
+      : output(out), settings(set), openings(plan) {}
 
   platform::Output& output;
   settings::Settings& settings;
+  // Which opening each spooled game plays; it remembers the opening file.
+  OpeningPlan& openings;
   // Shortens the Runner's and the Schedule's waits (RunnerTiming); 1: as given.
   double timeScale = 1.0;
   // A result was collected: the standings changed. Called with the tourney's

@@ -96,6 +96,10 @@ std::string SettingsOptions(const Settings& s) {
   if (s.TimeMargin != Settings::kBoardTimeMargin) options += Format("/timeMargin %d ", s.TimeMargin);
   if (s.SyzygyPieces > 0 && !s.SyzygyPath.empty())
     options += "/syzygyPath=" + Process::ShellWord(s.SyzygyPath) + Format(" /syzygyPieces %d ", s.SyzygyPieces);
+  // A relative file is the start directory's, whatever directory the board
+  // plays in.
+  if (!s.EpdOut.empty()) options += "/epdOut=" + Process::ShellWord(Files::FromStartDirectory(s.EpdOut)) + " ";
+  if (s.PgnExtras) options += "/pgnExtras ";
   return options;
 }
 
@@ -141,8 +145,7 @@ bool SpoolGame(Tourney& tourney, int32_t number, const RunningContext& context) 
     // Spooling runs on the Runner's thread too (AutoRun), while the Set
     // command may change settings.
     const auto settingsLock = context.settings.Lock();
-    if (!OpeningPlan::Instance().BoardOptionsFor(tourney, *game, opening, context.output, context.settings))
-      return false;
+    if (!context.openings.BoardOptionsFor(tourney, *game, opening, context.output, context.settings)) return false;
     winboardPath = context.settings.WinboardPath;
     settingsOptions = SettingsOptions(context.settings);
   }

@@ -42,7 +42,8 @@ std::string ComposeCommandLine(const tourney::Tourney& tourney, const std::strin
                                const std::string& pgnPath, const tourney::Player* white, const tourney::Player* black,
                                const std::string& gameOptions = "");
 // The options of the settings that every game gets: fixed time per move,
-// search limits and adjudication; empty when all are off. The caller holds
+// search limits, adjudication, the EPD file and the move comments' extras;
+// empty when all are off. The caller holds
 // the settings' lock.
 std::string SettingsOptions(const settings::Settings& s);
 

@@ -370,6 +370,18 @@ const std::vector<SettingField>& GameFields() {
                 {"#    Syzygy endgame tables (directories separated by ':'): a game reaching a position",
                  "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result."}),
       RangedNumber("SyzygyPieces", "syzp", &Settings::SyzygyPieces, {0, Settings::kMaxSyzygyPieces}),
+      RangedNumber("OpeningStart", "opstart", &Settings::OpeningStart, {1, kLargestInt},
+                   {"#    The first opening taken, counted from 1 in that order."}),
+      RangedNumber("OpeningRepeat", "oprep", &Settings::OpeningRepeat, {1, Settings::kMaxOpeningRepeat},
+                   {"#    How many games of two players play each opening (2: one with each colour)."}),
+      ChoiceField("OpeningColours", "opcol", &Settings::OpeningColours, {"swap", "noswap"},
+                  {"#    swap: the games of an opening are the colour-reversed games of two players;",
+                   "#    noswap: only games with the same white and black share an opening."}),
+      TextField(
+          "EpdOut", "epdout", &Settings::EpdOut,
+          {"#    File that every game's final position is appended to, one EPD line a game.", "#    Empty: none."}),
+      SwitchField("PgnExtras", "pgnx", &Settings::PgnExtras,
+                  {"#    Move comments also give nodes, nodes per second and selective depth (1)."}),
   };
   return fields;
 }

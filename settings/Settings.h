@@ -44,16 +44,17 @@ class Settings {
 
   // The limits of the settings that take a range; Set refuses a value past
   // one, and whoever reads the setting holds to the same constant.
-  static constexpr int kMaxConcurrency = 64;     // games the Runner keeps going at most
-  static constexpr int kMaxPause = 600000;       // GameStartWait, GameEndWait: ten minutes in ms
-  static constexpr int kMaxMoves = 10000;        // the adjudication's move counts
-  static constexpr int kMaxCentipawns = 100000;  // the adjudication's scores
-  static constexpr int kMaxPlies = 1000;         // OpeningPlies, SearchDepth
-  static constexpr int kMaxMoveSeconds = 86400;  // MoveTime: a day
-  static constexpr int kMaxTimeMargin = 60000;   // TimeMargin, in milliseconds
-  static constexpr int kMaxSyzygyPieces = 7;     // the largest tables there are
-  static constexpr int kMaxElo = 2000;           // SprtElo0 and SprtElo1, either sign
-  static constexpr double kMaxErrorRate = 0.5;   // SprtAlpha and SprtBeta, below it
+  static constexpr int kMaxConcurrency = 64;      // games the Runner keeps going at most
+  static constexpr int kMaxPause = 600000;        // GameStartWait, GameEndWait: ten minutes in ms
+  static constexpr int kMaxMoves = 10000;         // the adjudication's move counts
+  static constexpr int kMaxCentipawns = 100000;   // the adjudication's scores
+  static constexpr int kMaxPlies = 1000;          // OpeningPlies, SearchDepth
+  static constexpr int kMaxMoveSeconds = 86400;   // MoveTime: a day
+  static constexpr int kMaxTimeMargin = 60000;    // TimeMargin, in milliseconds
+  static constexpr int kMaxSyzygyPieces = 7;      // the largest tables there are
+  static constexpr int kMaxOpeningRepeat = 1000;  // games of two players on one opening
+  static constexpr int kMaxElo = 2000;            // SprtElo0 and SprtElo1, either sign
+  static constexpr double kMaxErrorRate = 0.5;    // SprtAlpha and SprtBeta, below it
 
   // Offers a name and its value to another owner of variables.
   using VariableAssigner = std::function<AssignResult(const std::string& name, const std::string& value)>;
@@ -163,8 +164,13 @@ class Settings {
   // Milliseconds past zero a move still counts; the board's own default.
   static constexpr int kBoardTimeMargin = 50;
   int TimeMargin = kBoardTimeMargin;
-  std::string SyzygyPath;  // directories of Syzygy endgame tables
-  int SyzygyPieces = 0;    // positions of at most this many pieces are probed; 0: off
+  std::string SyzygyPath;               // directories of Syzygy endgame tables
+  int SyzygyPieces = 0;                 // positions of at most this many pieces are probed; 0: off
+  int OpeningStart = 1;                 // the first opening taken, counted from 1 in that order
+  int OpeningRepeat = 2;                // games of two players that play one opening
+  std::string OpeningColours = "swap";  // swap: those games alternate colours; noswap: same colours
+  std::string EpdOut;                   // every game's final position is appended here; empty: none
+  bool PgnExtras = false;               // nodes, nps and seldepth in the move comments
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/Output.h"
+#include "running/OpeningPlan.h"
 #include "running/Runner.h"
 #include "running/RunnerTiming.h"
 #include "running/RunningContext.h"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
   settings.RunnerInterval = 100;
   settings.SaveDebugFiles = Settings::DebugFiles::ALWAYS;
 
-  RunningContext context{Output::Instance(), settings};
+  OpeningPlan openings;
+  RunningContext context{Output::Instance(), settings, openings};
   context.timeScale = RunnerTiming::ScaleFromEnvironment();
   Tourney tourney("Bench", Output::Instance(), settings);
   {

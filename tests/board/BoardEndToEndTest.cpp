@@ -9,6 +9,7 @@
 
 #include "BoardRunner.h"
 #include "board/GameRecord.h"
+#include "board/Opening.h"
 #include "board/PgnReader.h"
 
 namespace {
@@ -385,8 +386,10 @@ TEST(EngineSetup, UciEnginesPonderOnTheMoveTheyExpect) {
     EXPECT_EQ(Has(run.debug, ">first : go ponder wtime "), c.ponders) << run.debug;
     EXPECT_EQ(Has(run.debug, ">first : ponderhit\n"), c.hits) << run.debug;
     // A miss stops the search; the move it then sends is not taken as the
-    // next one (the game would break on it or on a move out of turn).
-    EXPECT_EQ(Has(run.debug, ">first : stop\n>first : position"), c.misses) << run.debug;
+    // next one (the game would break on it or on a move out of turn), and
+    // the next search starts only after it.
+    EXPECT_EQ(Has(run.debug, ">first : stop\n>first : isready\n<first : bestmove "), c.misses) << run.debug;
+    EXPECT_FALSE(Has(run.debug, ">first : stop\n>first : position"));
     EXPECT_FALSE(Has(run.debug, "out of turn"));
   }
 }
@@ -420,6 +423,37 @@ TEST(EngineSetup, EveryEngineMoveCarriesItsScoreDepthAndTime) {
   // The reason stays the last comment, right before the result.
   EXPECT_TRUE(std::regex_search(moves, std::regex(R"(s\} \{Draw by adjudication: 4 moves played\} 1/2-1/2)"))) << moves;
   ExpectPgnExtractAccepts(board);
+}
+
+TEST(EngineSetup, FinalPositionsGoToTheEpdFileAndExtrasToTheMoveComments) {
+  BoardRunner board;
+  // The name reaches the board as one word and is opened as it is.
+  const std::string options = "/tc 0:03 /fcp='" + kEngine + " uci 3 - 25' /fUCI /scp='" + kEngine +
+                              " cecp 4 - -130' /adjMaxMoves 4 /autoflag /epdOut='final $HOME.epd' /pgnExtras";
+  std::vector<std::string> finals;
+  for (int game = 0; game < 2; ++game) {
+    const auto run = board.Play(options);
+    CheckFiles(run);
+    std::istringstream in(run.pgn);
+    const std::vector<board::PgnGame> games = board::PgnReader::Read(in);
+    ASSERT_EQ(games.size(), 1u);
+    std::string moves, error;
+    for (const std::string& move : games[0].moves) moves += move + " ";
+    const std::optional<board::GameRecord> played = board::Opening::Build("", moves, error);
+    ASSERT_TRUE(played) << error;
+    std::istringstream fen(played->Current().Fen());
+    std::string f[6];
+    for (std::string& field : f) fen >> field;
+    finals.push_back(f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " hmvc " + f[4] + "; fmvn " + f[5] + ";");
+    // The UCI engine reports nodes, the CECP engine its thinking's nodes;
+    // nps is reckoned from them where the engine gave none.
+    const std::string text = BoardRunner::OneLine(run.pgn.substr(run.pgn.find("\n\n") + 2));
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\{\+0\.25/7 \d+\.\d\ds, n=1, nps=\d+\} )"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\{-1\.30/1 \d+\.\d\ds, n=\d+, nps=\d+\} )"))) << text;
+    ExpectPgnExtractAccepts(board);
+  }
+  // One line a game, appended.
+  EXPECT_EQ(BoardRunner::ReadFile(board.Directory() + "/final $HOME.epd"), finals[0] + "\n" + finals[1] + "\n");
 }
 
 TEST(Tablebases, EndTheGameWithTheTablesResult) {

@@ -90,6 +90,18 @@ TEST(PgnWriter, MoveCommentsAsTestersToolsReadThem) {
   };
   for (const Case& c : cases) EXPECT_EQ(PgnWriter::MoveComment(c.report, c.micros), c.text);
 
+  // With the extras, what else the engine said; nps from the nodes and the
+  // time when it gave none.
+  const Case extras[] = {
+      {SearchReport{39, false, 13, 123456, 131340, 20}, 940'000, "+0.39/13 0.94s, n=123456, nps=131340, s=20"},
+      {SearchReport{39, false, 13, 50000, -1, -1}, 500'000, "+0.39/13 0.50s, n=50000, nps=100000"},
+      {SearchReport{39, false, 13, -1, -1, 7}, 500'000, "+0.39/13 0.50s, s=7"},
+      {SearchReport{39, false, 13, 10, -1, -1}, 0, "+0.39/13 0.00s, n=10"},
+      {std::nullopt, 70'000, "0.07s"},
+  };
+  for (const Case& c : extras) EXPECT_EQ(PgnWriter::MoveComment(c.report, c.micros, true), c.text);
+  EXPECT_EQ(PgnWriter::MoveComment(extras[0].report, extras[0].micros, false), "+0.39/13 0.94s");
+
   PgnHeader header;
   header.whiteTimeControl = "60+1";
   header.blackTimeControl = "30+1";

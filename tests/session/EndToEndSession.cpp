@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -339,6 +340,86 @@ TEST(EndToEndSession, EngineTestersRoundRobinWithOptionsTimeOddsPonderAndOpening
   EXPECT_NE(check.find("6 games matched out of 6."), std::string::npos) << check;
   for (const char* fault : {"Line number", "Failed to make move", "Inconsistent result", "rror"})
     EXPECT_EQ(check.find(fault), std::string::npos) << check << "\n" << pgn;
+}
+
+// Openings chosen finer, the final positions in an EPD file and the search
+// figures in the move comments, with a UCI and a CECP engine.
+TEST(EndToEndSession, OpeningStartRepeatNoswapEpdOutAndPgnExtras) {
+  for (const char* program : {"fairymax", "stockfish", "pgn-extract"})
+    if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
+  const std::string pgnExtract = FindProgram("pgn-extract");
+  const std::vector<std::string> openings = {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+                                             "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 2",
+                                             "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+                                             "rnbqkbnr/pppppp1p/6p1/8/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 2"};
+
+  PtySession session;
+  session.InstallBoard();
+  session.SetEnv("QUORVIX_TIME_SCALE", "0.3");
+  session.WriteFile(
+      "engines.plr",
+      "PLAYER_FILE\n"
+      "PLAYER\nName:\nStockfish\nWhiteOptions:\n/fUCI\nBlackOptions:\n/sUCI\nProgramExe:\nstockfish\n"
+      "Group:\nuci\nInitString:\n\nDir:\n\nEngineOptions:\nHash=16,Threads=1,Skill Level=3\nEND_PLAYER\n\n"
+      "PLAYER\nName:\nFairymax\nWhiteOptions:\n\nBlackOptions:\n\nProgramExe:\nfairymax\nGroup:\ncecp\n"
+      "InitString:\n\nDir:\n\nEND_PLAYER\n\n");
+  session.WriteFile("openings.epd", openings[0] + "\n" + openings[1] + "\n" + openings[2] + "\n" + openings[3] + "\n");
+  session.Start();
+  session.TypeLines(
+      "set ec off\nset RunnerInterval 100\nreadplayers engines.plr\nset Name 'Extras'\nset Type r\n"
+      "set SubRounds 4\nset time 2\nset inc 0.05\nset mps 0\nset OpeningFile openings.epd\n"
+      "set OpeningStart 2\nset OpeningRepeat 2\nset OpeningColours noswap\nset EpdOut final.epd\n"
+      "set PgnExtras on\nset AdjudicateMaxMoves 25\naddallplayers\ncreaterrgames\nspool -a\nrun");
+  for (int game = 1; game <= 4; ++game)
+    ASSERT_TRUE(session.WaitForScreen("\nGame " + std::to_string(game) + ": ", 120)) << session.Screen();
+  session.TypeLines("stop\nquit");
+  ASSERT_TRUE(session.WaitForExit(60)) << session.Screen();
+  const std::string pgn = session.ReadFile("default.pgn");
+  EXPECT_EQ(CountOccurrences(pgn, "[Event \"Extras\"]\n"), 4u) << session.Screen();
+
+  // Each engine plays its two white games from one opening, the second and
+  // third of the file: from OpeningStart on, the same colours sharing one.
+  std::map<std::string, std::vector<std::string>> whiteFens;
+  const std::regex tags(R"re(\[White "([^"]*)"\][\s\S]*?\[FEN "([^"]*)"\])re");
+  for (auto it = std::sregex_iterator(pgn.begin(), pgn.end(), tags); it != std::sregex_iterator(); ++it)
+    whiteFens[(*it)[1]].push_back((*it)[2]);
+  ASSERT_EQ(whiteFens.size(), 2u) << pgn;
+  std::vector<std::string> used;
+  for (const auto& [white, fens] : whiteFens) {
+    ASSERT_EQ(fens.size(), 2u) << white;
+    EXPECT_EQ(fens[0], fens[1]) << white;
+    used.push_back(fens[0]);
+  }
+  std::sort(used.begin(), used.end());
+  std::vector<std::string> expected = {openings[1], openings[2]};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(used, expected);
+
+  // Stockfish gives nodes, nps and selective depth; Fairymax its nodes.
+  const std::regex uciExtras(R"(\{[+-]?(\d+\.\d\d|M\d+)/\d+ \d+\.\d\ds, n=\d+, nps=\d+, s=\d+\})");
+  const std::regex cecpExtras(R"(\{[+-]?(\d+\.\d\d|M\d+)/\d+ \d+\.\d\ds, n=\d+, nps=\d+\})");
+  EXPECT_GE(std::distance(std::sregex_iterator(pgn.begin(), pgn.end(), uciExtras), std::sregex_iterator()), 10) << pgn;
+  EXPECT_GE(std::distance(std::sregex_iterator(pgn.begin(), pgn.end(), cecpExtras), std::sregex_iterator()), 10) << pgn;
+
+  // One EPD line a game: the final positions pgn-extract finds, in the
+  // order the games were collected.
+  const std::string check = Capture("'" + pgnExtract + "' -F '" + session.Path("default.pgn") + "'");
+  EXPECT_NE(check.find("4 games matched out of 4."), std::string::npos) << check;
+  std::vector<std::string> finals;
+  const std::regex finalFen(R"(\{ "(\S+ \S+ \S+) \S+ \d+ \d+" \})");
+  for (auto it = std::sregex_iterator(check.begin(), check.end(), finalFen); it != std::sregex_iterator(); ++it)
+    finals.push_back((*it)[1]);
+  std::vector<std::string> epd;
+  std::stringstream lines(session.ReadFile("final.epd"));
+  const std::regex epdLine(R"((\S+ [wb] \S+) \S+ hmvc \d+; fmvn \d+;)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(line, match, epdLine)) << line;
+    epd.push_back(match[1]);
+  }
+  std::sort(finals.begin(), finals.end());
+  std::sort(epd.begin(), epd.end());
+  EXPECT_EQ(epd, finals) << check;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Output.h"
 #include "running/ClusterLaunch.h"
+#include "running/OpeningPlan.h"
 #include "running/RunnerTiming.h"
 #include "running/RunningContext.h"
 #include "running/RunningGame.h"
@@ -54,7 +55,9 @@ class ClusterLaunchTest : public ::testing::Test {
   }
 
   std::string dir_;
-  RunningContext context_{Output::Instance(), settings::Settings::Instance()};
+  settings::Settings settings_;
+  OpeningPlan openings_;
+  RunningContext context_{Output::Instance(), settings_, openings_};
 };
 
 TEST_F(ClusterLaunchTest, OnlyASlurmStepThatEndedInFailureBeforeItsBoardWroteAnythingFailed) {

@@ -1,8 +1,10 @@
 // Openings, adjudication and search limits on the spooled command line.
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "RunningFixture.h"
+#include "platform/Files.h"
 #include "running/OpeningPlan.h"
 #include "running/Spooler.h"
 
@@ -27,6 +29,8 @@ class OpeningPlanTest : public RunningFixture {
               settings().MoveTime,           settings().SearchNodes,
               settings().SearchDepth,        settings().AdjudicateDrawCount,
               settings().AdjudicateWinCount, settings().AdjudicateMaxMoves};
+    savedOpenings_ = {settings().OpeningStart, settings().OpeningRepeat, settings().OpeningColours, settings().EpdOut,
+                      settings().PgnExtras};
   }
   void TearDown() override {
     Settings& s = settings();
@@ -40,6 +44,7 @@ class OpeningPlanTest : public RunningFixture {
     s.AdjudicateDrawCount = saved_.drawCount;
     s.AdjudicateWinCount = saved_.winCount;
     s.AdjudicateMaxMoves = saved_.maxMoves;
+    std::tie(s.OpeningStart, s.OpeningRepeat, s.OpeningColours, s.EpdOut, s.PgnExtras) = savedOpenings_;
     RunningFixture::TearDown();
   }
   Settings& settings() { return settings_; }
@@ -68,6 +73,7 @@ class OpeningPlanTest : public RunningFixture {
     double moveTime;
     int nodes, depth, drawCount, winCount, maxMoves;
   } saved_;
+  std::tuple<int, int, std::string, std::string, bool> savedOpenings_;
 };
 
 TEST_F(OpeningPlanTest, ThreePositionsGiveSixGamesWithEachPositionOncePerColour) {
@@ -117,6 +123,58 @@ TEST_F(OpeningPlanTest, GauntletPairsAndShuffledOrderAreFixedBySeed) {
   EXPECT_EQ(shuffled, OpeningPlan::Order(50, true, 9));
   EXPECT_NE(shuffled, OpeningPlan::Order(50, true, 10));
   EXPECT_EQ(std::set<size_t>(shuffled.begin(), shuffled.end()).size(), 50u);
+}
+
+TEST_F(OpeningPlanTest, StartRepeatAndColourPolicyChooseEachGamesOpening) {
+  WriteFile(Path("openings.epd"), kThreePositions);
+  settings().OpeningFile = Path("openings.epd");
+  AddPlayer("A", "win");
+  AddPlayer("B", "win");
+  // Colours alternate: A has white in games 1, 3, 5 and B in 2, 4, 6.
+  for (int n = 1; n <= 6; ++n) tourney_->AddGame(n % 2 == 1 ? 1 : 2, n % 2 == 1 ? 2 : 1, 1, n);
+  struct Case {
+    int start, repeat;
+    const char* colours;
+    std::vector<int> openings;  // of games 1 to 6, numbered from 1 in file order
+  };
+  const Case cases[] = {
+      {1, 2, "swap", {1, 1, 2, 2, 3, 3}},    // as it always was
+      {2, 2, "swap", {2, 2, 3, 3, 1, 1}},    // from the second on, wrapping round
+      {1, 1, "swap", {1, 2, 3, 1, 2, 3}},    // every game its own
+      {3, 3, "swap", {3, 3, 3, 1, 1, 1}},    // three games an opening
+      {1, 2, "noswap", {1, 2, 1, 2, 3, 4}},  // A's white games 1 and 3 share one, B's 2 and 4 the next
+      {5, 3, "noswap", {2, 3, 2, 3, 2, 3}},  // 5 wraps to 2: A's white games take it, B's the next
+  };
+  const std::map<std::string, int> numberOf{{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1},
+                                            {"rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1", 2},
+                                            {"rnbqkbnr/pppppppp/8/8/2P5/8/PP1PPPPP/RNBQKBNR b KQkq - 0 1", 3}};
+  for (const Case& c : cases) {
+    settings().OpeningStart = c.start;
+    settings().OpeningRepeat = c.repeat;
+    settings().OpeningColours = c.colours;
+    std::vector<int> played;
+    for (const auto& game : tourney_->Games) {
+      std::string options;
+      ASSERT_TRUE(openingPlan_.BoardOptionsFor(*tourney_, *game, options, context_.output, settings()));
+      const std::string fen = options.substr(6, options.find('\'', 6) - 6);
+      played.push_back(numberOf.count(fen) ? numberOf.at(fen) : 0);
+    }
+    std::vector<int> expected = c.openings;
+    for (int& n : expected) n = (n - 1) % 3 + 1;
+    EXPECT_EQ(played, expected) << "start " << c.start << ", repeat " << c.repeat << ", " << c.colours;
+  }
+}
+
+TEST_F(OpeningPlanTest, EpdOutAndPgnExtrasReachTheBoard) {
+  Settings& s = settings();
+  s.EpdOut = "final positions.epd";
+  s.PgnExtras = true;
+  const std::string options = Spooler::SettingsOptions(s);
+  EXPECT_EQ(options, "/epdOut=\"" + platform::Files::FromStartDirectory("final positions.epd") + "\" /pgnExtras ");
+  EXPECT_EQ(options.find("/epdOut=\"/"), 0u) << "a relative name is the start directory's";
+  s.EpdOut = "/tmp/$(touch x)`y`.epd";
+  EXPECT_EQ(Spooler::SettingsOptions(s), "/epdOut=\"/tmp/\\$(touch x)\\`y\\`.epd\" /pgnExtras ")
+      << "a name is a word for the shell, nothing it runs";
 }
 
 TEST_F(OpeningPlanTest, SwissRoundsTakeTheNextOpenings) {

@@ -304,10 +304,10 @@ TEST_F(CollectTest, WithAutoSaveTheGamesFileGoesOnlyOnceTheTourneyIsSaved) {
 // The files waiting for a save belong to the context that collected them,
 // not to the process.
 TEST_F(CollectTest, FilesWaitingForASaveAreTheContexts) {
-  Settings::Instance().AutoSave = true;
+  settings_.AutoSave = true;
   const std::string own = GameNumber(1).PgnFile;
   WriteFile(own, kGame);
-  running::RunningContext other(Output::Instance(), Settings::Instance());
+  running::RunningContext other(Output::Instance(), settings_, openingPlan_);
   ASSERT_TRUE(ResultCollector::CollectResult(*tourney_, 1, other));
   EXPECT_EQ(other.collectedFiles->Count(), 1u);
   ResultCollector::DropCollectedFiles(*tourney_, context_);

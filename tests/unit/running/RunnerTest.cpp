@@ -501,8 +501,9 @@ TEST(BoardTimeLimit, CoversBothClocksForALongGameAndAMargin) {
 // do not share one.
 TEST(RunningContextTimeScale, EachContextScalesItsOwnWaits) {
   settings::Settings settings;
-  running::RunningContext quick{platform::Output::Instance(), settings};
-  running::RunningContext plain{platform::Output::Instance(), settings};
+  running::OpeningPlan openings;
+  running::RunningContext quick{platform::Output::Instance(), settings, openings};
+  running::RunningContext plain{platform::Output::Instance(), settings, openings};
   quick.timeScale = 0.01;
   EXPECT_EQ(quick.Scaled(RunnerTiming::kNothingToPlay), RunnerTiming::kNothingToPlay / 100);
   EXPECT_EQ(plain.Scaled(RunnerTiming::kNothingToPlay), RunnerTiming::kNothingToPlay);

@@ -13,6 +13,7 @@
 
 #include "platform/Output.h"
 #include "running/GameRunningWiring.h"
+#include "running/OpeningPlan.h"
 #include "running/Runner.h"
 #include "running/RunningContext.h"
 #include "running/Spooler.h"
@@ -108,7 +109,8 @@ class RunningFixture : public ::testing::Test {
   // The fixture's own settings: a test sets them (before SetUp for what the
   // Runner reads when it starts) and the next test starts afresh.
   settings::Settings settings_;
-  running::RunningContext context_{platform::Output::Instance(), settings_};
+  running::OpeningPlan openingPlan_;
+  running::RunningContext context_{platform::Output::Instance(), settings_, openingPlan_};
   std::unique_ptr<tourney::Tourney> tourney_;
   // Made with the tourney; its threads start at once.
   std::unique_ptr<running::Runner> runner_;

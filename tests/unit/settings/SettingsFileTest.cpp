@@ -227,6 +227,18 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result.\n"
       "     SyzygyPath             \n"
       "     SyzygyPieces           0\n"
+      "#    The first opening taken, counted from 1 in that order.\n"
+      "     OpeningStart           1\n"
+      "#    How many games of two players play each opening (2: one with each colour).\n"
+      "     OpeningRepeat          2\n"
+      "#    swap: the games of an opening are the colour-reversed games of two players;\n"
+      "#    noswap: only games with the same white and black share an opening.\n"
+      "     OpeningColours         swap\n"
+      "#    File that every game's final position is appended to, one EPD line a game.\n"
+      "#    Empty: none.\n"
+      "     EpdOut                 \n"
+      "#    Move comments also give nodes, nodes per second and selective depth (1).\n"
+      "     PgnExtras              0\n"
       "\n";
   // The swiss pairing system follows them.
   const std::string swiss =
