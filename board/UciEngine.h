@@ -29,6 +29,8 @@ class UciEngine : public Engine {
   // " wtime W btime B ..." (or " movetime T") and the search limits.
   std::string SearchLimits(const ChessClock& clock, Color own) const;
   void ReadInfo(const std::string& line);
+  // Sets UCI_Chess960 for the game's variant; false when it refused the engine.
+  bool SetVariant();
 
   bool uciok_ = false;
   // "position startpos" or "position fen FEN", then with " moves ..."
@@ -40,6 +42,7 @@ class UciEngine : public Engine {
   std::string ponderingOn_;    // the move it thinks about now, if any
   int staleMoves_ = 0;         // stopped searches whose bestmove is still to come
   bool searching_ = false;     // a "go" is not yet answered
+  bool chess960Set_ = false;   // UCI_Chess960 was set on
 };
 
 }  // namespace board
