@@ -19,6 +19,12 @@ using namespace tourney;
 
 namespace running {
 
+namespace {
+
+constexpr size_t kChess960Starts = 960;
+
+}  // namespace
+
 OpeningPlan& OpeningPlan::Instance() {
   static OpeningPlan plan;
   return plan;
@@ -62,7 +68,7 @@ bool OpeningPlan::LoadIfChanged(const BookKey& key, Output& out) {
   loadedKey_ = key;
   openings_.clear();
   board::OpeningBook book;
-  if (!book.Load(key.path, key.plies)) {
+  if (!book.Load(key.path, key.plies, key.chess960)) {
     out.Print("Can't open the opening file '%s'.\n", key.path.c_str());
     return false;
   }
@@ -81,15 +87,19 @@ bool OpeningPlan::LoadIfChanged(const BookKey& key, Output& out) {
 bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, Output& output,
                                   const Settings& settings) {
   options.clear();
-  if (settings.OpeningFile.empty()) return true;
+  const bool chess960 = settings.Variant == "fischerandom";
+  const bool startPositions = chess960 && settings.OpeningFile.empty();
+  if (settings.OpeningFile.empty() && !startPositions) return true;
   std::lock_guard<std::mutex> lock(mutex_);
   const BookKey key{settings.OpeningFile, settings.OpeningPlies, Files::ModifiedTime(settings.OpeningFile),
-                    Files::Size(settings.OpeningFile)};
-  if (!LoadIfChanged(key, output)) {
+                    Files::Size(settings.OpeningFile), chess960};
+  if (!startPositions && !LoadIfChanged(key, output)) {
     output.Print("Game %d is not spooled: it has no opening.\n", game.Number);
     return false;
   }
-  const OrderKey orderKey{openings_.size(), settings.OpeningShuffle, static_cast<uint32_t>(settings.OpeningSeed)};
+  const OrderKey orderKey =
+      startPositions ? OrderKey{kChess960Starts, true, static_cast<uint32_t>(settings.OpeningSeed)}
+                     : OrderKey{openings_.size(), settings.OpeningShuffle, static_cast<uint32_t>(settings.OpeningSeed)};
   if (order_.empty() || !(orderKey == orderKey_)) {
     orderKey_ = orderKey;
     order_ = Order(orderKey.count, orderKey.shuffle, orderKey.seed);
@@ -101,6 +111,11 @@ bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std:
   }
   const auto found = sequences_.find(game.Number);
   const size_t sequence = found == sequences_.end() ? 0 : found->second;
+  if (startPositions) {
+    const int number = static_cast<int>(order_[sequence % order_.size()]);
+    options += "/fen='" + board::Position::Chess960Start(number).Fen() + "' ";
+    return true;
+  }
   const board::Opening& opening = openings_[order_[sequence % order_.size()]];
   // Positions and moves come from the board's own writing (letters, digits,
   // '/', '-' and blanks), so single quotes keep them whole for the shell.

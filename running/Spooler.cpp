@@ -96,6 +96,7 @@ std::string SettingsOptions(const Settings& s) {
   if (s.TimeMargin != Settings::kBoardTimeMargin) options += Format("/timeMargin %d ", s.TimeMargin);
   if (s.SyzygyPieces > 0 && !s.SyzygyPath.empty())
     options += "/syzygyPath=" + Process::ShellWord(s.SyzygyPath) + Format(" /syzygyPieces %d ", s.SyzygyPieces);
+  if (s.Variant == "fischerandom") options += "/variant fischerandom ";
   return options;
 }
 

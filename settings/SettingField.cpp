@@ -371,6 +371,9 @@ const std::vector<SettingField>& GameFields() {
                 {"#    Syzygy endgame tables (directories separated by ':'): a game reaching a position",
                  "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result."}),
       RangedNumber("SyzygyPieces", "syzp", &Settings::SyzygyPieces, {0, 7}),
+      ChoiceField("Variant", "variant", &Settings::Variant, {"standard", "fischerandom"},
+                  {"#    Variant: standard or fischerandom (Chess960; without an opening file each pair",
+                   "#    of games starts from one of the 960 positions, in an order fixed by OpeningSeed)."}),
   };
   return fields;
 }

@@ -139,6 +139,8 @@ class Settings {
   int TimeMargin = kBoardTimeMargin;
   std::string SyzygyPath;  // directories of Syzygy endgame tables
   int SyzygyPieces = 0;    // positions of at most this many pieces are probed; 0: off
+  // "standard" or "fischerandom" (Chess960).
+  std::string Variant = "standard";
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

@@ -227,6 +227,9 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    of at most SyzygyPieces pieces (0: off) ends with the tables' result.\n"
       "     SyzygyPath             \n"
       "     SyzygyPieces           0\n"
+      "#    Variant: standard or fischerandom (Chess960; without an opening file each pair\n"
+      "#    of games starts from one of the 960 positions, in an order fixed by OpeningSeed).\n"
+      "     Variant                standard\n"
       "\n";
   // The swiss pairing system follows them.
   const std::string swiss =
