@@ -75,6 +75,7 @@ struct BoardOptions {
   std::string moveTime;               // /st: seconds (or min:sec) per move
   std::string startFen;               // /fen: where the game starts
   std::string startMoves;             // /moves: played from there first
+  bool chess960 = false;              // /variant fischerandom
   AdjudicationRules adjudication;
   TablebaseRules tablebases;
   bool ponder = false;

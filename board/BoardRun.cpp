@@ -77,6 +77,7 @@ void BoardRun::AppendTimes(const std::string& path, int64_t startedAt) const {
 GameSettings BoardRun::SettingsFromOptions() {
   GameSettings settings;
   settings.ponder = options_.ponder;
+  settings.chess960 = options_.chess960;
   if (auto tc = TimeControl::Parse(options_.timeControl, options_.increment, options_.movesPerSession))
     settings.timeControl = *tc;
   else
@@ -133,7 +134,7 @@ GameSettings BoardRun::SettingsForEngine(const EngineSetup& engine, const std::s
 }
 
 std::optional<GameRecord> BoardRun::OpeningFromOptions(std::string& error) const {
-  return Opening::Build(options_.startFen, options_.startMoves, error);
+  return Opening::Build(options_.startFen, options_.startMoves, error, options_.chess960);
 }
 
 void BoardRun::WriteHeader() {
@@ -155,6 +156,7 @@ void BoardRun::WriteHeader() {
   if (!options_.startFen.empty() || !options_.startMoves.empty())
     log_.Line("Start: " + (options_.startFen.empty() ? std::string("the normal position") : options_.startFen) +
               (options_.startMoves.empty() ? "" : ", then " + options_.startMoves));
+  if (options_.chess960) log_.Line("Variant: fischerandom (Chess960)");
   const AdjudicationRules& a = options_.adjudication;
   if (a.Any())
     log_.Line("Adjudication: draw after move " + std::to_string(a.drawMoveNumber) + " within " +

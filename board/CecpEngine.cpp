@@ -96,7 +96,12 @@ void CecpEngine::BeginNewGame(int64_t nowMicros) {
 }
 
 void CecpEngine::StartGame(int64_t nowMicros) {
+  if (settings_.chess960 && !PlaysVariant("fischerandom")) {
+    Refuse("does not play Chess960 (its variants feature lacks fischerandom)");
+    return;
+  }
   Send("new");
+  if (settings_.chess960) Send("variant fischerandom");
   Send(settings_.timeControl.CecpCommand());
   if (Setup().depth > 0) Send("sd " + std::to_string(Setup().depth));
   if (Setup().nodes > 0) Note("a node limit cannot be given over CECP; not acted on");
@@ -110,6 +115,15 @@ void CecpEngine::StartGame(int64_t nowMicros) {
   } else {
     SetPhase(Phase::Ready);
   }
+}
+
+bool CecpEngine::PlaysVariant(const std::string& variant) const {
+  const auto it = features_.find("variants");
+  if (it == features_.end()) return false;
+  std::istringstream names(it->second);
+  for (std::string name; std::getline(names, name, ',');)
+    if (name == variant) return true;
+  return false;
 }
 
 bool CecpEngine::Feature(const std::string& name, bool fallback) const {
@@ -212,7 +226,9 @@ std::optional<EngineMessage> CecpEngine::ResultClaim(const std::string& line) co
 void CecpEngine::StartThinking(const GameRecord& game, const ChessClock& clock, Color own) {
   // A game that does not begin with our first move (or our answer to it)
   // from the normal position is set up first, then we are told to go.
-  const bool setUp = !toldGame_ && (game.Start().Fen() != Position::kStartFen || game.Plies() > 1);
+  // A Chess960 game always is: the engine may pick a start of its own.
+  const bool setUp =
+      !toldGame_ && (game.Start().Fen() != Position::kStartFen || game.Start().Chess960() || game.Plies() > 1);
   toldGame_ = true;
   if (setUp) SetUpGame(game);
   if (Feature("time", true)) {
@@ -228,14 +244,19 @@ void CecpEngine::StartThinking(const GameRecord& game, const ChessClock& clock, 
 }
 
 void CecpEngine::SendMove(const GameRecord& game, int ply) {
-  lastRelayed_ = Feature("san", false) ? game.SanMoves()[ply] : game.Moves()[ply].Coordinate();
+  // Chess960 castling goes as O-O or O-O-O, as CECP has it.
+  const Move& move = game.Moves()[ply];
+  const bool castle960 = game.Start().Chess960() && move.IsCastle();
+  lastRelayed_ = castle960               ? std::string(move.to > move.from ? "O-O" : "O-O-O")
+                 : Feature("san", false) ? game.SanMoves()[ply]
+                                         : move.Coordinate();
   Send(Feature("usermove", false) ? "usermove " + lastRelayed_ : lastRelayed_);
 }
 
 void CecpEngine::SetUpGame(const GameRecord& game) {
   Send("force");
   const Position& start = game.Start();
-  if (start.Fen() != Position::kStartFen) {
+  if (start.Fen() != Position::kStartFen || start.Chess960()) {
     if (Feature("setboard", false))
       Send("setboard " + start.Fen());
     else

@@ -43,6 +43,8 @@ class CecpEngine : public Engine {
   bool featuresDone_ = false;
   std::string lastRelayed_;
   bool toldGame_ = false;
+  // Whether its variants feature lists the variant.
+  bool PlaysVariant(const std::string& variant) const;
   int pingsSent_ = 0;
 };
 

@@ -78,7 +78,8 @@ const std::set<std::string> kValueOptions = {"tc",
                                              "smps",
                                              "fst",
                                              "sst",
-                                             "epdout"};
+                                             "epdout",
+                                             "variant"};
 
 const std::set<std::string> kBooleanOptions = {
     "ponder",       "cp",     "ncp",        "clock",       "thinking",       "showthinking",     "legal",
@@ -200,7 +201,8 @@ std::string CommandLine::Usage() {
          "  /timeMargin MS  how far past zero a move still counts with /autoflag (default 50)\n"
          "  /affinity=0,2  run both engines on these CPUs only\n"
          "  /epdOut=FILE   append the game's final position to FILE, one EPD line\n"
-         "  /pgnExtras     move comments also give nodes, nps and selective depth\n";
+         "  /pgnExtras     move comments also give nodes, nps and selective depth\n"
+         "  /variant fischerandom  play Chess960 (the start from /fen, else the normal arrangement)\n";
 }
 
 bool CommandLine::LooksLikeOption(const std::string& arg) {
@@ -264,7 +266,11 @@ bool CommandLine::SetValue(BoardOptions& options, const std::string& name, const
     options.startFen = value;
   else if (name == "moves")
     options.startMoves = value;
-  else if (name == "timemargin")
+  else if (name == "variant") {
+    // Other variants are not played; the option is then noted as not acted on.
+    if (value != "fischerandom" && value != "normal") return false;
+    options.chess960 = value == "fischerandom";
+  } else if (name == "timemargin")
     return SetCount(options.timeMarginMs, value);
   else if (name == "affinity") {
     const std::optional<std::vector<int>> cpus = CpuList(value);

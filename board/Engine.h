@@ -108,6 +108,9 @@ class Engine {
   virtual void StartPondering(const GameRecord&, const ChessClock&, Color) {}
   // The options asked for that did not reach the engine, in words.
   const std::vector<std::string>& OptionProblems() const { return optionProblems_; }
+  // Why it was not let play (it does not play the game's variant); empty
+  // when it was.
+  const std::string& Refusal() const { return refusal_; }
   // Says goodbye and closes its input; EndProcess then waits for it.
   void Quit();
   void EndProcess(int timeoutMs) { process_.EndWithin(timeoutMs); }
@@ -120,6 +123,12 @@ class Engine {
   void Send(const std::string& line);
   void SetPhase(Phase phase, int64_t deadline = 0);
   void Note(const std::string& text);
+  // Fails it for a reason of the game's, not of its start.
+  void Refuse(const std::string& why) {
+    refusal_ = why;
+    Note(why);
+    SetPhase(Phase::Failed);
+  }
   // An option the engine lists as its own.
   void Declare(EngineOption option) { declared_.push_back(std::move(option)); }
   // Sends the options asked for, once the engine has listed its own: those
@@ -161,6 +170,7 @@ class Engine {
   std::vector<EngineOption> declared_;
   std::vector<std::string> optionProblems_;
   std::optional<SearchReport> report_;
+  std::string refusal_;
 };
 
 }  // namespace board

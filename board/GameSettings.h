@@ -7,6 +7,8 @@ namespace board {
 struct GameSettings {
   TimeControl timeControl;
   bool ponder = false;
+  // Chess960: engines must say they play it (UCI_Chess960, CECP variants).
+  bool chess960 = false;
 };
 
 }  // namespace board

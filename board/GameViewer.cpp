@@ -30,7 +30,10 @@ void GameViewer::ShowGame(const PgnGame& game, std::ostream& out) {
   for (const auto& [name, value] : game.tags) out << '[' << name << " \"" << value << "\"]\n";
   std::optional<Position> start = Position::Start();
   std::string problem;
-  if (!game.Tag("FEN").empty()) start = Position::FromFen(game.Tag("FEN"), problem);
+  const std::string variant = game.Tag("Variant");
+  const bool chess960 = variant == "Chess960" || variant == "fischerandom";
+  if (chess960) start = Position::Chess960Start(518);
+  if (!game.Tag("FEN").empty()) start = Position::FromFen(game.Tag("FEN"), problem, chess960);
   if (!start) {
     out << "The FEN tag is not a position: " << problem << ".\n";
     return;

@@ -1,5 +1,7 @@
 #include "board/MoveGenerator.h"
 
+#include <algorithm>
+
 #include "board/AttackTables.h"
 
 namespace board {
@@ -119,6 +121,10 @@ void MoveGenerator::AddPawnMoves(const Position& pos, Square from, MoveList& out
 }
 
 void MoveGenerator::AddCastling(const Position& pos, MoveList& out) {
+  if (pos.Chess960()) {
+    AddChess960Castling(pos, out);
+    return;
+  }
   const Color us = pos.SideToMove();
   const Color them = Opposite(us);
   const uint8_t rights = pos.Castling();
@@ -135,6 +141,41 @@ void MoveGenerator::AddCastling(const Position& pos, MoveList& out) {
   if ((rights & queenside) && pos.At(king - 4) == rook && pos.At(king - 1) == kEmpty && pos.At(king - 2) == kEmpty &&
       pos.At(king - 3) == kEmpty && !pos.IsAttacked(king - 1, them))
     out.Add(MakeMoveTo(pos, king, king - 2, Move::kCastle));
+}
+
+void MoveGenerator::AddChess960Castling(const Position& pos, MoveList& out) {
+  const Color us = pos.SideToMove();
+  const Color them = Opposite(us);
+  const Square king = pos.KingSquare(us);
+  const uint8_t rights =
+      pos.Castling() & (us == Color::White ? kWhiteKingside | kWhiteQueenside : kBlackKingside | kBlackQueenside);
+  if (!rights || pos.IsAttacked(king, them)) return;
+  for (uint8_t right : {kWhiteKingside, kWhiteQueenside, kBlackKingside, kBlackQueenside}) {
+    if (!(rights & right)) continue;
+    const Square rook = pos.CastlingRook(right);
+    if (pos.At(rook) != MakePiece(us, PieceType::Rook)) continue;
+    const bool kingside = rook > king;
+    const Square base = MakeSquare(0, RankOf(king));
+    const Square kingTo = base + (kingside ? 6 : 2);
+    const Square rookTo = base + (kingside ? 5 : 3);
+    // Every square the king or the rook crosses or lands on is empty but
+    // for the two of them.
+    const Square low = std::min({king, rook, kingTo, rookTo});
+    const Square high = std::max({king, rook, kingTo, rookTo});
+    bool free = true;
+    for (Square s = low; s <= high && free; ++s) free = s == king || s == rook || pos.At(s) == kEmpty;
+    // The squares the king passes are not attacked; where it lands is
+    // checked with the rook moved, as every move's is.
+    const int step = kingTo > king ? 1 : -1;
+    if (king != kingTo)
+      for (Square s = king + step; free && s != kingTo; s += step) free = !pos.IsAttacked(s, them);
+    if (!free) continue;
+    Move m;
+    m.from = static_cast<uint8_t>(king);
+    m.to = static_cast<uint8_t>(rook);
+    m.flags = Move::kCastle;
+    out.Add(m);
+  }
 }
 
 }  // namespace board

@@ -18,6 +18,7 @@ class MoveGenerator {
   static void AddPseudoLegal(const Position& pos, MoveList& out);
   static void AddPawnMoves(const Position& pos, Square from, MoveList& out);
   static void AddCastling(const Position& pos, MoveList& out);
+  static void AddChess960Castling(const Position& pos, MoveList& out);
   static bool LeavesKingSafe(const Position& pos, const Move& move);
 };
 

@@ -106,6 +106,12 @@ std::optional<Move> MoveNotation::ParseCoordinate(const MoveList& legal, std::st
   if (compact.size() == 5 && promotion == PieceType::None) return std::nullopt;
   for (const Move& m : legal)
     if (m.from == from && m.to == to && m.promotion == promotion) return m;
+  // Chess960 castling is the king's move onto its rook (e1h1); the king's
+  // landing square (e1g1) names it too where no king move goes there.
+  for (const Move& m : legal)
+    if (m.IsCastle() && m.from == from && promotion == PieceType::None &&
+        MakeSquare(m.to > m.from ? 6 : 2, RankOf(m.from)) == to)
+      return m;
   return std::nullopt;
 }
 

@@ -32,16 +32,19 @@ std::string Opening::PositionProblem(const Position& pos) {
                 {kWhiteQueenside, Color::White, 0},
                 {kBlackKingside, Color::Black, 63},
                 {kBlackQueenside, Color::Black, 56}};
+  // A Chess960 position has found its castling rooks when it was read.
   for (const auto& r : rights)
-    if ((pos.Castling() & r.right) && !RightHolds(pos, r.side, r.rook))
+    if (!pos.Chess960() && (pos.Castling() & r.right) && !RightHolds(pos, r.side, r.rook))
       return "a castling right without king and rook on their squares";
   if (MoveGenerator::LegalMoves(pos).size() == 0) return "the side to move has no legal move";
   return "";
 }
 
-std::optional<GameRecord> Opening::Build(const std::string& fen, const std::string& moves, std::string& error) {
+std::optional<GameRecord> Opening::Build(const std::string& fen, const std::string& moves, std::string& error,
+                                         bool chess960) {
   std::string why;
-  std::optional<Position> start = fen.empty() ? Position::Start() : Position::FromFen(fen, why);
+  std::optional<Position> start = fen.empty() ? (chess960 ? Position::Chess960Start(518) : Position::Start())
+                                              : Position::FromFen(fen, why, chess960);
   if (!start) {
     error = "not a FEN position (" + why + "): " + fen;
     return std::nullopt;

@@ -19,8 +19,10 @@ struct Opening {
 
   // The game these texts give (moves in coordinates or SAN, separated by
   // blanks or commas); nothing, with `error` set, when the position is not
-  // fit to play from or a move is not legal.
-  static std::optional<GameRecord> Build(const std::string& fen, const std::string& moves, std::string& error);
+  // fit to play from or a move is not legal. In Chess960 an empty FEN is
+  // the normal start's arrangement, castling as Chess960 does.
+  static std::optional<GameRecord> Build(const std::string& fen, const std::string& moves, std::string& error,
+                                         bool chess960 = false);
   // Why a position cannot start a game (the side not to move is in check,
   // a pawn on a back rank, castling rights without king and rook at home,
   // no legal move); empty when it can.

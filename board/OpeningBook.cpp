@@ -28,15 +28,17 @@ bool EndsWithPgn(const std::string& path) {
   return end == ".pgn";
 }
 
-// The FEN of a position, or empty for the normal start position.
+// The FEN of a position, or empty for the normal start position (a
+// Chess960 game names its start always).
 std::string FenUnlessStart(const Position& pos) {
   const std::string fen = pos.Fen();
-  return fen == Position::kStartFen ? "" : fen;
+  return fen == Position::kStartFen && !pos.Chess960() ? "" : fen;
 }
 
 }  // namespace
 
-bool OpeningBook::Load(const std::string& path, int plies) {
+bool OpeningBook::Load(const std::string& path, int plies, bool chess960) {
+  chess960_ = chess960;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bool pgn = EndsWithPgn(path);
@@ -87,7 +89,7 @@ void OpeningBook::ReadEpd(std::istream& in) {
     if (text.empty() || text[0] == '#') continue;
     const std::string fen = FenOfEpd(text);
     std::string error;
-    const std::optional<GameRecord> game = Opening::Build(fen.empty() ? text : fen, "", error);
+    const std::optional<GameRecord> game = Opening::Build(fen.empty() ? text : fen, "", error, chess960_);
     if (!game) {
       problems_.push_back({number, error});
       continue;
@@ -131,7 +133,7 @@ void OpeningBook::AddPgnGames(const std::string& text, int firstLine, int plies)
     std::string moves;
     for (size_t i = 0; i < count; ++i) moves += game.moves[i] + " ";
     std::string error;
-    const std::optional<GameRecord> record = Opening::Build(fen, moves, error);
+    const std::optional<GameRecord> record = Opening::Build(fen, moves, error, chess960_);
     if (!record) {
       problems_.push_back({firstLine, error});
       continue;

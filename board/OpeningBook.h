@@ -19,8 +19,9 @@ class OpeningBook {
 
   // Reads a file; a name ending in ".pgn", or a file whose first text is a
   // tag, is read as PGN. `plies` cuts each PGN game (0: all its moves).
-  // False when the file cannot be opened.
-  bool Load(const std::string& path, int plies);
+  // False when the file cannot be opened. With `chess960` its positions
+  // are Chess960 ones (X-FEN or Shredder-FEN castling).
+  bool Load(const std::string& path, int plies, bool chess960 = false);
   void ReadEpd(std::istream& in);
   void ReadPgn(std::istream& in, int plies);
 
@@ -34,6 +35,7 @@ class OpeningBook {
 
   std::vector<Opening> openings_;
   std::vector<Problem> problems_;
+  bool chess960_ = false;
 };
 
 }  // namespace board

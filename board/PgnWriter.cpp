@@ -71,7 +71,11 @@ std::string PgnWriter::Format(const PgnHeader& header, const GameRecord& game, c
     text += Tag("BlackTimeControl", header.blackTimeControl);
   }
   text += Tag("Termination", outcome.TerminationText());
-  if (game.Start().Fen() != Position::kStartFen) {
+  if (game.Start().Chess960()) {
+    text += Tag("Variant", "Chess960");
+    text += Tag("SetUp", "1");
+    text += Tag("FEN", game.Start().Fen());
+  } else if (game.Start().Fen() != Position::kStartFen) {
     text += Tag("SetUp", "1");
     text += Tag("FEN", game.Start().Fen());
   }

@@ -1,5 +1,7 @@
 #include "board/Position.h"
 
+#include <bit>
+#include <cctype>
 #include <sstream>
 #include <utility>
 
@@ -88,12 +90,46 @@ uint8_t RightsKeptAfterTouching(Square s) {
 
 Position Position::Start() { return *FromFen(kStartFen); }
 
+Position Position::Chess960Start(int number) {
+  number = number < 0 || number > 959 ? 518 : number;
+  std::array<char, 8> rank{};
+  // Puts the piece on the k-th still empty square, counted from the a-file.
+  auto placeOnEmpty = [&rank](int k, char piece) {
+    for (char& square : rank)
+      if (!square && k-- == 0) {
+        square = piece;
+        return;
+      }
+  };
+  rank[2 * (number % 4) + 1] = 'B';
+  number /= 4;
+  rank[2 * (number % 4)] = 'B';
+  number /= 4;
+  placeOnEmpty(number % 6, 'Q');
+  number /= 6;
+  // The knights' places among the five squares left; the later one first,
+  // so that placing it leaves the count for the earlier one as it was.
+  static constexpr int kKnights[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2},
+                                          {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+  placeOnEmpty(kKnights[number][1], 'N');
+  placeOnEmpty(kKnights[number][0], 'N');
+  for (char piece : {'R', 'K', 'R'}) placeOnEmpty(0, piece);
+  std::string white(rank.begin(), rank.end()), black;
+  for (char c : white) black += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string problem;
+  return *FromFen(black + "/pppppppp/8/8/8/8/PPPPPPPP/" + white + " w KQkq - 0 1", problem, true);
+}
+
 std::optional<Position> Position::FromFen(const std::string& fen) {
   std::string problem;
   return FromFen(fen, problem);
 }
 
 std::optional<Position> Position::FromFen(const std::string& fen, std::string& problem) {
+  return FromFen(fen, problem, false);
+}
+
+std::optional<Position> Position::FromFen(const std::string& fen, std::string& problem, bool chess960) {
   auto fail = [&problem](std::string why) {
     problem = std::move(why);
     return std::nullopt;
@@ -136,7 +172,9 @@ std::optional<Position> Position::FromFen(const std::string& fen, std::string& p
   if (side != "w" && side != "b") return fail("the side to move is not 'w' or 'b'");
   pos.side_ = side == "w" ? Color::White : Color::Black;
   if (pos.IsAttacked(pos.KingSquare(Opposite(pos.side_)), pos.side_)) return fail("the side not to move is in check");
-  for (char c : castling) {
+  pos.chess960_ = chess960;
+  if (chess960 && !pos.ReadChess960Castling(castling, problem)) return std::nullopt;
+  for (char c : chess960 ? std::string() : castling) {
     if (c == 'K') pos.castling_ |= kWhiteKingside;
     if (c == 'Q') pos.castling_ |= kWhiteQueenside;
     if (c == 'k') pos.castling_ |= kBlackKingside;
@@ -159,6 +197,70 @@ std::optional<Position> Position::FromFen(const std::string& fen, std::string& p
   return pos;
 }
 
+bool Position::ReadChess960Castling(const std::string& field, std::string& problem) {
+  for (char c : field) {
+    if (c == '-') continue;
+    const Color color = std::isupper(static_cast<unsigned char>(c)) ? Color::White : Color::Black;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int rank = color == Color::White ? 0 : 7;
+    const Square king = kings_[Index(color)];
+    const Piece rook = MakePiece(color, PieceType::Rook);
+    Square found = kNoSquare;
+    if (RankOf(king) == rank) {
+      // K and Q mean the outermost rook on that side of the king.
+      if (letter == 'K') {
+        for (int file = 7; file > FileOf(king) && found == kNoSquare; --file)
+          if (squares_[MakeSquare(file, rank)] == rook) found = MakeSquare(file, rank);
+      } else if (letter == 'Q') {
+        for (int file = 0; file < FileOf(king) && found == kNoSquare; ++file)
+          if (squares_[MakeSquare(file, rank)] == rook) found = MakeSquare(file, rank);
+      } else if (letter >= 'A' && letter <= 'H' && squares_[MakeSquare(letter - 'A', rank)] == rook &&
+                 letter - 'A' != FileOf(king)) {
+        found = MakeSquare(letter - 'A', rank);
+      }
+    }
+    if (found == kNoSquare) {
+      problem = std::string("the castling right '") + c + "' names no rook beside its king on their first rank";
+      return false;
+    }
+    const bool kingside = FileOf(found) > FileOf(king);
+    const uint8_t right = color == Color::White ? (kingside ? kWhiteKingside : kWhiteQueenside)
+                                                : (kingside ? kBlackKingside : kBlackQueenside);
+    castling_ |= right;
+    castlingRooks_[std::countr_zero(right)] = found;
+  }
+  return true;
+}
+
+Square Position::CastlingRook(uint8_t right) const { return castlingRooks_[std::countr_zero(right) & 3]; }
+
+std::string Position::CastlingField(bool shredder) const {
+  std::string field;
+  for (uint8_t right : {kWhiteKingside, kWhiteQueenside, kBlackKingside, kBlackQueenside}) {
+    if (!(castling_ & right)) continue;
+    const Square rook = CastlingRook(right);
+    const bool kingside = right == kWhiteKingside || right == kBlackKingside;
+    char letter = kingside ? 'K' : 'Q';
+    // X-FEN names the file only when another rook stands further out.
+    bool outermost = true;
+    const int first = kingside ? FileOf(rook) + 1 : 0;
+    const int last = kingside ? 8 : FileOf(rook);
+    for (int file = first; file < last; ++file)
+      if (squares_[MakeSquare(file, RankOf(rook))] == squares_[rook]) outermost = false;
+    if (shredder || !outermost) letter = static_cast<char>('A' + FileOf(rook));
+    field += ColorOf(squares_[rook]) == Color::White ? letter : static_cast<char>(std::tolower(letter));
+  }
+  return field.empty() ? "-" : field;
+}
+
+std::string Position::ShredderFen() const {
+  std::istringstream words(Fen());
+  std::string placement, side, castling, rest;
+  words >> placement >> side >> castling;
+  std::getline(words, rest);
+  return placement + ' ' + side + ' ' + CastlingField(true) + rest;
+}
+
 std::string Position::Fen() const {
   std::string fen;
   for (int rank = 7; rank >= 0; --rank) {
@@ -177,11 +279,12 @@ std::string Position::Fen() const {
     if (rank) fen += '/';
   }
   fen += side_ == Color::White ? " w " : " b ";
-  if (!castling_) fen += '-';
-  if (castling_ & kWhiteKingside) fen += 'K';
-  if (castling_ & kWhiteQueenside) fen += 'Q';
-  if (castling_ & kBlackKingside) fen += 'k';
-  if (castling_ & kBlackQueenside) fen += 'q';
+  if (chess960_) fen += CastlingField(false);
+  if (!chess960_ && !castling_) fen += '-';
+  if (!chess960_ && (castling_ & kWhiteKingside)) fen += 'K';
+  if (!chess960_ && (castling_ & kWhiteQueenside)) fen += 'Q';
+  if (!chess960_ && (castling_ & kBlackKingside)) fen += 'k';
+  if (!chess960_ && (castling_ & kBlackQueenside)) fen += 'q';
   fen += ' ';
   fen += enPassant_ == kNoSquare ? "-" : SquareName(enPassant_);
   fen += ' ' + std::to_string(halfmoveClock_) + ' ' + std::to_string(fullmoveNumber_);
@@ -233,12 +336,16 @@ void Position::MakeMove(const Move& move) {
   ++halfmoveClock_;
   if (TypeOf(moving) == PieceType::Pawn || move.IsCapture()) halfmoveClock_ = 0;
 
-  if (move.flags & Move::kEnPassant) Remove(move.to + (mover == Color::White ? -8 : 8));
-  if (squares_[move.to] != kEmpty) Remove(move.to);
-  Remove(move.from);
-  Put(move.to, move.promotion == PieceType::None ? moving : MakePiece(mover, move.promotion));
+  if (chess960_ && move.IsCastle()) {
+    CastleChess960(move);
+  } else {
+    if (move.flags & Move::kEnPassant) Remove(move.to + (mover == Color::White ? -8 : 8));
+    if (squares_[move.to] != kEmpty) Remove(move.to);
+    Remove(move.from);
+    Put(move.to, move.promotion == PieceType::None ? moving : MakePiece(mover, move.promotion));
+  }
 
-  if (move.IsCastle()) {
+  if (!chess960_ && move.IsCastle()) {
     const bool kingside = move.to > move.from;
     const Square rookFrom = kingside ? move.from + 3 : move.from - 4;
     const Square rookTo = kingside ? move.from + 1 : move.from - 1;
@@ -246,7 +353,15 @@ void Position::MakeMove(const Move& move) {
     Remove(rookFrom);
     Put(rookTo, rook);
   }
-  castling_ &= RightsKeptAfterTouching(move.from) & RightsKeptAfterTouching(move.to);
+  if (!chess960_) {
+    castling_ &= RightsKeptAfterTouching(move.from) & RightsKeptAfterTouching(move.to);
+  } else {
+    // A right goes with a move of the king or from or onto its rook's square.
+    if (TypeOf(moving) == PieceType::King)
+      castling_ &= mover == Color::White ? ~(kWhiteKingside | kWhiteQueenside) : ~(kBlackKingside | kBlackQueenside);
+    for (int i = 0; i < 4; ++i)
+      if (castlingRooks_[i] == move.from || castlingRooks_[i] == move.to) castling_ &= ~(1u << i);
+  }
   key_ ^= keys.castling[castling_];
 
   if ((move.flags & Move::kDoublePush) && EnemyPawnBeside(move.to, mover)) SetEnPassant((move.from + move.to) / 2);
@@ -254,6 +369,19 @@ void Position::MakeMove(const Move& move) {
   if (mover == Color::Black) ++fullmoveNumber_;
   side_ = Opposite(mover);
   key_ ^= keys.blackToMove;
+}
+
+void Position::CastleChess960(const Move& move) {
+  // The king lands on the g- or c-file and the rook beside it, on the inner
+  // side, whichever squares they left (either may stay where it is).
+  const bool kingside = move.to > move.from;
+  const Square base = MakeSquare(0, RankOf(move.from));
+  const Piece king = squares_[move.from];
+  const Piece rook = squares_[move.to];
+  Remove(move.from);
+  Remove(move.to);
+  Put(base + (kingside ? 6 : 2), king);
+  Put(base + (kingside ? 5 : 3), rook);
 }
 
 void Position::Put(Square s, Piece p) {

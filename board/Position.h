@@ -13,6 +13,9 @@ namespace board {
 // square and move counters, with a hash key for spotting repetitions.
 // Moves are applied by copy (MakeMove returns nothing; callers copy first),
 // which keeps the position a plain value that is cheap to duplicate.
+// A Chess960 position keeps the square of each castling rook; its castling
+// move is the king's move onto that rook (e1h1), and its FEN castling field
+// is X-FEN (KQkq, a rook's file where the outermost rook is not meant).
 class Position {
  public:
   static constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -25,7 +28,14 @@ class Position {
   // or doubled, the side not to move in check); `problem` then says why.
   static std::optional<Position> FromFen(const std::string& fen);
   static std::optional<Position> FromFen(const std::string& fen, std::string& problem);
+  // The same for Chess960: castling fields in X-FEN or Shredder-FEN (HAha).
+  static std::optional<Position> FromFen(const std::string& fen, std::string& problem, bool chess960);
+  // Chess960 start position number 0 to 959, numbered as usual (518 is the
+  // normal start).
+  static Position Chess960Start(int number);
   std::string Fen() const;
+  // Castling rights as the files of their rooks (Chess960 only).
+  std::string ShredderFen() const;
 
   Piece At(Square s) const { return squares_[s]; }
   Color SideToMove() const { return side_; }
@@ -35,6 +45,9 @@ class Position {
   int FullmoveNumber() const { return fullmoveNumber_; }
   Square KingSquare(Color c) const { return kings_[Index(c)]; }
   uint64_t Key() const { return key_; }
+  bool Chess960() const { return chess960_; }
+  // The rook a castling right (one bit of Castling()) castles with.
+  Square CastlingRook(uint8_t right) const;
 
   bool IsAttacked(Square s, Color by) const;
   bool InCheck() const { return IsAttacked(KingSquare(side_), Opposite(side_)); }
@@ -49,6 +62,9 @@ class Position {
   // An en-passant square only matters (for repetition) when a capture there
   // is possible, so it is kept only next to an enemy pawn.
   bool EnemyPawnBeside(Square to, Color mover) const;
+  bool ReadChess960Castling(const std::string& field, std::string& problem);
+  std::string CastlingField(bool shredder) const;
+  void CastleChess960(const Move& move);
 
   std::array<Piece, 64> squares_{};
   std::array<Square, 2> kings_{kNoSquare, kNoSquare};
@@ -58,6 +74,9 @@ class Position {
   int halfmoveClock_ = 0;
   int fullmoveNumber_ = 1;
   uint64_t key_ = 0;
+  bool chess960_ = false;
+  // By right: white kingside, white queenside, black kingside, black queenside.
+  std::array<Square, 4> castlingRooks_{7, 0, 63, 56};
 };
 
 }  // namespace board

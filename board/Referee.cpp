@@ -72,12 +72,19 @@ std::optional<GameOutcome> Referee::StartEngines() {
   std::array<bool, 2> failed{};
   for (int i = 0; i < 2; ++i)
     failed[i] = gone_[i] || engines_[i]->Flooded() || engines_[i]->CurrentPhase() != Engine::Phase::Ready;
-  if (failed[0] && failed[1]) return GameOutcome{GameOutcome::Result::Unfinished, "Both engines failed to start"};
+  // An engine refused for the game's variant says why.
+  auto why = [this](Color side) {
+    const std::string& refusal = engines_[Index(side)]->Refusal();
+    return ColorName(side) + "'s engine " + (refusal.empty() ? "failed to start" : refusal);
+  };
+  if (failed[0] && failed[1]) {
+    const bool refused = !engines_[0]->Refusal().empty() || !engines_[1]->Refusal().empty();
+    return GameOutcome{GameOutcome::Result::Unfinished,
+                       refused ? why(Color::White) + "; " + why(Color::Black) : "Both engines failed to start"};
+  }
   if (auto flooded = FloodedEngine()) return flooded;
   for (Color side : kColors)
-    if (failed[Index(side)])
-      return GameOutcome::Loss(side, ColorName(side) + "'s engine failed to start",
-                               GameOutcome::Termination::Abandoned);
+    if (failed[Index(side)]) return GameOutcome::Loss(side, why(side), GameOutcome::Termination::Abandoned);
   return std::nullopt;
 }
 

@@ -100,6 +100,7 @@ void UciEngine::BeginNewGame(int64_t nowMicros) {
   expectedReply_.clear();
   ponderingOn_.clear();
   deferred_.reset();
+  if (!SetVariant()) return;
   Send("ucinewgame");
   Send("isready");
   SetPhase(Phase::Starting, nowMicros + kStartWait);
@@ -138,6 +139,7 @@ std::optional<EngineMessage> UciEngine::Interpret(const std::string& line, int64
     if (settings_.ponder && !ponderAsked)
       if (const EngineOption* ponder = Declared("Ponder"); ponder && ponder->type == EngineOption::Type::Check)
         SendOption(*ponder, "true");
+    if (!SetVariant()) return std::nullopt;
     Send("ucinewgame");
     Send("isready");
     SetPhase(Phase::Starting, nowMicros + kStartWait);
@@ -154,6 +156,18 @@ void UciEngine::ReadInfo(const std::string& line) {
   if (!info) return;
   score_ = info->centipawns;
   Report(info->value, info->mate, info->depth, info->nodes, info->nps, info->selDepth);
+}
+
+bool UciEngine::SetVariant() {
+  if (settings_.chess960 == chess960Set_) return true;
+  const EngineOption* option = Declared("UCI_Chess960");
+  if (!option || option->type != EngineOption::Type::Check) {
+    Refuse("does not play Chess960 (it lists no UCI_Chess960 option)");
+    return false;
+  }
+  chess960Set_ = settings_.chess960;
+  SendOption(*option, chess960Set_ ? "true" : "false");
+  return true;
 }
 
 void UciEngine::SendOption(const EngineOption& option, const std::string& value) {

@@ -35,6 +35,8 @@ class UciEngine : public Engine {
   // Sends the search that waited for a stopped one to answer.
   void StartDeferredSearch(int64_t nowMicros);
   void ReadInfo(const std::string& line);
+  // Sets UCI_Chess960 for the game's variant; false when it refused the engine.
+  bool SetVariant();
 
   bool uciok_ = false;
   // "position startpos" or "position fen FEN", then with " moves ..."
@@ -56,6 +58,7 @@ class UciEngine : public Engine {
     int64_t turnStartMicros = 0;
   };
   std::optional<DeferredSearch> deferred_;
+  bool chess960Set_ = false;  // UCI_Chess960 was set on
 };
 
 }  // namespace board

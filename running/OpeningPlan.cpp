@@ -19,6 +19,12 @@ using namespace tourney;
 
 namespace running {
 
+namespace {
+
+constexpr size_t kChess960Starts = 960;
+
+}  // namespace
+
 std::map<int32_t, size_t> OpeningPlan::PairSequences(const Tourney& tourney, int repeat, bool swap) {
   repeat = std::max(repeat, 1);
   std::vector<const Game*> games;
@@ -59,7 +65,7 @@ bool OpeningPlan::LoadIfChanged(const BookKey& key, Output& out) {
   loadedKey_ = key;
   openings_.clear();
   board::OpeningBook book;
-  if (!book.Load(key.path, key.plies)) {
+  if (!book.Load(key.path, key.plies, key.chess960)) {
     out.Print("Can't open the opening file '%s'.\n", key.path.c_str());
     return false;
   }
@@ -78,15 +84,19 @@ bool OpeningPlan::LoadIfChanged(const BookKey& key, Output& out) {
 bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std::string& options, Output& output,
                                   const Settings& settings) {
   options.clear();
-  if (settings.OpeningFile.empty()) return true;
+  const bool chess960 = settings.Variant == "fischerandom";
+  const bool startPositions = chess960 && settings.OpeningFile.empty();
+  if (settings.OpeningFile.empty() && !startPositions) return true;
   std::lock_guard<std::mutex> lock(mutex_);
   const BookKey key{settings.OpeningFile, settings.OpeningPlies, Files::ModifiedTime(settings.OpeningFile),
-                    Files::Size(settings.OpeningFile)};
-  if (!LoadIfChanged(key, output)) {
+                    Files::Size(settings.OpeningFile), chess960};
+  if (!startPositions && !LoadIfChanged(key, output)) {
     output.Print("Game %d is not spooled: it has no opening.\n", game.Number);
     return false;
   }
-  const OrderKey orderKey{openings_.size(), settings.OpeningShuffle, static_cast<uint32_t>(settings.OpeningSeed)};
+  const OrderKey orderKey =
+      startPositions ? OrderKey{kChess960Starts, true, static_cast<uint32_t>(settings.OpeningSeed)}
+                     : OrderKey{openings_.size(), settings.OpeningShuffle, static_cast<uint32_t>(settings.OpeningSeed)};
   if (order_.empty() || !(orderKey == orderKey_)) {
     orderKey_ = orderKey;
     order_ = Order(orderKey.count, orderKey.shuffle, orderKey.seed);
@@ -106,6 +116,11 @@ bool OpeningPlan::BoardOptionsFor(const Tourney& tourney, const Game& game, std:
   // OpeningStart counts from 1 and wraps around the order like the groups.
   const size_t start = static_cast<size_t>(std::max(settings.OpeningStart, 1) - 1);
   const size_t sequence = (found == sequences_.end() ? 0 : found->second) + start % order_.size();
+  if (startPositions) {
+    const int number = static_cast<int>(order_[sequence % order_.size()]);
+    options += "/fen='" + board::Position::Chess960Start(number).Fen() + "' ";
+    return true;
+  }
   const board::Opening& opening = openings_[order_[sequence % order_.size()]];
   // Positions and moves come from the board's own writing (letters, digits,
   // '/', '-' and blanks), so single quotes keep them whole for the shell.

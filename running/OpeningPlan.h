@@ -39,6 +39,8 @@ class OpeningPlan {
  public:
   // The board options that start the game from its opening ("/fen='...'
   // /moves='...' ", empty for the normal start or without an opening file).
+  // Chess960 without an opening file: each pair takes one of the 960 start
+  // positions, in an order shuffled by OpeningSeed.
   // False, with a message, when an opening file is set but gives no
   // opening: such games are not spooled. The caller holds the settings' lock.
   bool BoardOptionsFor(const tourney::Tourney& tourney, const tourney::Game& game, std::string& options,
@@ -58,6 +60,7 @@ class OpeningPlan {
     int plies = 0;
     int64_t modified = 0;
     int64_t size = 0;
+    bool chess960 = false;  // its positions are read as Chess960 ones
     bool operator==(const BookKey&) const = default;
   };
 

@@ -100,6 +100,7 @@ std::string SettingsOptions(const Settings& s) {
   // plays in.
   if (!s.EpdOut.empty()) options += "/epdOut=" + Process::ShellWord(Files::FromStartDirectory(s.EpdOut)) + " ";
   if (s.PgnExtras) options += "/pgnExtras ";
+  if (s.Variant == "fischerandom") options += "/variant fischerandom ";
   return options;
 }
 

@@ -382,6 +382,9 @@ const std::vector<SettingField>& GameFields() {
           {"#    File that every game's final position is appended to, one EPD line a game.", "#    Empty: none."}),
       SwitchField("PgnExtras", "pgnx", &Settings::PgnExtras,
                   {"#    Move comments also give nodes, nodes per second and selective depth (1)."}),
+      ChoiceField("Variant", "variant", &Settings::Variant, {"standard", "fischerandom"},
+                  {"#    Variant: standard or fischerandom (Chess960; without an opening file each pair",
+                   "#    of games starts from one of the 960 positions, in an order fixed by OpeningSeed)."}),
   };
   return fields;
 }

@@ -171,6 +171,8 @@ class Settings {
   std::string OpeningColours = "swap";  // swap: those games alternate colours; noswap: same colours
   std::string EpdOut;                   // every game's final position is appended here; empty: none
   bool PgnExtras = false;               // nodes, nps and seldepth in the move comments
+  // "standard" or "fischerandom" (Chess960).
+  std::string Variant = "standard";
 
   // --- Where boards play: "local" or "slurm" (srun job steps, with
   // SlurmArgs added to every srun line) ---

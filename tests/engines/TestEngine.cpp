@@ -16,7 +16,9 @@
 //          names the reply it expects and thinks about it when asked),
 //          onegame (CECP; exits once told the result of its first game),
 //          late (CECP; takes 1.5 s over its third move), cpus (CECP; names
-//          the CPUs it may run on, from /proc/self/status)
+//          the CPUs it may run on, from /proc/self/status), uci960 and
+//          cecp960 (as uci and cecp, and they play Chess960: UCI_Chess960,
+//          variants="normal,fischerandom"; cecp960 castles as O-O/O-O-O)
 // At each new game ("new", "ucinewgame") it says which game of its life it
 // is ("telluser game N", "info string game N").
 //   SEED   seed of the random choices (default 1)
@@ -61,7 +63,7 @@ class TestEngine {
         // Stops reading for good; whatever is sent fills the pipe.
         for (;;) pause();
       }
-      if (mode_ == "uci" || mode_ == "ponder")
+      if (mode_ == "uci" || mode_ == "ponder" || mode_ == "uci960")
         Uci(line);
       else
         Cecp(line);
@@ -79,13 +81,18 @@ class TestEngine {
     if (command == "protover") {
       if (mode_ == "cecp1") return;
       Say("feature myname=\"Quorvix Test " + mode_ + "\" usermove=1 ping=1 setboard=1 sigint=0" +
-          (mode_ == "san" ? " san=1" : "") + " memory=1");
+          (mode_ == "san" ? " san=1" : "") + " memory=1" +
+          (mode_ == "cecp960" ? " variants=\"normal,fischerandom\"" : ""));
       Say("feature option=\"Style -combo Solid /// *Normal /// Risky\" option=\"Resign -check 0\"");
       Say("feature option=\"Level -spin 5 1 10\" done=1");
     } else if (command == "option" || command == "memory") {
       std::string rest;
       std::getline(in, rest);
       Say("set " + command + rest);
+    } else if (command == "variant") {
+      std::string name;
+      in >> name;
+      chess960_ = name == "fischerandom";
     } else if (command == "ping") {
       std::string n;
       in >> n;
@@ -106,7 +113,8 @@ class TestEngine {
     } else if (command == "setboard") {
       std::string fen;
       std::getline(in, fen);
-      if (auto pos = board::Position::FromFen(fen))
+      std::string problem;
+      if (auto pos = board::Position::FromFen(fen, problem, chess960_))
         game_ = GameRecord(*pos);
       else
         Say("Error (bad position): setboard" + fen);
@@ -139,10 +147,12 @@ class TestEngine {
       Say("option name Ponder type check default false");
       Say("option name Style type combo default Normal var Solid var Normal var Risky");
       Say("option name Clear Hash type button");
+      if (mode_ == "uci960") Say("option name UCI_Chess960 type check default false");
       Say("uciok");
     } else if (command == "setoption") {
       std::string rest;
       std::getline(in, rest);
+      if (rest == " name UCI_Chess960 value true") chess960_ = true;
       Say("set" + rest);
     } else if (command == "ucinewgame") {
       Say("info string game " + std::to_string(++gamesBegun_));
@@ -157,8 +167,10 @@ class TestEngine {
       const bool continues = start == uciStart_ && moves.size() >= uciMoves_.size() &&
                              std::equal(uciMoves_.begin(), uciMoves_.end(), moves.begin());
       if (!continues) {
-        const auto pos =
-            start.rfind("fen ", 0) == 0 ? board::Position::FromFen(start.substr(4)) : board::Position::Start();
+        std::string problem;
+        const auto pos = start.rfind("fen ", 0) == 0 ? board::Position::FromFen(start.substr(4), problem, chess960_)
+                         : chess960_                 ? board::Position::Chess960Start(518)
+                                                     : board::Position::Start();
         game_ = GameRecord(pos ? *pos : board::Position::Start());
         uciStart_ = start;
         uciMoves_.clear();
@@ -203,8 +215,10 @@ class TestEngine {
     if (score_ && post_) Say("1 " + std::to_string(*score_) + " 0 1 a1a1");
     if (mode_ == "claimlast" && static_cast<size_t>(movesMade_) == script_.size()) Say("1/2-1/2 {Draw by repetition}");
     const Move move = ChooseMove();
-    const std::string text =
-        mode_ == "san" ? board::MoveNotation::ToSan(game_.Current(), game_.LegalMoves(), move) : move.Coordinate();
+    const bool castle960 = mode_ == "cecp960" && move.IsCastle();
+    const std::string text = mode_ == "san" || castle960
+                                 ? board::MoveNotation::ToSan(game_.Current(), game_.LegalMoves(), move)
+                                 : move.Coordinate();
     game_.Play(move);
     Say("move " + text);
     if (mode_ == "moveresign" && movesMade_ == 3) Say("resign");
@@ -308,6 +322,7 @@ class TestEngine {
   bool engineIsWhite_ = false;
   bool hanging_ = false;
   bool pondering_ = false;
+  bool chess960_ = false;
   int movesMade_ = 0;
   int gamesBegun_ = 0;
 };

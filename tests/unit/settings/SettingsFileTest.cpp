@@ -239,6 +239,9 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "     EpdOut                 \n"
       "#    Move comments also give nodes, nodes per second and selective depth (1).\n"
       "     PgnExtras              0\n"
+      "#    Variant: standard or fischerandom (Chess960; without an opening file each pair\n"
+      "#    of games starts from one of the 960 positions, in an order fixed by OpeningSeed).\n"
+      "     Variant                standard\n"
       "\n";
   // The swiss pairing system follows them.
   const std::string swiss =
