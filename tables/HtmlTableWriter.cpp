@@ -4,6 +4,7 @@
 
 #include "settings/Settings.h"
 #include "tables/GridRow.h"
+#include "tables/KnockoutTable.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
@@ -76,6 +77,7 @@ std::string HtmlTableWriter::Write() const {
   }
   page += "</table>\n</font>\n";
   if (!layout_.SprtLine().empty()) page += "<p>" + HtmlText(layout_.SprtLine()) + "</p>\n";
+  if (tourney_.Type == TourneyType::KNOCKOUT) page += KnockoutTable::Html(tourney_);
   return page + Footer();
 }
 

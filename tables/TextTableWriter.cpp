@@ -1,6 +1,7 @@
 #include "tables/TextTableWriter.h"
 
 #include "tables/GridRow.h"
+#include "tables/KnockoutTable.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
@@ -32,6 +33,7 @@ std::string TextTableWriter::Write() const {
     text += PlayerLine(*player, grid);
   }
   if (!layout_.SprtLine().empty()) text += "\n" + layout_.SprtLine() + "\n";
+  if (tourney_.Type == TourneyType::KNOCKOUT) text += KnockoutTable::Text(tourney_);
   return text;
 }
 
