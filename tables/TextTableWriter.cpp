@@ -107,7 +107,7 @@ std::string TextTableWriter::PlayerLine(const Player& player, GridRow& grid) con
   if (options_.Rank) line += PadLeft(std::to_string(player.Rank), layout_.RankWidth - 1) + ".|";
   if (options_.Number) line += PadLeft(std::to_string(player.Number), layout_.NumberWidth - 1) + ".|";
   line += PadRight(text::ShowControls(player.Name), layout_.NameWidth) + "|";
-  if (options_.Grid) {
+  if (options_.Grid && tourney_.Type != TourneyType::KNOCKOUT) {
     grid.Load(player);
     if (tourney_.Type == TourneyType::GAUNTLET) {
       for (int32_t round = 1; round <= tourney_.Rounds; ++round) line += PadLeft(grid.Cell(round), 1);

@@ -45,8 +45,9 @@ TEST_F(KnockoutTableTest, TextShowsEachRoundsMatchesScoresAndWhoWentThrough) {
   last.Status = GameStatus::READY;
   const std::string decided = Text();
   EXPECT_NE(decided.find("  Alpha - Beta   2.0 - 0.0  Alpha wins the knockout\n"), std::string::npos) << decided;
-  EXPECT_NE(decided.find("  1.|Alpha|"), std::string::npos) << decided;
-  EXPECT_NE(decided.find("  3.|Gamma|"), std::string::npos) << decided;
+  EXPECT_NE(decided.find("\n  1.|Alpha| 4.0|\n"), std::string::npos) << decided;
+  EXPECT_NE(decided.find("\n  2.|Beta | 2.5|\n"), std::string::npos) << decided;
+  EXPECT_NE(decided.find("\n  3.|Gamma| 1.5|\n"), std::string::npos) << decided;
 }
 
 TEST_F(KnockoutTableTest, HtmlHasABracketTable) {
@@ -58,6 +59,8 @@ TEST_F(KnockoutTableTest, HtmlHasABracketTable) {
             std::string::npos)
       << page;
   EXPECT_NE(page.find("<td>2 (final)</td>"), std::string::npos) << page;
+  // No grid: the name is followed by the points.
+  EXPECT_NE(page.find("Beta</p></td>\n        <td><p align=\"center\">"), std::string::npos) << page;
 }
 
 }  // namespace

@@ -174,9 +174,9 @@ TEST_F(KnockoutTest, ResumesFromTheTourneyFile) {
   Knockout::Step step{};
   Printed([&] { step = Knockout::Advance(loaded, output); });
   ASSERT_EQ(step, Knockout::Step::Created);
+  const std::vector<KnockoutRound> bracket = Knockout::ReadBracket(loaded);
   std::vector<std::pair<int32_t, int32_t>> round2;
-  for (const KnockoutMatch& match : Knockout::ReadBracket(loaded).back().matches)
-    round2.emplace_back(match.first, match.second);
+  for (const KnockoutMatch& match : bracket.back().matches) round2.emplace_back(match.first, match.second);
   EXPECT_EQ(round2, (std::vector<std::pair<int32_t, int32_t>>{{1, 5}, {2, 3}}));
 }
 
