@@ -34,6 +34,8 @@ const char* TypeName(TourneyType type) {
       return "ROUND_ROBIN";
     case TourneyType::GAUNTLET:
       return "GAUNTLET";
+    case TourneyType::KNOCKOUT:
+      return "KNOCKOUT";
     default:
       return "SWISS";
   }

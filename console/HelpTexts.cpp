@@ -176,7 +176,10 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Sets the value of a variable: a setting (see Get general, Get dt, Get dr),\n"
        "a tourney variable (Get tourney) or a result table variable (Get res).\n"
        "Settings are kept in \"Quorvix.ini\" when the program ends.\n"
-       "Examples: Set Rounds 9    Set fp \"games/\"    Set AutoSave on\n"},
+       "Examples: Set Rounds 9    Set fp \"games/\"    Set AutoSave on\n"
+       "Set Type k makes the tourney a knockout: a bracket seeded by rating, then\n"
+       "by the order the players were added; matches of SubRounds games, level\n"
+       "matches go on with pairs of tie-break games, the top seeds get the byes.\n"},
 
       {"tab", 3, "Table", "Table [-[x]<option>] ... [<html-file>]",
        "Writes the result table as HTML, by default to \"table.htm\" in the files\n"
@@ -243,7 +246,10 @@ const std::vector<HelpTopic>& HelpTopics() {
        "    Pair 3 7             pairs players 3 and 7 with each other\n"
        "    -size <size>         smallest bracket size\n"
        "    -time <seconds>      time limit of the pairing search\n"
-       "    -down, -up           direction in which players may float\n"},
+       "    -down, -up           direction in which players may float\n"
+       "In a knockout (Set Type k) Pair creates round 1, then the tie-break pairs\n"
+       "and the next round as the results call for them; the Runner does the\n"
+       "same after every game.\n"},
 
       {"showb", 5, "ShowBrackets", "ShowBrackets (showb) [<bracket>]",
        "Shows the score brackets of the current round of a swiss tourney.\n"},

@@ -4,7 +4,9 @@
 #include "console/TourneyCommands.h"
 #include "platform/Output.h"
 #include "settings/Settings.h"
+#include "text/ControlCharacters.h"
 #include "text/TextUtils.h"
+#include "tourney/Knockout.h"
 #include "tourney/SwissOptions.h"
 #include "tourney/SwissPairer.h"
 #include "tourney/SwissRound.h"
@@ -66,10 +68,25 @@ bool IsManualPairing(const Args& args) {
   return args.size() == 2 && !args[0].starts_with('-') && !args[1].starts_with('-');
 }
 
+// A knockout has nothing to choose: Pair creates what its results call for.
+void PairKnockout(Tourney& tourney, Output& out) {
+  const Knockout::Step step = Knockout::Advance(tourney, out);
+  if (step == Knockout::Step::Waiting) {
+    out.Print("Round %d of the knockout is still being played.\n", tourney.CurrentRound);
+  } else if (step == Knockout::Step::Finished) {
+    const int32_t champion = Knockout::Champion(Knockout::ReadBracket(tourney));
+    out.Print("The knockout is decided: %s won.\n", ShowControls(tourney.PlayerName(champion)).c_str());
+  }
+}
+
 void Pair(CommandCall& call) {
   Tourney& tourney = call.tourney;
   const Args& args = call.args;
   Output& out = Output::Instance();
+  if (tourney.Type == TourneyType::KNOCKOUT) {
+    PairKnockout(tourney, out);
+    return;
+  }
   if (tourney.Type != TourneyType::SWISS) {
     out.Print(
         "This command has only effect on swiss tourneys. Try CreateRRGames or "

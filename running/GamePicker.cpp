@@ -19,6 +19,9 @@ namespace {
 // Spools something new for AutoRun; false when nothing could be spooled.
 bool SpoolMore(Tourney& tourney, const RunningContext& context) {
   if (Spooler::SpoolGame(tourney, 0, context)) return true;
+  if (tourney.Type == TourneyType::KNOCKOUT)
+    return SwissSteps::PairCurrentRound(tourney, context.output, context.settings) &&
+           Spooler::SpoolGame(tourney, 0, context);
   if (tourney.Type != TourneyType::SWISS) return false;
   // A swiss round is paired (or replayed) only once no game is being played:
   // the games in play may still close the current round.
@@ -45,7 +48,8 @@ Game* PickNextGame(Tourney& tourney, const RunningContext& context) {
     if (!AutoRunIsOn(context.settings)) return nullptr;
     if (!SpoolMore(tourney, context)) {
       // The round is not over yet; AutoRun goes on with the next round.
-      if (tourney.Type == TourneyType::SWISS && tourney.InPlayCount() > 0) return nullptr;
+      const bool roundByRound = tourney.Type == TourneyType::SWISS || tourney.Type == TourneyType::KNOCKOUT;
+      if (roundByRound && tourney.InPlayCount() > 0) return nullptr;
       const auto lock = context.settings.Lock();
       context.settings.AutoRun = false;
       return nullptr;

@@ -19,9 +19,12 @@ namespace SwissSteps {
 
 // Pairs the current round the way the Pair command does without arguments;
 // true when the round was paired.
+// A knockout creates its due games instead (round 1, tie-break pairs, the
+// next round).
 bool PairCurrentRound(tourney::Tourney& tourney, platform::Output& output, settings::Settings& settings);
 // Closes a finished swiss round (round events, next round); nothing for other
 // tourney types. The end of the last round turns AutoRun off.
+// A knockout creates its due games here; the decided final turns AutoRun off.
 void CloseFinishedRound(tourney::Tourney& tourney, platform::Output& output, settings::Settings& settings);
 
 }  // namespace SwissSteps

@@ -4,6 +4,7 @@
 
 #include "settings/Settings.h"
 #include "tables/GridRow.h"
+#include "tables/KnockoutTable.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
@@ -76,6 +77,7 @@ std::string HtmlTableWriter::Write() const {
   }
   page += "</table>\n</font>\n";
   if (!layout_.SprtLine().empty()) page += "<p>" + HtmlText(layout_.SprtLine()) + "</p>\n";
+  if (tourney_.Type == TourneyType::KNOCKOUT) page += KnockoutTable::Html(tourney_);
   return page + Footer();
 }
 
@@ -168,7 +170,7 @@ std::string HtmlTableWriter::PlayerRow(const Player& player, GridRow& grid) cons
   if (options_.Rank) row += Cell(Centred(std::to_string(player.Rank) + "."));
   if (options_.Number) row += Cell(Centred(std::to_string(player.Number) + "."));
   row += Cell("<p align=\"left\">" + HtmlText(player.Name) + "</p>");
-  if (options_.Grid) {
+  if (options_.Grid && tourney_.Type != TourneyType::KNOCKOUT) {
     grid.Load(player);
     for (int32_t column = 1, columns = grid.Columns(); column <= columns; ++column) {
       row += Cell(grid.Cell(column));

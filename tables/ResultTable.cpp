@@ -74,7 +74,7 @@ bool ResultTable::WriteTable(const std::string& fileName) {
   }
 
   tourney_.RecalculateScores();
-  if (tourney_.Type == TourneyType::GAUNTLET) Comparison = false;
+  if (tourney_.Type == TourneyType::GAUNTLET || tourney_.Type == TourneyType::KNOCKOUT) Comparison = false;
   if (AutoSort) {
     tourney_.UpdateState();
     Sort = tourney_.State == TourneyState::UNRESOLVED_RESULTS || tourney_.State == TourneyState::COMPLETE;

@@ -75,7 +75,8 @@ void TableLayout::ComputeHeadings(const Tourney& tourney, const ResultTable& opt
   if (options.Rank) add(Column::Rank, RankWidth);
   if (options.Number) add(Column::Number, NumberWidth);
   add(Column::Name, NameWidth);
-  if (options.Grid) {
+  // A knockout's bracket follows its standings instead of a grid.
+  if (options.Grid && tourney.Type != TourneyType::KNOCKOUT) {
     if (tourney.Type == TourneyType::GAUNTLET) {
       add(Column::Grid, tourney.Rounds);
     } else {

@@ -1,6 +1,7 @@
 #include "tables/TextTableWriter.h"
 
 #include "tables/GridRow.h"
+#include "tables/KnockoutTable.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
 #include "tables/TableLayout.h"
@@ -32,6 +33,7 @@ std::string TextTableWriter::Write() const {
     text += PlayerLine(*player, grid);
   }
   if (!layout_.SprtLine().empty()) text += "\n" + layout_.SprtLine() + "\n";
+  if (tourney_.Type == TourneyType::KNOCKOUT) text += KnockoutTable::Text(tourney_);
   return text;
 }
 
@@ -105,7 +107,7 @@ std::string TextTableWriter::PlayerLine(const Player& player, GridRow& grid) con
   if (options_.Rank) line += PadLeft(std::to_string(player.Rank), layout_.RankWidth - 1) + ".|";
   if (options_.Number) line += PadLeft(std::to_string(player.Number), layout_.NumberWidth - 1) + ".|";
   line += PadRight(text::ShowControls(player.Name), layout_.NameWidth) + "|";
-  if (options_.Grid) {
+  if (options_.Grid && tourney_.Type != TourneyType::KNOCKOUT) {
     grid.Load(player);
     if (tourney_.Type == TourneyType::GAUNTLET) {
       for (int32_t round = 1; round <= tourney_.Rounds; ++round) line += PadLeft(grid.Cell(round), 1);

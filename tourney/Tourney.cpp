@@ -34,6 +34,8 @@ const char* TypeText(TourneyType type) {
       return "SWISS";
     case TourneyType::ROUND_ROBIN:
       return "ROUND ROBIN";
+    case TourneyType::KNOCKOUT:
+      return "KNOCKOUT";
     default:
       return "GAUNTLET";
   }

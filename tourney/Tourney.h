@@ -29,12 +29,12 @@ namespace tourney {
 class SwissPairer;
 struct GameFilter;
 
-enum class TourneyType : int32_t { SWISS = 0, ROUND_ROBIN = 1, GAUNTLET = 2 };
+enum class TourneyType : int32_t { SWISS = 0, ROUND_ROBIN = 1, GAUNTLET = 2, KNOCKOUT = 3 };
 
 // How far the tourney's games have come (the number is the tourney file's).
 enum class TourneyState : int32_t { NO_GAMES = 0, GAMES_TO_PLAY = 1, UNRESOLVED_RESULTS = 2, COMPLETE = 3 };
 
-// "SWISS", "ROUND ROBIN", or "GAUNTLET" for any other value.
+// "SWISS", "ROUND ROBIN", "KNOCKOUT", or "GAUNTLET" for any other value.
 const char* TypeText(TourneyType type);
 
 // Seconds of a time control as written and shown: "300", "2.5", "0.05" (to
@@ -260,6 +260,7 @@ class Tourney {
   void RecomputeMaxNameLength();
   void ComputeBuchholzAndSonnebornBerger();
   void ComputeRanks();
+  void ComputeKnockoutRanks();
   void AdvanceSwissRound();
   void ReSpoolGames();
   // What a journal entry cannot hold (the players, how many games), and

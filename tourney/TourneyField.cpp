@@ -54,11 +54,13 @@ AssignResult SetType(TourneyType& type, const std::string& typed, const std::str
     type = TourneyType::ROUND_ROBIN;
   } else if (StartsWithNoCase(value, "S")) {
     type = TourneyType::SWISS;
+  } else if (StartsWithNoCase(value, "K")) {
+    type = TourneyType::KNOCKOUT;
   } else {
     return AssignResult::Refused("I just don't know what you mean by '" + typed +
                                  "'.\nType takes g (gauntlet), "
                                  "r (round robin) or s (swiss); it stays " +
-                                 TypeText(type) + ".");
+                                 TypeText(type) + ".\nType also takes k (knockout).");
   }
   return AssignResult::Stored();
 }

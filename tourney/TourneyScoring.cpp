@@ -1,4 +1,5 @@
 // Standings of the tourney: points, tie-breaks, ranks and completion state.
+#include "tourney/Knockout.h"
 #include "tourney/Tourney.h"
 
 #include <algorithm>
@@ -55,8 +56,12 @@ bool Tourney::RecalculateScores() {
   for (auto& player : Players) {
     player->Percentage = player->GamesPlayed > 0 ? (player->Points * 100 / 4) / player->GamesPlayed : 50;
   }
-  if (Type != TourneyType::GAUNTLET) ComputeBuchholzAndSonnebornBerger();
-  ComputeRanks();
+  if (Type != TourneyType::GAUNTLET && Type != TourneyType::KNOCKOUT) ComputeBuchholzAndSonnebornBerger();
+  if (Type == TourneyType::KNOCKOUT) {
+    ComputeKnockoutRanks();
+  } else {
+    ComputeRanks();
+  }
   if (Type == TourneyType::SWISS) AdvanceSwissRound();
   return true;
 }
@@ -141,6 +146,32 @@ void Tourney::ComputeRanks() {
   }
 }
 
+void Tourney::ComputeKnockoutRanks() {
+  // How far each player came: the last round it played, one more for the
+  // champion; players out in the same round share a rank.
+  const std::vector<KnockoutRound> bracket = Knockout::ReadBracket(*this);
+  if (!bracket.empty()) CurrentRound = bracket.back().round;
+  const int32_t champion = Knockout::Champion(bracket);
+  std::vector<int32_t> reach(Players.size(), 0);
+  const std::vector<int32_t> positions = PositionsByNumber(Players);
+  for (const KnockoutRound& round : bracket) {
+    for (const KnockoutMatch& match : round.matches) {
+      for (int32_t number : {match.first, match.second}) {
+        const int32_t position = PositionOf(positions, number);
+        if (position >= 0) reach[static_cast<size_t>(position)] = round.round;
+      }
+    }
+  }
+  const int32_t championPosition = PositionOf(positions, champion);
+  if (championPosition >= 0) ++reach[static_cast<size_t>(championPosition)];
+  std::vector<int32_t> sorted = reach;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i < Players.size(); ++i) {
+    const auto further = sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), reach[i]);
+    Players[i]->Rank = 1 + static_cast<int32_t>(further);
+  }
+}
+
 void Tourney::AdvanceSwissRound() {
   for (const auto& player : Players) {
     if (!player->HasGameInRound(CurrentRound, true)) return;
@@ -164,6 +195,10 @@ void Tourney::UpdateState() {
   }
   State =
       unplayed ? TourneyState::GAMES_TO_PLAY : (unresolved ? TourneyState::UNRESOLVED_RESULTS : TourneyState::COMPLETE);
+  // A knockout with every game played goes on until its final is decided.
+  if (Type == TourneyType::KNOCKOUT && State == TourneyState::COMPLETE &&
+      Knockout::Champion(Knockout::ReadBracket(*this)) == 0)
+    State = TourneyState::GAMES_TO_PLAY;
 }
 
 int32_t Tourney::PlayerAtPlace(int32_t place) const {
