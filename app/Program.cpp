@@ -75,6 +75,7 @@ int RunProgram(int argc, char** argv) {
   auto holder = std::make_unique<TourneyHolder>();
   TourneyHolder::Install(holder.get());
   WireHooks(*settings);
+  OnSettingChanged([] { TourneyHolder::Instance().ApplyLiveViewSettings(); });
 
   PrintBanner();
   const std::string script = ScriptArgument(argc, argv);
@@ -83,6 +84,7 @@ int RunProgram(int argc, char** argv) {
 
   // Nothing may print once the Output is gone.
   holder->StopBackgroundActivity();
+  OnSettingChanged(nullptr);
   KeepSettingsFileCurrent(false);
   WriteSettingsFile(*settings);
   Output::Install(nullptr);

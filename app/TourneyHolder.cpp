@@ -1,5 +1,6 @@
 #include "app/TourneyHolder.h"
 
+#include "app/LiveViewWiring.h"
 #include "app/TablesForRunning.h"
 #include "console/ConsoleInput.h"
 #include "console/Interpreter.h"
@@ -10,6 +11,7 @@
 #include "tables/ResultTable.h"
 #include "tourney/PlayerList.h"
 #include "tourney/Tourney.h"
+#include "view/LiveServer.h"
 
 using namespace platform;
 using namespace settings;
@@ -55,6 +57,7 @@ TourneyHolder::TourneyHolder()
     : runningContext_(MakeRunningContext(openingPlan_)),
       tourney_(std::make_unique<Tourney>("Tourney", Output::Instance(), Settings::Instance())),
       table_(MakeTable(*tourney_, runningContext_)),
+      liveView_(ConnectLiveView(runningContext_, *tourney_, *table_, [this] { return runner_.get(); })),
       runner_(MakeRunner(*tourney_, runningContext_)),
       players_(std::make_unique<PlayerList>(*tourney_)),
       interpreter_(std::make_unique<Interpreter>()) {
@@ -63,6 +66,7 @@ TourneyHolder::TourneyHolder()
 }
 
 TourneyHolder::~TourneyHolder() {
+  liveView_.reset();
   StopBackgroundActivity();
   if (tourney_) UnwireGameRunning(*tourney_);
   runner_.reset();
@@ -82,6 +86,10 @@ TourneyHolder& TourneyHolder::Instance() {
 }
 bool TourneyHolder::IsInstalled() { return installedHolder != nullptr; }
 void TourneyHolder::Install(TourneyHolder* holder) { installedHolder = holder; }
+
+void TourneyHolder::ApplyLiveViewSettings() {
+  app::ApplyLiveViewSettings(*liveView_, *tourney_, *table_, runner_.get());
+}
 
 void TourneyHolder::StopBackgroundActivity() {
   // The games in play are waited for or ended as Quit was told.

@@ -21,6 +21,10 @@ namespace console {
 class Interpreter;
 }  // namespace console
 
+namespace view {
+class LiveServer;
+}  // namespace view
+
 namespace app {
 
 // Owns the current tourney, its result table, the Runner that plays its
@@ -46,6 +50,9 @@ class TourneyHolder {
   tourney::PlayerList& GetPlayerList() { return *players_; }
   console::Interpreter& GetInterpreter() { return *interpreter_; }
 
+  // Starts, moves or stops the live view's server as its settings say.
+  void ApplyLiveViewSettings();
+
   // Stops the Runner and the Schedule, so that nothing prints any more.
   void StopBackgroundActivity();
 
@@ -56,6 +63,8 @@ class TourneyHolder {
   running::RunningContext runningContext_;
   std::unique_ptr<tourney::Tourney> tourney_;
   std::unique_ptr<tables::ResultTable> table_;
+  // Its server's threads read the table and the Runner: gone before them.
+  std::unique_ptr<view::LiveServer> liveView_;
   // Its threads read the tourney: made after it and gone before it.
   std::unique_ptr<running::Runner> runner_;
   std::unique_ptr<tourney::PlayerList> players_;

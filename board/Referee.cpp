@@ -154,7 +154,9 @@ std::optional<GameOutcome> Referee::PlayTurn() {
         const std::optional<GameOutcome> outcome = ApplyMove(side, h.message.text);
         if (game_.Plies() > pliesBefore) {
           comments_.resize(static_cast<size_t>(pliesBefore));
-          comments_.push_back(PgnWriter::MoveComment(engines_[Index(side)]->TakeReport(), used, pgnExtras_));
+          const std::optional<SearchReport> report = engines_[Index(side)]->TakeReport();
+          comments_.push_back(PgnWriter::MoveComment(report, used, pgnExtras_));
+          NoteLivePosition(side, report);
         }
         if (claimBeforeMove && !outcome) return HandleClaim(side, *claimBeforeMove);
         if (outcome) return outcome;
@@ -178,6 +180,25 @@ std::optional<GameOutcome> Referee::ApplyMove(Color side, const std::string& tex
   game_.Play(*move);
   if (drawOffer_ && game_.Plies() >= drawOffer_->validUntilPly) drawOffer_.reset();
   return RuleJudge::Judge(game_);
+}
+
+void Referee::NoteLivePosition(Color side, const std::optional<SearchReport>& report) {
+  // One line a move, so that a live view reads the game from the debug
+  // file's last such line alone: both clocks, each side's last search, the
+  // position and the moves so far.
+  if (report) lastReports_[Index(side)] = report;
+  std::string line = "-referee: live " + std::to_string(clock_.RemainingMicros(Color::White) / 1000) + " " +
+                     std::to_string(clock_.RemainingMicros(Color::Black) / 1000);
+  for (const std::optional<SearchReport>& last : lastReports_) {
+    if (!last)
+      line += " - -";
+    else
+      line +=
+          " " + std::string(last->mate ? "#" : "") + std::to_string(last->score) + " " + std::to_string(last->depth);
+  }
+  line += " | " + game_.Current().Fen() + " |";
+  for (const std::string& san : game_.SanMoves()) line += " " + san;
+  log_.Line(line);
 }
 
 std::optional<GameOutcome> Referee::AfterMove(Color side) {

@@ -88,6 +88,7 @@ class Referee {
   std::optional<GameOutcome> ApplyMove(Color side, const std::string& text);
   // After `side` moved and the game goes on.
   std::optional<GameOutcome> AfterMove(Color side);
+  void NoteLivePosition(Color side, const std::optional<SearchReport>& report);
   std::optional<GameOutcome> Handle(const Heard& heard);
   std::optional<GameOutcome> HandleDrawOffer(Color by);
   std::optional<GameOutcome> HandleClaim(Color by, GameOutcome::Result claimed);
@@ -110,6 +111,8 @@ class Referee {
   DebugLog& log_;
   GameRecord game_;
   std::vector<std::string> comments_;
+  // Each side's last search report, for the live line of the debug file.
+  std::array<std::optional<SearchReport>, 2> lastReports_;
   ChessClock clock_;
   std::array<std::unique_ptr<Engine>, 2> engines_;
   std::array<bool, 2> gone_{false, false};

@@ -324,6 +324,16 @@ const std::vector<HelpTopic>& HelpTopics() {
        "standings; the option ptnml shows the pairs by their score.\n"
        "Example: Set SprtTest on   Set SprtElo1 5   Set SubRounds 2000\n"},
 
+      {"http", 4, "Http", "Http: Set HttpPort <port>   Set HttpAddress <address>",
+       "Serves a live view of the tourney to a web browser: the standings, the\n"
+       "games in play (board, clocks, scores, moves), the last finished games with\n"
+       "their PGN, and the SPRT as plots (/sprt); /api/standings, /api/games and\n"
+       "/api/sprt answer JSON. HttpPort 0 (the default) is off. The server listens\n"
+       "on HttpAddress, 127.0.0.1 by default; on any other address the pages need\n"
+       "the token printed when the server starts (?token=...). Nothing served\n"
+       "changes the tourney. The page reloads itself every 2 seconds.\n"
+       "Example: Set HttpPort 8080   (then open http://127.0.0.1:8080/)\n"},
+
       {"openi", 5, "Openings",
        "Set OpeningFile <file>    Set OpeningPlies <n>\n"
        "Set OpeningShuffle on|off    Set OpeningSeed <n>",

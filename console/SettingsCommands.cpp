@@ -72,6 +72,13 @@ void SetFromCall(CommandCall& call) {
 
 }  // namespace
 
+std::function<void()>& SettingChangedHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void OnSettingChanged(std::function<void()> hook) { SettingChangedHook() = std::move(hook); }
+
 void SetCommand(const std::string& name, const std::string& value) {
   const AssignResult result = Settings::Instance().Assign(name, value);
   if (!result.refusal.empty())
@@ -80,7 +87,10 @@ void SetCommand(const std::string& name, const std::string& value) {
     Output::Instance().Print("Parameter %s set.\n", name.c_str());
   else
     Output::Instance().Print("I just don't know what you mean by '%s'.\n", name.c_str());
-  if (result.Taken()) WriteSettingsWhenChanged();
+  if (result.Taken()) {
+    WriteSettingsWhenChanged();
+    if (SettingChangedHook()) SettingChangedHook()();
+  }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace console {
@@ -19,5 +20,8 @@ void GetCommand(const std::string& choice);
 // program has switched it on (the unit tests keep no settings file).
 void WriteSettingsWhenChanged();
 void KeepSettingsFileCurrent(bool on);
+// Called after the Set command changed a setting (the program follows the
+// live view's settings with it).
+void OnSettingChanged(std::function<void()> hook);
 
 }  // namespace console

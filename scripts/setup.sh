@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, testing and the demo need (Debian packages);
-# slurm-wlm and munge are for the cluster test (tests/cluster).
+# slurm-wlm and munge are for the cluster test (tests/cluster); chromium for
+# the live view's browser test.
 set -euo pipefail
-packages=(g++ cmake make clang-format libgtest-dev libbenchmark-dev liblemon-dev libreadline-dev libfathom-dev clang libclang-rt-14-dev fairymax phalanx stockfish pgn-extract slurm-wlm munge)
+packages=(g++ cmake make clang-format libgtest-dev libbenchmark-dev liblemon-dev libreadline-dev libfathom-dev pkg-config libcpp-httplib-dev nlohmann-json3-dev chromium clang libclang-rt-14-dev fairymax phalanx stockfish pgn-extract slurm-wlm munge)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

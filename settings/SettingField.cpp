@@ -428,9 +428,19 @@ const std::vector<SettingField>& LauncherFields() {
   return fields;
 }
 
+const std::vector<SettingField>& ViewFields() {
+  static const std::vector<SettingField> fields{
+      RangedNumber("HttpPort", "hport", &Settings::HttpPort, {0, 65535},
+                   {"#    HttpPort: the live view of standings and games in play is served on this",
+                    "#    port (0: off); HttpAddress is the address it listens on."}),
+      TextField("HttpAddress", "haddr", &Settings::HttpAddress),
+  };
+  return fields;
+}
+
 const SettingField* FindSettingField(const std::string& typed) {
   for (const auto* group : {&GeneralFields(), &TourneyDefaultFields(), &TableDefaultFields(), &RunningFields(),
-                            &SprtFields(), &GameFields(), &LauncherFields()}) {
+                            &SprtFields(), &GameFields(), &LauncherFields(), &ViewFields()}) {
     for (const SettingField& field : *group) {
       if (field.Matches(typed)) return &field;
     }

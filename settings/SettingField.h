@@ -74,6 +74,8 @@ const std::vector<SettingField>& SprtFields();
 const std::vector<SettingField>& GameFields();
 // How boards are started (written last in the settings file).
 const std::vector<SettingField>& LauncherFields();
+// The live view's server (written after the launcher's).
+const std::vector<SettingField>& ViewFields();
 
 // The setting that a typed key names, or nullptr.
 const SettingField* FindSettingField(const std::string& typed);

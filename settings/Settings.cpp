@@ -346,6 +346,12 @@ std::string Settings::FileText() const {
     WriteKeyLine(file, 23, field.key, field.FileText(*this));
   }
   file << '\n';
+  file << "#    Live view\n";
+  for (const SettingField& field : ViewFields()) {
+    for (const char* comment : field.comments) file << comment << '\n';
+    WriteKeyLine(file, 23, field.key, field.FileText(*this));
+  }
+  file << '\n';
   return file.str();
 }
 
@@ -364,6 +370,8 @@ void Settings::ShowGeneral(Output& output) const {
   for (const SettingField& field : SprtFields())
     output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
   for (const SettingField& field : LauncherFields())
+    output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
+  for (const SettingField& field : ViewFields())
     output.Print("    %-17s     %-s\n", field.key, field.ShowText(*this).c_str());
 }
 

@@ -179,6 +179,11 @@ class Settings {
   std::string Launcher = "local";
   std::string SlurmArgs;
 
+  // --- The live view: an HTTP server of the standings and games in play
+  // (HttpPort 0: off), bound to HttpAddress ---
+  int HttpPort = 0;
+  std::string HttpAddress = "127.0.0.1";
+
   // Directory of the program file, ending with '/'. Not a setting.
   std::string ProgramDir;
 

@@ -7,6 +7,7 @@
 #include "tables/KnockoutTable.h"
 #include "tables/ResultTable.h"
 #include "tables/ScoreText.h"
+#include "tables/SprtHistory.h"
 #include "tables/TableLayout.h"
 #include "text/ControlCharacters.h"
 #include "text/Product.h"
@@ -67,18 +68,27 @@ HtmlTableWriter::HtmlTableWriter(const Tourney& tourney, const ResultTable& opti
 std::string HtmlTableWriter::Write() const {
   std::string page = Head() + Description();
   if (tourney_.Type == TourneyType::GAUNTLET) page += GauntletScore();
-  page += "<table border=\"1\">\n";
-  page += HeadingCells();
+  page += Table();
+  page += "</font>\n";
+  if (!layout_.SprtLine().empty()) page += "<p>" + HtmlText(layout_.SprtLine()) + "</p>\n";
+  // The course of the SPRT, when one runs, as two pictures drawn here.
+  const SprtHistory& course = options_.SprtCourse();
+  if (!layout_.SprtLine().empty() && !course.Points().empty())
+    page += "<p>\n" + SprtPlots::Llr(course) + SprtPlots::Elo(course) + "</p>\n";
+  if (tourney_.Type == TourneyType::KNOCKOUT) page += KnockoutTable::Html(tourney_);
+  return page + Footer();
+}
+
+std::string HtmlTableWriter::Table() const {
+  std::string table = "<table border=\"1\">\n";
+  table += HeadingCells();
   GridRow grid(tourney_, options_, layout_);
   for (const Player* player : layout_.Rows()) {
     if (!player) continue;
     if (tourney_.Type == TourneyType::GAUNTLET && player->Number == tourney_.GauntletPlayer) continue;
-    page += PlayerRow(*player, grid);
+    table += PlayerRow(*player, grid);
   }
-  page += "</table>\n</font>\n";
-  if (!layout_.SprtLine().empty()) page += "<p>" + HtmlText(layout_.SprtLine()) + "</p>\n";
-  if (tourney_.Type == TourneyType::KNOCKOUT) page += KnockoutTable::Html(tourney_);
-  return page + Footer();
+  return table + "</table>\n";
 }
 
 std::string HtmlTableWriter::Head() const {

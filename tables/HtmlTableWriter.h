@@ -25,6 +25,8 @@ class HtmlTableWriter {
                   const settings::Settings& settings);
 
   std::string Write() const;
+  // The standings table alone, as Write has it.
+  std::string Table() const;
 
  private:
   std::string Head() const;

@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "tables/HtmlTableWriter.h"
 #include "tables/Pictures.h"
+#include "tables/SprtStatus.h"
 #include "tables/TableLayout.h"
 #include "tables/TextTableWriter.h"
 #include "text/TextUtils.h"
@@ -57,6 +58,14 @@ bool ResultTable::WriteHtml() {
   return WriteTable("");
 }
 
+std::string ResultTable::HtmlStandings() {
+  std::lock_guard lock(tourney_.Mutex());
+  tourney_.RecalculateScores();
+  const auto settingsLock = settings_.Lock();
+  const TableLayout layout(tourney_, *this, settings_);
+  return HtmlTableWriter(tourney_, *this, layout, settings_).Table();
+}
+
 bool ResultTable::WriteTable(const std::string& fileName) {
   std::lock_guard lock(tourney_.Mutex());
   const std::string name = fileName.empty() ? InFilesPath(tourney_.FilesPath, kDefaultPage) : fileName;
@@ -84,6 +93,7 @@ bool ResultTable::WriteTable(const std::string& fileName) {
   // The page is written on the Runner's thread too, while the Set command may change settings.
   const auto settingsLock = settings_.Lock();
   const TableLayout layout(tourney_, *this, settings_);
+  if (HTML && settings_.SprtTest) sprtCourse_.Add(SprtStatus::Evaluate(tourney_, settings_));
   const std::string text = HTML ? HtmlTableWriter(tourney_, *this, layout, settings_).Write()
                                 : TextTableWriter(tourney_, *this, layout).Write();
   if (toConsole) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/SprtHistory.h"
+
 namespace platform {
 class Output;
 }  // namespace platform
@@ -51,6 +53,13 @@ class ResultTable {
   // The page written after every collected game: HTML on, default file.
   bool WriteHtml();
 
+  // The standings as the HTML page shows them, the table alone (for the live
+  // view).
+  std::string HtmlStandings();
+  // Where the SPRT stood each time the HTML page was written (it plots the
+  // course); read under the tourney's mutex.
+  const SprtHistory& SprtCourse() const { return sprtCourse_; }
+
   // Brings the tourney's Rounds into range for its type and player count.
   void AdjustRounds();
 
@@ -70,6 +79,7 @@ class ResultTable {
   tourney::Tourney& tourney_;
   platform::Output& output_;
   settings::Settings& settings_;
+  SprtHistory sprtCourse_;
 };
 
 }  // namespace tables

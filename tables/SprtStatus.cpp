@@ -28,6 +28,12 @@ SprtState Evaluate(const Tourney& tourney, const Settings& settings) {
   state.paired = results.paired;
   state.games = results.Games();
   state.samples = sample.count;
+  if (sample.count > 0) {
+    const EloStats::EloInterval estimate = EloStats::Estimate(sample);
+    state.elo = estimate.elo;
+    state.eloLower = estimate.lower;
+    state.eloUpper = estimate.upper;
+  }
   if (!state.valid) return state;
   state.llr = results.paired ? Sprt::PairsLogLikelihoodRatio(results.pairs, state.test)
                              : Sprt::GamesLogLikelihoodRatio(results.wins, results.draws, results.losses, state.test);

@@ -32,6 +32,11 @@ struct SprtState {
   double lower = 0.0;
   double upper = 0.0;
   Sprt::Decision decision = Sprt::Decision::Continue;
+  // The first player's Elo over the second with its 95% interval, once a
+  // game is counted.
+  double elo = 0.0;
+  double eloLower = 0.0;
+  double eloUpper = 0.0;
 };
 
 namespace SprtStatus {

@@ -16,9 +16,11 @@
 //          names the reply it expects and thinks about it when asked),
 //          onegame (CECP; exits once told the result of its first game),
 //          late (CECP; takes 1.5 s over its third move), cpus (CECP; names
-//          the CPUs it may run on, from /proc/self/status), uci960 and
+//          the CPUs it may run on, from /proc/self/status), uci960,
 //          cecp960 (as uci and cecp, and they play Chess960: UCI_Chess960,
-//          variants="normal,fischerandom"; cecp960 castles as O-O/O-O-O)
+//          variants="normal,fischerandom"; cecp960 castles as O-O/O-O-O) and gated (CECP;
+//          holds its second and later moves while the file named by
+//          QUORVIX_TEST_GATE exists, and offers a draw from its third move)
 // At each new game ("new", "ucinewgame") it says which game of its life it
 // is ("telluser game N", "info string game N").
 //   SEED   seed of the random choices (default 1)
@@ -208,7 +210,8 @@ class TestEngine {
   void MoveNow() {
     ++movesMade_;
     if (movesMade_ == 3 && Misbehave()) return;
-    if (mode_ == "draw") Say("offer draw");
+    if (mode_ == "gated") WaitAtGate();
+    if (mode_ == "draw" || (mode_ == "gated" && movesMade_ >= 3)) Say("offer draw");
     if (mode_ == "drawflood")
       for (int i = 0; i < 20000; ++i) std::cout << "offer draw\n";
     if (mode_ == "forge") Forge();
@@ -222,6 +225,13 @@ class TestEngine {
     game_.Play(move);
     Say("move " + text);
     if (mode_ == "moveresign" && movesMade_ == 3) Say("resign");
+  }
+
+  // A test looks at the game in play for as long as it keeps the gate file.
+  void WaitAtGate() const {
+    const char* gate = std::getenv("QUORVIX_TEST_GATE");
+    if (movesMade_ < 2 || gate == nullptr) return;
+    while (access(gate, F_OK) == 0) usleep(20'000);
   }
 
   // True when the engine did its wrong instead of moving.

@@ -172,7 +172,9 @@ TEST_F(SetGetTest, Listings) {
                                                                  "    SprtAlpha             0.05\n"
                                                                  "    SprtBeta              0.05\n"
                                                                  "    Launcher              local\n"
-                                                                 "    SlurmArgs             \n");
+                                                                 "    SlurmArgs             \n"
+                                                                 "    HttpPort              0\n"
+                                                                 "    HttpAddress           127.0.0.1\n");
   const std::string tourney = Run([this] { settings_.ShowTourneyDefaults(output_); });
   EXPECT_NE(tourney.find("    TimeDefaultTime                300\n"
                          "    TourneyDefaultPonder           FALSE\n"),

@@ -260,7 +260,14 @@ TEST(SettingsFile, FirstStartFileIsExact) {
       "#    --cpus-per-task=2 (quotes keep blanks in a word; no shell reads them).\n"
       "     SlurmArgs              \n"
       "\n";
-  EXPECT_EQ(ReadAll(path), expected + games + swiss + launcher);
+  const std::string view =
+      "#    Live view\n"
+      "#    HttpPort: the live view of standings and games in play is served on this\n"
+      "#    port (0: off); HttpAddress is the address it listens on.\n"
+      "     HttpPort               0\n"
+      "     HttpAddress            127.0.0.1\n"
+      "\n";
+  EXPECT_EQ(ReadAll(path), expected + games + swiss + launcher + view);
   std::filesystem::remove(path);
 }
 
