@@ -26,8 +26,14 @@ class GameIndex {
 
  private:
   void Build(const GameList& games);
+  int32_t Find(int32_t number) const;
+  // Keeps the first position of a number, as a search from the front finds.
+  void Put(int32_t number, int32_t position, size_t games);
 
-  std::unordered_map<int32_t, int32_t> positions_;
+  // Numbers run from 1 up as games are made, so most are positions in a
+  // vector (4 bytes a game); a number far beyond the count goes to the map.
+  std::vector<int32_t> dense_;
+  std::unordered_map<int32_t, int32_t> sparse_;
   size_t builtFor_ = 0;
   bool built_ = false;
 };

@@ -29,6 +29,16 @@ TEST_F(GameLookupTest, GamesAreFoundByNumberAfterEveryChangeOfTheList) {
   EXPECT_EQ(tourney.FindGame(1), nullptr);
   EXPECT_EQ(tourney.GameIndexOf(42), 5);
   EXPECT_EQ(tourney.GameIndexOf(3), 0);
+  // Numbers a file may hold far from the count, and a number twice: the
+  // first game of it is found.
+  for (const int32_t number : {2000000000, -5, 3}) {
+    tourney.Games.push_back(std::make_unique<Game>());
+    tourney.Games.back()->Number = number;
+  }
+  EXPECT_EQ(tourney.GameIndexOf(2000000000), 6);
+  EXPECT_EQ(tourney.GameIndexOf(-5), 7);
+  EXPECT_EQ(tourney.GameIndexOf(3), 0);
+  EXPECT_EQ(tourney.GameIndexOf(1999999999), -1);
 }
 
 TEST_F(GameLookupTest, TheNextSpooledGameComesBySpoolOrderAndPassesOverGamesInPlay) {
