@@ -30,8 +30,13 @@ namespace {
 
 std::unique_ptr<Runner> MakeRunner(Tourney& tourney, const RunningContext& context) {
   try {
-    // Its threads start at once.
-    return std::make_unique<Runner>(tourney, context);
+    // Its threads start at once; its boards are processes, its files the
+    // disk's and its time the steady clock.
+    RunnerSeams seams;
+    seams.boards = &BoardStarter::Processes();
+    seams.files = &RunnerFiles::Disk();
+    seams.clock = &RunnerClock::Steady();
+    return std::make_unique<Runner>(tourney, context, seams);
   } catch (const std::exception&) {
     Output::Instance().Print("Initializing runner failed!\n");
     return nullptr;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -160,6 +161,18 @@ bool ReadRegularFileEnd(const std::string& path, size_t most, std::string& text)
   close(fd);
   if (!read) text.clear();
   return read;
+}
+
+bool ReadPart(const std::string& path, int64_t offset, size_t most, std::string& text) {
+  text.clear();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0) {
+    text.resize(most);
+    text.resize(std::fread(text.data(), 1, most, file));
+  }
+  std::fclose(file);
+  return true;
 }
 
 namespace {

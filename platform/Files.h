@@ -50,6 +50,9 @@ std::string WhyNotReadable(const std::string& path);
 // else (a FIFO, a device, a directory) is not opened so as to wait for it:
 // false, with the text empty, as for a file that can't be read.
 bool ReadRegularFileEnd(const std::string& path, size_t most, std::string& text);
+// Up to `most` bytes of the file from `offset` on (none past its end); false
+// when it can't be opened.
+bool ReadPart(const std::string& path, int64_t offset, size_t most, std::string& text);
 
 // How many earlier versions of a file ReplaceWhole keeps.
 constexpr int kBackupGenerations = 3;

@@ -2,11 +2,17 @@
 
 namespace platform {
 
+int LineReader::Get() {
+  if (text_ == nullptr) return std::getc(file_);
+  if (at_ >= text_->size()) return EOF;
+  return static_cast<unsigned char>((*text_)[at_++]);
+}
+
 bool LineReader::Next(Part& part) {
   part.text.clear();
   part.startsLine = atLineStart_;
   while (part.text.size() < maxLength_) {
-    const int c = std::getc(file_);
+    const int c = Get();
     if (c == EOF) break;
     part.text.push_back(static_cast<char>(c));
     if (c == '\n') break;

@@ -29,12 +29,21 @@ class LineReader {
   // maxLength: the most bytes of a part.
   explicit LineReader(std::FILE* file, bool atLineStart = true, size_t maxLength = kMaxLineLength)
       : file_(file), atLineStart_(atLineStart), maxLength_(maxLength) {}
+  // Reads the text instead of a file (it outlives the reader).
+  explicit LineReader(const std::string& text, bool atLineStart = true, size_t maxLength = kMaxLineLength)
+      : text_(&text), atLineStart_(atLineStart), maxLength_(maxLength) {}
 
   // The next part; false at the end of the file.
   bool Next(Part& part);
+  // Bytes of the text read so far.
+  size_t Consumed() const { return at_; }
 
  private:
-  std::FILE* file_;
+  int Get();
+
+  std::FILE* file_ = nullptr;
+  const std::string* text_ = nullptr;
+  size_t at_ = 0;
   bool atLineStart_;
   size_t maxLength_;
 };

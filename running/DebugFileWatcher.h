@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace running {
+
+class RunnerFiles;
 
 // Watches the board's debug file for its end-of-game line ("gameends" at the
 // start of a line, case ignored), reading on from where the last look ended.
@@ -16,6 +20,8 @@ class DebugFileWatcher {
   enum class Outcome { CannotOpen, NotYet, GameEnded };
 
   static constexpr int kDroppedLines = 5;
+  // The file is read in pieces of this size, never held whole.
+  static constexpr size_t kPiece = 1024 * 1024;
 
   // Starts over at the beginning of the file.
   void Reset() {
@@ -24,7 +30,7 @@ class DebugFileWatcher {
     endLine_.clear();
     optionNotes_.clear();
   }
-  long Position() const { return position_; }
+  int64_t Position() const { return position_; }
 
   // The end-of-game line once it is found (without its line break; as much
   // of it as was written then), else "".
@@ -35,10 +41,12 @@ class DebugFileWatcher {
   // One look at the file. The remembered position only moves past complete
   // lines, so a line the board is still writing is read again whole next
   // time, and the five dropped lines are counted only once they are all there.
+  Outcome Check(RunnerFiles& files, const std::string& path);
+  // The same on the disk.
   Outcome Check(const std::string& path);
 
  private:
-  long position_ = 0;
+  int64_t position_ = 0;
   bool atLineStart_ = true;
   std::string endLine_;
   std::string optionNotes_;

@@ -7,6 +7,7 @@
 #include "platform/Output.h"
 #include "platform/Process.h"
 #include "running/BoardRecord.h"
+#include "running/BoardStarter.h"
 #include "running/Places.h"
 #include "running/RunnerTiming.h"
 #include "running/RunningContext.h"
@@ -63,7 +64,7 @@ std::vector<std::unique_ptr<RunningGame>> LeftBoards::Adopt(const std::string& f
         if (const auto words = Process::PlainWords(GameLauncher::ShellLineOf(named->CmdLine())))
           programs.push_back(words->front());
     }
-    if (!record.NamesBoardIn(dir, programs) || !board->Adopt(static_cast<pid_t>(record.pid), record.stamp)) {
+    if (!record.NamesBoardIn(dir, programs) || !boards_.Adopt(*board, record.pid, record.stamp)) {
       if (record.NamesLiveProcess())
         context_.output.Print("The board record in '%s' names a process that is no board of ours; it is removed.\n",
                               dir.c_str());

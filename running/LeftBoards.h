@@ -12,6 +12,7 @@ class Tourney;
 
 namespace running {
 
+class BoardStarter;
 struct RunningContext;
 struct RunningGame;
 
@@ -26,8 +27,9 @@ class LeftBoards {
   // Whether a board in the directory is watched already.
   using Watched = std::function<bool(const std::string& boardDir)>;
 
-  // Both outlive the object.
-  LeftBoards(tourney::Tourney& tourney, const RunningContext& context) : tourney_(tourney), context_(context) {}
+  // All three outlive the object.
+  LeftBoards(tourney::Tourney& tourney, const RunningContext& context, BoardStarter& boards)
+      : tourney_(tourney), context_(context), boards_(boards) {}
 
   // The Runner was switched on: the next look searches again.
   void SearchAgain() { searchedIn_.clear(); }
@@ -43,6 +45,7 @@ class LeftBoards {
  private:
   tourney::Tourney& tourney_;
   const RunningContext& context_;
+  BoardStarter& boards_;
   // The files directory searched last.
   std::string searchedIn_;
 };

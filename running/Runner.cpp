@@ -58,17 +58,20 @@ T ReadSetting(const Settings& settings, T Settings::*field) {
 
 }  // namespace
 
-Runner::Runner(Tourney& tourney, const RunningContext& context)
+Runner::Runner(Tourney& tourney, const RunningContext& context, const RunnerSeams& seams)
     : tourney_(tourney),
       context_(context),
+      boards_(*seams.boards),
+      files_(*seams.files),
+      clock_(*seams.clock),
       schedule_(std::make_unique<Schedule>(
           *this, context.output, ReadSetting(context.settings, &Settings::ScheduleInterval), context.timeScale)),
-      leftBoards_(tourney, context),
-      standings_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
-      sprt_(kAfterResultsPace, [] { return Clock::SteadySeconds() * 1000.0; }),
+      leftBoards_(tourney, context, boards_),
+      standings_(kAfterResultsPace, [this] { return static_cast<double>(clock_.NowMs()); }),
+      sprt_(kAfterResultsPace, [this] { return static_cast<double>(clock_.NowMs()); }),
       cluster_(context) {
   // Both threads live from the tourney's creation to its end.
-  Start();
+  if (seams.threads) Start();
 }
 
 Runner::~Runner() { Stop(); }
@@ -103,7 +106,7 @@ void Runner::Finish(QuitMode mode) {
     noNewGames_.store(true);
     waiter_.Notify();
     const uint64_t from = passes_.load();
-    while (!QuitRequested() && (passes_.load() < from + 2 || GamesInPlayCount() > 0)) Clock::SleepMilliseconds(50);
+    while (!QuitRequested() && (passes_.load() < from + 2 || GamesInPlayCount() > 0)) clock_.SleepMs(50);
   }
   if (mode == QuitMode::End) endBoardsOnQuit_.store(true);
   Stop();
@@ -185,7 +188,7 @@ void Runner::Loop() {
 
 void Runner::EndBoardsInPlay() {
   for (const auto& game : games_) {
-    if (game->BoardHasEnded()) continue;
+    if (boards_.HasEnded(*game)) continue;
     // A board whose game is over and that waits for the next is told to end,
     // so that its engines are told to quit, not killed.
     if (game->stage == RunningGame::Stage::Closing && game->boardPlaysOn && game->board->HasInput()) {
@@ -211,7 +214,7 @@ int64_t Runner::Pass() {
     std::atomic<uint64_t>& passes;
     ~CountPass() { passes.fetch_add(1); }
   } countPass{passes_};
-  int64_t now = Now();
+  int64_t now = clock_.NowMs();
   // A switch-on tries at once, whatever the last look found.
   if (switchedOn_.exchange(false)) {
     nextTryAt_ = 0;
@@ -224,10 +227,10 @@ int64_t Runner::Pass() {
     keptBoards_.EndFrom(Concurrency());
   int64_t next = kNever;
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i) next = std::min(next, Advance(*games_[i], now));
-  ReleaseClosedGames(Now());
+  ReleaseClosedGames(clock_.NowMs());
   AfterResults(false);
   if (running_.load() && !noNewGames_.load() && !QuitRequested()) {
-    now = Now();
+    now = clock_.NowMs();
     const int64_t retry = StartGames(now);
     if (retry > 0) next = std::min(next, retry);
   }
@@ -243,7 +246,7 @@ int64_t Runner::Pass() {
   PublishGamesInPlay();
   // Boards and debug files wake the thread themselves; the interval is the
   // longest it sleeps in any case.
-  now = Now();
+  now = clock_.NowMs();
   const int64_t untilNext = next == kNever ? kNever : std::max<int64_t>(next - now, 0);
   return std::min(untilNext, IntervalMs());
 }
@@ -309,8 +312,8 @@ int64_t Runner::StartGames(int64_t now) {
       return nextTryAt_;
     }
     PrintStartBanner(*game);
-    Files::Remove(game->InBoardDir(kDebugFile));
-    if (Files::IsReadable(game->GameFile())) {
+    files_.Remove(game->InBoardDir(kDebugFile));
+    if (files_.IsReadable(game->GameFile())) {
       context_.output.Print("Pgn file for this game already exists, skipping.\n");
       ResultCollector::Collection collection;
       {
@@ -334,13 +337,13 @@ int64_t Runner::StartGames(int64_t now) {
     }
     StartGame(*game, now);
     games_.push_back(std::move(game));
-    now = Now();
+    now = clock_.NowMs();
   }
   return 0;
 }
 
 bool Runner::DebugFileIsBusy(const std::string& path) {
-  if (!Files::Exists(path) || Files::Remove(path)) return false;
+  if (!files_.Exists(path) || files_.Remove(path)) return false;
   if (--retryCountdown_ < 0) {
     context_.output.Print("\n%s\nSomething is accessing '%s',\ncan't run a game before it's free.\n%s\n> ",
                           Stars(52).c_str(), path.c_str(), Stars(52).c_str());
@@ -479,13 +482,9 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
   // The run file holds the line that is really started.
   const std::string runLine = game.launcher == GameLauncher::Kind::Local ? game.runPrefix + " " + game.cmdLine
                                                                          : GameLauncher::ShellLine(game.launchWords);
-  {
-    std::ofstream runFile(game.InBoardDir(kRunFile), std::ios::out | std::ios::trunc);
-    runFile << runLine << '\n';
-    // Without a run file the game is still started from the line itself.
-    if (!runFile.flush())
-      context_.output.Print("Can't write the run file '%s'; starting the game directly.\n", kRunFile);
-  }
+  // Without a run file the game is still started from the line itself.
+  if (!files_.Write(game.InBoardDir(kRunFile), runLine + '\n'))
+    context_.output.Print("Can't write the run file '%s'; starting the game directly.\n", kRunFile);
   if (LaunchBoard(game)) {
     // For a later run, should this one end while the board still plays.
     BoardRecord record;
@@ -511,7 +510,7 @@ bool Runner::LaunchBoard(RunningGame& game) {
   game.boardPlaysOn = words && KeptBoards::KeepsEngine(*words);
   if (!game.boardPlaysOn) {
     keptBoards_.EndFor(game.slot);
-    return GameLauncher::Start(*game.board, game.launcher, line, game.launchWords, game.boardDir);
+    return boards_.Start(game, line, false);
   }
   game.boardProgram = words->front();
   if (std::unique_ptr<ChildProcess> kept = keptBoards_.Take(game.slot, game.boardDir, game.boardProgram)) {
@@ -524,7 +523,7 @@ bool Runner::LaunchBoard(RunningGame& game) {
     }
     keptBoards_.Retire(std::move(kept));
   }
-  return game.board->Start(line, game.boardDir, true);
+  return boards_.Start(game, line, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -532,13 +531,13 @@ bool Runner::LaunchBoard(RunningGame& game) {
 // ---------------------------------------------------------------------------
 
 int64_t Runner::Advance(RunningGame& game, int64_t now) {
-  game.boardRanAtLook = !game.BoardHasEnded();
+  game.boardRanAtLook = !boards_.HasEnded(game);
   if (game.stage != RunningGame::Stage::Closing && ClusterLaunch::Failed(game)) {
     RetryAfterLaunchFailure(game, now);
     return kNever;
   }
   if (game.stage != RunningGame::Stage::Closing && !game.endedForTime && game.deadline > 0 && now >= game.deadline &&
-      !game.BoardHasEnded()) {
+      !boards_.HasEnded(game)) {
     // A hung board would hold its place for ever; it is finished like a
     // board that died.
     context_.output.Print("Game %d: the board has run %lld s, longer than the game's time allows; it is ended.\n",
@@ -566,12 +565,12 @@ int64_t Runner::Advance(RunningGame& game, int64_t now) {
 
 int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
   const std::string debugFile = game.InBoardDir(kDebugFile);
-  const DebugFileWatcher::Outcome outcome = game.watcher.Check(debugFile);
+  const DebugFileWatcher::Outcome outcome = game.watcher.Check(files_, debugFile);
   if (outcome == DebugFileWatcher::Outcome::GameEnded) {
     FinishGame(game, now);
     return kNever;
   }
-  const bool boardEnded = game.BoardHasEnded();
+  const bool boardEnded = boards_.HasEnded(game);
   if (outcome == DebugFileWatcher::Outcome::CannotOpen) {
     if (!boardEnded) {
       // The board still plays (or has not written its file yet): its game
@@ -590,7 +589,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
       return kNever;
     }
     if (StopWhenNoRoom(game)) return kNever;
-    if (Files::IsReadable(game.GameFile())) {
+    if (files_.IsReadable(game.GameFile())) {
       context_.output.Print("Game %d: the board has ended without a debug file; its game file is collected.\n",
                             game.number);
       FinishGame(game, now);
@@ -613,7 +612,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
 }
 
 bool Runner::TakeBackFromEndedKeptBoard(RunningGame& game) {
-  if (!game.handedToKeptBoard || game.debugFileSeen || Files::Exists(game.GameFile())) return false;
+  if (!game.handedToKeptBoard || game.debugFileSeen || files_.Exists(game.GameFile())) return false;
   context_.output.Print(
       "Game %d: the board kept from the game before ended before it began the game; it is "
       "started again.\n",
@@ -622,7 +621,7 @@ bool Runner::TakeBackFromEndedKeptBoard(RunningGame& game) {
     Lock lock(tourney_.Mutex());
     tourney_.ReleaseFromPlay(game.number);
   }
-  Files::Remove(game.InBoardDir(kRunFile));
+  files_.Remove(game.InBoardDir(kRunFile));
   game.stage = RunningGame::Stage::Closing;
   return true;
 }
@@ -634,14 +633,10 @@ bool Runner::Panic(RunningGame& game) {
       "the game's bat-file, or your player's directory or exe-file name are\n"
       "incorrect or your winboard-path is incorrect.\n%s\n> ",
       Stars(70).c_str(), Stars(70).c_str());
-  bool written = false;
-  {
-    std::ofstream panicFile(game.InBoardDir(kDebugFile), std::ios::out | std::ios::trunc);
-    panicFile << kPanicText;
-    written = static_cast<bool>(panicFile.flush());
-  }
+  const bool written = files_.Write(game.InBoardDir(kDebugFile), kPanicText);
   game.watcher.Reset();
-  if (written && game.watcher.Check(game.InBoardDir(kDebugFile)) == DebugFileWatcher::Outcome::GameEnded) return true;
+  if (written && game.watcher.Check(files_, game.InBoardDir(kDebugFile)) == DebugFileWatcher::Outcome::GameEnded)
+    return true;
   GiveUp(game);
   return false;
 }
@@ -697,7 +692,7 @@ void Runner::LeaveSpooledForLackOfRoom(RunningGame& game, const std::string& dir
     Lock lock(tourney_.Mutex());
     tourney_.ReleaseFromPlay(game.number);
   }
-  CloseGame(game, Now());
+  CloseGame(game, clock_.NowMs());
 }
 
 bool Runner::CollectFinishedGame(const RunningGame& running, ResultCollector::Collection& collection) {
@@ -742,9 +737,9 @@ bool Runner::CollectFinishedGame(const RunningGame& running, ResultCollector::Co
 void Runner::KeepOrDropDebugFile(const RunningGame& game, bool unresolved) {
   const Settings::DebugFiles mode = ReadSetting(context_.settings, &Settings::SaveDebugFiles);
   const std::string saved = game.InFilesDir("g" + std::to_string(game.number) + ".debug");
-  Files::Remove(saved);
+  files_.Remove(saved);
   if (mode == Settings::DebugFiles::ALWAYS || (mode == Settings::DebugFiles::AUTO && unresolved))
-    Files::Rename(game.InBoardDir(kDebugFile), saved);
+    files_.Rename(game.InBoardDir(kDebugFile), saved);
 }
 
 void Runner::FinishGame(RunningGame& game, int64_t now) {
@@ -760,7 +755,7 @@ void Runner::FinishGame(RunningGame& game, int64_t now) {
     return;
   }
   MarkResultsIn();
-  Files::Remove(game.InBoardDir(kRunFile));
+  files_.Remove(game.InBoardDir(kRunFile));
   KeepOrDropDebugFile(game, unresolved);
   std::vector<std::string> toSync;
   {
@@ -805,7 +800,7 @@ void Runner::ReleaseClosedGames(int64_t now) {
   games_.erase(std::remove_if(games_.begin(), games_.end(),
                               [&](const auto& game) {
                                 if (game->stage != RunningGame::Stage::Closing) return false;
-                                if (!game->BoardHasEnded() && !KeepBoardForNextGame(*game)) return false;
+                                if (!boards_.HasEnded(*game) && !KeepBoardForNextGame(*game)) return false;
                                 BoardRecord::Remove(game->boardDir);
                                 places_.FreeBy(game->slot, now);
                                 return true;
@@ -831,7 +826,7 @@ void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
     Lock lock(tourney_.Mutex());
     tourney_.ReleaseFromPlay(game.number);
   }
-  Files::Remove(game.InBoardDir(kRunFile));
+  files_.Remove(game.InBoardDir(kRunFile));
   game.stage = RunningGame::Stage::Closing;
   const std::optional<int64_t> retryAt = cluster_.AfterFailure(game, now);
   if (!retryAt) {

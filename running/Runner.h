@@ -16,6 +16,7 @@
 #include "running/PacedWork.h"
 #include "running/Places.h"
 #include "running/ResultCollector.h"
+#include "running/RunnerSeams.h"
 #include "running/RunnerSwitch.h"
 #include "running/RunningGame.h"
 #include "running/Schedule.h"
@@ -57,8 +58,9 @@ class Runner final : public RunnerSwitch {
   // Each work after results waits this many times its own duration.
   static constexpr int64_t kAfterResultsPace = 20;
 
-  // Starts both threads. The context outlives the Runner.
-  Runner(tourney::Tourney& tourney, const RunningContext& context);
+  // Starts both threads (unless the seams say not to). The context outlives
+  // the Runner.
+  Runner(tourney::Tourney& tourney, const RunningContext& context, const RunnerSeams& seams = RunnerSeams{});
   // Stops and joins both threads.
   ~Runner();
   Runner(const Runner&) = delete;
@@ -112,12 +114,15 @@ class Runner final : public RunnerSwitch {
   // Games whose board plays as a cluster job step right now.
   int ClusterGamesInPlay() const { return clusterGames_.load(); }
 
+  // One look at everything; returns how long the thread may sleep. The
+  // Runner's thread calls it; a Runner made without threads is stepped by
+  // its caller.
+  int64_t Pass();
+
  private:
   using GameList = std::vector<std::unique_ptr<RunningGame>>;
 
   void Loop();
-  // One look at everything; returns how long the thread may sleep.
-  int64_t Pass();
   bool QuitRequested() const { return quit_.load(); }
   int64_t IntervalMs();
   int Concurrency();
@@ -198,6 +203,9 @@ class Runner final : public RunnerSwitch {
 
   tourney::Tourney& tourney_;
   const RunningContext& context_;
+  BoardStarter& boards_;
+  RunnerFiles& files_;
+  RunnerClock& clock_;
   std::atomic<bool> running_{false};
   std::atomic<bool> quit_{false};
   std::atomic<bool> switchedOn_{false};

@@ -88,4 +88,26 @@ TEST_F(DebugFileWatcherTest, TextFarIntoALongLineNeverEndsTheGame) {
   EXPECT_EQ(watcher_.Check(File()), Outcome::GameEnded);
 }
 
+// A file longer than the piece it is read in: lines cut by a piece's end
+// are read whole from the next, the dropped lines counted across pieces.
+TEST_F(DebugFileWatcherTest, AFileLongerThanAPieceIsReadAcrossThePieces) {
+  const size_t piece = DebugFileWatcher::kPiece;
+  struct Case {
+    std::string head;  // before the end line
+  };
+  const Case cases[] = {
+      // The end line straddles the end of the first piece.
+      {"1\n2\n3\n4\n5\n" + std::string(piece - 10 - 4, 'y') + "\n"},
+      // The first of the dropped lines alone is longer than a piece.
+      {std::string(piece + 300, 'z') + "\n2\n3\n4\n5\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(File());
+    DebugFileWatcher watcher;
+    Append(c.head + "GameEnds(1-0, White mates)\n");
+    EXPECT_EQ(watcher.Check(File()), Outcome::GameEnded);
+    EXPECT_EQ(watcher.EndLine(), "GameEnds(1-0, White mates)");
+  }
+}
+
 }  // namespace
