@@ -225,6 +225,7 @@ int64_t Runner::Pass() {
   int64_t next = kNever;
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i) next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(Now());
+  next = std::min(next, cluster_.CheckJobs(Now()));
   AfterResults(false);
   if (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     now = Now();
@@ -298,6 +299,10 @@ int64_t Runner::StartGames(int64_t now) {
     if (DebugFileIsBusy(FilesDirectory(filesPath) + Places::Directory(slot, concurrency) + kDebugFile)) {
       nextTryAt_ = now + context_.Scaled(RunnerTiming::kDebugFileBusy);
       return nextTryAt_;
+    }
+    if (!cluster_.ArgsUsable()) {
+      SwitchOff();
+      return 0;
     }
     std::unique_ptr<RunningGame> game = TakeNextGame(slot, concurrency);
     if (!game) {
@@ -499,7 +504,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
   }
   const int64_t startWait = std::max(ReadSetting(context_.settings, &Settings::GameStartWait), 0);
   game.startedAt = now;
-  game.deadline = now + game.allowedMs;
+  game.deadline = ClusterLaunch::Deadline(game, now);
   game.watchFrom = now + context_.Scaled(startWait);
   game.stage = RunningGame::Stage::Start;
 }
@@ -599,6 +604,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     }
     return kNever;
   }
+  ClusterLaunch::BoardStarted(game, now);
   game.debugFileSeen = true;
   cluster_.BoardAnswered();
   if (!boardEnded) return game.endedForTime ? kNever : game.deadline;
@@ -807,6 +813,7 @@ void Runner::ReleaseClosedGames(int64_t now) {
                                 if (game->stage != RunningGame::Stage::Closing) return false;
                                 if (!game->BoardHasEnded() && !KeepBoardForNextGame(*game)) return false;
                                 BoardRecord::Remove(game->boardDir);
+                                cluster_.StepEnded(*game);
                                 places_.FreeBy(game->slot, now);
                                 return true;
                               }),
@@ -833,9 +840,9 @@ void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
   }
   Files::Remove(game.InBoardDir(kRunFile));
   game.stage = RunningGame::Stage::Closing;
-  const std::optional<int64_t> retryAt = cluster_.AfterFailure(game, now);
+  const std::optional<int64_t> retryAt = cluster_.AfterFailure(game, now, passes_.load(), running_.load());
   if (!retryAt) {
-    SwitchOff();
+    if (running_.load()) SwitchOff();
     return;
   }
   nextTryAt_ = std::max(nextTryAt_, *retryAt);
