@@ -85,6 +85,10 @@ void ClusterLaunch::BoardStarted(RunningGame& game, int64_t now) {
   game.deadline = now + game.allowedMs;
 }
 
+bool ClusterLaunch::Queued(const RunningGame& game) {
+  return game.launcher == GameLauncher::Kind::Slurm && !game.debugFileSeen;
+}
+
 bool ClusterLaunch::Failed(const RunningGame& game) {
   if (game.launcher != GameLauncher::Kind::Slurm || game.debugFileSeen) return false;
   if (!game.BoardHasEnded() || game.board->ExitStatus() == 0) return false;

@@ -48,6 +48,9 @@ class ClusterLaunch {
   // The board's debug file is there (called before debugFileSeen is set):
   // a step's game time and deadline start now.
   static void BoardStarted(RunningGame& game, int64_t now);
+  // Whether the game is a step whose board has not started yet (its job
+  // waits in the queue, or srun is still asking for it).
+  static bool Queued(const RunningGame& game);
   // Whether srun ended in failure before the board wrote anything.
   static bool Failed(const RunningGame& game);
   // Counts a failed launch of the game (which stays spooled) and says why:

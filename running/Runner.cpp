@@ -264,7 +264,8 @@ void Runner::PublishGamesInPlay() {
   for (const auto& game : games_) {
     if (game->stage == RunningGame::Stage::Closing) continue;
     if (game->launcher == GameLauncher::Kind::Slurm) ++onCluster;
-    games.push_back({game->number, game->whiteName, game->blackName, game->InBoardDir(kDebugFile), game->startedAt});
+    games.push_back({game->number, game->whiteName, game->blackName, game->InBoardDir(kDebugFile), game->startedAt,
+                     ClusterLaunch::Queued(*game)});
   }
   clusterGames_.store(onCluster);
   std::lock_guard<std::mutex> lock(publishedMutex_);

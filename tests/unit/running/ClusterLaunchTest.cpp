@@ -156,6 +156,43 @@ TEST_F(ClusterLaunchTest, FailuresOfOnePassCountOnceAndAStoppedRunnerPromisesNoN
       << messages;
 }
 
+// A step's game time starts when its board does: time in the queue is not
+// game time. KeepEngine, which a step cannot honour, is said once.
+TEST_F(ClusterLaunchTest, AStepsClockStartsWithItsBoardAndKeepEngineIsSaidToBeIgnoredOnce) {
+  settings_.Launcher = "slurm";
+  ClusterLaunch cluster(context_);
+  RunningGame local;
+  local.allowedMs = 5000;
+  EXPECT_EQ(ClusterLaunch::Deadline(local, 100), 5100);
+  ClusterLaunch::BoardStarted(local, 700);
+  EXPECT_FALSE(ClusterLaunch::Queued(local));
+  for (int number : {1, 2}) {
+    RunningGame step;
+    step.number = number;
+    step.boardDir = dir_;
+    step.allowedMs = 5000;
+    cluster.Prepare(step, "T", [](const RunningGame&) { return std::string("/usr/bin/board /reuse /fcp=x"); });
+    ASSERT_EQ(step.launcher, GameLauncher::Kind::Slurm);
+    step.startedAt = 100;
+    step.deadline = ClusterLaunch::Deadline(step, 100);
+    EXPECT_EQ(step.deadline, INT64_MAX);
+    EXPECT_TRUE(ClusterLaunch::Queued(step));
+    ClusterLaunch::BoardStarted(step, 700);
+    step.debugFileSeen = true;
+    EXPECT_FALSE(ClusterLaunch::Queued(step));
+    EXPECT_EQ(step.startedAt, 700);
+    EXPECT_EQ(step.deadline, 5700);
+    // Later looks at the debug file leave the clock alone.
+    ClusterLaunch::BoardStarted(step, 900);
+    EXPECT_EQ(step.deadline, 5700);
+  }
+  const std::string messages = Messages();
+  const std::string note = "KeepEngine is ignored with Launcher slurm";
+  ASSERT_NE(messages.find(note), std::string::npos) << messages;
+  EXPECT_EQ(messages.find(note, messages.find(note) + 1), std::string::npos) << messages;
+  settings_.Launcher = "local";
+}
+
 TEST_F(ClusterLaunchTest, SrunMissingIsSaidSo) {
   ClusterLaunch cluster(context_);
   RunningGame game;
