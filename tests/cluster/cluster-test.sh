@@ -133,10 +133,10 @@ case_controller_restart() {
   echo "--- controller restart: no game and no node lost"
   q_start "$WORK/down"
   q_setup slurm idle.plr
-  # Three games of 2 s each (until a flag falls), two at a time. A step that
+  # Three games of 3 s each (until a flag falls), two at a time. A step that
   # ends with the controller away holds its node until slurmstepd tries
   # again (a minute later): game 3 waits that long in the queue.
-  q "set time 2" "set SubRounds 3" "addallplayers" "createrrgames" "spool -a" "run"
+  q "set time 3" "set SubRounds 3" "addallplayers" "createrrgames" "spool -a" "run"
   cluster_wait_for 60 bash -c "$(declare -f job_running); job_running $Q_PID 1 && job_running $Q_PID 2" ||
     { fail "two steps did not start: $(squeue -h)"; return; }
   cluster_stop_controller || fail "slurmctld did not stop"
