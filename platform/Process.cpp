@@ -159,6 +159,14 @@ std::string ShellWord(const std::string& value) {
   return word + "\"";
 }
 
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return std::string();
+  return name;
+}
+
+int OwnId() { return static_cast<int>(getpid()); }
+
 }  // namespace Process
 
 }  // namespace platform

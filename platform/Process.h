@@ -43,6 +43,11 @@ void CloseInheritedDescriptors();
 
 // Starts the line with /bin/sh -c in the current directory without waiting.
 // Its standard input and output go to /dev/null; it outlives nothing of ours.
+
+// This machine's name (empty when the system gives none) and this
+// program's process id.
+std::string HostName();
+int OwnId();
 }  // namespace Process
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ Kind KindOf(const std::string& setting);
 // but letters, digits, '.', '_' and '-' turned into '_', "-g" and the
 // number. It is one word of the srun line and names no option of it.
 std::string JobName(const std::string& tourneyName, int32_t number);
+// The same with "-" and `runTag` after it: another run of the program
+// (with a tourney of the same name) never shares the name, so that a
+// scancel by it ends only this run's step.
+std::string JobName(const std::string& tourneyName, int32_t number, const std::string& runTag);
+// What makes this run's job names its own: "h<host>-p<process id>".
+std::string RunTag();
+// Why the SlurmArgs cannot be used, when they hold a word that would change
+// the step's shape (its tasks, nodes, name or working directory): the
+// program sets those itself. Nothing when they can be used.
+std::optional<std::string> RefusedSlurmArgs(const std::string& slurmArgs);
 
 // Operator text split into words as a shell splits them (quotes keep
 // blanks, a backslash escapes); nothing is expanded or run (no shell sees it).
@@ -42,6 +53,19 @@ std::vector<std::string> SplitWords(const std::string& text);
 // missing there, instead of running in the node's /tmp.
 std::vector<std::string> SlurmWords(const std::string& slurmArgs, const std::string& jobName,
                                     const std::string& boardDir, const std::string& boardLine);
+
+// A job still in the queue: its id, compact state (R, PD, CG ...) and name.
+struct QueuedJob {
+  std::string id;
+  std::string state;
+  std::string name;
+};
+// The words that list the queued jobs of these names on standard error, one
+// "<id> <state> <name>" line each, as QueuedJobs reads them.
+std::vector<std::string> QueueWords(const std::vector<std::string>& jobNames);
+std::vector<QueuedJob> QueuedJobs(const std::string& listing);
+// Whether the job still holds its nodes: anything but completing.
+bool HoldsNodes(const QueuedJob& job);
 
 // The words as one line a shell would run as they are (for the run file).
 std::string ShellLine(const std::vector<std::string>& words);

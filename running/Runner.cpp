@@ -228,6 +228,7 @@ int64_t Runner::Pass() {
   int64_t next = kNever;
   for (size_t i = 0; i < games_.size() && !QuitRequested(); ++i) next = std::min(next, Advance(*games_[i], now));
   ReleaseClosedGames(clock_.NowMs());
+  next = std::min(next, cluster_.CheckJobs(clock_.NowMs()));
   AfterResults(false);
   if (running_.load() && !noNewGames_.load() && !QuitRequested()) {
     now = clock_.NowMs();
@@ -266,7 +267,8 @@ void Runner::PublishGamesInPlay() {
   for (const auto& game : games_) {
     if (game->stage == RunningGame::Stage::Closing) continue;
     if (game->launcher == GameLauncher::Kind::Slurm) ++onCluster;
-    games.push_back({game->number, game->whiteName, game->blackName, game->InBoardDir(kDebugFile), game->startedAt});
+    games.push_back({game->number, game->whiteName, game->blackName, game->InBoardDir(kDebugFile), game->startedAt,
+                     ClusterLaunch::Queued(*game)});
   }
   clusterGames_.store(onCluster);
   std::lock_guard<std::mutex> lock(publishedMutex_);
@@ -301,6 +303,10 @@ int64_t Runner::StartGames(int64_t now) {
     if (DebugFileIsBusy(FilesDirectory(filesPath) + Places::Directory(slot, concurrency) + kDebugFile)) {
       nextTryAt_ = now + context_.Scaled(RunnerTiming::kDebugFileBusy);
       return nextTryAt_;
+    }
+    if (!cluster_.ArgsUsable()) {
+      SwitchOff();
+      return 0;
     }
     std::unique_ptr<RunningGame> game = TakeNextGame(slot, concurrency);
     if (!game) {
@@ -498,7 +504,7 @@ void Runner::StartGame(RunningGame& game, int64_t now) {
   }
   const int64_t startWait = std::max(ReadSetting(context_.settings, &Settings::GameStartWait), 0);
   game.startedAt = now;
-  game.deadline = now + game.allowedMs;
+  game.deadline = ClusterLaunch::Deadline(game, now);
   game.watchFrom = now + context_.Scaled(startWait);
   game.stage = RunningGame::Stage::Start;
 }
@@ -598,6 +604,7 @@ int64_t Runner::AdvanceWatching(RunningGame& game, int64_t now) {
     }
     return kNever;
   }
+  ClusterLaunch::BoardStarted(game, now);
   game.debugFileSeen = true;
   cluster_.BoardAnswered();
   if (!boardEnded) return game.endedForTime ? kNever : game.deadline;
@@ -802,6 +809,7 @@ void Runner::ReleaseClosedGames(int64_t now) {
                                 if (game->stage != RunningGame::Stage::Closing) return false;
                                 if (!boards_.HasEnded(*game) && !KeepBoardForNextGame(*game)) return false;
                                 BoardRecord::Remove(game->boardDir);
+                                cluster_.StepEnded(*game);
                                 places_.FreeBy(game->slot, now);
                                 return true;
                               }),
@@ -828,9 +836,9 @@ void Runner::RetryAfterLaunchFailure(RunningGame& game, int64_t now) {
   }
   files_.Remove(game.InBoardDir(kRunFile));
   game.stage = RunningGame::Stage::Closing;
-  const std::optional<int64_t> retryAt = cluster_.AfterFailure(game, now);
+  const std::optional<int64_t> retryAt = cluster_.AfterFailure(game, now, passes_.load(), running_.load());
   if (!retryAt) {
-    SwitchOff();
+    if (running_.load()) SwitchOff();
     return;
   }
   nextTryAt_ = std::max(nextTryAt_, *retryAt);

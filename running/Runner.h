@@ -48,6 +48,8 @@ class Runner final : public RunnerSwitch {
     std::string debugFile;
     // Steady clock, milliseconds.
     int64_t startedAt = 0;
+    // A Slurm step still waiting in the queue (its board has not started).
+    bool queued = false;
   };
 
   static constexpr const char* kRunFile = RunningGame::kRunFile;

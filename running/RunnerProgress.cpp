@@ -117,6 +117,11 @@ void Show(Tourney& tourney, Runner* runner, const RunningContext& context) {
   } else {
     const int64_t now = Runner::Now();
     for (const Runner::GameInPlay& game : games) {
+      if (game.queued) {
+        out.Print("Pending game %d: %s - %s, waiting in the Slurm queue for %s\n", game.number, game.whiteName.c_str(),
+                  game.blackName.c_str(), Duration((now - game.startedAt) / 1000).c_str());
+        continue;
+      }
       out.Print("Playing game %d: %s - %s, %s, %d plies\n", game.number, game.whiteName.c_str(), game.blackName.c_str(),
                 Duration((now - game.startedAt) / 1000).c_str(), CountPlies(game.debugFile));
     }

@@ -20,7 +20,7 @@ Position Chess960(const std::string& fen) {
   return pos ? *pos : Position::Chess960Start(518);
 }
 
-struct PerftCase {
+struct Chess960PerftCase {
   const char* fen;
   uint64_t nodes[4];  // depths 1 to 4
 };
@@ -29,7 +29,7 @@ struct PerftCase {
 // (chessprogramming wiki, "Chess960 Perft Results"); the others were made
 // for the cases they name. Every figure agrees with Stockfish's
 // "go perft" under UCI_Chess960.
-const PerftCase kPerft[] = {
+const Chess960PerftCase kPerft[] = {
     // Published; castling rooks on f1 and h1 with the king between them.
     {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", {21, 528, 12189, 326672}},
     // Published; promotions onto rooks' squares, castling rights read B and H.
@@ -48,7 +48,7 @@ const PerftCase kPerft[] = {
 };
 
 TEST(Chess960, PerftMatchesKnownLeafCounts) {
-  for (const PerftCase& c : kPerft) {
+  for (const Chess960PerftCase& c : kPerft) {
     const Position pos = Chess960(c.fen);
     for (int depth = 1; depth <= 4; ++depth)
       EXPECT_EQ(MoveGenerator::Perft(pos, depth), c.nodes[depth - 1]) << c.fen << " depth " << depth;

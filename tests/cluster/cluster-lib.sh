@@ -114,11 +114,19 @@ cluster_stop_controller() {
   cluster_wait_for 20 bash -c "! kill -0 $CLUSTER_CTLD_PID"
 }
 
+# Both nodes registered and answering (idle or busy: jobs that were running
+# stay on them).
+cluster_nodes_up() {
+  local states
+  states=$(sinfo -h -N -o '%t' 2>/dev/null)
+  [ "$(echo "$states" | grep -c .)" -eq 2 ] && ! echo "$states" | grep -qE '\*|down|unk|drain|fail'
+}
+
 cluster_start_controller() {
   slurmctld -D >>"$CLUSTER_DIR/slurmctld.out" 2>&1 &
   CLUSTER_CTLD_PID=$!
   CLUSTER_PIDS+=("$CLUSTER_CTLD_PID")
-  cluster_wait_for 20 scontrol ping && cluster_wait_for 30 cluster_nodes_idle
+  cluster_wait_for 20 scontrol ping && cluster_wait_for 30 cluster_nodes_up
 }
 
 # Waits until no job is left in the queue, so that no step is still being

@@ -30,6 +30,15 @@ TEST(GameLauncher, JobNamesAndOperatorWords) {
   EXPECT_EQ(GameLauncher::JobName("Test Cup", 7), "quorvix-Test_Cup-g7");
   EXPECT_EQ(GameLauncher::JobName("a;b $(rm -rf /) `x` 'q'", 1), "quorvix-a_b___rm_-rf_____x___q_-g1");
   EXPECT_EQ(GameLauncher::JobName(std::string(200, 'x'), 2), "quorvix-" + std::string(64, 'x') + "-g2");
+  // This run's tag: two runs of tourneys of the same name never share a job
+  // name, so that a scancel by it ends only this run's step.
+  const std::string tag = GameLauncher::RunTag();
+  EXPECT_EQ(tag.rfind("h", 0), 0u);
+  EXPECT_NE(tag.find("-p" + std::to_string(Process::OwnId())), std::string::npos) << tag;
+  EXPECT_EQ(tag.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-"),
+            std::string::npos)
+      << tag;
+  EXPECT_EQ(GameLauncher::JobName("Tourney", 1, "hn1-p42"), "quorvix-Tourney-g1-hn1-p42");
 
   const struct {
     std::string text;
@@ -45,15 +54,54 @@ TEST(GameLauncher, JobNamesAndOperatorWords) {
 }
 
 TEST(GameLauncher, OperatorWordsCannotRenameTheStepAndTheBoardLineStaysOneWord) {
-  const auto words = GameLauncher::SlurmWords("--job-name=other -p engines", "quorvix-t-g1", "/files/slot1/",
+  const auto words = GameLauncher::SlurmWords("--job-name=other -p engines -n2", "quorvix-t-g1", "/files/slot1/",
                                               "board /sgf=\"a b.pgn\"; echo x");
   ASSERT_GE(words.size(), 10u);
   EXPECT_EQ(words[0], "srun");
   const auto own = std::find(words.begin(), words.end(), "--job-name=quorvix-t-g1");
   ASSERT_NE(own, words.end());
   EXPECT_LT(std::find(words.begin(), words.end(), "--job-name=other"), own);
+  // The step's shape comes after the operator's words too, so that it wins.
+  EXPECT_LT(std::find(words.begin(), words.end(), "-n2"), std::find(words.begin(), words.end(), "--ntasks=1"));
+  EXPECT_LT(std::find(words.begin(), words.end(), "-n2"), std::find(words.begin(), words.end(), "--nodes=1"));
   EXPECT_EQ(words[words.size() - 2], "/files/slot1/");
   EXPECT_EQ(words.back(), "board /sgf=\"a b.pgn\"; echo x");
+}
+
+TEST(GameLauncher, SlurmArgsThatReshapeTheStepAreRefused) {
+  const struct {
+    const char* args;
+    const char* refused;  // the word named, or null when the words are usable
+  } cases[] = {
+      {"", nullptr},
+      {"--partition=engines --cpus-per-task=2 -p games -c2", nullptr},
+      {"-O --exclusive --ntasks-per-node=2 --nodelist=n1 -w n2", nullptr},
+      {"-pnodes -Jx", "-Jx"},  // "nodes" is -p's value; -J is not
+      {"-O -n2", "-n2"},
+      {"-n 2", "-n"},
+      {"-On2", "-On2"},
+      {"--ntasks=2", "--ntasks=2"},
+      {"--ntasks 2", "--ntasks"},
+      {"--ntask=2", "--ntask=2"},
+      {"-N2", "-N2"},
+      {"--nodes=1-2", "--nodes=1-2"},
+      {"-J other", "-J"},
+      {"--job-name=x", "--job-name=x"},
+      {"-D /tmp", "-D"},
+      {"--chdir=/tmp", "--chdir=/tmp"},
+      {"'--chdir=/a b'", "--chdir=/a b"},
+  };
+  for (const auto& c : cases) {
+    const auto refusal = GameLauncher::RefusedSlurmArgs(c.args);
+    if (c.refused == nullptr) {
+      EXPECT_FALSE(refusal) << c.args << ": " << *refusal;
+      continue;
+    }
+    ASSERT_TRUE(refusal) << c.args;
+    EXPECT_EQ(*refusal, std::string("SlurmArgs holds '") + c.refused +
+                            "'; the program sets the tasks, nodes, job name and directory of each step itself.")
+        << c.args;
+  }
 }
 
 class GameLauncherStep : public ::testing::Test {
@@ -139,8 +187,8 @@ TEST_F(LauncherRunnerTest, AFailingLauncherLosesNoGameSaysWhyAndStopsTheRunner) 
   ASSERT_TRUE(WaitUntil([&] { return !runner_->IsRunning() && runner_->PlayingGameNumber() == 0; })) << Messages();
   const std::string messages = Messages();
   const std::string why = "Unable to contact slurm controller (connect failure)";
-  EXPECT_EQ(CountOf(messages, "not started (it stays spooled), next try in"), 4u) << messages;
-  EXPECT_NE(messages.find("5 launcher failures in a row: srun: error: Unable to allocate resources: " + why),
+  EXPECT_EQ(CountOf(messages, "not started (it stays spooled), next try in"), 7u) << messages;
+  EXPECT_NE(messages.find("8 launcher failures in a row: srun: error: Unable to allocate resources: " + why),
             std::string::npos)
       << messages;
   EXPECT_EQ(messages.find("UNKNOWN"), std::string::npos) << messages;
@@ -167,8 +215,8 @@ TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileSh
   const std::string runLine = ReadFile(Path(Runner::kRunFile));
   WriteFile(Path("release"), "");
   EXPECT_EQ(
-      runLine.rfind("srun --nodes=1 --ntasks=1 --partition=engines '--comment=a b' --job-name=quorvix-Test_Cup-g1 "
-                    "/bin/sh -c ",
+      runLine.rfind("srun --partition=engines '--comment=a b' --nodes=1 --ntasks=1 --job-name=quorvix-Test_Cup-g1-" +
+                        GameLauncher::RunTag() + " /bin/sh -c ",
                     0),
       0u)
       << runLine;
@@ -176,7 +224,33 @@ TEST_F(LauncherRunnerTest, AStepPlaysTheGameWithTheOperatorsWordsAndTheRunFileSh
   Lock lock(tourney_->Mutex());
   EXPECT_EQ(GameNumber(1).Result, GameResult::WHITE_WIN);
   const std::string calls = ReadFile(Path("srun-calls.txt"));
-  EXPECT_NE(calls.find("\n--comment=a b\n--job-name=quorvix-Test_Cup-g1\n"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("\n--comment=a b\n--nodes=1\n--ntasks=1\n--job-name=quorvix-Test_Cup-g1-" +
+                       GameLauncher::RunTag() + "\n"),
+            std::string::npos)
+      << calls;
+}
+
+// SlurmArgs that would reshape the step start no game, and say why once.
+TEST_F(LauncherRunnerTest, SlurmArgsThatReshapeTheStepStartNoGame) {
+  AddPlayer("Alpha", "win");
+  AddPlayer("Beta", "draw");
+  SpoolNew(1, 2);
+  {
+    const auto settingsLock = settings_.Lock();
+    settings_.SlurmArgs = "-O -n2";
+  }
+  runner_->SwitchOn();
+  ASSERT_TRUE(WaitUntil([&] { return !runner_->IsRunning(); })) << Messages();
+  const std::string messages = Messages();
+  EXPECT_EQ(CountOf(messages,
+                    "No game is started: SlurmArgs holds '-n2'; the program sets the tasks, nodes, job "
+                    "name and directory of each step itself.\n"),
+            1u)
+      << messages;
+  EXPECT_FALSE(FileExists(Path("srun-calls.txt")));
+  Lock lock(tourney_->Mutex());
+  EXPECT_EQ(GameNumber(1).Status, GameStatus::SPOOLED);
+  EXPECT_FALSE(tourney_->IsInPlay(1));
 }
 
 TEST_F(LauncherRunnerTest, QuitWaitLetsTheStepFinish) {
