@@ -121,7 +121,12 @@ void Game::SetCommandLine(const std::string& cmdLine) {
 }
 
 GameCommand Game::KeptCommand(const std::string& cmdLine) const {
-  return Owner != nullptr ? Owner->Commands().Keep(cmdLine, PgnFile) : GameCommand::Of(cmdLine, PgnFile);
+  return Owner != nullptr ? Owner->Commands().Keep(cmdLine, OwnPart()) : GameCommand::Of(cmdLine, OwnPart());
+}
+
+std::string Game::OwnPart() const {
+  // A finished game's file name is forgotten, but its line still holds it.
+  return PgnFile.empty() ? "g" + std::to_string(Number) + ".PGN" : PgnFile;
 }
 
 void Game::Changed(GameStatus before) const {
@@ -226,7 +231,7 @@ bool Game::ReadRecord(FileRecord& file, GameCommandPool* pool) {
             file.ReadInt(SpoolOrder) && file.ReadInt(status) && file.ReadInt(SubRound) && file.ReadInt(WhiteNumber) &&
             file.ReadText(cmdLine) && file.ReadText(RunPrefix) && file.ReadText(BlackName) && file.ReadText(PgnFile) &&
             file.ReadText(WhiteName);
-  command_ = pool != nullptr ? pool->Keep(cmdLine, PgnFile) : GameCommand::Of(cmdLine, PgnFile);
+  command_ = pool != nullptr ? pool->Keep(cmdLine, OwnPart()) : GameCommand::Of(cmdLine, OwnPart());
   Result = static_cast<GameResult>(result);
   Status = static_cast<GameStatus>(status);
   return ok;

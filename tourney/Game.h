@@ -100,6 +100,8 @@ class Game {
   void Changed(GameStatus before) const;
   // The command line kept in the owner's pool, when there is an owner.
   GameCommand KeptCommand(const std::string& cmdLine) const;
+  // What its command line holds of its own: the name of its PGN file.
+  std::string OwnPart() const;
 };
 
 // The directory a FilesPath names, ending with a separator ("games" is

@@ -55,4 +55,13 @@ TEST_F(GameCommandFileTest, LoadedGamesShareTheirLines) {
   ASSERT_TRUE(tourney.Load(dir.File("t.ini")));
   EXPECT_EQ(tourney.Commands().Size(), 2u);
   EXPECT_EQ(tourney.Games[9]->CmdLine(), "@board /sgf=g10.PGN /fcp=" + tourney.Games[9]->WhiteName);
+  // Finished games forget their file's name but keep the line that holds it.
+  for (auto& game : tourney.Games) {
+    game->Finish(GameResult::DRAW);
+    game->ForgetPgnFile();
+  }
+  ASSERT_TRUE(tourney.Save(dir.File("t.ini")));
+  ASSERT_TRUE(tourney.Load(dir.File("t.ini")));
+  EXPECT_EQ(tourney.Commands().Size(), 2u);
+  EXPECT_EQ(tourney.Games[9]->CmdLine(), "@board /sgf=g10.PGN /fcp=" + tourney.Games[9]->WhiteName);
 }
