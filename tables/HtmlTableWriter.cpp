@@ -11,6 +11,7 @@
 #include "tables/TableLayout.h"
 #include "text/ControlCharacters.h"
 #include "text/Product.h"
+#include "text/TextUtils.h"
 #include "tourney/Tourney.h"
 
 #include <cstdio>
@@ -28,30 +29,7 @@ constexpr const char* kHomePage = "https://quorvix.example/";
 // Names and descriptions come from player files and settings; markup
 // characters in them are shown as text, not taken as part of the page, and
 // control characters as their escapes.
-std::string HtmlText(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : ShowControls(text)) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-        break;
-    }
-  }
-  return escaped;
-}
+std::string HtmlText(const std::string& text) { return HtmlEscaped(ShowControls(text)); }
 
 std::string Cell(const std::string& content) { return "        <td>" + content + "</td>\n"; }
 

@@ -2,6 +2,7 @@
 
 #include "tables/ScoreText.h"
 #include "text/ControlCharacters.h"
+#include "text/TextUtils.h"
 #include "tourney/Knockout.h"
 #include "tourney/Tourney.h"
 
@@ -48,30 +49,6 @@ bool IsFinal(const std::vector<KnockoutRound>& bracket, size_t round) {
   return round + 1 == bracket.size() && bracket[round].matches.size() == 1;
 }
 
-std::string HtmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-        break;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace
 
 std::string Text(const Tourney& tourney) {
@@ -110,9 +87,9 @@ std::string Html(const Tourney& tourney) {
     const std::string round = std::to_string(bracket[r].round) + (IsFinal(bracket, r) ? " (final)" : "");
     for (const KnockoutMatch& match : bracket[r].matches) {
       const MatchRow row = RowOf(tourney, match, IsFinal(bracket, r));
-      page += "    <tr>\n        <td>" + round + "</td>\n        <td>" + HtmlEscaped(row.first) + " - " +
-              HtmlEscaped(row.second) + "</td>\n        <td>" + HtmlEscaped(row.score) + "</td>\n        <td>" +
-              HtmlEscaped(row.outcome) + "</td>\n    </tr>\n";
+      page += "    <tr>\n        <td>" + round + "</td>\n        <td>" + text::HtmlEscaped(row.first) + " - " +
+              text::HtmlEscaped(row.second) + "</td>\n        <td>" + text::HtmlEscaped(row.score) +
+              "</td>\n        <td>" + text::HtmlEscaped(row.outcome) + "</td>\n    </tr>\n";
     }
   }
   return page + "</table>\n";

@@ -168,6 +168,34 @@ std::string UnescapeCopy(std::string_view text) {
 
 void Unescape(std::string& text) { text = UnescapeCopy(text); }
 
+std::string HtmlEscaped(std::string_view text, bool apostrophes) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += apostrophes ? "&#39;" : "'";
+        break;
+      default:
+        escaped += c;
+        break;
+    }
+  }
+  return escaped;
+}
+
 std::string Quote(const std::string& text, bool escape) { return "\"" + (escape ? EscapeCopy(text) : text) + "\""; }
 
 bool IsQuoted(const std::string& text) {

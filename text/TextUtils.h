@@ -38,6 +38,8 @@ std::string EscapeCopy(const std::string& text);
 // Inverse of Escape for the six sequences; other backslashes are kept.
 void Unescape(std::string& text);
 std::string UnescapeCopy(std::string_view text);
+// Text put into HTML: & < > " (and ' when asked) as entities.
+std::string HtmlEscaped(std::string_view text, bool apostrophes = false);
 
 // The text in double quotes, escaped first when asked.
 std::string Quote(const std::string& text, bool escape);

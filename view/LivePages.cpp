@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "text/ControlCharacters.h"
+#include "text/TextUtils.h"
 
 using json = nlohmann::json;
 
@@ -80,32 +81,7 @@ double Finite(double value) { return value > 1e9 ? 1e9 : value < -1e9 ? -1e9 : v
 
 }  // namespace
 
-std::string Escape(const std::string& text) {
-  std::string escaped;
-  for (char c : text::ShowControls(text)) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-        break;
-    }
-  }
-  return escaped;
-}
+std::string Escape(const std::string& text) { return text::HtmlEscaped(text::ShowControls(text), true); }
 
 std::string Clock(int64_t ms) {
   const bool negative = ms < 0;
