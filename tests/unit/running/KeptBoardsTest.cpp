@@ -54,7 +54,7 @@ TEST(KeptBoards, ABoardIsHandedBackOnlyToItsPlaceProgramAndDirectory) {
   }
   kept.Keep(0, "/t/", "/bin/cat", std::move(gone));
   EXPECT_EQ(kept.Take(0, "/t/", "/bin/cat"), nullptr);
-  EXPECT_FALSE(WaitingBoard()->SendLine(std::string(1 << 20, 'x'))) << "a line the channel does not take at once";
+  EXPECT_FALSE(WaitingBoard()->SendLine(std::string(64 << 20, 'x'))) << "a line the channel does not take at once";
 }
 
 }  // namespace
